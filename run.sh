@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# ./run.sh [data folder]: installs what is missing, builds, creates an empty shop database
+# when there is none and starts the program in the data folder (default ~/KARVEN).
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+data=${1:-$HOME/KARVEN}
+"$root/tools/build.sh"
+mkdir -p "$data"
+data=$(cd "$data" && pwd)
+if [ ! -e "$data/veritabani.db" ] && [ -x "$root/build/bin/karven-newdb" ]; then
+    "$root/build/bin/karven-newdb" "$data/veritabani.db"
+fi
+cd "$data"
+exec "$root/build/bin/karven"

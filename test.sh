@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# ./test.sh: installs what is missing, builds and runs every test headless.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/tools/build.sh"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"

@@ -1,0 +1,29 @@
+// Entry of every test program: headless Qt, and a temporary working folder and settings folder
+// so that no test touches the user's real files.
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KARVEN"));
+
+    QTemporaryDir workDir;
+    QTemporaryDir configDir;
+    if (!workDir.isValid() || !configDir.isValid())
+        return 2;
+    QDir::setCurrent(workDir.path());
+    karven::SettingsStore::setConfigDirectory(configDir.path());
+
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    QDir::setCurrent(QDir::tempPath());
+    return result;
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program needs to build, run and test; only what is missing.
+set -euo pipefail
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev qt6-multimedia-dev
+    libsqlite3-dev libsodium-dev liborcus-dev libfreexl-dev libxlsxwriter-dev libzint-dev
+    libgtest-dev libbenchmark-dev
+    fonts-liberation2 poppler-utils
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Eksik paketler kuruluyor: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
