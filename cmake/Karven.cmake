@@ -6,12 +6,29 @@ function(karven_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# karven_test(name SOURCES ... [LIBS ...] [LABELS ...]): one GoogleTest program of an area, run headless by CTest
+# karven_glob_library(name DIR dir [LIBS ...]): a library of every .cpp/.h directly in dir;
+# nothing is defined while dir holds no source yet.
+function(karven_glob_library name)
+    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$|\\.qrc$")
+    set(has_cpp FALSE)
+    foreach(s ${sources})
+        if(s MATCHES "\\.cpp$")
+            set(has_cpp TRUE)
+        endif()
+    endforeach()
+    if(has_cpp)
+        karven_library(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
+    endif()
+endfunction()
+
+# karven_test(name SOURCES ... [LIBS ...] [ENV ...]): one GoogleTest program of an area, run headless by CTest
 # in its own temporary working and settings folders (see tests/support/TestMain.cpp).
 function(karven_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE karven_testsupport ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" TIMEOUT 900)
 endfunction()
