@@ -160,11 +160,13 @@ const std::array<SelectorSlot, 16>& pageSelectorSlots()
     return selectorSlots;
 }
 
-const SelectorSlot& selectorSlotOfPage(int page)
+const SelectorSlot* selectorSlotOfPage(int page)
 {
-    Q_ASSERT(page >= 1 && page <= kQuickSalePageCount);
+    if (page < 1 || page > kQuickSalePageCount)
+        return nullptr;
     const auto& selectorSlots = pageSelectorSlots();
-    return page <= 7 ? selectorSlots[page - 1] : selectorSlots[8 + page - 8];
+    // Pages 1 to 7 on the first set's slots 0 to 6, pages 8 to 14 on the second set's.
+    return page <= 7 ? &selectorSlots[page - 1] : &selectorSlots[8 + (page - 8)];
 }
 
 int quickSaleLabelFontPoints(int screenWidth)
@@ -203,6 +205,12 @@ QuickSaleLayout quickSaleLayout(QSize screen)
 QRect QuickSaleLayout::buttonRect(int row, int column) const
 {
     return QRect(column * (button.width() + 1), row * (button.height() + 1), button.width(), button.height());
+}
+
+QRect QuickSaleLayout::buttonRectOf(int button) const
+{
+    const QuickSaleCell cell = quickSaleCell(button);
+    return cell.page == 0 ? QRect() : buttonRect(cell.row, cell.column);
 }
 
 } // namespace karven

@@ -58,8 +58,8 @@ struct SelectorSlot
 
 // All sixteen: the first set's slots 0 to 7, then the second set's slots 0 to 7.
 const std::array<SelectorSlot, 16>& pageSelectorSlots();
-// The selector button that shows page 1 to 14 and carries its title.
-const SelectorSlot& selectorSlotOfPage(int page);
+// The selector button that shows page 1 to 14 and carries its title; nothing for any other page.
+const SelectorSlot* selectorSlotOfPage(int page);
 
 struct QuickSaleLayout
 {
@@ -72,6 +72,8 @@ struct QuickSaleLayout
 
     // Bounds of the button panel in a cell, in its page's coordinates (the same on every page).
     QRect buttonRect(int row, int column) const;
+    // The same for a button number 2 to 449; an empty rectangle for any other number.
+    QRect buttonRectOf(int button) const;
 };
 
 QuickSaleLayout quickSaleLayout(QSize screen);

@@ -106,7 +106,8 @@ TEST(QuickSaleSelector, PageTitlesPairWithTheirSelectorButtons)
         {14, "sSpeedButton49", "sPanel13", SelectorSet::Second, 6, "PULU 14"},
     };
     for (const Case& c : cases) {
-        const SelectorSlot& slot = selectorSlotOfPage(c.page);
+        ASSERT_NE(selectorSlotOfPage(c.page), nullptr) << c.page;
+        const SelectorSlot& slot = *selectorSlotOfPage(c.page);
         EXPECT_EQ(slot.page, c.page);
         EXPECT_EQ(slot.titleField, QStringLiteral("PLU%1").arg(c.page));
         EXPECT_EQ(slot.buttonName, QString::fromLatin1(c.button)) << c.page;
@@ -116,6 +117,9 @@ TEST(QuickSaleSelector, PageTitlesPairWithTheirSelectorButtons)
         EXPECT_EQ(slot.designCaption, QString::fromLatin1(c.caption)) << c.page;
         EXPECT_FALSE(slot.switchesSet);
     }
+
+    EXPECT_EQ(selectorSlotOfPage(0), nullptr);
+    EXPECT_EQ(selectorSlotOfPage(15), nullptr);
 
     const auto& selectorSlots = pageSelectorSlots();
     const SelectorSlot& toSecond = selectorSlots[7];
@@ -186,6 +190,10 @@ TEST(QuickSaleLayout, ButtonsFillThePageWithOnePixelGaps)
     EXPECT_EQ(l.buttonRect(7, 3), QRect(435, 637, 144, 90));
     EXPECT_EQ(l.buttonRect(7, 3).right(), l.page.width() - 1);
     EXPECT_EQ(l.buttonRect(7, 3).bottom(), l.page.height() - 1);
+    EXPECT_EQ(l.buttonRectOf(2), QRect(0, 182, 144, 90));  // page 1, row 2, column 0
+    EXPECT_EQ(l.buttonRectOf(34), QRect(145, 0, 144, 90)); // page 2, row 0, column 1
+    EXPECT_EQ(l.buttonRectOf(449), l.buttonRect(7, 3));
+    EXPECT_TRUE(l.buttonRectOf(1).isNull());
     // The selector selectorSlots stand at 0, 91, …, 637.
     EXPECT_EQ(l.selector[0], QRect(678, 0, 107, 90)); // sPanel2, designed one pixel to the right
     EXPECT_EQ(l.selector[6].top(), 546);
