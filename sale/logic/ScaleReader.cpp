@@ -36,9 +36,11 @@ QString ScaleReader::setUp(const ScaleConfig& config)
     const ScaleModelInfo& info = scaleModelInfo(*config.model);
     m_model = info.model;
     m_timer.setObjectName(QLatin1String(info.timerName));
+    // Qt fires a 0 ms timer without pause: that is never a poll interval.
+    const int interval = config.intervalMs > 0 ? config.intervalMs : info.defaultIntervalMs;
     // Setting the interval restarts a running timer; a repeated set-up must not.
-    if (m_timer.interval() != config.intervalMs)
-        m_timer.setInterval(config.intervalMs);
+    if (m_timer.interval() != interval)
+        m_timer.setInterval(interval);
 
     if (m_port.isOpen() && m_portName != config.portName)
         m_port.close();
@@ -46,6 +48,8 @@ QString ScaleReader::setUp(const ScaleConfig& config)
         const QString error = openPort(info, config.portName);
         if (!error.isEmpty()) {
             m_timer.stop();
+            // A reading of the port given up must not pass for the current weight.
+            setGramaj(QString());
             return report(error);
         }
     }

@@ -197,6 +197,11 @@ TEST(ScaleReader, RepeatedSetUpKeepsThePortAndReopensOnlyForAnotherPort)
     ScaleReader third;
     EXPECT_EQ(third.setUp(configFor(ScaleModel::CasSw1, first.devicePath())), QString());
     EXPECT_TRUE(third.isPolling());
+
+    // Moved to a port that fails: the old port's reading is no longer the weight.
+    EXPECT_FALSE(reader.setUp(configFor(ScaleModel::CasErJr, QStringLiteral("/dev/pts/karven-yok"))).isEmpty());
+    EXPECT_FALSE(reader.isPolling());
+    EXPECT_EQ(reader.gramaj(), QString());
 }
 
 TEST(ScaleReader, NoActiveModelSetsNothingUp)
