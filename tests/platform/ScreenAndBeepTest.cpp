@@ -4,7 +4,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QAudioFormat>
+#include <QAudioDevice>
 #include <QGuiApplication>
+#include <QMediaDevices>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -95,9 +97,11 @@ TEST(ToneBeeper, ToneHasTheAskedLengthAndFrequencyInEveryFormat)
 
 TEST(ToneBeeper, WithoutSoundTheSystemBeepStandsIn)
 {
-    // The test machine has no audio device; where it has one the tone plays and that is fine too.
     int systemBeeps = 0;
     ToneBeeper beeper([&] { ++systemBeeps; });
     beeper.beep(1000, 10);
-    EXPECT_LE(systemBeeps, 1);
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        EXPECT_EQ(systemBeeps, 1);
+    else
+        EXPECT_LE(systemBeeps, 1); // a machine with sound plays the tone instead
 }
