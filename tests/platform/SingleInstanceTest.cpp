@@ -42,5 +42,6 @@ TEST(SingleInstance, MessageAndDefaultPlace)
 {
     EXPECT_EQ(SingleInstance::busyMessage(), QStringLiteral("UYARI ! Program kullanımda... "));
     EXPECT_EQ(SingleInstance::busyTitle(), QStringLiteral("KARVEN"));
-    EXPECT_TRUE(SingleInstance::defaultLockFilePath().endsWith(QStringLiteral("/karven.lock")));
+    EXPECT_EQ(SingleInstance::defaultLockFilePath(),
+              QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")) + QStringLiteral("/karven.lock"));
 }

@@ -15,6 +15,11 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The single-instance lock and other runtime files go to a private folder, not the user's.
+    QTemporaryDir runtimeDir;
+    if (!runtimeDir.isValid())
+        return 2;
+    qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KARVEN"));
 
