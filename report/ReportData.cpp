@@ -1,5 +1,7 @@
 #include "report/ReportData.h"
 
+#include "platform/Formats.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -10,24 +12,6 @@ namespace {
 QString key(const QString& name)
 {
     return name.toLower();
-}
-
-// "%2.2n": two decimals, "." between thousands, "," before the decimals.
-// Kept here until the shared number formatter of the platform layer is available.
-QString twoDecimalGroupedText(Currency value)
-{
-    const qint64 cents = value.roundedToKurus().raw() / 100;
-    const bool negative = cents < 0;
-    const quint64 magnitude = negative ? quint64(-cents) : quint64(cents);
-    const QString whole = QString::number(magnitude / 100);
-    QString grouped;
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += QLatin1Char('.');
-        grouped += whole.at(i);
-    }
-    return (negative ? QStringLiteral("-") : QString()) + grouped + QLatin1Char(',')
-           + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -76,11 +60,15 @@ Currency reportNumber(const QVariant& value, bool* ok)
             break;
         case QMetaType::QString: {
             QString text = value.toString().trimmed();
-            // Staged texts may carry the shop's own format: "." between thousands, "," before decimals.
-            if (text.contains(QLatin1Char(',')))
-                text = text.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-            result = Currency::fromDecimalText(text, &valid);
-            valid = valid && !text.isEmpty();
+            // Staged texts may carry the shop's own format ("1.234,50") or the stored one ("1234.5").
+            if (text.contains(QLatin1Char(','))) {
+                const std::optional<Currency> amount = parseAmount(text);
+                valid = amount.has_value();
+                result = amount.value_or(Currency());
+            } else {
+                result = Currency::fromDecimalText(text, &valid);
+                valid = valid && !text.isEmpty();
+            }
             break;
         }
         default:
@@ -97,9 +85,9 @@ QString reportValueText(const QVariant& value, const QString& format)
     if (!value.isValid() || value.isNull())
         return QString();
     if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return dateText(value.toDate());
     if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        return dateText(value.toDateTime().date()) + QLatin1Char(' ') + timeText(value.toDateTime().time());
     const bool isText = value.typeId() == QMetaType::QString;
     if (format.isEmpty() && isText)
         return value.toString();
@@ -108,10 +96,10 @@ QString reportValueText(const QVariant& value, const QString& format)
     if (!numeric)
         return value.toString();
     if (format == QLatin1String("%2.2n"))
-        return twoDecimalGroupedText(number);
+        return reportNumberText(number);
     if (isText)
         return value.toString();
-    return number.toDecimalText().replace(QLatin1Char('.'), QLatin1Char(','));
+    return numberText(number);
 }
 
 } // namespace karven

@@ -1,5 +1,7 @@
 #include "report/ReportExpression.h"
 
+#include "platform/Formats.h"
+
 #include <QDate>
 
 namespace karven {
@@ -173,7 +175,7 @@ private:
         if (lower == QLatin1String("date"))
             return m_scope->now.date();
         if (lower == QLatin1String("time"))
-            return m_scope->now.time().toString(QStringLiteral("HH:mm:ss"));
+            return timeText(m_scope->now.time());
         if (lower == QLatin1String("page#"))
             return number(Currency::fromUnits(m_scope->page));
         if (lower == QLatin1String("line#"))
