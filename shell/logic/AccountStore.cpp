@@ -1,5 +1,7 @@
 #include "shell/logic/AccountStore.h"
 
+#include "platform/TurkishText.h"
+
 #include <QByteArray>
 
 #include <sodium.h>
@@ -105,11 +107,7 @@ QStringList securityQuestions()
 
 QString normalizedSecurityAnswer(const QString& answer)
 {
-    // Dotted and dotless i pair differently in Turkish than in the default case mapping.
-    QString text = answer.trimmed();
-    text.replace(QChar(0x0130), QLatin1Char('i')); // İ
-    text.replace(QLatin1Char('I'), QChar(0x0131)); // I -> ı
-    return text.toLower();
+    return turkishLower(answer.trimmed());
 }
 
 AccountStore::AccountStore() : m_settings(SettingsStore::Application::Karven) {}
