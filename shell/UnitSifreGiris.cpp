@@ -43,7 +43,8 @@ TformSifreGirisi::TformSifreGirisi(AccountStore& accounts, CashierFlags& flags, 
     Label2 = accountLabel(this, QStringLiteral("Label2"), QStringLiteral("Şifre :"), QRect(40, 177, 150, 28));
     tsifre = accountLineEdit(this, QStringLiteral("tsifre"), QRect(200, 176, 250, 30), true);
 
-    Label3 = accountLabel(this, QStringLiteral("Label3"), QStringLiteral("Şifreni mi unuttun?"), QRect(200, 212, 200, 22));
+    Label3 =
+        accountLabel(this, QStringLiteral("Label3"), QStringLiteral("Şifreni mi unuttun?"), QRect(200, 212, 200, 22));
     Label3->setStyleSheet(QStringLiteral("color: grey;"));
     Label3->setCursor(Qt::PointingHandCursor);
     Label3->installEventFilter(this);
@@ -138,8 +139,8 @@ void TformSifreGirisi::Label3Click()
 
 bool TformSifreGirisi::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Label3 && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && isEnabled()) {
+    if (watched == Label3 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && isEnabled()) {
         guarded([this] { Label3Click(); });
         return true;
     }

@@ -85,8 +85,8 @@ void TFormSifremiUnuttum::BitBtn1Click()
         return;
     }
 
-    const RecoveryResult result = recovery.setNewPassword(slot, question, Gcevabi->text(), ysifre->text(),
-                                                          ysifred->text());
+    const RecoveryResult result =
+        recovery.setNewPassword(slot, question, Gcevabi->text(), ysifre->text(), ysifred->text());
     if (!result.message.isEmpty())
         prompt().information(result.message, QStringLiteral("KARVEN"), this);
     if (result.status == RecoveryResult::Status::PasswordSet)

@@ -46,8 +46,8 @@ RecoveryResult AccountRecovery::setNewPassword(int slot, const QString& question
     QString error;
     if (!m_accounts.setPassword(slot, newPassword, &error))
         return withStatus(Status::Refused, error);
-    return withStatus(Status::PasswordSet, QStringLiteral("Kullanıcı Adı : %1\nYeni Şifreniz Kaydedildi.")
-                                               .arg(m_accounts.userName(slot)));
+    return withStatus(Status::PasswordSet,
+                      QStringLiteral("Kullanıcı Adı : %1\nYeni Şifreniz Kaydedildi.").arg(m_accounts.userName(slot)));
 }
 
 } // namespace karven

@@ -29,8 +29,8 @@ public:
     // slot -1 and an empty question mean none chosen.
     RecoveryResult check(int slot, const QString& question, const QString& answer) const;
     // Checks question and answer again, then the two new-password boxes.
-    RecoveryResult setNewPassword(int slot, const QString& question, const QString& answer,
-                                  const QString& newPassword, const QString& newPasswordRepeat);
+    RecoveryResult setNewPassword(int slot, const QString& question, const QString& answer, const QString& newPassword,
+                                  const QString& newPasswordRepeat);
 
 private:
     AccountStore& m_accounts;

@@ -41,8 +41,8 @@ AccountFormResult AccountSettings::save(const AccountForm& form)
 {
     // Saving over an existing account takes its current password; a new account leaves the box empty.
     const bool existing = isAccountSlot(form.slot) && m_accounts.exists(form.slot);
-    const bool currentPasswordRight = existing ? m_accounts.passwordMatches(form.slot, form.currentPassword)
-                                               : form.currentPassword.isEmpty();
+    const bool currentPasswordRight =
+        existing ? m_accounts.passwordMatches(form.slot, form.currentPassword) : form.currentPassword.isEmpty();
     if (!currentPasswordRight)
         return refused(QStringLiteral("Eski Sifrenizi Yanlış Girdiniz. Lütfen Kontrol Edin !"),
                        AccountField::CurrentPassword);
@@ -91,8 +91,7 @@ AccountFormResult AccountSettings::remove(const AccountForm& form)
     if (form.answer.isEmpty())
         return refused(kEnterAnswer);
 
-    if (m_accounts.userName(form.slot) != form.userName
-        || !m_accounts.passwordMatches(form.slot, form.currentPassword))
+    if (m_accounts.userName(form.slot) != form.userName || !m_accounts.passwordMatches(form.slot, form.currentPassword))
         return refused(removeRefusedMessage(form.slot));
 
     m_accounts.remove(form.slot);

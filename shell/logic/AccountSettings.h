@@ -22,8 +22,8 @@ enum class AccountField { None, UserName, CurrentPassword, NewPasswordRepeat };
 
 struct AccountFormResult
 {
-    bool done = false;   // written: show the message (when any) and close the window
-    QString message;     // the refusal, or the success message
+    bool done = false; // written: show the message (when any) and close the window
+    QString message;   // the refusal, or the success message
     AccountField focus = AccountField::None;
 };
 

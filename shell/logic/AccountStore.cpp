@@ -100,9 +100,9 @@ QString accountValuePrefix(int slot)
 
 QStringList securityQuestions()
 {
-    return {QStringLiteral("En Sevdiğin Öğretmenin Adı"),   QStringLiteral("En Sevdiğin Kitabın Adı"),
-            QStringLiteral("En Sevdiğin Hayvanın Adı"),     QStringLiteral("En Sevdiğin İlk Okul Arkadaşının Adı"),
-            QStringLiteral("En Sevdiğin Oyunun Adı"),       QStringLiteral("En Sevdiğin Takımın Adı")};
+    return {QStringLiteral("En Sevdiğin Öğretmenin Adı"), QStringLiteral("En Sevdiğin Kitabın Adı"),
+            QStringLiteral("En Sevdiğin Hayvanın Adı"),   QStringLiteral("En Sevdiğin İlk Okul Arkadaşının Adı"),
+            QStringLiteral("En Sevdiğin Oyunun Adı"),     QStringLiteral("En Sevdiğin Takımın Adı")};
 }
 
 QString normalizedSecurityAnswer(const QString& answer)
@@ -185,8 +185,8 @@ bool AccountStore::save(int slot, const Account& account, QString* error)
         return false;
     QString passwordHash;
     QString answerHash;
-    if (!hashSecret(account.password, &passwordHash)
-        || !hashSecret(normalizedSecurityAnswer(account.answer), &answerHash)) {
+    if (!hashSecret(account.password, &passwordHash) ||
+        !hashSecret(normalizedSecurityAnswer(account.answer), &answerHash)) {
         if (error)
             *error = kHashFailed;
         return false;

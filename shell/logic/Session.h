@@ -7,7 +7,7 @@ namespace karven {
 // Who signed in at start; fixed for the whole run. Empty when no account exists and nobody signs in.
 struct Session
 {
-    QString kullaniciAdi; // the signed-in user's name, copied into sale records
+    QString kullaniciAdi;  // the signed-in user's name, copied into sale records
     QString kullaniciTipi; // "Yönetici" or "Kasiyer 1" .. "Kasiyer 5"
 
     bool isSignedIn() const { return !kullaniciAdi.isEmpty(); }

@@ -121,8 +121,7 @@ TEST_F(AccountTest, RemovalNeedsTheAccountsNameAndPassword)
         {"no answer", [](AccountForm& f) { f.answer.clear(); }, "Lütfen Güvenlik Sorusunu Cevabını Giriniz."},
         {"name alone right", [](AccountForm& f) { f.currentPassword = "x"; }, refused},
         {"password alone right", [](AccountForm& f) { f.userName = "kasa5"; }, refused},
-        {"another slot's account", [](AccountForm& f) { f.slot = 5; },
-         AccountSettings::removeRefusedMessage(5)},
+        {"another slot's account", [](AccountForm& f) { f.slot = 5; }, AccountSettings::removeRefusedMessage(5)},
     };
     for (const Case& c : cases) {
         AccountForm changed = form;

@@ -7,9 +7,9 @@ using karven::test::AccountTest;
 
 TEST(AccountSlots, TypesPrefixesAndQuestionsInSlotOrder)
 {
-    EXPECT_EQ(accountTypeTexts(), QStringList({QStringLiteral("Yönetici"), QStringLiteral("Kasiyer 1"),
-                                               QStringLiteral("Kasiyer 2"), QStringLiteral("Kasiyer 3"),
-                                               QStringLiteral("Kasiyer 4"), QStringLiteral("Kasiyer 5")}));
+    EXPECT_EQ(accountTypeTexts(),
+              QStringList({QStringLiteral("Yönetici"), QStringLiteral("Kasiyer 1"), QStringLiteral("Kasiyer 2"),
+                           QStringLiteral("Kasiyer 3"), QStringLiteral("Kasiyer 4"), QStringLiteral("Kasiyer 5")}));
     const QStringList prefixes{"Y", "K1", "K2", "K3", "K4", "K5"};
     for (int slot = 0; slot < kAccountSlotCount; ++slot) {
         EXPECT_EQ(accountValuePrefix(slot), prefixes.at(slot));

@@ -1,6 +1,6 @@
 #include "AccountFixture.h"
-#include "support/TestEnvironment.h"
 #include "WindowDriver.h"
+#include "support/TestEnvironment.h"
 
 #include "shell/UnitSifreDegisimi.h"
 #include "shell/logic/AccountSettings.h"
@@ -58,8 +58,8 @@ TEST_F(PasswordSettingsWindowTest, FirstAccountThenChangeThenRemoveThroughTheWin
     EXPECT_EQ(buttonLeft("BitBtn2"), 204);
     EXPECT_EQ(buttonLeft("BitBtn1"), 400);
     EXPECT_EQ(part<QPushButton>(window, "BitBtn1")->geometry(), QRect(400, 308, 161, 61));
-    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8",
-                             "Label9", "Image1"})
+    for (const char* name :
+         {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9", "Image1"})
         part<QLabel>(window, name);
 
     fill(kAdministratorSlot, QStringLiteral("patron"), QString(), QStringLiteral("ilk-parola"));

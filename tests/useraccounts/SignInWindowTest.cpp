@@ -1,6 +1,6 @@
 #include "AccountFixture.h"
-#include "support/TestEnvironment.h"
 #include "WindowDriver.h"
+#include "support/TestEnvironment.h"
 
 #include "platform/ScreenMetrics.h"
 #include "shell/UnitSifreGiris.h"
@@ -131,8 +131,15 @@ TEST_F(SignInWindowTest, SignInCases)
         {"cashier 1", 1, "kasa1", "kasa1-parola", false, {}, Kind::SignedIn, "Kasiyer 1", false},
         {"administrator, wrong", 0, "patron", "kasa1-parola", false, {wrong}, std::nullopt, {}, false},
         {"cashier 2, wrong", 2, "kasa2", "kasa2", false, {wrong}, std::nullopt, {}, false},
-        {"cashier 1 already signed in", 1, "kasa1", "kasa1-parola", true,
-         {SignIn::cashierActiveMessage(1)}, std::nullopt, {}, false},
+        {"cashier 1 already signed in",
+         1,
+         "kasa1",
+         "kasa1-parola",
+         true,
+         {SignIn::cashierActiveMessage(1)},
+         std::nullopt,
+         {},
+         false},
         {"empty name", 0, "", "patron-parola", false, {"Kullanıcı Adı Boş Olamaz"}, std::nullopt, {}, false},
     };
     for (const Case& c : cases) {
@@ -266,9 +273,9 @@ TEST_F(SignInWindowTest, ForgottenPasswordThroughTheWindows)
     click(recovery, "BitBtn1");
     choose(part<QComboBox>(recovery, "Gsorusu"), 3);
     click(recovery, "BitBtn1");
-    EXPECT_EQ(testPrompt().texts(), QStringList({"Lütfen Önce Kullanıcı Türünü Seçiniz.",
-                                                 "Güvenlik Sorusunu Boş Geçemezsiniz.",
-                                                 "Güvenlik Sorunun cevabı olmadan veremem, olmaz."}));
+    EXPECT_EQ(testPrompt().texts(),
+              QStringList({"Lütfen Önce Kullanıcı Türünü Seçiniz.", "Güvenlik Sorusunu Boş Geçemezsiniz.",
+                           "Güvenlik Sorunun cevabı olmadan veremem, olmaz."}));
     testPrompt().clear();
 
     // A wrong answer says nothing and opens nothing.

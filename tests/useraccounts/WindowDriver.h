@@ -13,8 +13,7 @@
 namespace karven::test {
 
 // Finds a named component, failing the test when it is missing.
-template <typename T>
-T* part(QWidget* window, const char* name)
+template <typename T> T* part(QWidget* window, const char* name)
 {
     T* found = window->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
