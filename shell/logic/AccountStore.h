@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/SettingsStore.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace karven {
+
+// The six fixed account slots, always in this order: the administrator, then cashiers 1 to 5.
+// A cashier's slot index is its number, so slot n is "Kasiyer n".
+inline constexpr int kAccountSlotCount = 6;
+inline constexpr int kAdministratorSlot = 0;
+
+bool isAccountSlot(int slot);
+bool isCashierSlot(int slot);
+// "Yönetici", "Kasiyer 1" .. "Kasiyer 5"; the text shown in the type lists and kept in kullaniciTipi.
+QString accountTypeText(int slot);
+QStringList accountTypeTexts();
+// The slot whose type text this is, or -1.
+int accountSlotOfType(const QString& typeText);
+// "Y", "K1" .. "K5": the prefix of the slot's value names.
+QString accountValuePrefix(int slot);
+// The six security questions, in the order the lists offer them.
+QStringList securityQuestions();
+
+// Answers compare after trimming and Turkish lower-casing ("  ŞAHİN" and "şahin" are one answer).
+QString normalizedSecurityAnswer(const QString& answer);
+
+// The account store in the program's settings ("KARVEN1_5"). Names and questions are kept as text;
+// passwords and answers only as salted Argon2id hashes, never as typed.
+class AccountStore
+{
+public:
+    struct Account
+    {
+        QString userName;
+        QString password;
+        QString question;
+        QString answer;
+    };
+
+    AccountStore();
+
+    QString userName(int slot) const;
+    QString securityQuestion(int slot) const;
+    // A slot's account exists when its name or its password is stored.
+    bool exists(int slot) const;
+    bool anyExists() const;
+    // The slot, other than exceptSlot, whose stored name is exactly this one, or -1.
+    int slotWithUserName(const QString& userName, int exceptSlot = -1) const;
+
+    bool passwordMatches(int slot, const QString& password) const;
+    // The question must equal the stored one exactly; the answer compares normalised.
+    bool answerMatches(int slot, const QString& question, const QString& answer) const;
+
+    // Writes the slot's values (the administrator also gets its type value). Nothing is written when
+    // hashing fails; the error text is then set.
+    bool save(int slot, const Account& account, QString* error = nullptr);
+    bool setPassword(int slot, const QString& password, QString* error = nullptr);
+    // Deletes the name, password, question and answer; the administrator's type value stays.
+    void remove(int slot);
+
+    static QString valueName(int slot, const QString& field);
+
+private:
+    QString value(int slot, const QString& field) const;
+
+    SettingsStore m_settings;
+};
+
+} // namespace karven

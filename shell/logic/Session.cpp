@@ -1,0 +1,18 @@
+#include "shell/logic/Session.h"
+
+#include "shell/logic/AccountStore.h"
+
+namespace karven {
+
+bool Session::isAdministrator() const
+{
+    return accountSlotOfType(kullaniciTipi) == kAdministratorSlot;
+}
+
+int Session::cashierNumber() const
+{
+    const int slot = accountSlotOfType(kullaniciTipi);
+    return isCashierSlot(slot) ? slot : 0;
+}
+
+} // namespace karven
