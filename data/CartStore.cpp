@@ -33,9 +33,9 @@ CartLine readLine(const QSqlQuery& q)
 
 bool checkLengths(const CartLine& l, QString* error)
 {
-    return sql::checkLength(l.UrunAdi, 50, QStringLiteral("Ürün adı"), error)
-        && sql::checkLength(l.MusteriAdi, 255, QStringLiteral("Müşteri adı"), error)
-        && sql::checkLength(l.MasaAdi, 255, QStringLiteral("Masa adı"), error);
+    return sql::checkLength(l.UrunAdi, 50, QStringLiteral("Ürün adı"), error) &&
+           sql::checkLength(l.MusteriAdi, 255, QStringLiteral("Müşteri adı"), error) &&
+           sql::checkLength(l.MasaAdi, 255, QStringLiteral("Masa adı"), error);
 }
 
 QVariantList writtenValues(const CartLine& l)
@@ -59,7 +59,7 @@ Currency CartStore::lineAmount(Currency unitPrice, Currency quantity)
 {
     // Rounded once from the exact product: rounding to four places first could move a half kuruş.
     const Int128 product = Int128(unitPrice.raw()) * quantity.raw(); // in 1/10^8
-    const Int128 step = Int128(Currency::Scale) * 100;                // 1/10^8 per kuruş
+    const Int128 step = Int128(Currency::Scale) * 100;               // 1/10^8 per kuruş
     const Int128 magnitude = product < 0 ? -product : product;
     const Int128 kurus = (magnitude + step / 2) / step;
     return Currency::fromRaw(qint64((product < 0 ? -kurus : kurus) * 100));
@@ -83,8 +83,8 @@ std::optional<CartLine> CartStore::line(qint64 urunSatisNo, QString* error) cons
 {
     QSqlQuery q(m_db);
     if (!sql::exec(q, QStringLiteral("SELECT %1 FROM GeciciSatilanUrunler WHERE UrunSatisNo = ?").arg(Columns),
-                   {urunSatisNo}, error)
-        || !q.next()) {
+                   {urunSatisNo}, error) ||
+        !q.next()) {
         return std::nullopt;
     }
     return readLine(q);
@@ -102,8 +102,9 @@ Currency CartStore::total(QString* error) const
 {
     // SUM over INTEGER columns stays an exact integer.
     QSqlQuery q(m_db);
-    if (!sql::exec(q, QStringLiteral("SELECT COALESCE(SUM(UrunSatisTutari), 0) FROM GeciciSatilanUrunler"), {}, error)
-        || !q.next()) {
+    if (!sql::exec(q, QStringLiteral("SELECT COALESCE(SUM(UrunSatisTutari), 0) FROM GeciciSatilanUrunler"), {},
+                   error) ||
+        !q.next()) {
         return Currency();
     }
     return sql::readMoney(q.value(0));
@@ -150,8 +151,7 @@ bool CartStore::update(const CartLine& line, QString* error)
 bool CartStore::remove(qint64 urunSatisNo, QString* error)
 {
     QSqlQuery q(m_db);
-    return sql::exec(q, QStringLiteral("DELETE FROM GeciciSatilanUrunler WHERE UrunSatisNo = ?"), {urunSatisNo},
-                     error);
+    return sql::exec(q, QStringLiteral("DELETE FROM GeciciSatilanUrunler WHERE UrunSatisNo = ?"), {urunSatisNo}, error);
 }
 
 bool CartStore::clear(QString* error)

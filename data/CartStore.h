@@ -14,14 +14,14 @@ namespace karven {
 // One line of the cart GeciciSatilanUrunler.
 struct CartLine
 {
-    qint64 UrunSatisNo = 0;     // given by the database; orders the cart
-    qint64 SatisNo = 0;         // provisional receipt number when the line was added
-    qint64 UrunNo = 0;          // 0 for a free-price line
+    qint64 UrunSatisNo = 0; // given by the database; orders the cart
+    qint64 SatisNo = 0;     // provisional receipt number when the line was added
+    qint64 UrunNo = 0;      // 0 for a free-price line
     QString UrunAdi;
-    QDateTime UrunAciklamasi;   // when the line was added (stored as ISO text)
-    Currency BirimAdedi;        // quantity: a count or a weight
+    QDateTime UrunAciklamasi; // when the line was added (stored as ISO text)
+    Currency BirimAdedi;      // quantity: a count or a weight
     Currency BirimSatisFiyati;
-    Currency UrunSatisTutari;   // always lineAmount(BirimSatisFiyati, BirimAdedi)
+    Currency UrunSatisTutari; // always lineAmount(BirimSatisFiyati, BirimAdedi)
     Currency Kazanc;
     QString MusteriAdi;
     std::optional<Currency> AlisFiyati; // free-price and recalled lines only

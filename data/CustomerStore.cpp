@@ -6,8 +6,8 @@ namespace karven {
 
 namespace {
 
-const QString Columns = QStringLiteral(
-    "MusteriNo, AdiSoyadi, BabaAdi, SirketAdi, FaturaAdresi, TelefonNumarasi, FaksNumarasi, ToplamBorc");
+const QString Columns =
+    QStringLiteral("MusteriNo, AdiSoyadi, BabaAdi, SirketAdi, FaturaAdresi, TelefonNumarasi, FaksNumarasi, ToplamBorc");
 
 Customer readCustomer(const QSqlQuery& q)
 {
@@ -44,8 +44,9 @@ QList<Customer> CustomerStore::list(const QString& where, const QVariantList& va
 std::optional<Customer> CustomerStore::byId(qint64 musteriNo, QString* error) const
 {
     QSqlQuery q(m_db);
-    if (!sql::exec(q, QStringLiteral("SELECT %1 FROM Musteriler WHERE MusteriNo = ?").arg(Columns), {musteriNo}, error)
-        || !q.next()) {
+    if (!sql::exec(q, QStringLiteral("SELECT %1 FROM Musteriler WHERE MusteriNo = ?").arg(Columns), {musteriNo},
+                   error) ||
+        !q.next()) {
         return std::nullopt;
     }
     return readCustomer(q);
@@ -54,9 +55,10 @@ std::optional<Customer> CustomerStore::byId(qint64 musteriNo, QString* error) co
 std::optional<Customer> CustomerStore::byExactName(const QString& name, QString* error) const
 {
     QSqlQuery q(m_db);
-    if (!sql::exec(q, QStringLiteral("SELECT %1 FROM Musteriler WHERE AdiSoyadi = ? ORDER BY MusteriNo LIMIT 1").arg(Columns),
-                   {name}, error)
-        || !q.next()) {
+    if (!sql::exec(
+            q, QStringLiteral("SELECT %1 FROM Musteriler WHERE AdiSoyadi = ? ORDER BY MusteriNo LIMIT 1").arg(Columns),
+            {name}, error) ||
+        !q.next()) {
         return std::nullopt;
     }
     return readCustomer(q);
@@ -88,12 +90,12 @@ QList<Customer> CustomerStore::searchByName(const QString& text, sql::NameMatch 
 
 bool CustomerStore::checkLengths(const Customer& c, QString* error)
 {
-    return sql::checkLength(c.AdiSoyadi, 50, QStringLiteral("Cari adı"), error)
-        && sql::checkLength(c.BabaAdi, 50, QStringLiteral("Baba adı"), error)
-        && sql::checkLength(c.SirketAdi, 50, QStringLiteral("Şirket adı"), error)
-        && sql::checkLength(c.FaturaAdresi, 255, QStringLiteral("Adres"), error)
-        && sql::checkLength(c.TelefonNumarasi, 30, QStringLiteral("Telefon numarası"), error)
-        && sql::checkLength(c.FaksNumarasi, 30, QStringLiteral("2. telefon numarası"), error);
+    return sql::checkLength(c.AdiSoyadi, 50, QStringLiteral("Cari adı"), error) &&
+           sql::checkLength(c.BabaAdi, 50, QStringLiteral("Baba adı"), error) &&
+           sql::checkLength(c.SirketAdi, 50, QStringLiteral("Şirket adı"), error) &&
+           sql::checkLength(c.FaturaAdresi, 255, QStringLiteral("Adres"), error) &&
+           sql::checkLength(c.TelefonNumarasi, 30, QStringLiteral("Telefon numarası"), error) &&
+           sql::checkLength(c.FaksNumarasi, 30, QStringLiteral("2. telefon numarası"), error);
 }
 
 bool CustomerStore::insert(Customer& customer, QString* error)

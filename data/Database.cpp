@@ -93,12 +93,11 @@ int turkishCollation(void*, int aBytes, const void* a, int bBytes, const void* b
 bool registerTurkishText(sqlite3* handle)
 {
     const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    return sqlite3_create_function_v2(handle, "like", 2, flags, nullptr, turkishLike, nullptr, nullptr, nullptr)
-               == SQLITE_OK
-        && sqlite3_create_function_v2(handle, "like", 3, flags, nullptr, turkishLike, nullptr, nullptr, nullptr)
-               == SQLITE_OK
-        && sqlite3_create_collation_v2(handle, "TURKCE", SQLITE_UTF16, nullptr, turkishCollation, nullptr)
-               == SQLITE_OK;
+    return sqlite3_create_function_v2(handle, "like", 2, flags, nullptr, turkishLike, nullptr, nullptr, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_create_function_v2(handle, "like", 3, flags, nullptr, turkishLike, nullptr, nullptr, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_create_collation_v2(handle, "TURKCE", SQLITE_UTF16, nullptr, turkishCollation, nullptr) == SQLITE_OK;
 }
 
 // Tables and columns as the schema script makes them, read from a database built from it in memory.
@@ -190,8 +189,8 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
     if (sqlite3_db_readonly(handle, "main") == 1)
         return QStringLiteral("Veritabanı dosyasına yazılamıyor:\n%1").arg(file);
     // WAL keeps readers and the writer apart; FULL makes a committed sale survive a power cut.
-    if (!sql::exec(query, QStringLiteral("PRAGMA journal_mode = WAL"), {}, &detail) || !query.next()
-        || query.value(0).toString().compare(u"wal", Qt::CaseInsensitive) != 0) {
+    if (!sql::exec(query, QStringLiteral("PRAGMA journal_mode = WAL"), {}, &detail) || !query.next() ||
+        query.value(0).toString().compare(u"wal", Qt::CaseInsensitive) != 0) {
         return QStringLiteral("Veritabanı günlük kipi ayarlanamadı:\n%1\n%2").arg(file, detail);
     }
     if (!sql::exec(query, QStringLiteral("PRAGMA synchronous = FULL"), {}, &detail))
@@ -232,7 +231,8 @@ bool Database::create(const QString& path, QString* error)
     // NewOnly: a file that appeared since the check above is not taken over either.
     QFile empty(path);
     if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        sql::setError(error, QStringLiteral("Veritabanı dosyası oluşturulamadı:\n%1\n%2").arg(file, empty.errorString()));
+        sql::setError(error,
+                      QStringLiteral("Veritabanı dosyası oluşturulamadı:\n%1\n%2").arg(file, empty.errorString()));
         return false;
     }
     empty.close();
@@ -244,8 +244,8 @@ bool Database::create(const QString& path, QString* error)
     } else {
         const QByteArray all = "BEGIN IMMEDIATE;\n" + script.toUtf8() + "\nCOMMIT;";
         char* message = nullptr;
-        if (sqlite3_exec(handle, all.constData(), nullptr, nullptr, &message) != SQLITE_OK
-            || sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, &message) != SQLITE_OK) {
+        if (sqlite3_exec(handle, all.constData(), nullptr, nullptr, &message) != SQLITE_OK ||
+            sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, &message) != SQLITE_OK) {
             failure = QString::fromUtf8(message ? message : sqlite3_errmsg(handle));
         }
         sqlite3_free(message);
@@ -271,8 +271,8 @@ OpenResult Database::open(const QString& path, const QString& connectionName)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         // mode=rw: a file removed meanwhile is reported, never created empty.
-        db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
-                           + QStringLiteral("?mode=rw"));
+        db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?mode=rw"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
             result.error = QStringLiteral("Veritabanı dosyası açılamadı:\n%1\n%2")
@@ -314,8 +314,9 @@ bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QStr
         return sqlite3_exec(handle, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
     };
     if (!run(outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT karven")) {
-        sql::setError(error, QStringLiteral("Veritabanı işlemi başlatılamadı: %1")
-                                 .arg(QString::fromUtf8(sqlite3_errmsg(handle))));
+        sql::setError(
+            error,
+            QStringLiteral("Veritabanı işlemi başlatılamadı: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
         return false;
     }
     QString workError;
@@ -330,7 +331,8 @@ bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QStr
     if (ok) {
         if (run(outermost ? "COMMIT" : "RELEASE karven"))
             return true;
-        workError = QStringLiteral("Veritabanı işlemi kaydedilemedi: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle)));
+        workError =
+            QStringLiteral("Veritabanı işlemi kaydedilemedi: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle)));
     }
     // A trigger's RAISE(ROLLBACK) may already have ended the transaction.
     if (outermost) {

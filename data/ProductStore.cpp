@@ -162,17 +162,17 @@ bool ProductStore::barcodeTaken(const QString& barcode, qint64 exceptUrunNo, QSt
 
 bool ProductStore::checkLengths(const Product& p, QString* error)
 {
-    return sql::checkLength(p.UrunAdi, 50, QStringLiteral("Ürün adı"), error)
-        && sql::checkLength(p.UrunAciklamasi, 255, QStringLiteral("Ürün açıklaması"), error)
-        && sql::checkLength(p.SeriNumarasi, 255, QStringLiteral("Barkod"), error)
-        && sql::checkLength(p.GrupAdi, 255, QStringLiteral("Grup adı"), error)
-        && sql::checkLength(p.URUN_RESIM, 255, QStringLiteral("Resim yolu"), error)
-        && sql::checkLength(p.HIZLIBUTON_NO, 255, QStringLiteral("Hızlı buton numarası"), error)
-        && sql::checkLength(p.BUTON_RENK, 255, QStringLiteral("Buton rengi"), error)
-        && sql::checkLength(p.marka, 255, QStringLiteral("Marka"), error)
-        && sql::checkLength(p.model, 255, QStringLiteral("Model"), error)
-        && sql::checkLength(p.renk, 255, QStringLiteral("Renk"), error)
-        && sql::checkLength(p.beden, 255, QStringLiteral("Beden"), error);
+    return sql::checkLength(p.UrunAdi, 50, QStringLiteral("Ürün adı"), error) &&
+           sql::checkLength(p.UrunAciklamasi, 255, QStringLiteral("Ürün açıklaması"), error) &&
+           sql::checkLength(p.SeriNumarasi, 255, QStringLiteral("Barkod"), error) &&
+           sql::checkLength(p.GrupAdi, 255, QStringLiteral("Grup adı"), error) &&
+           sql::checkLength(p.URUN_RESIM, 255, QStringLiteral("Resim yolu"), error) &&
+           sql::checkLength(p.HIZLIBUTON_NO, 255, QStringLiteral("Hızlı buton numarası"), error) &&
+           sql::checkLength(p.BUTON_RENK, 255, QStringLiteral("Buton rengi"), error) &&
+           sql::checkLength(p.marka, 255, QStringLiteral("Marka"), error) &&
+           sql::checkLength(p.model, 255, QStringLiteral("Model"), error) &&
+           sql::checkLength(p.renk, 255, QStringLiteral("Renk"), error) &&
+           sql::checkLength(p.beden, 255, QStringLiteral("Beden"), error);
 }
 
 bool ProductStore::insert(Product& product, QString* error)

@@ -78,8 +78,7 @@ public:
 
 private:
     std::optional<Product> first(const QString& where, const QVariantList& values, QString* error) const;
-    QList<Product> list(const QString& where, const QVariantList& values, const QString& order,
-                        QString* error) const;
+    QList<Product> list(const QString& where, const QVariantList& values, const QString& order, QString* error) const;
 
     QSqlDatabase m_db;
 };

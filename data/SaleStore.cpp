@@ -14,9 +14,10 @@ namespace {
 const QString HeaderColumns = QStringLiteral("SatisNo, MusteriNo, SatisTarihi, ToplamTutar, MusteriAdi, Kazanc, Birim, "
                                              "AlisFiyati, SatisFiyati, Nakit, SatisSaati, KullaniciAdi, KullaniciTipi, "
                                              "SatisTipi");
-const QString LineColumns = QStringLiteral("UrunSatisNo, SatisNo, UrunNo, UrunAdi, BirimAdedi, UrunSatisTutari, Kazanc, "
-                                           "BirimAlisFiyati, BirimSatisFiyati, SatisTarihi, MusteriNo, MusteriAdi, "
-                                           "Nakit, barkod");
+const QString LineColumns =
+    QStringLiteral("UrunSatisNo, SatisNo, UrunNo, UrunAdi, BirimAdedi, UrunSatisTutari, Kazanc, "
+                   "BirimAlisFiyati, BirimSatisFiyati, SatisTarihi, MusteriNo, MusteriAdi, "
+                   "Nakit, barkod");
 
 SaleHeader readHeader(const QSqlQuery& q)
 {
@@ -62,8 +63,8 @@ SaleLine readLine(const QSqlQuery& q)
 std::optional<QString> customerName(const QSqlDatabase& db, qint64 musteriNo, QString* error)
 {
     QSqlQuery q(db);
-    if (!sql::exec(q, QStringLiteral("SELECT AdiSoyadi FROM Musteriler WHERE MusteriNo = ?"), {musteriNo}, error)
-        || !q.next()) {
+    if (!sql::exec(q, QStringLiteral("SELECT AdiSoyadi FROM Musteriler WHERE MusteriNo = ?"), {musteriNo}, error) ||
+        !q.next()) {
         return std::nullopt;
     }
     return q.value(0).toString();
@@ -74,9 +75,12 @@ std::optional<QString> customerName(const QSqlDatabase& db, qint64 musteriNo, QS
 QString paymentTypeText(PaymentType type)
 {
     switch (type) {
-    case PaymentType::Nakit: return QStringLiteral("NAKIT");
-    case PaymentType::Kart: return QStringLiteral("KART");
-    case PaymentType::Veresiye: return QStringLiteral("VERESIYE");
+    case PaymentType::Nakit:
+        return QStringLiteral("NAKIT");
+    case PaymentType::Kart:
+        return QStringLiteral("KART");
+    case PaymentType::Veresiye:
+        return QStringLiteral("VERESIYE");
     }
     return QString();
 }
@@ -94,92 +98,102 @@ bool SaleStore::post(const SaleRequest& request, Sale* posted, QString* error)
     const QVariant noText(QMetaType::fromType<QString>());
     qint64 satisNo = 0;
 
-    const bool ok = Database::transaction(m_db, [&](QString* failure) {
-        CartStore cart(m_db);
-        const QList<CartLine> lines = cart.lines(failure);
-        if (!failure->isEmpty())
-            return false;
-        if (lines.isEmpty()) {
-            *failure = QStringLiteral("Satılacak Ürünler Listesi Boş.");
-            return false;
-        }
-        Currency total;
-        for (const CartLine& line : lines)
-            total += line.UrunSatisTutari;
-        if (discount > total) {
-            *failure = QStringLiteral("İndirim toplam tutardan büyük olamaz.");
-            return false;
-        }
-        const Currency charged = total - discount;
-
-        qint64 musteriNo = 0;
-        QString lineCustomer = QStringLiteral("Müşteri");
-        if (credit) {
-            const std::optional<QString> name =
-                request.MusteriNo > 0 ? customerName(m_db, request.MusteriNo, failure) : std::nullopt;
-            if (!name) {
-                if (failure->isEmpty())
-                    *failure = QStringLiteral("Veresiye satış için müşteri bulunamadı.");
+    const bool ok = Database::transaction(
+        m_db,
+        [&](QString* failure) {
+            CartStore cart(m_db);
+            const QList<CartLine> lines = cart.lines(failure);
+            if (!failure->isEmpty())
+                return false;
+            if (lines.isEmpty()) {
+                *failure = QStringLiteral("Satılacak Ürünler Listesi Boş.");
                 return false;
             }
-            musteriNo = request.MusteriNo;
-            lineCustomer = *name;
-        }
-
-        QSqlQuery q(m_db);
-        if (!sql::exec(q,
-                       QStringLiteral("INSERT INTO Satislar (MusteriNo, SatisTarihi, ToplamTutar, Kazanc, "
-                                      "KullaniciAdi, KullaniciTipi, SatisTipi) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                       {musteriNo, day, sql::money(charged), sql::money(discount),
-                        signedIn ? QVariant(request.KullaniciAdi) : noText,
-                        signedIn ? QVariant(request.KullaniciTipi) : noText, paymentTypeText(request.payment)},
-                       failure)) {
-            return false;
-        }
-        satisNo = q.lastInsertId().toLongLong();
-
-        // The purchase price is the product's at this moment; a free-price line brings its own.
-        QSqlQuery insertLine(m_db);
-        QSqlQuery lowerStock(m_db);
-        if (!insertLine.prepare(QStringLiteral(
-                "INSERT INTO SatilanUrunler (SatisNo, UrunNo, UrunAdi, BirimAdedi, UrunSatisTutari, BirimAlisFiyati, "
-                "BirimSatisFiyati, SatisTarihi, MusteriNo, MusteriAdi) VALUES (?, ?, ?, ?, ?, "
-                "COALESCE((SELECT BirimAlisFiyati FROM Urunler WHERE UrunNo = ?), ?), ?, ?, ?, ?)"))
-            || !lowerStock.prepare(QStringLiteral(
-                "UPDATE Urunler SET StoktakiBirimMiktari = COALESCE(StoktakiBirimMiktari, 0) - ? WHERE UrunNo = ?"))) {
-            *failure = sql::failureText(insertLine.lastError().isValid() ? insertLine : lowerStock);
-            return false;
-        }
-        for (const CartLine& line : lines) {
-            const QVariantList values = {satisNo,          line.UrunNo, line.UrunAdi, sql::money(line.BirimAdedi),
-                                         sql::money(line.UrunSatisTutari), line.UrunNo, sql::money(line.AlisFiyati),
-                                         sql::money(line.BirimSatisFiyati), day,        musteriNo,
-                                         lineCustomer};
-            for (int i = 0; i < values.size(); ++i)
-                insertLine.bindValue(i, values[i]);
-            if (!insertLine.exec()) {
-                *failure = sql::failureText(insertLine);
+            Currency total;
+            for (const CartLine& line : lines)
+                total += line.UrunSatisTutari;
+            if (discount > total) {
+                *failure = QStringLiteral("İndirim toplam tutardan büyük olamaz.");
                 return false;
             }
-            if (line.UrunNo > 0) {
-                lowerStock.bindValue(0, sql::money(line.BirimAdedi));
-                lowerStock.bindValue(1, line.UrunNo);
-                if (!lowerStock.exec()) {
-                    *failure = sql::failureText(lowerStock);
+            const Currency charged = total - discount;
+
+            qint64 musteriNo = 0;
+            QString lineCustomer = QStringLiteral("Müşteri");
+            if (credit) {
+                const std::optional<QString> name =
+                    request.MusteriNo > 0 ? customerName(m_db, request.MusteriNo, failure) : std::nullopt;
+                if (!name) {
+                    if (failure->isEmpty())
+                        *failure = QStringLiteral("Veresiye satış için müşteri bulunamadı.");
                     return false;
                 }
+                musteriNo = request.MusteriNo;
+                lineCustomer = *name;
             }
-        }
 
-        if (credit
-            && !sql::exec(q,
-                          QStringLiteral("UPDATE Musteriler SET ToplamBorc = COALESCE(ToplamBorc, 0) + ? "
-                                         "WHERE MusteriNo = ?"),
-                          {sql::money(charged), musteriNo}, failure)) {
-            return false;
-        }
-        return cart.clear(failure);
-    }, error);
+            QSqlQuery q(m_db);
+            if (!sql::exec(q,
+                           QStringLiteral("INSERT INTO Satislar (MusteriNo, SatisTarihi, ToplamTutar, Kazanc, "
+                                          "KullaniciAdi, KullaniciTipi, SatisTipi) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                           {musteriNo, day, sql::money(charged), sql::money(discount),
+                            signedIn ? QVariant(request.KullaniciAdi) : noText,
+                            signedIn ? QVariant(request.KullaniciTipi) : noText, paymentTypeText(request.payment)},
+                           failure)) {
+                return false;
+            }
+            satisNo = q.lastInsertId().toLongLong();
+
+            // The purchase price is the product's at this moment; a free-price line brings its own.
+            QSqlQuery insertLine(m_db);
+            QSqlQuery lowerStock(m_db);
+            if (!insertLine.prepare(QStringLiteral(
+                    "INSERT INTO SatilanUrunler (SatisNo, UrunNo, UrunAdi, BirimAdedi, UrunSatisTutari, "
+                    "BirimAlisFiyati, "
+                    "BirimSatisFiyati, SatisTarihi, MusteriNo, MusteriAdi) VALUES (?, ?, ?, ?, ?, "
+                    "COALESCE((SELECT BirimAlisFiyati FROM Urunler WHERE UrunNo = ?), ?), ?, ?, ?, ?)")) ||
+                !lowerStock.prepare(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = "
+                                                   "COALESCE(StoktakiBirimMiktari, 0) - ? WHERE UrunNo = ?"))) {
+                *failure = sql::failureText(insertLine.lastError().isValid() ? insertLine : lowerStock);
+                return false;
+            }
+            for (const CartLine& line : lines) {
+                const QVariantList values = {satisNo,
+                                             line.UrunNo,
+                                             line.UrunAdi,
+                                             sql::money(line.BirimAdedi),
+                                             sql::money(line.UrunSatisTutari),
+                                             line.UrunNo,
+                                             sql::money(line.AlisFiyati),
+                                             sql::money(line.BirimSatisFiyati),
+                                             day,
+                                             musteriNo,
+                                             lineCustomer};
+                for (int i = 0; i < values.size(); ++i)
+                    insertLine.bindValue(i, values[i]);
+                if (!insertLine.exec()) {
+                    *failure = sql::failureText(insertLine);
+                    return false;
+                }
+                if (line.UrunNo > 0) {
+                    lowerStock.bindValue(0, sql::money(line.BirimAdedi));
+                    lowerStock.bindValue(1, line.UrunNo);
+                    if (!lowerStock.exec()) {
+                        *failure = sql::failureText(lowerStock);
+                        return false;
+                    }
+                }
+            }
+
+            if (credit && !sql::exec(q,
+                                     QStringLiteral("UPDATE Musteriler SET ToplamBorc = COALESCE(ToplamBorc, 0) + ? "
+                                                    "WHERE MusteriNo = ?"),
+                                     {sql::money(charged), musteriNo}, failure)) {
+                return false;
+            }
+            return cart.clear(failure);
+        },
+        error);
 
     if (!ok)
         return false;
@@ -193,14 +207,16 @@ bool SaleStore::post(const SaleRequest& request, Sale* posted, QString* error)
 std::optional<Sale> SaleStore::sale(qint64 satisNo, QString* error) const
 {
     QSqlQuery q(m_db);
-    if (!sql::exec(q, QStringLiteral("SELECT %1 FROM Satislar WHERE SatisNo = ?").arg(HeaderColumns), {satisNo}, error)
-        || !q.next()) {
+    if (!sql::exec(q, QStringLiteral("SELECT %1 FROM Satislar WHERE SatisNo = ?").arg(HeaderColumns), {satisNo},
+                   error) ||
+        !q.next()) {
         return std::nullopt;
     }
     Sale result;
     result.header = readHeader(q);
-    if (!sql::exec(q, QStringLiteral("SELECT %1 FROM SatilanUrunler WHERE SatisNo = ? ORDER BY UrunSatisNo").arg(LineColumns),
-                   {satisNo}, error)) {
+    if (!sql::exec(
+            q, QStringLiteral("SELECT %1 FROM SatilanUrunler WHERE SatisNo = ? ORDER BY UrunSatisNo").arg(LineColumns),
+            {satisNo}, error)) {
         return std::nullopt;
     }
     while (q.next())
@@ -215,8 +231,8 @@ qint64 SaleStore::nextSaleNumber(QString* error) const
     if (!sql::exec(q,
                    QStringLiteral("SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'Satislar'), 0), "
                                   "COALESCE((SELECT MAX(SatisNo) FROM Satislar), 0))"),
-                   {}, error)
-        || !q.next()) {
+                   {}, error) ||
+        !q.next()) {
         return 1;
     }
     return q.value(0).toLongLong() + 1;

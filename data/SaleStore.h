@@ -24,7 +24,7 @@ struct SaleHeader
     QDate SatisTarihi;    // the day, no time of day
     Currency ToplamTutar; // cart total minus discount
     QString MusteriAdi;
-    Currency Kazanc;      // the sale's discount (not a profit)
+    Currency Kazanc; // the sale's discount (not a profit)
     int Birim = 0;
     std::optional<Currency> AlisFiyati;
     std::optional<Currency> SatisFiyati;
@@ -64,11 +64,11 @@ struct Sale
 struct SaleRequest
 {
     PaymentType payment = PaymentType::Nakit;
-    Currency discount;      // as typed; rounded once to 0,01 by posting
-    qint64 MusteriNo = 0;   // the customer of a credit sale; ignored otherwise
-    QString KullaniciAdi;   // signed-in user; empty when nobody is signed in
+    Currency discount;    // as typed; rounded once to 0,01 by posting
+    qint64 MusteriNo = 0; // the customer of a credit sale; ignored otherwise
+    QString KullaniciAdi; // signed-in user; empty when nobody is signed in
     QString KullaniciTipi;
-    QDate SatisTarihi;      // invalid = today
+    QDate SatisTarihi; // invalid = today
 };
 
 // Posted sales.

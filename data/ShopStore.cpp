@@ -66,17 +66,17 @@ std::optional<ShopInfo> ShopStore::shop(QString* error) const
 
 bool ShopStore::saveShop(const ShopInfo& s, QString* error)
 {
-    const bool fits = sql::checkLength(s.UreticiAdi, 50, QStringLiteral("Mağaza adı"), error)
-        && sql::checkLength(s.KisiAdi, 50, QStringLiteral("Kişi adı"), error)
-        && sql::checkLength(s.KisiUnvani, 50, QStringLiteral("Kişi unvanı"), error)
-        && sql::checkLength(s.Adres, 255, QStringLiteral("Adres"), error)
-        && sql::checkLength(s.Sehir, 50, QStringLiteral("Şehir"), error)
-        && sql::checkLength(s.PostaKodu, 20, QStringLiteral("Posta kodu"), error)
-        && sql::checkLength(s.Ulke, 50, QStringLiteral("Ülke"), error)
-        && sql::checkLength(s.TelefonNumarasi, 30, QStringLiteral("Telefon no"), error)
-        && sql::checkLength(s.FaksNumarasi, 30, QStringLiteral("Faks no"), error)
-        && sql::checkLength(s.InternetAdresi, 50, QStringLiteral("Web site"), error)
-        && sql::checkLength(s.EpostaAdresi, 50, QStringLiteral("E-posta"), error);
+    const bool fits = sql::checkLength(s.UreticiAdi, 50, QStringLiteral("Mağaza adı"), error) &&
+                      sql::checkLength(s.KisiAdi, 50, QStringLiteral("Kişi adı"), error) &&
+                      sql::checkLength(s.KisiUnvani, 50, QStringLiteral("Kişi unvanı"), error) &&
+                      sql::checkLength(s.Adres, 255, QStringLiteral("Adres"), error) &&
+                      sql::checkLength(s.Sehir, 50, QStringLiteral("Şehir"), error) &&
+                      sql::checkLength(s.PostaKodu, 20, QStringLiteral("Posta kodu"), error) &&
+                      sql::checkLength(s.Ulke, 50, QStringLiteral("Ülke"), error) &&
+                      sql::checkLength(s.TelefonNumarasi, 30, QStringLiteral("Telefon no"), error) &&
+                      sql::checkLength(s.FaksNumarasi, 30, QStringLiteral("Faks no"), error) &&
+                      sql::checkLength(s.InternetAdresi, 50, QStringLiteral("Web site"), error) &&
+                      sql::checkLength(s.EpostaAdresi, 50, QStringLiteral("E-posta"), error);
     if (!fits)
         return false;
     QSqlQuery q(m_db);
@@ -86,8 +86,8 @@ bool ShopStore::saveShop(const ShopInfo& s, QString* error)
                                     "InternetAdresi = ?, EpostaAdresi = ?, Notlar = ? WHERE UreticiNo = 1"),
                      {s.UreticiAdi, s.KisiAdi, s.KisiUnvani, s.Adres, s.Sehir, s.PostaKodu, s.Ulke, s.TelefonNumarasi,
                       s.FaksNumarasi, s.InternetAdresi, s.EpostaAdresi, s.Notlar},
-                     error)
-        && requireRowChanged(q, error);
+                     error) &&
+           requireRowChanged(q, error);
 }
 
 bool ShopStore::cashierSignedIn(int n, QString* error) const
@@ -110,8 +110,8 @@ bool ShopStore::setCashierSignedIn(int n, bool signedIn, QString* error)
         return false;
     QSqlQuery q(m_db);
     return sql::exec(q, QStringLiteral("UPDATE Ureticiler SET %1 = ? WHERE UreticiNo = 1").arg(flagColumn(n)),
-                     {signedIn ? 1 : 0}, error)
-        && requireRowChanged(q, error);
+                     {signedIn ? 1 : 0}, error) &&
+           requireRowChanged(q, error);
 }
 
 bool ShopStore::clearCashierFlags(QString* error)
@@ -120,8 +120,8 @@ bool ShopStore::clearCashierFlags(QString* error)
     return sql::exec(q,
                      QStringLiteral("UPDATE Ureticiler SET Alan1 = 0, Alan2 = 0, Alan3 = 0, Alan4 = 0, Alan5 = 0 "
                                     "WHERE UreticiNo = 1"),
-                     {}, error)
-        && requireRowChanged(q, error);
+                     {}, error) &&
+           requireRowChanged(q, error);
 }
 
 } // namespace karven

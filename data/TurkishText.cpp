@@ -23,10 +23,20 @@ int computeWeight(char32_t c)
     c = foldChar(c);
     int circumflex = 0;
     switch (c) {
-    case u'\u00e2': c = u'a'; circumflex = 1; break;
-    case u'\u00ee': c = u'i'; circumflex = 1; break;
-    case u'\u00fb': c = u'u'; circumflex = 1; break;
-    default: break;
+    case u'\u00e2':
+        c = u'a';
+        circumflex = 1;
+        break;
+    case u'\u00ee':
+        c = u'i';
+        circumflex = 1;
+        break;
+    case u'\u00fb':
+        c = u'u';
+        circumflex = 1;
+        break;
+    default:
+        break;
     }
     for (int i = 0; Alphabet[i]; ++i) {
         if (Alphabet[i] == c)

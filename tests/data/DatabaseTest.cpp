@@ -112,7 +112,8 @@ TEST(Database, RefusesFilesThatAreNotAUsableShopDatabase)
         BrokenFile file(c.breakSql);
         const OpenResult opened = Database::open(file.path, QStringLiteral("broken"));
         EXPECT_FALSE(opened.ok()) << c.name;
-        EXPECT_TRUE(opened.error.contains(QString::fromUtf8(c.expected))) << c.name << ": " << opened.error.toStdString();
+        EXPECT_TRUE(opened.error.contains(QString::fromUtf8(c.expected)))
+            << c.name << ": " << opened.error.toStdString();
         EXPECT_TRUE(opened.error.contains(QDir::toNativeSeparators(file.path))) << c.name;
         EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("broken"))) << c.name;
     }
@@ -148,8 +149,8 @@ TEST(Database, RefusesAPlainTextFileAndLeavesItAsItWas)
 TEST(Database, LikeFoldsTurkishLettersAndKeepsTypedWildcardsLiteral)
 {
     TestDatabase t;
-    const char* names[] = {"Çanta",    "İSTANBUL", "IŞIK",        "ıspanak", "Indigo", "şahin",
-                           "%50 İndirim", "A_B Kalem", "AxB Kalem", "Ilık süt"};
+    const char* names[] = {"Çanta", "İSTANBUL",    "IŞIK",      "ıspanak",   "Indigo",
+                           "şahin", "%50 İndirim", "A_B Kalem", "AxB Kalem", "Ilık süt"};
     for (const char* name : names) {
         QSqlQuery q(t.db());
         q.prepare(QStringLiteral("INSERT INTO Urunler (UrunAdi) VALUES (?)"));
@@ -164,11 +165,14 @@ TEST(Database, LikeFoldsTurkishLettersAndKeepsTypedWildcardsLiteral)
     const Case cases[] = {
         {"ça", {QStringLiteral("Çanta")}},
         {"ÇA", {QStringLiteral("Çanta")}},
-        {"i", {QStringLiteral("%50 İndirim"), QStringLiteral("Indigo"), QStringLiteral("İSTANBUL"),
-               QStringLiteral("şahin")}},
-        {"İ", {QStringLiteral("%50 İndirim"), QStringLiteral("Indigo"), QStringLiteral("İSTANBUL"),
-               QStringLiteral("şahin")}},
-        {"ı", {QStringLiteral("Ilık süt"), QStringLiteral("Indigo"), QStringLiteral("ıspanak"), QStringLiteral("IŞIK")}},
+        {"i",
+         {QStringLiteral("%50 İndirim"), QStringLiteral("Indigo"), QStringLiteral("İSTANBUL"),
+          QStringLiteral("şahin")}},
+        {"İ",
+         {QStringLiteral("%50 İndirim"), QStringLiteral("Indigo"), QStringLiteral("İSTANBUL"),
+          QStringLiteral("şahin")}},
+        {"ı",
+         {QStringLiteral("Ilık süt"), QStringLiteral("Indigo"), QStringLiteral("ıspanak"), QStringLiteral("IŞIK")}},
         {"IŞ", {QStringLiteral("IŞIK")}},
         {"ŞAH", {QStringLiteral("şahin")}},
         {"%", {QStringLiteral("%50 İndirim")}},
@@ -196,24 +200,22 @@ TEST(Database, LikeFoldsTurkishLettersAndKeepsTypedWildcardsLiteral)
 TEST(Database, TurkceCollationOrdersByTheTurkishAlphabet)
 {
     TestDatabase t;
-    const QStringList input = {QStringLiteral("Şeker"), QStringLiteral("Dana"),   QStringLiteral("Çay"),
-                               QStringLiteral("cips"),  QStringLiteral("Sabun"),  QStringLiteral("Tuz"),
-                               QStringLiteral("ıhlamur"), QStringLiteral("İncir"), QStringLiteral("Üzüm"),
-                               QStringLiteral("Un"),    QStringLiteral("Ozon"),   QStringLiteral("Ödeme"),
-                               QStringLiteral("Gazoz"), QStringLiteral("Ğ"),      QStringLiteral("Hurma"),
-                               QStringLiteral("10 Kalem")};
+    const QStringList input = {
+        QStringLiteral("Şeker"), QStringLiteral("Dana"), QStringLiteral("Çay"),     QStringLiteral("cips"),
+        QStringLiteral("Sabun"), QStringLiteral("Tuz"),  QStringLiteral("ıhlamur"), QStringLiteral("İncir"),
+        QStringLiteral("Üzüm"),  QStringLiteral("Un"),   QStringLiteral("Ozon"),    QStringLiteral("Ödeme"),
+        QStringLiteral("Gazoz"), QStringLiteral("Ğ"),    QStringLiteral("Hurma"),   QStringLiteral("10 Kalem")};
     for (const QString& name : input) {
         QSqlQuery q(t.db());
         q.prepare(QStringLiteral("INSERT INTO Musteriler (AdiSoyadi) VALUES (?)"));
         q.addBindValue(name);
         ASSERT_TRUE(q.exec());
     }
-    const QStringList expected = {QStringLiteral("10 Kalem"), QStringLiteral("cips"),   QStringLiteral("Çay"),
-                                  QStringLiteral("Dana"),     QStringLiteral("Gazoz"),  QStringLiteral("Ğ"),
-                                  QStringLiteral("Hurma"),    QStringLiteral("ıhlamur"), QStringLiteral("İncir"),
-                                  QStringLiteral("Ozon"),     QStringLiteral("Ödeme"),  QStringLiteral("Sabun"),
-                                  QStringLiteral("Şeker"),    QStringLiteral("Tuz"),    QStringLiteral("Un"),
-                                  QStringLiteral("Üzüm")};
+    const QStringList expected = {
+        QStringLiteral("10 Kalem"), QStringLiteral("cips"), QStringLiteral("Çay"),   QStringLiteral("Dana"),
+        QStringLiteral("Gazoz"),    QStringLiteral("Ğ"),    QStringLiteral("Hurma"), QStringLiteral("ıhlamur"),
+        QStringLiteral("İncir"),    QStringLiteral("Ozon"), QStringLiteral("Ödeme"), QStringLiteral("Sabun"),
+        QStringLiteral("Şeker"),    QStringLiteral("Tuz"),  QStringLiteral("Un"),    QStringLiteral("Üzüm")};
     EXPECT_EQ(column(t.db(), QStringLiteral("SELECT AdiSoyadi FROM Musteriler ORDER BY AdiSoyadi COLLATE TURKCE")),
               expected);
 }
@@ -249,8 +251,8 @@ TEST(Database, TransactionKeepsAllOrNothing)
                           "WHEN (SELECT COUNT(*) FROM Renkler) >= 1 BEGIN SELECT RAISE(ABORT, 'ikinci satır'); END"));
     const auto insertTwo = [&](QString* error) {
         QSqlQuery q(t.db());
-        return karven::sql::exec(q, QStringLiteral("INSERT INTO Renkler (RenkAdi) VALUES ('Kırmızı')"), {}, error)
-            && karven::sql::exec(q, QStringLiteral("INSERT INTO Renkler (RenkAdi) VALUES ('Mavi')"), {}, error);
+        return karven::sql::exec(q, QStringLiteral("INSERT INTO Renkler (RenkAdi) VALUES ('Kırmızı')"), {}, error) &&
+               karven::sql::exec(q, QStringLiteral("INSERT INTO Renkler (RenkAdi) VALUES ('Mavi')"), {}, error);
     };
     QString error;
     EXPECT_FALSE(Database::transaction(t.db(), insertTwo, &error));
@@ -262,32 +264,42 @@ TEST(Database, TransactionKeepsAllOrNothing)
     t.exec(QStringLiteral("CREATE TRIGGER second_row BEFORE INSERT ON Renkler "
                           "WHEN (SELECT COUNT(*) FROM Renkler) >= 1 BEGIN SELECT RAISE(ROLLBACK, 'geri'); END"));
     EXPECT_FALSE(Database::transaction(t.db(), insertTwo, &error));
-    EXPECT_FALSE(Database::transaction(t.db(), [&](QString*) -> bool {
-        QSqlQuery q(t.db());
-        q.exec(QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('XL')"));
-        throw std::runtime_error("boom");
-    }, &error));
-    EXPECT_FALSE(Database::transaction(t.db(), [&](QString* e) {
-        QSqlQuery q(t.db());
-        q.exec(QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('L')"));
-        *e = QStringLiteral("vazgeçildi");
-        return false;
-    }, &error));
+    EXPECT_FALSE(Database::transaction(
+        t.db(),
+        [&](QString*) -> bool {
+            QSqlQuery q(t.db());
+            q.exec(QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('XL')"));
+            throw std::runtime_error("boom");
+        },
+        &error));
+    EXPECT_FALSE(Database::transaction(
+        t.db(),
+        [&](QString* e) {
+            QSqlQuery q(t.db());
+            q.exec(QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('L')"));
+            *e = QStringLiteral("vazgeçildi");
+            return false;
+        },
+        &error));
     EXPECT_EQ(error, QStringLiteral("vazgeçildi"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM Renkler")).toInt(), 0);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM Bedenler")).toInt(), 0);
 
     // Nested: the inner part is undone alone, the outer one kept.
-    EXPECT_TRUE(Database::transaction(t.db(), [&](QString* e) {
-        QSqlQuery q(t.db());
-        if (!karven::sql::exec(q, QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('S')"), {}, e))
-            return false;
-        Database::transaction(t.db(), [&](QString*) {
-            QSqlQuery inner(t.db());
-            inner.exec(QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('M')"));
-            return false;
-        });
-        return true;
-    }, &error)) << error.toStdString();
+    EXPECT_TRUE(Database::transaction(
+        t.db(),
+        [&](QString* e) {
+            QSqlQuery q(t.db());
+            if (!karven::sql::exec(q, QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('S')"), {}, e))
+                return false;
+            Database::transaction(t.db(), [&](QString*) {
+                QSqlQuery inner(t.db());
+                inner.exec(QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('M')"));
+                return false;
+            });
+            return true;
+        },
+        &error))
+        << error.toStdString();
     EXPECT_EQ(column(t.db(), QStringLiteral("SELECT BedenAdi FROM Bedenler")), QStringList{QStringLiteral("S")});
 }

@@ -1,5 +1,5 @@
-#include "shell/logic/InstanceLock.h"
 #include "shell/logic/ProgramStart.h"
+#include "shell/logic/InstanceLock.h"
 
 #include "data/Database.h"
 #include "data/ShopStore.h"
@@ -30,7 +30,7 @@ struct ProcessRun
 
 // Runs one of the built programs in folder, headless, with a runtime folder of its own for the lock.
 ProcessRun runProgram(const QString& program, const QStringList& arguments, const QString& folder,
-               const QString& runtimeFolder)
+                      const QString& runtimeFolder)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
@@ -119,7 +119,8 @@ TEST(ProgramStart, TheProgramEndsWithAMessageOnABadDataFolder)
             writeFile(dbPath, c.content);
         const ProcessRun run = runProgram(QStringLiteral("karven"), {}, folder.path(), runtime.path());
         EXPECT_EQ(run.exitCode, 1) << c.name;
-        EXPECT_TRUE(run.stderrText.contains(QString::fromUtf8(c.message))) << c.name << ": " << run.stderrText.toStdString();
+        EXPECT_TRUE(run.stderrText.contains(QString::fromUtf8(c.message)))
+            << c.name << ": " << run.stderrText.toStdString();
         EXPECT_TRUE(run.stderrText.contains(dbPath)) << c.name;
         QStringList expected;
         if (c.content)

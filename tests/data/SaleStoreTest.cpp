@@ -60,7 +60,10 @@ protected:
 
     Currency stockOf(const Product& p) { return m_products.byId(p.UrunNo)->StoktakiBirimMiktari; }
     Currency debt() { return m_customers.byId(m_customer.MusteriNo)->ToplamBorc; }
-    int count(const char* table) { return m_t.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(); }
+    int count(const char* table)
+    {
+        return m_t.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+    }
 
     TestDatabase m_t;
     ProductStore m_products{m_t.db()};
@@ -166,7 +169,8 @@ TEST_F(SalePosting, DiscountIsRoundedOnceToKurus)
         const char* kazanc;
         const char* toplam;
     };
-    const Case cases[] = {{"12.346", "12.35", "17.65"}, {"0", "0", "30"}, {"0.005", "0.01", "29.99"}, {"30", "30", "0"}};
+    const Case cases[] = {
+        {"12.346", "12.35", "17.65"}, {"0", "0", "30"}, {"0.005", "0.01", "29.99"}, {"30", "30", "0"}};
     for (const Case& c : cases) {
         addToCart(m_tea, "3");
         SaleRequest request;

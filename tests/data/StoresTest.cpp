@@ -65,7 +65,7 @@ TEST(ProductStore, FindsByBarcodeIdButtonAndName)
     EXPECT_EQ(byBarcode->SonKullanmaTarihi, full.SonKullanmaTarihi);
     EXPECT_EQ(byBarcode->GrupAdi, full.GrupAdi);
     EXPECT_EQ(byBarcode->BUTON_RENK, full.BUTON_RENK);
-    EXPECT_FALSE(store.byBarcode(QStringLiteral("12345")));   // barcodes compare exactly
+    EXPECT_FALSE(store.byBarcode(QStringLiteral("12345")));    // barcodes compare exactly
     EXPECT_FALSE(store.byBarcode(QStringLiteral("0012345 "))); // no trimming either
 
     EXPECT_EQ(store.byId(twin.UrunNo)->UrunAdi, QStringLiteral("Kopya"));
@@ -147,12 +147,14 @@ TEST(CartStore, LineAmountIsPriceTimesQuantityRoundedToKurus)
         const char* amount;
     };
     const Case cases[] = {
-        {"12.5", "0.555", "6.94"}, {"2.5", "3", "7.5"},     {"10", "1.25", "12.5"},
-        {"0.0049", "1", "0"},      {"0.005", "1", "0.01"},  {"0.3333", "3", "1"},
+        {"12.5", "0.555", "6.94"},  {"2.5", "3", "7.5"},
+        {"10", "1.25", "12.5"},     {"0.0049", "1", "0"},
+        {"0.005", "1", "0.01"},     {"0.3333", "3", "1"},
         {"-2.5", "0.555", "-1.39"}, {"99999.9999", "9999.9999", "999999989"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CartStore::lineAmount(money(c.price), money(c.quantity)), money(c.amount)) << c.price << " x " << c.quantity;
+        EXPECT_EQ(CartStore::lineAmount(money(c.price), money(c.quantity)), money(c.amount))
+            << c.price << " x " << c.quantity;
 }
 
 TEST(CartStore, KeepsLinesInOrderAndRecountsTheTotal)
