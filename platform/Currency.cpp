@@ -7,18 +7,20 @@ namespace karven {
 
 namespace {
 
+__extension__ typedef __int128 Int128;
+
 // Divides with the quotient rounded to nearest, halves to even.
-qint64 divideHalfEven(__int128 numerator, __int128 denominator)
+qint64 divideHalfEven(Int128 numerator, Int128 denominator)
 {
     if (denominator < 0) {
         numerator = -numerator;
         denominator = -denominator;
     }
-    __int128 quotient = numerator / denominator;
-    __int128 remainder = numerator % denominator;
+    Int128 quotient = numerator / denominator;
+    Int128 remainder = numerator % denominator;
     if (remainder < 0)
         remainder = -remainder;
-    const __int128 twice = remainder * 2;
+    const Int128 twice = remainder * 2;
     const bool negative = numerator < 0;
     if (twice > denominator || (twice == denominator && (quotient % 2 != 0)))
         quotient += negative ? -1 : 1;
@@ -109,13 +111,13 @@ Currency Currency::roundedToKurus() const
 
 Currency Currency::multipliedBy(Currency factor) const
 {
-    return Currency(divideHalfEven(__int128(m_raw) * factor.m_raw, Scale));
+    return Currency(divideHalfEven(Int128(m_raw) * factor.m_raw, Scale));
 }
 
 Currency Currency::scaledBy(qint64 numerator, qint64 denominator) const
 {
     Q_ASSERT(denominator != 0);
-    return Currency(divideHalfEven(__int128(m_raw) * numerator, denominator));
+    return Currency(divideHalfEven(Int128(m_raw) * numerator, denominator));
 }
 
 } // namespace karven

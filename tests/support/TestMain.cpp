@@ -1,5 +1,8 @@
-// Entry of every test program: headless Qt, and a temporary working folder and settings folder
-// so that no test touches the user's real files.
+// Entry of every test program: headless Qt, a temporary working folder and settings folder so that no
+// test touches the user's real files, and scripted prompts and a recording beeper so that none blocks
+// on a box or makes a sound.
+#include "TestEnvironment.h"
+
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
@@ -12,6 +15,11 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The single-instance lock and other runtime files go to a private folder, not the user's.
+    QTemporaryDir runtimeDir;
+    if (!runtimeDir.isValid())
+        return 2;
+    qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KARVEN"));
 
@@ -23,6 +31,7 @@ int main(int argc, char* argv[])
     karven::SettingsStore::setConfigDirectory(configDir.path());
 
     ::testing::InitGoogleTest(&argc, argv);
+    karven::test::installTestEnvironment();
     const int result = RUN_ALL_TESTS();
     QDir::setCurrent(QDir::tempPath());
     return result;

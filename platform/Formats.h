@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Currency.h"
+#include "platform/TurkishText.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+
+namespace karven {
+
+// Texts of numbers, dates and times as the shop reads them: Turkish separators ("." thousands, ","
+// decimals) whatever the process locale is.
+
+// Price text: two decimals, thousands grouped, no currency symbol and no blank, "-" before a negative
+// amount. At most ten significant digits; an integer part of more than ten digits is written in
+// exponent form ("1,23456789E10"). Halves round away from zero; an amount that rounds to zero has no
+// minus. The double form rounds the double's exact value (2.675 is 2,67 since the double lies below).
+QString moneyText(double amount);
+QString moneyText(Currency amount);
+
+// Report number format "%2.2n": like the price text, but with eighteen significant digits, so every
+// amount the shop can hold is written in full ("1.234.567,80", "12,00").
+QString reportNumberText(double value);
+QString reportNumberText(Currency value);
+
+// A typed amount: "," is the decimal separator, "." groups thousands ("1.234,50"). A point that does
+// not group thousands properly ("12.50", "1.2345", "1234.567") refuses the text rather than guess.
+// Blanks around are ignored; a leading "-" is allowed; at most four decimals and fourteen integer
+// digits. Empty or anything else gives nullopt.
+std::optional<Currency> parseAmount(const QString& text);
+
+// General number text: shortest form of up to fifteen significant digits, "," as decimal separator,
+// no grouping ("12,5", "100", "0,333"); exponent form for very large or very small values ("1E20").
+QString numberText(double value);
+QString numberText(Currency value);
+
+// Shown forms: "dd.MM.yyyy" and "HH:mm:ss". Parsers accept exactly that form (two-digit day and
+// month, four-digit year) and refuse an impossible date or time.
+QString dateText(const QDate& date);
+QString timeText(const QTime& time);
+std::optional<QDate> parseDateText(const QString& text);
+std::optional<QTime> parseTimeText(const QString& text);
+
+// Stored forms: "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" (local time). An invalid value writes as "".
+QString isoDate(const QDate& date);
+QString isoDateTime(const QDateTime& dateTime);
+std::optional<QDate> parseIsoDate(const QString& text);
+std::optional<QDateTime> parseIsoDateTime(const QString& text);
+
+} // namespace karven

@@ -1,0 +1,17 @@
+#include "platform/ui/DesktopPlatform.h"
+
+#include "platform/Beeper.h"
+#include "platform/ui/QtPrompt.h"
+
+#include <QApplication>
+
+namespace karven {
+
+void installDesktopPlatform()
+{
+    QtPrompt::install();
+    static ToneBeeper beeper([] { QApplication::beep(); });
+    Beeper::setInstance(&beeper);
+}
+
+} // namespace karven

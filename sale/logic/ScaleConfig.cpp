@@ -1,0 +1,72 @@
+#include "sale/logic/ScaleConfig.h"
+
+#include "platform/SettingsStore.h"
+
+#include <limits>
+
+namespace karven {
+
+namespace {
+
+constexpr std::array<ScaleModelInfo, 3> models{{
+    {ScaleModel::AclasPs1, "ACLAS PS1", "ACLASPS1", "ACLASPS1Port", "ACLASPS1Hizi", "Timer2", 600, 4, 7},
+    {ScaleModel::CasErJr, "CAS ER JR", "CASERJR", "CASERJRPort", "CASERJRHizi", "Timer1", 333, 3, 6},
+    {ScaleModel::CasSw1, "CAS SW1", "CASSW1", "CASSW1Port", "CASSW1Hizi", "Timer3", 771, 1, 6},
+}};
+
+// Digits only, as the settings window lets them be typed; 0 would stop the timer from ever firing,
+// so it stands for the default like the empty text.
+std::optional<int> intervalFromText(const QString& text, int defaultMs)
+{
+    if (text.isEmpty())
+        return defaultMs;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > std::numeric_limits<int>::max())
+            return std::nullopt;
+    }
+    return value == 0 ? defaultMs : int(value);
+}
+
+} // namespace
+
+const std::array<ScaleModelInfo, 3>& scaleModels()
+{
+    return models;
+}
+
+const ScaleModelInfo& scaleModelInfo(ScaleModel model)
+{
+    for (const ScaleModelInfo& info : models) {
+        if (info.model == model)
+            return info;
+    }
+    Q_UNREACHABLE();
+}
+
+ScaleConfig ScaleConfig::read(const SettingsStore& store)
+{
+    ScaleConfig config;
+    for (const ScaleModelInfo& info : models) {
+        // Exactly "1": " 1", "01" or "true" leave the model off.
+        if (store.value(QLatin1String(info.flagValue)) != QLatin1String("1"))
+            continue;
+        config.model = info.model;
+        config.portName = store.value(QLatin1String(info.portValue));
+        const QString intervalText = store.value(QLatin1String(info.intervalValue));
+        if (const std::optional<int> interval = intervalFromText(intervalText, info.defaultIntervalMs)) {
+            config.intervalMs = *interval;
+        } else {
+            config.error = QStringLiteral("%1 terazisinin okuma hızı \"%2\" geçerli bir sayı değil. Terazi ayarında "
+                                          "okuma hızını milisaniye olarak yalnız rakamlarla giriniz.")
+                               .arg(QLatin1String(info.name), intervalText);
+        }
+        break;
+    }
+    return config;
+}
+
+} // namespace karven

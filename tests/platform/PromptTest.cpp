@@ -1,0 +1,178 @@
+#include "platform/Prompt.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/QtPrompt.h"
+
+#include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using karven::prompt;
+using karven::test::ScopedScriptedPrompt;
+using karven::test::ScriptedPrompt;
+using karven::test::testPrompt;
+using Kind = karven::test::ScriptedPrompt::Kind;
+
+TEST(ScriptedPrompt, AnswersInOrderAndRecordsEveryBox)
+{
+    ScopedScriptedPrompt scripted;
+    scripted->setNextAnswer(true);
+    scripted->setNextAnswer(false);
+    scripted->setNextFileName(QStringLiteral("/tmp/yedek.db"));
+    scripted->setNextFileName(QString());
+
+    prompt().information(QStringLiteral("Kaydedildi."));
+    EXPECT_TRUE(prompt().question(QStringLiteral("Sil"), QStringLiteral("Emin misiniz ?")));
+    EXPECT_FALSE(prompt().okCancel(QStringLiteral("KARVEN"), QStringLiteral("Devam ?")));
+    EXPECT_EQ(prompt().saveFileName(QStringLiteral("Yedekle"), QStringLiteral("/tmp"), QStringLiteral("*.db")),
+              QStringLiteral("/tmp/yedek.db"));
+    EXPECT_EQ(prompt().openFileName(QStringLiteral("Aç"), QString(), QStringLiteral("*.sablon")), QString());
+    prompt().warning(QStringLiteral("Dikkat"), QStringLiteral("Uyarı"));
+
+    ASSERT_EQ(scripted->shown().size(), 6);
+    EXPECT_EQ(scripted->shown()[0].kind, Kind::Information);
+    EXPECT_EQ(scripted->shown()[0].title, QStringLiteral("KARVEN"));
+    EXPECT_EQ(scripted->shown()[1].kind, Kind::Question);
+    EXPECT_EQ(scripted->shown()[1].title, QStringLiteral("Sil"));
+    EXPECT_EQ(scripted->shown()[1].text, QStringLiteral("Emin misiniz ?"));
+    EXPECT_EQ(scripted->shown()[3].kind, Kind::SaveFile);
+    EXPECT_EQ(scripted->shown()[3].directory, QStringLiteral("/tmp"));
+    EXPECT_EQ(scripted->shown()[5].title, QStringLiteral("Uyarı"));
+    // The default prompt of the test program saw none of it.
+    EXPECT_TRUE(testPrompt().shown().isEmpty());
+}
+
+TEST(ScriptedPrompt, UnscriptedQuestionOrDialogFailsTheTestAndAnswersNo)
+{
+    ScriptedPrompt scripted;
+    ScriptedPrompt::Installer installed(scripted);
+    bool answer = true;
+    EXPECT_NONFATAL_FAILURE(answer = prompt().question(QStringLiteral("KARVEN"), QStringLiteral("Sil ?")),
+                            "unscripted question");
+    EXPECT_FALSE(answer);
+    QString path = QStringLiteral("x");
+    EXPECT_NONFATAL_FAILURE(path = prompt().openFileName(QStringLiteral("Aç"), QString(), QString()),
+                            "unscripted openFileName");
+    EXPECT_TRUE(path.isEmpty());
+    EXPECT_EQ(scripted.shown().size(), 2);
+}
+
+TEST(Guarded, AnyExceptionBecomesATurkishErrorBoxAndTheProgramGoesOn)
+{
+    karven::guarded([] { throw std::runtime_error("disk dolu"); });
+    karven::guarded([] { throw 42; });
+    bool ran = false;
+    karven::guarded([&] { ran = true; });
+
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(testPrompt().shown().size(), 2);
+    for (const ScriptedPrompt::Shown& shown : testPrompt().shown()) {
+        EXPECT_EQ(shown.kind, Kind::Error);
+        EXPECT_EQ(shown.title, QStringLiteral("KARVEN"));
+    }
+    EXPECT_EQ(testPrompt().shown()[0].text, QStringLiteral("Beklenmeyen bir hata oluştu: disk dolu"));
+    EXPECT_TRUE(testPrompt().shown()[1].text.startsWith(QStringLiteral("Beklenmeyen bir hata oluştu: ")));
+}
+
+TEST(Guarded, ConnectedHandlerFailsEveryTimeWithoutEndingTheLoopAndGetsTheSignalArguments)
+{
+    QCheckBox box;
+    QList<bool> seen;
+    karven::connectGuarded(&box, &QCheckBox::toggled, &box, [&](bool checked) {
+        seen.append(checked);
+        throw std::logic_error("olmadı");
+    });
+    int plainCalls = 0;
+    karven::connectGuarded(&box, &QCheckBox::toggled, &box, [&] { ++plainCalls; });
+
+    box.click();
+    box.click();
+
+    EXPECT_EQ(seen, (QList<bool>{true, false}));
+    EXPECT_EQ(plainCalls, 2);
+    EXPECT_EQ(testPrompt().texts(), QStringList(2, QStringLiteral("Beklenmeyen bir hata oluştu: olmadı")));
+}
+
+namespace {
+
+struct SeenBox
+{
+    QString title;
+    QString text;
+    QStringList buttons;
+    Qt::TextFormat format = Qt::AutoText;
+    bool onTop = false;
+};
+
+// Answers the next message box by pressing the button with the given caption, and records the box.
+void answerNextBox(const QString& button, SeenBox& seen)
+{
+    QTimer::singleShot(0, [button, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box is open";
+            return;
+        }
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.format = box->textFormat();
+        seen.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        QAbstractButton* target = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            seen.buttons.append(b->text());
+            if (b->text() == button)
+                target = b;
+        }
+        if (target)
+            target->click();
+        else
+            box->done(0); // never leave the test hanging on a box
+    });
+}
+
+} // namespace
+
+TEST(QtPrompt, BoxesShowTurkishButtonsAndPlainTextAndReturnTheAnswer)
+{
+    karven::QtPrompt real;
+    struct Case
+    {
+        QString press;
+        QStringList buttons;
+        bool expected;
+    };
+    const QList<Case> questions = {
+        {QStringLiteral("Evet"), {QStringLiteral("Evet"), QStringLiteral("Hayır")}, true},
+        {QStringLiteral("Hayır"), {QStringLiteral("Evet"), QStringLiteral("Hayır")}, false},
+    };
+    for (const Case& c : questions) {
+        SeenBox seen;
+        answerNextBox(c.press, seen);
+        EXPECT_EQ(real.question(QStringLiteral("Satış"), QStringLiteral("<b>Sil</b> & çık ?"), nullptr), c.expected);
+        EXPECT_EQ(seen.buttons, c.buttons);
+        EXPECT_EQ(seen.title, QStringLiteral("Satış"));
+        EXPECT_EQ(seen.text, QStringLiteral("<b>Sil</b> & çık ?"));
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        EXPECT_TRUE(seen.onTop);
+    }
+
+    SeenBox cancel;
+    answerNextBox(QStringLiteral("İptal"), cancel);
+    EXPECT_FALSE(real.okCancel(QStringLiteral("KARVEN"), QStringLiteral("Devam ?"), nullptr));
+    EXPECT_EQ(cancel.buttons, (QStringList{QStringLiteral("Tamam"), QStringLiteral("İptal")}));
+
+    SeenBox info;
+    answerNextBox(QStringLiteral("Tamam"), info);
+    real.error(QStringLiteral("Hata"), QStringLiteral("KARVEN"), nullptr);
+    EXPECT_EQ(info.buttons, QStringList{QStringLiteral("Tamam")});
+    EXPECT_EQ(info.text, QStringLiteral("Hata"));
+}

@@ -1,0 +1,47 @@
+#include "platform/SingleInstance.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using karven::SingleInstance;
+
+TEST(SingleInstance, SecondCopyIsRefusedAndAKilledCopyDoesNotBlock)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("karven.lock"));
+
+    QProcess holder;
+    holder.start(QStringLiteral(KARVEN_LOCK_HOLDER), {path});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(holder.waitForReadyRead(60000));
+    ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("locked"));
+
+    SingleInstance second(path);
+    EXPECT_FALSE(second.tryLock());
+    EXPECT_FALSE(second.isLocked());
+
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished());
+    EXPECT_TRUE(QFile::exists(path)); // the killed copy left its lock behind
+
+    EXPECT_TRUE(second.tryLock());
+    EXPECT_TRUE(second.tryLock()); // holding it already
+
+    // A copy in the same process does not get it either, and the lock is free once released.
+    SingleInstance third(path);
+    EXPECT_FALSE(third.tryLock());
+    second.unlock();
+    EXPECT_TRUE(third.tryLock());
+}
+
+TEST(SingleInstance, MessageAndDefaultPlace)
+{
+    EXPECT_EQ(SingleInstance::busyMessage(), QStringLiteral("UYARI ! Program kullanımda... "));
+    EXPECT_EQ(SingleInstance::busyTitle(), QStringLiteral("KARVEN"));
+    EXPECT_EQ(SingleInstance::defaultLockFilePath(),
+              QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")) + QStringLiteral("/karven.lock"));
+}
