@@ -18,6 +18,14 @@ inline int roundHalfEven(double value)
     return (qint64(floor) % 2 == 0) ? int(floor) : int(floor) + 1;
 }
 
+// A screen-proportional value, value × numerator / denominator, rounded once with halves to the even neighbour.
+// The product is taken in integers, so a true half stays exact (percentages are given in hundredths:
+// SH × 20.54 / 100 is proportional(SH, 2054, 10000)).
+inline int proportional(int value, int numerator, int denominator)
+{
+    return roundHalfEven(double(qint64(value) * numerator) / denominator);
+}
+
 inline int roundHalfAwayFromZero(double value)
 {
     return int(value < 0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5));

@@ -58,11 +58,6 @@ std::pair<int, int> scaledSpan(int design, int length, int screenWidth)
 
 } // namespace
 
-int proportional(int value, int numerator, int denominator)
-{
-    return roundHalfEven(double(qint64(value) * numerator) / denominator);
-}
-
 MainWindowLayout mainWindowLayout(QSize screen)
 {
     const int sw = screen.width();
@@ -104,13 +99,6 @@ MainWindowLayout mainWindowLayout(QSize screen)
 
     layout.colourEditorLeft = roundHalfEven(layout.Image2.left() + layout.tiles[0].rect.left() / 2.0);
     return layout;
-}
-
-RoundedClip roundedClip(QSize windowSize)
-{
-    const QPoint topLeft(7, 7);
-    const QPoint bottomRight(windowSize.width() - 2, windowSize.height() - 2); // excluded
-    return {QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())), QSize(27, 27)};
 }
 
 } // namespace karven

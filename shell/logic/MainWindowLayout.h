@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Rounding.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -11,11 +13,6 @@ namespace karven {
 // The main window was designed 1030 pixels wide; everything on it is scaled by screen width / 1030.
 inline constexpr int kMainWindowDesignWidth = 1030;
 inline constexpr int kHomeTileCount = 16;
-
-// A screen-proportional value, value × numerator / denominator, rounded once with halves to the even neighbour.
-// The product is taken in integers, so a true half stays exact (percentages are given in hundredths:
-// SH × 20.54 / 100 is proportional(SH, 2054, 10000)).
-int proportional(int value, int numerator, int denominator);
 
 // One home tile: the panel sPanel<number> with the speed button sSpeedButton<number> filling it.
 struct HomeTile
@@ -31,14 +28,6 @@ struct HomeTile
 };
 
 inline constexpr int kOwnTilePicture = -1;
-
-// A window clipped to a rectangle with rounded corners: the rectangle from (7, 7) to (width − 2, height − 2),
-// right and bottom edges excluded, its corners cut by an ellipse of `corner`.
-struct RoundedClip
-{
-    QRect rect;
-    QSize corner;
-};
 
 struct MainWindowLayout
 {
@@ -59,8 +48,5 @@ struct MainWindowLayout
 };
 
 MainWindowLayout mainWindowLayout(QSize screen);
-
-// The clip of the home tiles, the reports window and the list windows opened from the sale screen.
-RoundedClip roundedClip(QSize windowSize);
 
 } // namespace karven

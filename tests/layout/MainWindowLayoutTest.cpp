@@ -112,14 +112,6 @@ TEST(MainWindowLayout, TilesDoNotOverlap)
     }
 }
 
-TEST(MainWindowLayout, RoundedClipLeavesSevenAndTwoPixels)
-{
-    const RoundedClip tile = roundedClip(QSize(317, 222));
-    EXPECT_EQ(tile.rect, QRect(7, 7, 308, 213)); // to (315, 220), those edges excluded
-    EXPECT_EQ(tile.corner, QSize(27, 27));
-    EXPECT_EQ(roundedClip(QSize(1920, 1080)).rect, QRect(QPoint(7, 7), QPoint(1917, 1077)));
-}
-
 TEST(MainWindowLayout, ProportionalRoundsHalvesToEven)
 {
     struct Case { int value; int numerator; int denominator; int expected; };

@@ -1,0 +1,53 @@
+#include "report/Barcode.h"
+
+#include <zint.h>
+
+#include <memory>
+
+namespace karven {
+
+bool encodeBarcode(BarcodeType type, const QString& data, BarcodeSymbol* symbol, QString* error)
+{
+    if (data.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Barkod boş.");
+        return false;
+    }
+    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> zint(ZBarcode_Create(), &ZBarcode_Delete);
+    if (!zint) {
+        if (error)
+            *error = QStringLiteral("Barkod oluşturulamadı.");
+        return false;
+    }
+    zint->symbology = type == BarcodeType::Ean13 ? BARCODE_EANX : BARCODE_CODE128;
+    zint->input_mode = UNICODE_MODE;
+    constexpr float barHeight = 50; // the vector doubles it: 100 units are a normal bar
+    zint->height = barHeight;
+    const QByteArray bytes = data.toUtf8();
+    const int status = ZBarcode_Encode_and_Buffer_Vector(zint.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                                         int(bytes.size()), 0);
+    if (status >= ZINT_ERROR || !zint->vector) {
+        if (error)
+            *error = QStringLiteral("\"%1\" barkoda çevrilemedi (%2).").arg(data, QString::fromUtf8(zint->errtxt));
+        return false;
+    }
+    // Vector units are two per module at scale 1.
+    constexpr double unitsPerModule = 2;
+    const double normalHeight = barHeight * unitsPerModule;
+    BarcodeSymbol result;
+    result.width = zint->vector->width / unitsPerModule;
+    for (const zint_vector_rect* r = zint->vector->rectangles; r; r = r->next) {
+        const double extension = (r->height - normalHeight) / unitsPerModule;
+        result.bars.append({r->x / unitsPerModule, r->width / unitsPerModule, extension > 0 ? extension : 0});
+    }
+    for (const zint_vector_string* s = zint->vector->strings; s; s = s->next) {
+        const ReportHAlign align = s->halign == 1   ? ReportHAlign::Left
+                                   : s->halign == 2 ? ReportHAlign::Right
+                                                    : ReportHAlign::Center;
+        result.captions.append({s->x / unitsPerModule, QString::fromUtf8(reinterpret_cast<const char*>(s->text)), align});
+    }
+    *symbol = result;
+    return true;
+}
+
+} // namespace karven

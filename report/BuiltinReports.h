@@ -1,0 +1,47 @@
+#pragma once
+
+#include "report/ReportTemplate.h"
+
+#include <QString>
+
+namespace karven {
+
+// Names under which the windows hand their rows to the built-in templates (and to template files).
+namespace reportNames {
+inline const QString cartLines = QStringLiteral("frxDBDatasetGeciciSatilanUrunler");
+inline const QString shop = QStringLiteral("frxDBDatasetureticiler");
+inline const QString receiptFooter = QStringLiteral("TABLO3");
+inline const QString products = QStringLiteral("frxDBDatasetURUNLER");
+inline const QString lowStock = QStringLiteral("TUKENECEKURUNLER");
+inline const QString daySummary = QStringLiteral("frxDBDatasetGunOzeti");
+inline const QString daySummary2 = QStringLiteral("frxDBDatasetGunOzeti2");
+// Receipt variables: the sale's discount and the total paid after it (both Currency). The receipt
+// prints them under "Toplam :" when the discount is not zero.
+inline const QString receiptDiscount = QStringLiteral("Indirim");
+inline const QString receiptPaidTotal = QStringLiteral("OdenenTutar");
+} // namespace reportNames
+
+// The sale receipt: 58 mm roll, as long as its content. Data sets cartLines (the sale's lines with
+// "SatisNo", "BirimAdedi", "UrunAdi", "BirimSatisFiyati", "UrunSatisTutari"; "SatisNo" holds the posted
+// sale's number), shop (one row: "UreticiAdi", "Notlar", "Adres"), receiptFooter (one row: "Alan1".."Alan3");
+// variables receiptDiscount and receiptPaidTotal.
+ReportTemplate receiptReport();
+
+// The barcode label, 78 × 38 mm, one label per row of products ("UrunAdi", "BirimSatisFiyati",
+// "SeriNumarasi"), the barcode as Code 128.
+ReportTemplate barcodeLabelReport();
+
+// The low-stock list, A4, grouped on "GrupAdi" with group and grand sums. Data sets lowStock (the
+// staged rows: "SeriNumarasi", "UrunAdi", "GrupAdi", "StoktakiBirimMiktari", "BirimAlisFiyati",
+// "BirimSatisFiyati", "LIMIT") and shop.
+ReportTemplate lowStockReport();
+
+// The inventory report of the product browser, A4, grouped on "GrupAdi", with the summary totals.
+// Data sets products and shop.
+ReportTemplate inventoryReport();
+
+// The day summary page, 72 × 130 mm, every object at a fixed place. Data sets daySummary and
+// daySummary2 (one staged row each, "Alan1".."Alan10") and shop.
+ReportTemplate daySummaryReport();
+
+} // namespace karven

@@ -1,0 +1,424 @@
+#include "report/ReportExpression.h"
+
+#include "platform/Formats.h"
+
+#include <QDate>
+
+namespace karven {
+
+namespace {
+
+QVariant number(Currency value)
+{
+    return QVariant::fromValue(value);
+}
+
+// Recursive descent over one expression; with a null scope it only checks the syntax.
+class Parser
+{
+public:
+    Parser(const QString& text, const ReportScope* scope) : m_text(text), m_scope(scope) {}
+
+    QVariant parse()
+    {
+        QVariant value = expression();
+        skipBlanks();
+        if (m_error.isEmpty() && m_pos < m_text.size())
+            fail(QStringLiteral("beklenmeyen \"%1\"").arg(m_text.mid(m_pos)));
+        return value;
+    }
+    const QString& error() const { return m_error; }
+
+private:
+    QVariant expression()
+    {
+        QVariant left = term();
+        for (;;) {
+            skipBlanks();
+            if (!m_error.isEmpty() || m_pos >= m_text.size())
+                return left;
+            const QChar op = m_text.at(m_pos);
+            if (op != QLatin1Char('+') && op != QLatin1Char('-'))
+                return left;
+            ++m_pos;
+            const QVariant right = term();
+            left = arithmetic(left, op, right);
+        }
+    }
+
+    QVariant term()
+    {
+        QVariant left = factor();
+        for (;;) {
+            skipBlanks();
+            if (!m_error.isEmpty() || m_pos >= m_text.size())
+                return left;
+            const QChar op = m_text.at(m_pos);
+            if (op != QLatin1Char('*') && op != QLatin1Char('/'))
+                return left;
+            ++m_pos;
+            const QVariant right = factor();
+            left = arithmetic(left, op, right);
+        }
+    }
+
+    QVariant factor()
+    {
+        skipBlanks();
+        if (m_pos >= m_text.size()) {
+            fail(QStringLiteral("ifade eksik"));
+            return {};
+        }
+        const QChar c = m_text.at(m_pos);
+        if (c == QLatin1Char('(')) {
+            ++m_pos;
+            QVariant value = expression();
+            expect(QLatin1Char(')'));
+            return value;
+        }
+        if (c == QLatin1Char('-')) {
+            ++m_pos;
+            return arithmetic(number(Currency()), QLatin1Char('-'), factor());
+        }
+        if (c == QLatin1Char('<')) {
+            ++m_pos;
+            QVariant value = reference();
+            expect(QLatin1Char('>'));
+            return value;
+        }
+        if (c == QLatin1Char('\'')) {
+            const qsizetype end = m_text.indexOf(QLatin1Char('\''), m_pos + 1);
+            if (end < 0) {
+                fail(QStringLiteral("kapanmayan metin"));
+                return {};
+            }
+            const QString literal = m_text.mid(m_pos + 1, end - m_pos - 1);
+            m_pos = end + 1;
+            return literal;
+        }
+        if (c.isDigit()) {
+            qsizetype end = m_pos;
+            while (end < m_text.size() && (m_text.at(end).isDigit() || m_text.at(end) == QLatin1Char('.')))
+                ++end;
+            bool ok = false;
+            const Currency value = Currency::fromDecimalText(m_text.mid(m_pos, end - m_pos), &ok);
+            if (!ok)
+                fail(QStringLiteral("geçersiz sayı"));
+            m_pos = end;
+            return number(value);
+        }
+        return reference();
+    }
+
+    // A name: a function call, a data set column, a built-in value or a variable.
+    QVariant reference()
+    {
+        skipBlanks();
+        const QString name = identifier();
+        if (name.isEmpty()) {
+            fail(QStringLiteral("ad bekleniyor"));
+            return {};
+        }
+        skipBlanks();
+        if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('('))
+            return call(name);
+        if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('.'))
+            return column(name);
+        return builtin(name);
+    }
+
+    QVariant column(const QString& dataSetName)
+    {
+        ++m_pos; // '.'
+        QString field;
+        if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('"')) {
+            const qsizetype end = m_text.indexOf(QLatin1Char('"'), m_pos + 1);
+            if (end < 0) {
+                fail(QStringLiteral("kapanmayan alan adı"));
+                return {};
+            }
+            field = m_text.mid(m_pos + 1, end - m_pos - 1);
+            m_pos = end + 1;
+        } else {
+            field = identifier();
+        }
+        if (field.isEmpty()) {
+            fail(QStringLiteral("alan adı bekleniyor"));
+            return {};
+        }
+        if (!m_scope)
+            return {};
+        const ReportDataSet* dataSet = m_scope->data ? m_scope->data->dataSet(dataSetName) : nullptr;
+        if (!dataSet) {
+            fail(QStringLiteral("\"%1\" adlı veri kümesi yok").arg(dataSetName));
+            return {};
+        }
+        const int row = m_scope->currentRows.value(dataSetName.toLower(), 0);
+        if (row < 0 || row >= dataSet->rows.size())
+            return {};
+        const QVariantMap& values = dataSet->rows.at(row);
+        const auto exact = values.constFind(field);
+        if (exact != values.cend())
+            return exact.value();
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (it.key().compare(field, Qt::CaseInsensitive) == 0)
+                return it.value();
+        }
+        return {};
+    }
+
+    QVariant builtin(const QString& name)
+    {
+        if (!m_scope)
+            return {};
+        const QString lower = name.toLower();
+        if (lower == QLatin1String("date"))
+            return m_scope->now.date();
+        if (lower == QLatin1String("time"))
+            return timeText(m_scope->now.time());
+        if (lower == QLatin1String("page#"))
+            return number(Currency::fromUnits(m_scope->page));
+        if (lower == QLatin1String("line#"))
+            return number(Currency::fromUnits(m_scope->line));
+        bool found = false;
+        QVariant value = m_scope->data ? m_scope->data->variable(name, &found) : QVariant();
+        if (!found)
+            fail(QStringLiteral("\"%1\" tanınmıyor").arg(name));
+        return value;
+    }
+
+    QVariant call(const QString& name)
+    {
+        ++m_pos; // '('
+        const QString lower = name.toLower();
+        if (lower == QLatin1String("sum")) {
+            const qsizetype argumentStart = m_pos;
+            expression(); // checked now, evaluated per row below
+            const QString argument = m_text.mid(argumentStart, m_pos - argumentStart);
+            expect(QLatin1Char(','));
+            const QString band = bandArgument();
+            expect(QLatin1Char(')'));
+            return aggregate(band, argument);
+        }
+        if (lower == QLatin1String("count")) {
+            const QString band = bandArgument();
+            expect(QLatin1Char(')'));
+            const ReportScope::Rows* rows = aggregateRows(band);
+            return rows ? number(Currency::fromUnits(rows->rows.size())) : QVariant();
+        }
+        fail(QStringLiteral("\"%1\" işlevi tanınmıyor").arg(name));
+        return {};
+    }
+
+    QString bandArgument()
+    {
+        skipBlanks();
+        const QString band = identifier();
+        if (band.isEmpty())
+            fail(QStringLiteral("bant adı bekleniyor"));
+        skipBlanks();
+        return band;
+    }
+
+    const ReportScope::Rows* aggregateRows(const QString& band)
+    {
+        if (!m_scope || !m_error.isEmpty())
+            return nullptr;
+        const auto it = m_scope->aggregates.constFind(band.toLower());
+        if (it == m_scope->aggregates.cend()) {
+            fail(QStringLiteral("\"%1\" adlı veri bandı yok").arg(band));
+            return nullptr;
+        }
+        return &it.value();
+    }
+
+    QVariant aggregate(const QString& band, const QString& argument)
+    {
+        const ReportScope::Rows* rows = aggregateRows(band);
+        if (!rows)
+            return {};
+        ReportScope rowScope = *m_scope;
+        Currency total;
+        for (int row : rows->rows) {
+            rowScope.currentRows.insert(rows->dataSet.toLower(), row);
+            Parser inner(argument, &rowScope);
+            const QVariant value = inner.parse();
+            if (!inner.error().isEmpty()) {
+                fail(inner.error());
+                return {};
+            }
+            total += reportNumber(value);
+        }
+        return number(total);
+    }
+
+    QVariant arithmetic(const QVariant& left, QChar op, const QVariant& right)
+    {
+        if (!m_scope || !m_error.isEmpty())
+            return {};
+        bool leftNumeric = false;
+        bool rightNumeric = false;
+        const Currency a = reportNumber(left, &leftNumeric);
+        const Currency b = reportNumber(right, &rightNumeric);
+        const bool leftEmpty = left.isNull() || left.toString().isEmpty();
+        const bool rightEmpty = right.isNull() || right.toString().isEmpty();
+        if (op == QLatin1Char('+') && ((!leftNumeric && !leftEmpty) || (!rightNumeric && !rightEmpty)))
+            return reportValueText(left, {}) + reportValueText(right, {});
+        switch (op.unicode()) {
+        case '+': return number(a + b);
+        case '-': return number(a - b);
+        case '*': return number(a.multipliedBy(b));
+        default:
+            if (b.isZero()) {
+                fail(QStringLiteral("sıfıra bölme"));
+                return {};
+            }
+            return number(a.scaledBy(Currency::Scale, b.raw()));
+        }
+    }
+
+    QString identifier()
+    {
+        const qsizetype start = m_pos;
+        while (m_pos < m_text.size()) {
+            const QChar c = m_text.at(m_pos);
+            if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('#'))
+                break;
+            ++m_pos;
+        }
+        return m_text.mid(start, m_pos - start);
+    }
+
+    void expect(QChar c)
+    {
+        skipBlanks();
+        if (!m_error.isEmpty())
+            return;
+        if (m_pos >= m_text.size() || m_text.at(m_pos) != c) {
+            fail(QStringLiteral("\"%1\" bekleniyor").arg(c));
+            return;
+        }
+        ++m_pos;
+    }
+
+    void skipBlanks()
+    {
+        while (m_pos < m_text.size() && m_text.at(m_pos).isSpace())
+            ++m_pos;
+    }
+
+    void fail(const QString& message)
+    {
+        if (m_error.isEmpty())
+            m_error = message;
+        m_pos = m_text.size();
+    }
+
+    const QString& m_text;
+    const ReportScope* m_scope;
+    qsizetype m_pos = 0;
+    QString m_error;
+};
+
+QString describe(const QString& expression, const QString& problem)
+{
+    return QStringLiteral("Şablondaki \"[%1]\" ifadesi hatalı: %2.").arg(expression, problem);
+}
+
+// Calls visit(expression) for every [expression] of a text and collects the literal parts.
+template<typename Visit>
+bool walkText(const QString& text, QString* literalOut, QString* error, Visit visit)
+{
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('['), pos);
+        if (open < 0) {
+            if (literalOut)
+                *literalOut += text.mid(pos);
+            break;
+        }
+        if (literalOut)
+            *literalOut += text.mid(pos, open - pos);
+        qsizetype close = open + 1;
+        QChar quote;
+        while (close < text.size()) {
+            const QChar c = text.at(close);
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                quote = c;
+            } else if (c == QLatin1Char(']')) {
+                break;
+            }
+            ++close;
+        }
+        if (close >= text.size()) {
+            if (error)
+                *error = QStringLiteral("Şablondaki \"%1\" metninde \"]\" eksik.").arg(text);
+            return false;
+        }
+        if (!visit(text.mid(open + 1, close - open - 1)))
+            return false;
+        pos = close + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+QVariant evaluateReportExpression(const QString& expression, const ReportScope& scope, QString* error)
+{
+    Parser parser(expression, &scope);
+    QVariant value = parser.parse();
+    if (!parser.error().isEmpty()) {
+        if (error)
+            *error = describe(expression, parser.error());
+        return {};
+    }
+    return value;
+}
+
+QString expandReportText(const QString& text, const QString& format, const ReportScope& scope, QString* error)
+{
+    QString result;
+    walkText(text, &result, error, [&](const QString& expression) {
+        QString problem;
+        const QVariant value = evaluateReportExpression(expression, scope, &problem);
+        if (!problem.isEmpty()) {
+            if (error)
+                *error = problem;
+            return false;
+        }
+        result += reportValueText(value, format);
+        return true;
+    });
+    return result;
+}
+
+bool reportConditionHolds(const QString& condition, const ReportScope& scope, QString* error)
+{
+    if (condition.trimmed().isEmpty())
+        return true;
+    const QVariant value = evaluateReportExpression(condition, scope, error);
+    bool numeric = false;
+    const Currency n = reportNumber(value, &numeric);
+    if (numeric)
+        return !n.isZero();
+    return !value.isNull() && !value.toString().isEmpty();
+}
+
+bool checkReportText(const QString& text, QString* error)
+{
+    return walkText(text, nullptr, error, [&](const QString& expression) {
+        Parser parser(expression, nullptr);
+        parser.parse();
+        if (parser.error().isEmpty())
+            return true;
+        if (error)
+            *error = describe(expression, parser.error());
+        return false;
+    });
+}
+
+} // namespace karven

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "report/ReportData.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace karven {
+
+// What an expression sees while a band is being printed.
+struct ReportScope
+{
+    struct Rows
+    {
+        QString dataSet;
+        QList<int> rows;
+    };
+
+    const ReportData* data = nullptr;
+    QDateTime now;
+    int page = 1;
+    int line = 0;                      // [Line#]: the row's number within its group, from 1
+    QHash<QString, int> currentRows;   // data set (lower case) → row that its fields read; absent: first row
+    QHash<QString, Rows> aggregates;   // master band (lower case) → rows that SUM and COUNT run over
+};
+
+// Evaluates one expression:
+//   dataset."Field"  or  <dataset."Field">   a column of the data set's current row
+//   Date, Time, Page#, Line#, any report variable
+//   SUM(expression, BandName), COUNT(BandName)
+//   numbers, 'text', + - * / and parentheses (numbers are exact to four decimals)
+// Unknown data sets, functions and syntax errors set error to a Turkish text.
+QVariant evaluateReportExpression(const QString& expression, const ReportScope& scope, QString* error);
+
+// Replaces every [expression] of a text by its value, formatted with format ("%2.2n" or empty).
+QString expandReportText(const QString& text, const QString& format, const ReportScope& scope, QString* error);
+
+// True when a visibility condition holds: an empty condition, or a value that is neither empty nor zero.
+bool reportConditionHolds(const QString& condition, const ReportScope& scope, QString* error);
+
+// Checks the syntax of every [expression] of a text, without data.
+bool checkReportText(const QString& text, QString* error);
+
+} // namespace karven

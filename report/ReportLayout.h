@@ -1,0 +1,62 @@
+#pragma once
+
+#include "report/Barcode.h"
+#include "report/ReportData.h"
+#include "report/ReportTemplate.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+namespace karven {
+
+// One object as it stands on a laid-out page.
+struct PlacedObject
+{
+    ReportObject object; // its style, as the template gives it
+    QRectF rect;         // mm from the page's top-left corner, after stretching and shifting
+    QString text;        // text objects: the text shown; barcodes: the encoded data; pictures: the file
+    BarcodeSymbol barcode;
+    QImage picture;
+};
+
+struct PlacedBand
+{
+    ReportBand::Kind kind = ReportBand::Kind::MasterData;
+    QString name;
+    QRectF rect;
+};
+
+struct ReportPage
+{
+    QSizeF size; // mm
+    QList<PlacedBand> bands;
+    QList<PlacedObject> objects;
+
+    // The first text object whose text equals text, or null.
+    const PlacedObject* findText(const QString& text) const;
+    QStringList texts() const;
+};
+
+struct ReportDocument
+{
+    QList<ReportPage> pages;
+};
+
+// Lays the template out over the data into pages. now gives [Date] and [Time]. A template that names
+// a data set, band or function that does not exist, or a barcode that cannot be encoded, gives false
+// and a Turkish error text.
+bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
+                  ReportDocument* document, QString* error);
+
+// The font a template's font stands for; Windows families become their metric-compatible Liberation
+// faces, so measuring and printing give the same lines everywhere.
+QFont reportQFont(const ReportFont& font);
+
+constexpr double millimetresPerPixel = 25.4 / 96;
+
+} // namespace karven

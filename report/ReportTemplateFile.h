@@ -1,0 +1,28 @@
+#pragma once
+
+#include "report/ReportTemplate.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+namespace karven {
+
+// Template files: our own JSON format with the extension ".sablon". Every built-in layout can be
+// written to such a file and read back unchanged.
+inline const QString reportTemplateExtension = QStringLiteral("sablon");
+
+QByteArray reportTemplateToJson(const ReportTemplate& report);
+// Reads a template; false and a Turkish description of the first fault when the text is not one.
+bool reportTemplateFromJson(const QByteArray& json, ReportTemplate* report, QString* error);
+
+// Loads a template file (a relative name is taken from the working folder). A missing or broken file
+// leaves *report as it was (the built-in template stays) and gives a Turkish message naming the file.
+bool loadReportTemplate(const QString& fileName, ReportTemplate* report, QString* error);
+bool saveReportTemplate(const QString& fileName, const ReportTemplate& report, QString* error);
+
+// The names (without folder) of the template files in a folder, in the order the folder lists them.
+QStringList reportTemplateFiles(const QDir& folder);
+
+} // namespace karven

@@ -1,0 +1,107 @@
+#include "ReportTestSupport.h"
+
+#include "report/BuiltinReports.h"
+#include "report/ReportPainter.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+QVariantMap line(const QString& name, int quantity, const char* price, const char* amount)
+{
+    return {{QStringLiteral("SatisNo"), 1234},
+            {QStringLiteral("UrunAdi"), name},
+            {QStringLiteral("BirimAdedi"), QVariant::fromValue(Currency::fromUnits(quantity))},
+            {QStringLiteral("BirimSatisFiyati"), QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(price)))},
+            {QStringLiteral("UrunSatisTutari"), QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(amount)))}};
+}
+
+ReportData receiptData(const char* discount, const char* paid)
+{
+    ReportData data;
+    data.addDataSet(reportNames::cartLines, {line(QStringLiteral("Ekmek"), 2, "5", "10"),
+                                             line(QStringLiteral("Süt"), 1, "25.5", "25.5"),
+                                             line(QStringLiteral("Yumurta"), 3, "4.25", "12.75")});
+    data.addDataSet(reportNames::shop, {{{QStringLiteral("UreticiAdi"), QStringLiteral("ŞEN BAKKAL")},
+                                         {QStringLiteral("Notlar"), QStringLiteral("Yine bekleriz")},
+                                         {QStringLiteral("Adres"), QStringLiteral("Atatürk Cad. No 5")}}});
+    data.addDataSet(reportNames::receiptFooter, {{{QStringLiteral("Alan1"), QStringLiteral("Yönetici : Ali")},
+                                                  {QStringLiteral("Alan2"), QStringLiteral("Ödeme Türü : NAKIT")},
+                                                  {QStringLiteral("Alan3"), QString()}}});
+    data.setVariable(reportNames::receiptDiscount, QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(discount))));
+    data.setVariable(reportNames::receiptPaidTotal, QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(paid))));
+    return data;
+}
+
+double bottomOfContent(const ReportPage& page)
+{
+    double bottom = 0;
+    for (const PlacedBand& band : page.bands)
+        bottom = std::max(bottom, band.rect.bottom());
+    return bottom;
+}
+
+} // namespace
+
+TEST(ReceiptReport, DiscountedSaleRendersToPdfWithLinesTotalsAndFooter)
+{
+    const ReportDocument document = laidOut(receiptReport(), receiptData("3.25", "45"));
+    ASSERT_EQ(document.pages.size(), 1);
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("fis.pdf"));
+    QString error;
+    ASSERT_TRUE(writeReportPdf(document, path, &error)) << error.toStdString();
+
+    const QString text = pdfText(path);
+    for (const char* expected : {"ŞEN BAKKAL", "Fiş No :", "1234", "09.03.2024", "14:05:30", "Ürün Adı",
+                                 "Toplam :", "48,25", "İndirim :", "3,25", "Ödenen :", "45,00", "Yönetici : Ali",
+                                 "Ödeme Türü : NAKIT", "Yine bekleriz", "Atatürk Cad. No 5", "KARVEN"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    // Each line: quantity*name, then the unit price and the amount in "%2.2n".
+    for (const char* pattern : {R"(2\*Ekmek\s+5,00\s+10,00)", R"(1\*Süt\s+25,50\s+25,50)", R"(3\*Yumurta\s+4,25\s+12,75)"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(pattern)))) << pattern << "\n" << text.toStdString();
+
+    // 58 mm wide; as long as its content and the 1 mm bottom margin.
+    const ReportPage& page = document.pages.first();
+    EXPECT_DOUBLE_EQ(page.size.width(), 58);
+    EXPECT_NEAR(page.size.height(), bottomOfContent(page) + 1, 1e-9);
+    const QString info = runTool(QStringLiteral("pdfinfo"), {path});
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    // PDF page sizes are whole points.
+    EXPECT_NEAR(size.captured(1).toDouble(), 58 / 25.4 * 72, 0.5);
+    EXPECT_NEAR(size.captured(2).toDouble(), page.size.height() / 25.4 * 72, 0.5);
+}
+
+TEST(ReceiptReport, WithoutDiscountKeepsTheBuiltInFooterLayout)
+{
+    const ReportDocument document = laidOut(receiptReport(), receiptData("0", "48.25"));
+    ASSERT_EQ(document.pages.size(), 1);
+    const ReportPage& page = document.pages.first();
+    EXPECT_EQ(page.findText(QStringLiteral("İndirim :")), nullptr);
+    const PlacedObject* total = page.findText(QStringLiteral("Toplam :"));
+    const PlacedObject* payment = page.findText(QStringLiteral("Ödeme Türü : NAKIT"));
+    ASSERT_TRUE(total && payment);
+    // The footer's "Toplam :" stands 2.3 mm under its top, the second staging line 6 mm under it.
+    EXPECT_NEAR(payment->rect.top() - total->rect.top(), 6 - 2.3, 1e-9);
+    ASSERT_NE(page.findText(QStringLiteral("48,25")), nullptr);
+    EXPECT_NEAR(page.findText(QStringLiteral("48,25"))->rect.left(), 0.5 + 39, 1e-9);
+}
+
+TEST(ReceiptReport, LongShopNameGrowsTheTitleAndPushesTheDateDown)
+{
+    ReportData data = receiptData("0", "48.25");
+    data.addDataSet(reportNames::shop, {{{QStringLiteral("UreticiAdi"),
+                                          QStringLiteral("ÇOK UZUN ADLI BİR MAHALLE BAKKALI VE ŞARKÜTERİSİ")}}});
+    const ReportPage page = laidOut(receiptReport(), data).pages.first();
+    const PlacedObject* name = page.findText(QStringLiteral("ÇOK UZUN ADLI BİR MAHALLE BAKKALI VE ŞARKÜTERİSİ"));
+    const PlacedObject* date = page.findText(QStringLiteral("09.03.2024"));
+    ASSERT_TRUE(name && date);
+    EXPECT_GT(name->rect.height(), 8);
+    EXPECT_GE(date->rect.top(), name->rect.bottom());
+}

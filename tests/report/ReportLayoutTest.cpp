@@ -1,0 +1,185 @@
+#include "ReportTestSupport.h"
+
+#include "report/BuiltinReports.h"
+#include "report/ReportExpression.h"
+
+#include <gtest/gtest.h>
+
+using namespace karven;
+using namespace karven::test;
+using Kind = ReportBand::Kind;
+
+namespace {
+
+QVariant money(const char* amount)
+{
+    return QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(amount)));
+}
+
+// A small page that holds four data rows, with every kind of band.
+ReportTemplate groupedReport()
+{
+    ReportTemplate report;
+    report.page = {100, 100, QMarginsF(5, 5, 5, 5), false};
+    report.bands = {
+        reportBand(Kind::ReportTitle, QStringLiteral("Title"), 10, {reportText({0, 0, 90, 5}, QStringLiteral("BAŞLIK"))}),
+        reportBand(Kind::PageHeader, QStringLiteral("Header"), 5, {reportText({0, 0, 90, 5}, QStringLiteral("SÜTUNLAR"))}),
+        reportBand(Kind::GroupHeader, QStringLiteral("GroupHeader1"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("Grup: [D.\"Grup\"]"))}),
+        reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 10,
+                   {reportText({0, 0, 10, 5}, QStringLiteral("[Line#]")),
+                    reportText({10, 0, 40, 5}, QStringLiteral("[D.\"Ad\"]")),
+                    reportText({50, 0, 40, 5}, QStringLiteral("[<D.\"Miktar\"> * <D.\"Fiyat\">]"))}),
+        reportBand(Kind::GroupFooter, QStringLiteral("GroupFooter1"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("Grup toplamı [SUM(<D.\"Miktar\"> * <D.\"Fiyat\">, MasterData1)]"))}),
+        reportBand(Kind::Footer, QStringLiteral("Footer1"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("Genel toplam [SUM(<D.\"Miktar\"> * <D.\"Fiyat\">, MasterData1)] "
+                                                             "/ [COUNT(MasterData1)] satır"))}),
+        reportBand(Kind::PageFooter, QStringLiteral("PageFooter1"), 5, {reportText({0, 0, 90, 5}, QStringLiteral("Sayfa [Page#]"))}),
+    };
+    report.bands[2].condition = QStringLiteral("D.\"Grup\"");
+    report.bands[3].dataSet = QStringLiteral("D");
+    report.bands[3].objects[2].format = QStringLiteral("%2.2n");
+    report.bands[4].group = QStringLiteral("GroupHeader1");
+    report.bands[4].objects[0].format = QStringLiteral("%2.2n");
+    report.bands[5].objects[0].format = QStringLiteral("%2.2n");
+    return report;
+}
+
+QVariantMap row(const char* group, const char* name, const char* quantity, const char* price)
+{
+    return {{QStringLiteral("Grup"), QString::fromUtf8(group)}, {QStringLiteral("Ad"), QString::fromUtf8(name)},
+            {QStringLiteral("Miktar"), money(quantity)}, {QStringLiteral("Fiyat"), money(price)}};
+}
+
+QStringList allTexts(const ReportDocument& document)
+{
+    QStringList texts;
+    for (const ReportPage& page : document.pages)
+        texts += page.texts();
+    return texts;
+}
+
+} // namespace
+
+TEST(ReportLayout, GroupsBreakPagesRepeatThePageHeaderAndSumPerGroup)
+{
+    ReportData data;
+    // "A" comes back after "B": a group is a run of equal keys, so that makes three groups.
+    data.addDataSet(QStringLiteral("d"), {row("A", "a1", "2", "10"), row("A", "a2", "1", "0.5"), row("A", "a3", "3", "1.25"),
+                                          row("B", "b1", "1", "1000"), row("B", "b2", "2", "0.125"),
+                                          row("A", "a4", "1.5", "2")});
+    const ReportDocument document = laidOut(groupedReport(), data);
+    ASSERT_GE(document.pages.size(), 2);
+
+    for (qsizetype p = 0; p < document.pages.size(); ++p) {
+        const ReportPage& page = document.pages.at(p);
+        // The page header opens every page (after the title on the first), the page footer closes it.
+        const qsizetype headerIndex = p == 0 ? 1 : 0;
+        ASSERT_GT(page.bands.size(), headerIndex);
+        EXPECT_EQ(page.bands.at(headerIndex).kind, Kind::PageHeader) << "page " << p + 1;
+        EXPECT_EQ(page.bands.last().kind, Kind::PageFooter);
+        EXPECT_DOUBLE_EQ(page.bands.last().rect.bottom(), 95);
+        EXPECT_NE(page.findText(QStringLiteral("Sayfa %1").arg(p + 1)), nullptr);
+        for (const PlacedBand& band : page.bands) {
+            if (band.kind != Kind::PageFooter) {
+                EXPECT_LE(band.rect.bottom(), 90 + 1e-9) << band.name.toStdString() << " on page " << p + 1;
+            }
+        }
+    }
+    EXPECT_EQ(document.pages.first().bands.first().kind, Kind::ReportTitle);
+
+    const QStringList texts = allTexts(document);
+    EXPECT_EQ(texts.filter(QStringLiteral("Grup: ")), (QStringList{QStringLiteral("Grup: A"), QStringLiteral("Grup: B"),
+                                                                   QStringLiteral("Grup: A")}));
+    // 2×10 + 1×0,5 + 3×1,25 = 24,25; 1000 + 0,25; 3; all together 1.027,50 over six rows.
+    EXPECT_EQ(texts.filter(QStringLiteral("Grup toplamı")),
+              (QStringList{QStringLiteral("Grup toplamı 24,25"), QStringLiteral("Grup toplamı 1.000,25"),
+                           QStringLiteral("Grup toplamı 3,00")}));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Genel toplam 1.027,50 / 6,00 satır")));
+    // Row numbers restart under every group heading.
+    QStringList lineNumbers;
+    for (const ReportPage& page : document.pages) {
+        for (const PlacedObject& object : page.objects) {
+            if (object.object.text == QLatin1String("[Line#]"))
+                lineNumbers.append(object.text);
+        }
+    }
+    EXPECT_EQ(lineNumbers, (QStringList{"1", "2", "3", "1", "2", "1"}));
+}
+
+TEST(ReportLayout, EmptyDataPrintsTitleAndFooterWithZeroSums)
+{
+    ReportData data;
+    data.addDataSet(QStringLiteral("D"), {});
+    const ReportDocument document = laidOut(groupedReport(), data);
+    ASSERT_EQ(document.pages.size(), 1);
+    EXPECT_NE(document.pages.first().findText(QStringLiteral("BAŞLIK")), nullptr);
+    EXPECT_NE(document.pages.first().findText(QStringLiteral("Genel toplam 0,00 / 0,00 satır")), nullptr);
+}
+
+TEST(ReportLayout, MissingDataSetOrBrokenExpressionIsAnError)
+{
+    struct Case
+    {
+        const char* text;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"[X.\"A\"]", "\"X\" adlı veri kümesi yok"}, Case{"[FOO(1)]", "\"FOO\" işlevi tanınmıyor"},
+                          Case{"[1 / 0]", "sıfıra bölme"}, Case{"[Bilinmeyen]", "\"Bilinmeyen\" tanınmıyor"},
+                          Case{"[SUM(1, Yok)]", "\"Yok\" adlı veri bandı yok"}, Case{"[1 +]", "ifade eksik"}}) {
+        ReportTemplate report;
+        report.pageObjects = {reportText({0, 0, 10, 5}, QString::fromUtf8(c.text))};
+        ReportDocument document;
+        QString error;
+        EXPECT_FALSE(layoutReport(report, ReportData(), reportMoment(), &document, &error)) << c.text;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << c.text << ": " << error.toStdString();
+    }
+}
+
+TEST(ReportValues, NumbersDatesAndTextsPrintAsTheShopReadsThem)
+{
+    struct Case
+    {
+        QVariant value;
+        const char* format;
+        const char* expected;
+    };
+    const QList<Case> cases{
+        {money("1234567.8"), "%2.2n", "1.234.567,80"},
+        {money("-0.5"), "%2.2n", "-0,50"},
+        {money("0.005"), "%2.2n", "0,01"},
+        {12, "%2.2n", "12,00"},
+        {QStringLiteral("12.5"), "%2.2n", "12,50"},
+        {QStringLiteral("1.234,5"), "%2.2n", "1.234,50"},
+        {QStringLiteral("Ekmek"), "%2.2n", "Ekmek"},
+        {QVariant(), "%2.2n", ""},
+        {money("2"), "", "2"},
+        {money("1.25"), "", "1,25"},
+        {QStringLiteral("12.5"), "", "12.5"},
+        {QDate(2024, 3, 9), "", "09.03.2024"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(reportValueText(c.value, QString::fromLatin1(c.format)), QString::fromUtf8(c.expected)) << c.expected;
+}
+
+TEST(ReportExpressions, NamesMatchWithoutLetterCaseAndArithmeticIsExact)
+{
+    ReportData data;
+    data.addDataSet(QStringLiteral("frxDBDatasetUreticiler"), {{{QStringLiteral("UreticiAdi"), QStringLiteral("DÜKKAN")}}});
+    data.addDataSet(QStringLiteral("D"), {{{QStringLiteral("A"), money("0.1")}, {QStringLiteral("B"), money("3")}}});
+    data.setVariable(QStringLiteral("Indirim"), money("2.5"));
+    ReportScope scope;
+    scope.data = &data;
+    scope.now = reportMoment();
+    QString error;
+    EXPECT_EQ(expandReportText(QStringLiteral("[frxDBDatasetureticiler.\"ureticiadi\"] [Date] [Time]"), {}, scope, &error),
+              QStringLiteral("DÜKKAN 09.03.2024 14:05:30"));
+    EXPECT_EQ(expandReportText(QStringLiteral("[<D.\"A\"> * <D.\"B\"> + (1 - 0.7)]"), {}, scope, &error), QStringLiteral("0,6"));
+    EXPECT_EQ(expandReportText(QStringLiteral("[indirim]"), QStringLiteral("%2.2n"), scope, &error), QStringLiteral("2,50"));
+    EXPECT_EQ(expandReportText(QStringLiteral("['Fiş ' + D.\"B\"]"), {}, scope, &error), QStringLiteral("Fiş 3"));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(reportConditionHolds(QStringLiteral("Indirim"), scope, &error));
+    data.setVariable(QStringLiteral("Indirim"), money("0"));
+    EXPECT_FALSE(reportConditionHolds(QStringLiteral("Indirim"), scope, &error));
+}

@@ -1,0 +1,120 @@
+#include "ReportTestSupport.h"
+
+#include "support/FakePrinterSink.h"
+#include "report/BuiltinReports.h"
+#include "report/Report.h"
+#include "report/ui/ReportPreview.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+// Two labels: two pages.
+ReportDocument twoLabels()
+{
+    auto product = [](const char* name, const char* barcode) {
+        return QVariantMap{{QStringLiteral("UrunAdi"), QString::fromLatin1(name)},
+                           {QStringLiteral("SeriNumarasi"), QString::fromLatin1(barcode)},
+                           {QStringLiteral("BirimSatisFiyati"), 5}};
+    };
+    ReportData data;
+    data.addDataSet(reportNames::products, {product("Bir", "72000001"), product("Iki", "72000002")});
+    return laidOut(barcodeLabelReport(), data);
+}
+
+void click(QWidget* window, const char* name)
+{
+    auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString labelText(QWidget* window, const char* name)
+{
+    auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+TEST(ReportPreview, OpensModalAndMaximisedAndPrintsToTheConfiguredPrinter)
+{
+    FakePrinterSink sink({QStringLiteral("Fiş Yazıcısı")});
+    const ReportDocument document = twoLabels();
+    bool scripted = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        auto* preview = qobject_cast<ReportPreview*>(window);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->isModal());
+        EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(labelText(window, "sayfaLabel"), QStringLiteral("Sayfa 1 / 2"));
+        click(window, "sonrakiSayfaButton");
+        EXPECT_EQ(labelText(window, "sayfaLabel"), QStringLiteral("Sayfa 2 / 2"));
+        click(window, "yakinlastirButton");
+        EXPECT_EQ(labelText(window, "yakinlikLabel"), QStringLiteral("%125"));
+        click(window, "yazdirButton");
+        EXPECT_EQ(labelText(window, "durumLabel"), QStringLiteral("Yazıcıya gönderildi."));
+        scripted = true;
+        click(window, "kapatButton");
+    });
+    ReportPreview::preview(document, QStringLiteral("Fiş Yazıcısı"));
+    EXPECT_TRUE(scripted);
+    ASSERT_EQ(sink.jobs.size(), 1);
+    EXPECT_EQ(sink.jobs.first().printerName, QStringLiteral("Fiş Yazıcısı"));
+    EXPECT_EQ(sink.jobs.first().document.pages.size(), 2);
+}
+
+TEST(ReportPreview, UnknownPrinterPrintsNothingAndSaysSo)
+{
+    FakePrinterSink sink({QStringLiteral("Etiket")});
+    ReportPreview preview(twoLabels(), QStringLiteral("Olmayan Yazıcı"));
+    EXPECT_FALSE(preview.printReport());
+    EXPECT_TRUE(sink.jobs.isEmpty());
+    EXPECT_EQ(preview.statusText(), QStringLiteral("\"Olmayan Yazıcı\" adlı yazıcı bulunamadı. Yazdırılamadı."));
+
+    EXPECT_TRUE(preview.savePdf(QStringLiteral("onizleme.pdf")));
+    EXPECT_TRUE(pdfText(QStringLiteral("onizleme.pdf")).contains(QStringLiteral("72000002")));
+}
+
+TEST(SystemPrinterSink, UnknownPrinterNamePrintsNothing)
+{
+    SystemPrinterSink sink;
+    QString error;
+    EXPECT_FALSE(sink.print(twoLabels(), QStringLiteral("KARVEN olmayan yazici 7f3a"), &error));
+    EXPECT_EQ(error, QStringLiteral("\"KARVEN olmayan yazici 7f3a\" adlı yazıcı bulunamadı. Yazdırılamadı."));
+}
+
+TEST(PrinterSink, DefaultAndEmptyNamesMeanTheSystemDefault)
+{
+    for (const char* name : {"", "Default", "default", " Default "})
+        EXPECT_TRUE(isDefaultPrinterName(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(isDefaultPrinterName(QStringLiteral("Defaults")));
+}
+
+TEST(ReportRuns, PrintGoesToTheNamedPrinterAndABrokenLayoutPrintsNothing)
+{
+    FakePrinterSink sink({QStringLiteral("Etiket")});
+    ReportData data;
+    data.addDataSet(reportNames::products, {{{QStringLiteral("UrunAdi"), QStringLiteral("Bir")},
+                                             {QStringLiteral("SeriNumarasi"), QStringLiteral("72000001")}}});
+    QString error;
+    EXPECT_TRUE(printReport(barcodeLabelReport(), data, QStringLiteral("Etiket"), &error)) << error.toStdString();
+    ASSERT_EQ(sink.jobs.size(), 1);
+    EXPECT_EQ(sink.jobs.first().printerName, QStringLiteral("Etiket"));
+
+    EXPECT_FALSE(printReport(barcodeLabelReport(), ReportData(), QStringLiteral("Etiket"), &error));
+    EXPECT_EQ(error, QStringLiteral("Raporun \"frxDBDatasetURUNLER\" adlı veri kümesi verilmedi."));
+    EXPECT_EQ(sink.jobs.size(), 1);
+}

@@ -1,0 +1,55 @@
+#include "ReportTestSupport.h"
+
+#include "report/BuiltinReports.h"
+#include "report/ReportTemplateFile.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace karven;
+
+TEST(ReportTemplateFile, EveryBuiltInLayoutSurvivesAFile)
+{
+    for (const ReportTemplate& builtIn :
+         {receiptReport(), barcodeLabelReport(), lowStockReport(), inventoryReport(), daySummaryReport()}) {
+        const QString name = builtIn.name + QStringLiteral(".sablon");
+        QString error;
+        ASSERT_TRUE(saveReportTemplate(name, builtIn, &error)) << error.toStdString();
+        ReportTemplate loaded;
+        ASSERT_TRUE(loadReportTemplate(name, &loaded, &error)) << builtIn.name.toStdString() << ": " << error.toStdString();
+        EXPECT_TRUE(loaded == builtIn) << builtIn.name.toStdString();
+    }
+    EXPECT_TRUE(reportTemplateFiles(QDir::current()).contains(QStringLiteral("Fis.sablon")));
+}
+
+TEST(ReportTemplateFile, MissingOrBrokenFileKeepsTheBuiltInTemplate)
+{
+    auto write = [](const char* name, const QByteArray& content) {
+        QFile file(QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    QByteArray valid = reportTemplateToJson(receiptReport());
+    write("bozuk.sablon", "{ \"karvenSablon\": 1, ");
+    write("eski.sablon", QByteArray(valid).replace("\"karvenSablon\": 1", "\"karvenSablon\": 7"));
+    write("ifade.sablon", QByteArray(valid).replace("[Date]", "[Date"));
+    write("tur.sablon", QByteArray(valid).replace("\"reportTitle\"", "\"baslik\""));
+    struct Case
+    {
+        const char* file;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"yok.sablon", "dosya bulunamadı"}, Case{"bozuk.sablon", "geçerli bir JSON değil"},
+                          Case{"eski.sablon", "KARVEN şablonu değil"}, Case{"ifade.sablon", "\"]\" eksik"},
+                          Case{"tur.sablon", "\"baslik\" anlaşılmadı"}}) {
+        ReportTemplate report = barcodeLabelReport();
+        QString error;
+        EXPECT_FALSE(loadReportTemplate(QString::fromLatin1(c.file), &report, &error)) << c.file;
+        EXPECT_TRUE(report == barcodeLabelReport()) << c.file;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("\"%1\" şablon dosyası yüklenemedi: ").arg(QString::fromLatin1(c.file))))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QStringLiteral("Yerleşik şablon kullanılacak."))) << error.toStdString();
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "report/PrinterSink.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace karven {
+
+// Records what would have been printed, and installs itself as the printer sink while it lives.
+// Printers it knows: the default one and the names in printers; any other name is refused as the
+// system sink refuses a printer that does not exist.
+class FakePrinterSink : public PrinterSink
+{
+public:
+    struct Job
+    {
+        QString printerName;
+        ReportDocument document;
+    };
+
+    explicit FakePrinterSink(QStringList printers = {}) : printers(std::move(printers)) { setPrinterSink(this); }
+    ~FakePrinterSink() override { setPrinterSink(nullptr); }
+    FakePrinterSink(const FakePrinterSink&) = delete;
+    FakePrinterSink& operator=(const FakePrinterSink&) = delete;
+
+    bool print(const ReportDocument& document, const QString& printerName, QString* error) override
+    {
+        if (!isDefaultPrinterName(printerName) && !printers.contains(printerName)) {
+            if (error)
+                *error = QStringLiteral("\"%1\" adlı yazıcı bulunamadı. Yazdırılamadı.").arg(printerName);
+            return false;
+        }
+        jobs.append({printerName, document});
+        return true;
+    }
+
+    QStringList printers;
+    QList<Job> jobs;
+};
+
+} // namespace karven
