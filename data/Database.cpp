@@ -1,7 +1,8 @@
 #include "data/Database.h"
 
+#include "data/LikeMatch.h"
 #include "data/Sql.h"
-#include "data/TurkishText.h"
+#include "platform/TurkishText.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,8 +87,8 @@ void turkishLike(sqlite3_context* context, int argc, sqlite3_value** argv)
 
 int turkishCollation(void*, int aBytes, const void* a, int bBytes, const void* b)
 {
-    return sqltext::compareNames(static_cast<const char16_t*>(a), aBytes / 2, static_cast<const char16_t*>(b),
-                                 bBytes / 2);
+    return turkishCompare(QString::fromRawData(static_cast<const QChar*>(a), aBytes / 2),
+                          QString::fromRawData(static_cast<const QChar*>(b), bBytes / 2));
 }
 
 bool registerTurkishText(sqlite3* handle)

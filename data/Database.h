@@ -16,7 +16,7 @@ struct OpenResult
 
 // The shop database: one SQLite file, created from shell/schema.sql and opened read-write without creating.
 // Every connection it opens compares names Turkish-aware: LIKE folds case by Turkish rules ("i" finds "İ",
-// "ı" finds "I") and the collation TURKCE orders by the Turkish alphabet, case-insensitively.
+// "ı" finds "I") and the collation TURKCE orders by the Turkish alphabet (turkishCompare).
 class Database
 {
 public:

@@ -119,7 +119,7 @@ std::optional<Product> ProductStore::byButton(int buttonNo, QString* error) cons
 
 std::optional<Product> ProductStore::byName(const QString& name, QString* error) const
 {
-    return first(QStringLiteral("UrunAdi = ? COLLATE TURKCE"), {name}, error);
+    return first(sql::likeClause(QStringLiteral("UrunAdi")), {sql::likePattern(name, sql::NameMatch::Whole)}, error);
 }
 
 QList<Product> ProductStore::withButtons(QString* error) const

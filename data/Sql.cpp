@@ -112,6 +112,8 @@ QString likePattern(const QString& userText, NameMatch match)
             escaped += u'\\';
         escaped += c;
     }
+    if (match == NameMatch::Whole)
+        return escaped;
     return (match == NameMatch::Contains ? QStringLiteral("%") : QString()) + escaped + u'%';
 }
 

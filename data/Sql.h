@@ -37,8 +37,9 @@ QString failureText(const QSqlQuery& query);
 // Text lengths are the program's to check: false with "<label> en fazla <n> karakter olabilir." when longer.
 bool checkLength(const QString& value, int maxLength, const QString& label, QString* error);
 
-// What a name search typed by the user matches: the text anywhere in the name, or at its start.
-enum class NameMatch { Contains, StartsWith };
+// What a name search typed by the user matches: the text anywhere in the name, at its start, or the whole
+// name (Turkish letter case ignored in all three).
+enum class NameMatch { Contains, StartsWith, Whole };
 
 // A LIKE pattern for text the user typed: "%" and "_" in it stay literal. Use it with likeClause().
 QString likePattern(const QString& userText, NameMatch match = NameMatch::Contains);

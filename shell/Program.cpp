@@ -1,15 +1,15 @@
 #include "shell/Program.h"
 
 #include "data/Database.h"
-#include "shell/logic/InstanceLock.h"
+#include "platform/Prompt.h"
+#include "platform/SingleInstance.h"
+#include "platform/ui/DesktopPlatform.h"
 #include "shell/logic/ProgramStart.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTextStream>
 
 namespace karven {
@@ -20,15 +20,16 @@ const QString Title = QStringLiteral("KARVEN");
 
 // A message that ends the start. On the headless "offscreen" platform (tests, scripts) nobody could close a
 // box, so the text goes to stderr instead.
-void showStartMessage(QMessageBox::Icon icon, const QString& text)
+void showStartMessage(const QString& text, bool warning)
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         QTextStream(stderr) << Title << ": " << text << '\n';
         return;
     }
-    QMessageBox box(icon, Title, text, QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
-    box.exec();
+    if (warning)
+        prompt().warning(text, Title);
+    else
+        prompt().error(text, Title);
 }
 
 } // namespace
@@ -36,10 +37,11 @@ void showStartMessage(QMessageBox::Icon icon, const QString& text)
 int runProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    installDesktopPlatform();
 
-    InstanceLock lock;
+    SingleInstance lock;
     if (!lock.tryLock()) {
-        showStartMessage(QMessageBox::Warning, InstanceLock::message());
+        showStartMessage(SingleInstance::busyMessage(), true); // titled "KARVEN" like SingleInstance::busyTitle()
         return 1;
     }
 
@@ -47,7 +49,7 @@ int runProgram(int argc, char** argv)
 
     const QString error = openProgramDatabase(QDir::currentPath());
     if (!error.isEmpty()) {
-        showStartMessage(QMessageBox::Critical, error);
+        showStartMessage(error, false);
         return 1;
     }
 

@@ -1,5 +1,4 @@
 #include "shell/logic/ProgramStart.h"
-#include "shell/logic/InstanceLock.h"
 
 #include "data/Database.h"
 #include "data/ShopStore.h"
@@ -76,27 +75,6 @@ TEST(ProgramStart, RefusesAFolderWithoutAUsableDatabase)
     EXPECT_TRUE(error.startsWith(QStringLiteral("Veritabanı dosyası bulunamadı"))) << error.toStdString();
     EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("veritabani.db"))));
     EXPECT_FALSE(QSqlDatabase::contains(Database::programConnectionName()));
-}
-
-TEST(ProgramStart, SecondCopyIsRefusedUntilTheFirstEnds)
-{
-    QTemporaryDir runtime;
-    const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    {
-        karven::InstanceLock first;
-        ASSERT_TRUE(first.tryLock());
-        karven::InstanceLock second;
-        EXPECT_FALSE(second.tryLock());
-    }
-    {
-        karven::InstanceLock again;
-        EXPECT_TRUE(again.tryLock());
-    }
-    if (previous.isEmpty())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", previous);
 }
 
 TEST(ProgramStart, TheProgramEndsWithAMessageOnABadDataFolder)
