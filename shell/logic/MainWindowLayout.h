@@ -18,13 +18,13 @@ inline constexpr int kHomeTileCount = 16;
 struct HomeTile
 {
     int number = 0;
-    QString panelName;   // "sPanel<number>"
-    QString buttonName;  // "sSpeedButton<number>"
-    int row = 0;         // 1 to 4, counted from the top
-    int column = 0;      // 1 to 4, counted from the left
-    QString caption;     // shown as it stands, "\r\n" breaking the line
+    QString panelName;    // "sPanel<number>"
+    QString buttonName;   // "sSpeedButton<number>"
+    int row = 0;          // 1 to 4, counted from the top
+    int column = 0;       // 1 to 4, counted from the left
+    QString caption;      // shown as it stands, "\r\n" breaking the line
     int pictureIndex = 0; // index into the 52 × 52 tile pictures; kOwnTilePicture for a tile with its own
-    QRect rect;          // in the main window's client area
+    QRect rect;           // in the main window's client area
 };
 
 inline constexpr int kOwnTilePicture = -1;
@@ -34,15 +34,15 @@ struct MainWindowLayout
     QSize screen;
     int tileHeight = 0;
     int rowGap = 0;
-    std::array<int, 4> rowTops{};          // rows 1 to 4
+    std::array<int, 4> rowTops{};               // rows 1 to 4
     std::array<HomeTile, kHomeTileCount> tiles; // indexed by tile number
-    int tileFontPixels = 0;                // bold Arial caption, 16 pixels at design size
-    QSize tilePictureSize;                 // the picture list is not scaled
-    QRect Image1;                          // background picture: the whole client area
-    QRect Image2;                          // side picture, as high as the screen
-    QRect Panel1;                          // low-stock banner along the top edge
-    int bannerFontPixels = 0;              // bold, 12 pixels at design size
-    int colourEditorLeft = 0;              // left edge of the tile colour editor, over the side picture
+    int tileFontPixels = 0;                     // bold Arial caption, 16 pixels at design size
+    QSize tilePictureSize;                      // the picture list is not scaled
+    QRect Image1;                               // background picture: the whole client area
+    QRect Image2;                               // side picture, as high as the screen
+    QRect Panel1;                               // low-stock banner along the top edge
+    int bannerFontPixels = 0;                   // bold, 12 pixels at design size
+    int colourEditorLeft = 0;                   // left edge of the tile colour editor, over the side picture
 
     const HomeTile& tile(int number) const { return tiles.at(number); }
 };

@@ -1,0 +1,69 @@
+#include "shell/Program.h"
+
+#include "data/Database.h"
+#include "platform/Prompt.h"
+#include "platform/SingleInstance.h"
+#include "platform/ui/DesktopPlatform.h"
+#include "shell/logic/ProgramStart.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTextStream>
+
+namespace karven {
+
+namespace {
+
+const QString Title = QStringLiteral("KARVEN");
+
+// A message that ends the start. On the headless "offscreen" platform (tests, scripts) nobody could close a
+// box, so the text goes to stderr instead.
+void showStartMessage(const QString& text, bool warning)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QTextStream(stderr) << Title << ": " << text << '\n';
+        return;
+    }
+    if (warning)
+        prompt().warning(text, Title);
+    else
+        prompt().error(text, Title);
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    installDesktopPlatform();
+
+    SingleInstance lock;
+    if (!lock.tryLock()) {
+        showStartMessage(SingleInstance::busyMessage(), true); // titled "KARVEN" like SingleInstance::busyTitle()
+        return 1;
+    }
+
+    QApplication::setApplicationDisplayName(Title);
+
+    const QString error = openProgramDatabase(QDir::currentPath());
+    if (!error.isEmpty()) {
+        showStartMessage(error, false);
+        return 1;
+    }
+
+    // Placeholder main window until the shell's windows arrive; the sale screen follows it.
+    QMainWindow mainWindow;
+    mainWindow.setWindowTitle(Title);
+    auto* note = new QLabel(QStringLiteral("Veritabanı açıldı. Program pencereleri hazırlanıyor."), &mainWindow);
+    note->setAlignment(Qt::AlignCenter);
+    mainWindow.setCentralWidget(note);
+    mainWindow.showMaximized();
+
+    const int code = app.exec();
+    Database::close();
+    return code;
+}
+
+} // namespace karven
