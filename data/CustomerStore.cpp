@@ -1,0 +1,136 @@
+#include "data/CustomerStore.h"
+
+#include <QSqlQuery>
+
+namespace karven {
+
+namespace {
+
+const QString Columns = QStringLiteral(
+    "MusteriNo, AdiSoyadi, BabaAdi, SirketAdi, FaturaAdresi, TelefonNumarasi, FaksNumarasi, ToplamBorc");
+
+Customer readCustomer(const QSqlQuery& q)
+{
+    Customer c;
+    c.MusteriNo = q.value(0).toLongLong();
+    c.AdiSoyadi = q.value(1).toString();
+    c.BabaAdi = q.value(2).toString();
+    c.SirketAdi = q.value(3).toString();
+    c.FaturaAdresi = q.value(4).toString();
+    c.TelefonNumarasi = q.value(5).toString();
+    c.FaksNumarasi = q.value(6).toString();
+    c.ToplamBorc = sql::readMoney(q.value(7));
+    return c;
+}
+
+} // namespace
+
+QList<Customer> CustomerStore::list(const QString& where, const QVariantList& values, QString* error) const
+{
+    QList<Customer> customers;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!sql::exec(q,
+                   QStringLiteral("SELECT %1 FROM Musteriler WHERE %2 ORDER BY AdiSoyadi COLLATE TURKCE, MusteriNo")
+                       .arg(Columns, where),
+                   values, error)) {
+        return customers;
+    }
+    while (q.next())
+        customers << readCustomer(q);
+    return customers;
+}
+
+std::optional<Customer> CustomerStore::byId(qint64 musteriNo, QString* error) const
+{
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("SELECT %1 FROM Musteriler WHERE MusteriNo = ?").arg(Columns), {musteriNo}, error)
+        || !q.next()) {
+        return std::nullopt;
+    }
+    return readCustomer(q);
+}
+
+std::optional<Customer> CustomerStore::byExactName(const QString& name, QString* error) const
+{
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("SELECT %1 FROM Musteriler WHERE AdiSoyadi = ? ORDER BY MusteriNo LIMIT 1").arg(Columns),
+                   {name}, error)
+        || !q.next()) {
+        return std::nullopt;
+    }
+    return readCustomer(q);
+}
+
+QList<Customer> CustomerStore::all(QString* error) const
+{
+    return list(QStringLiteral("1"), {}, error);
+}
+
+QStringList CustomerStore::allNames(QString* error) const
+{
+    QStringList names;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!sql::exec(q, QStringLiteral("SELECT AdiSoyadi FROM Musteriler ORDER BY AdiSoyadi COLLATE TURKCE, MusteriNo"),
+                   {}, error)) {
+        return names;
+    }
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QList<Customer> CustomerStore::searchByName(const QString& text, sql::NameMatch match, QString* error) const
+{
+    return list(sql::likeClause(QStringLiteral("AdiSoyadi")), {sql::likePattern(text, match)}, error);
+}
+
+bool CustomerStore::checkLengths(const Customer& c, QString* error)
+{
+    return sql::checkLength(c.AdiSoyadi, 50, QStringLiteral("Cari adı"), error)
+        && sql::checkLength(c.BabaAdi, 50, QStringLiteral("Baba adı"), error)
+        && sql::checkLength(c.SirketAdi, 50, QStringLiteral("Şirket adı"), error)
+        && sql::checkLength(c.FaturaAdresi, 255, QStringLiteral("Adres"), error)
+        && sql::checkLength(c.TelefonNumarasi, 30, QStringLiteral("Telefon numarası"), error)
+        && sql::checkLength(c.FaksNumarasi, 30, QStringLiteral("2. telefon numarası"), error);
+}
+
+bool CustomerStore::insert(Customer& customer, QString* error)
+{
+    if (!checkLengths(customer, error))
+        return false;
+    QSqlQuery q(m_db);
+    if (!sql::exec(q,
+                   QStringLiteral("INSERT INTO Musteriler (AdiSoyadi, BabaAdi, SirketAdi, FaturaAdresi, "
+                                  "TelefonNumarasi, FaksNumarasi, ToplamBorc) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {customer.AdiSoyadi, customer.BabaAdi, customer.SirketAdi, customer.FaturaAdresi,
+                    customer.TelefonNumarasi, customer.FaksNumarasi, sql::money(customer.ToplamBorc)},
+                   error)) {
+        return false;
+    }
+    customer.MusteriNo = q.lastInsertId().toLongLong();
+    return true;
+}
+
+bool CustomerStore::updateCard(const Customer& customer, QString* error)
+{
+    if (!checkLengths(customer, error))
+        return false;
+    QSqlQuery q(m_db);
+    if (!sql::exec(q,
+                   QStringLiteral("UPDATE Musteriler SET AdiSoyadi = ?, BabaAdi = ?, SirketAdi = ?, FaturaAdresi = ?, "
+                                  "TelefonNumarasi = ?, FaksNumarasi = ? WHERE MusteriNo = ?"),
+                   {customer.AdiSoyadi, customer.BabaAdi, customer.SirketAdi, customer.FaturaAdresi,
+                    customer.TelefonNumarasi, customer.FaksNumarasi, customer.MusteriNo},
+                   error)) {
+        return false;
+    }
+    if (q.numRowsAffected() != 1) {
+        sql::setError(error, QStringLiteral("Müşteri bulunamadı (Müşteri No %1).").arg(customer.MusteriNo));
+        return false;
+    }
+    return true;
+}
+
+} // namespace karven

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/Sql.h"
+#include "platform/Currency.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace karven {
+
+// One row of Musteriler.
+struct Customer
+{
+    qint64 MusteriNo = 0;
+    QString AdiSoyadi;
+    QString BabaAdi;
+    QString SirketAdi;
+    QString FaturaAdresi;
+    QString TelefonNumarasi;
+    QString FaksNumarasi;
+    Currency ToplamBorc; // running debt; changed only by relative updates
+};
+
+// Customers. They are identified by MusteriNo; names are not unique, and where two match the older one
+// (lower MusteriNo) is taken.
+class CustomerStore
+{
+public:
+    explicit CustomerStore(const QSqlDatabase& db) : m_db(db) {}
+
+    std::optional<Customer> byId(qint64 musteriNo, QString* error = nullptr) const;
+    // Name exactly as stored.
+    std::optional<Customer> byExactName(const QString& name, QString* error = nullptr) const;
+    // All customers in Turkish name order.
+    QList<Customer> all(QString* error = nullptr) const;
+    // All names in Turkish order (a name held by two customers appears twice).
+    QStringList allNames(QString* error = nullptr) const;
+    // Names containing (or starting with) text, Turkish case-insensitive, in Turkish name order.
+    QList<Customer> searchByName(const QString& text, sql::NameMatch match = sql::NameMatch::Contains,
+                                 QString* error = nullptr) const;
+
+    // Adds customer (its ToplamBorc as given, 0 for a new card) and sets its MusteriNo.
+    bool insert(Customer& customer, QString* error = nullptr);
+    // Writes the card's fields of customer.MusteriNo; the debt is not touched.
+    bool updateCard(const Customer& customer, QString* error = nullptr);
+
+    static bool checkLengths(const Customer& customer, QString* error);
+
+private:
+    QList<Customer> list(const QString& where, const QVariantList& values, QString* error) const;
+
+    QSqlDatabase m_db;
+};
+
+} // namespace karven

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace karven {
+
+struct OpenResult
+{
+    QSqlDatabase db;
+    QString error; // Turkish, names the file or the missing table/column; empty when the database is open
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The shop database: one SQLite file, created from shell/schema.sql and opened read-write without creating.
+// Every connection it opens compares names Turkish-aware: LIKE folds case by Turkish rules ("i" finds "İ",
+// "ı" finds "I") and the collation TURKCE orders by the Turkish alphabet, case-insensitively.
+class Database
+{
+public:
+    static constexpr int SchemaVersion = 1;
+    static QString fileName() { return QStringLiteral("veritabani.db"); }
+    static QString programConnectionName() { return QStringLiteral("karven"); }
+
+    // The schema script built into the program.
+    static QString schemaScript();
+
+    // Creates a new empty shop database at path, with the rows that must exist. Never touches an existing file.
+    static bool create(const QString& path, QString* error);
+
+    // Opens an existing shop database and checks its version, tables and columns. On failure nothing stays
+    // open and no file is created.
+    static OpenResult open(const QString& path, const QString& connectionName = programConnectionName());
+
+    // Closes and forgets a connection made by open().
+    static void close(const QString& connectionName = programConnectionName());
+
+    // The program's connection.
+    static QSqlDatabase connection() { return QSqlDatabase::database(programConnectionName(), false); }
+
+    // Runs work in one transaction (a savepoint inside an open one): keeps its writes when work returns true,
+    // undoes all of them when it returns false, throws or the commit fails. The error text is work's own, or
+    // a Turkish text of the failure.
+    static bool transaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work,
+                            QString* error = nullptr);
+};
+
+} // namespace karven

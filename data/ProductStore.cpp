@@ -1,0 +1,234 @@
+#include "data/ProductStore.h"
+
+#include <QSqlQuery>
+
+namespace karven {
+
+namespace {
+
+const QString Columns = QStringLiteral(
+    "UrunNo, UstKategori, UrunAdi, UrunAciklamasi, KategoriNo, UreticiNo, SeriNumarasi, SonKullanmaTarihi, "
+    "StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati, BarkodFiyat2, GrupAdi, URUN_RESIM, HIZLIBUTON_NO, "
+    "BUTON_RENK, BirimSatisFiyati2, \"LIMIT\", marka, model, renk, beden");
+
+Product readProduct(const QSqlQuery& q)
+{
+    Product p;
+    p.UrunNo = q.value(0).toLongLong();
+    p.UstKategori = q.value(1).toInt();
+    p.UrunAdi = q.value(2).toString();
+    p.UrunAciklamasi = q.value(3).toString();
+    p.KategoriNo = q.value(4).toInt();
+    p.UreticiNo = q.value(5).toInt();
+    p.SeriNumarasi = q.value(6).toString();
+    p.SonKullanmaTarihi = sql::readDateTime(q.value(7));
+    p.StoktakiBirimMiktari = sql::readMoney(q.value(8));
+    p.BirimAlisFiyati = sql::readMoney(q.value(9));
+    p.BirimSatisFiyati = sql::readMoney(q.value(10));
+    p.BarkodFiyat2 = sql::readMoney(q.value(11));
+    p.GrupAdi = q.value(12).toString();
+    p.URUN_RESIM = q.value(13).toString();
+    p.HIZLIBUTON_NO = q.value(14).toString();
+    p.BUTON_RENK = q.value(15).toString();
+    p.BirimSatisFiyati2 = sql::readMoney(q.value(16));
+    p.LIMIT = sql::readMoney(q.value(17));
+    p.marka = q.value(18).toString();
+    p.model = q.value(19).toString();
+    p.renk = q.value(20).toString();
+    p.beden = q.value(21).toString();
+    return p;
+}
+
+// Values of every column but UrunNo, in Columns order.
+QVariantList writtenValues(const Product& p)
+{
+    return {p.UstKategori,
+            p.UrunAdi,
+            p.UrunAciklamasi,
+            p.KategoriNo,
+            p.UreticiNo,
+            p.SeriNumarasi,
+            sql::dateTime(p.SonKullanmaTarihi),
+            sql::money(p.StoktakiBirimMiktari),
+            sql::money(p.BirimAlisFiyati),
+            sql::money(p.BirimSatisFiyati),
+            sql::money(p.BarkodFiyat2),
+            p.GrupAdi,
+            p.URUN_RESIM,
+            p.HIZLIBUTON_NO,
+            p.BUTON_RENK,
+            sql::money(p.BirimSatisFiyati2),
+            sql::money(p.LIMIT),
+            p.marka,
+            p.model,
+            p.renk,
+            p.beden};
+}
+
+const QString WrittenColumns = QStringLiteral(
+    "UstKategori, UrunAdi, UrunAciklamasi, KategoriNo, UreticiNo, SeriNumarasi, SonKullanmaTarihi, "
+    "StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati, BarkodFiyat2, GrupAdi, URUN_RESIM, HIZLIBUTON_NO, "
+    "BUTON_RENK, BirimSatisFiyati2, \"LIMIT\", marka, model, renk, beden");
+
+// The button filter repeats the unique index's condition so that the index serves it.
+const QString ButtonWhere = QStringLiteral("HIZLIBUTON_NO = ? AND HIZLIBUTON_NO <> ''");
+
+} // namespace
+
+std::optional<Product> ProductStore::first(const QString& where, const QVariantList& values, QString* error) const
+{
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("SELECT %1 FROM Urunler WHERE %2 ORDER BY UrunNo LIMIT 1").arg(Columns, where),
+                   values, error)) {
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    return readProduct(q);
+}
+
+QList<Product> ProductStore::list(const QString& where, const QVariantList& values, const QString& order,
+                                  QString* error) const
+{
+    QList<Product> products;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!sql::exec(q, QStringLiteral("SELECT %1 FROM Urunler WHERE %2 ORDER BY %3").arg(Columns, where, order), values,
+                   error)) {
+        return products;
+    }
+    while (q.next())
+        products << readProduct(q);
+    return products;
+}
+
+std::optional<Product> ProductStore::byBarcode(const QString& barcode, QString* error) const
+{
+    return first(QStringLiteral("SeriNumarasi = ?"), {barcode}, error);
+}
+
+std::optional<Product> ProductStore::byId(qint64 urunNo, QString* error) const
+{
+    return first(QStringLiteral("UrunNo = ?"), {urunNo}, error);
+}
+
+std::optional<Product> ProductStore::byButton(int buttonNo, QString* error) const
+{
+    return first(ButtonWhere, {QString::number(buttonNo)}, error);
+}
+
+std::optional<Product> ProductStore::byName(const QString& name, QString* error) const
+{
+    return first(QStringLiteral("UrunAdi = ? COLLATE TURKCE"), {name}, error);
+}
+
+QList<Product> ProductStore::withButtons(QString* error) const
+{
+    return list(QStringLiteral("HIZLIBUTON_NO <> ''"), {}, QStringLiteral("CAST(HIZLIBUTON_NO AS INTEGER), UrunNo"),
+                error);
+}
+
+QList<Product> ProductStore::searchByName(const QString& text, sql::NameMatch match, QString* error) const
+{
+    return list(sql::likeClause(QStringLiteral("UrunAdi")), {sql::likePattern(text, match)},
+                QStringLiteral("UrunAdi COLLATE TURKCE, UrunNo"), error);
+}
+
+QStringList ProductStore::allNames(QString* error) const
+{
+    QStringList names;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!sql::exec(q,
+                   QStringLiteral("SELECT DISTINCT UrunAdi FROM Urunler WHERE UrunAdi <> '' "
+                                  "ORDER BY UrunAdi COLLATE TURKCE"),
+                   {}, error)) {
+        return names;
+    }
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+bool ProductStore::barcodeTaken(const QString& barcode, qint64 exceptUrunNo, QString* error) const
+{
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("SELECT 1 FROM Urunler WHERE SeriNumarasi = ? AND UrunNo <> ? LIMIT 1"),
+                   {barcode, exceptUrunNo}, error)) {
+        return false;
+    }
+    return q.next();
+}
+
+bool ProductStore::checkLengths(const Product& p, QString* error)
+{
+    return sql::checkLength(p.UrunAdi, 50, QStringLiteral("Ürün adı"), error)
+        && sql::checkLength(p.UrunAciklamasi, 255, QStringLiteral("Ürün açıklaması"), error)
+        && sql::checkLength(p.SeriNumarasi, 255, QStringLiteral("Barkod"), error)
+        && sql::checkLength(p.GrupAdi, 255, QStringLiteral("Grup adı"), error)
+        && sql::checkLength(p.URUN_RESIM, 255, QStringLiteral("Resim yolu"), error)
+        && sql::checkLength(p.HIZLIBUTON_NO, 255, QStringLiteral("Hızlı buton numarası"), error)
+        && sql::checkLength(p.BUTON_RENK, 255, QStringLiteral("Buton rengi"), error)
+        && sql::checkLength(p.marka, 255, QStringLiteral("Marka"), error)
+        && sql::checkLength(p.model, 255, QStringLiteral("Model"), error)
+        && sql::checkLength(p.renk, 255, QStringLiteral("Renk"), error)
+        && sql::checkLength(p.beden, 255, QStringLiteral("Beden"), error);
+}
+
+bool ProductStore::insert(Product& product, QString* error)
+{
+    if (!checkLengths(product, error))
+        return false;
+    QSqlQuery q(m_db);
+    const QString placeholders = QStringLiteral("?, ").repeated(20) + QStringLiteral("?");
+    if (!sql::exec(q, QStringLiteral("INSERT INTO Urunler (%1) VALUES (%2)").arg(WrittenColumns, placeholders),
+                   writtenValues(product), error)) {
+        return false;
+    }
+    product.UrunNo = q.lastInsertId().toLongLong();
+    return true;
+}
+
+bool ProductStore::update(const Product& product, QString* error)
+{
+    if (!checkLengths(product, error))
+        return false;
+    QStringList assignments;
+    for (const QString& column : WrittenColumns.split(QStringLiteral(", ")))
+        assignments << column + QStringLiteral(" = ?");
+    QVariantList values = writtenValues(product);
+    values << product.UrunNo;
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("UPDATE Urunler SET %1 WHERE UrunNo = ?").arg(assignments.join(u", ")), values,
+                   error)) {
+        return false;
+    }
+    if (q.numRowsAffected() != 1) {
+        sql::setError(error, QStringLiteral("Ürün bulunamadı (Ürün No %1).").arg(product.UrunNo));
+        return false;
+    }
+    return true;
+}
+
+bool ProductStore::remove(qint64 urunNo, QString* error)
+{
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("DELETE FROM Urunler WHERE UrunNo = ?"), {urunNo}, error))
+        return false;
+    if (q.numRowsAffected() != 1) {
+        sql::setError(error, QStringLiteral("Ürün bulunamadı (Ürün No %1).").arg(urunNo));
+        return false;
+    }
+    return true;
+}
+
+bool ProductStore::addStock(qint64 urunNo, Currency delta, QString* error)
+{
+    QSqlQuery q(m_db);
+    return sql::exec(q,
+                     QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = COALESCE(StoktakiBirimMiktari, 0) + ? "
+                                    "WHERE UrunNo = ?"),
+                     {sql::money(delta), urunNo}, error);
+}
+
+} // namespace karven

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "data/Sql.h"
+#include "platform/Currency.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace karven {
+
+// One row of Urunler. Money and stock are exact four-place values; an empty column reads as 0.
+struct Product
+{
+    qint64 UrunNo = 0;
+    int UstKategori = 0;
+    QString UrunAdi;
+    QString UrunAciklamasi;
+    int KategoriNo = 0;
+    int UreticiNo = 0;
+    QString SeriNumarasi;
+    QDateTime SonKullanmaTarihi; // invalid = none
+    Currency StoktakiBirimMiktari;
+    Currency BirimAlisFiyati;
+    Currency BirimSatisFiyati;
+    Currency BarkodFiyat2;
+    QString GrupAdi;
+    QString URUN_RESIM;
+    QString HIZLIBUTON_NO; // "2".."449", empty = on no button
+    QString BUTON_RENK;
+    Currency BirimSatisFiyati2;
+    Currency LIMIT;
+    QString marka;
+    QString model;
+    QString renk;
+    QString beden;
+};
+
+// Products. Reads return nothing when no row matches; a read that fails also sets *error. Where two products
+// match, the older one (lower UrunNo) is taken.
+class ProductStore
+{
+public:
+    explicit ProductStore(const QSqlDatabase& db) : m_db(db) {}
+
+    // Exact barcode, as scanned.
+    std::optional<Product> byBarcode(const QString& barcode, QString* error = nullptr) const;
+    std::optional<Product> byId(qint64 urunNo, QString* error = nullptr) const;
+    // The product on quick-sale button buttonNo.
+    std::optional<Product> byButton(int buttonNo, QString* error = nullptr) const;
+    // Name equal to name, Turkish letter case ignored.
+    std::optional<Product> byName(const QString& name, QString* error = nullptr) const;
+
+    // Every product that carries a quick-sale button, by button number.
+    QList<Product> withButtons(QString* error = nullptr) const;
+    // Names containing (or starting with) text, Turkish case-insensitive, in Turkish name order.
+    QList<Product> searchByName(const QString& text, sql::NameMatch match = sql::NameMatch::Contains,
+                                QString* error = nullptr) const;
+    // All product names in Turkish order, duplicates once.
+    QStringList allNames(QString* error = nullptr) const;
+
+    // True when another product than exceptUrunNo already has this barcode.
+    bool barcodeTaken(const QString& barcode, qint64 exceptUrunNo = 0, QString* error = nullptr) const;
+
+    // Adds product and sets its UrunNo. Text longer than its column is refused with a Turkish message.
+    bool insert(Product& product, QString* error = nullptr);
+    // Writes every column of the product with product.UrunNo.
+    bool update(const Product& product, QString* error = nullptr);
+    bool remove(qint64 urunNo, QString* error = nullptr);
+    // Stock changes by a relative update; a product that no longer exists is left alone.
+    bool addStock(qint64 urunNo, Currency delta, QString* error = nullptr);
+
+    static bool checkLengths(const Product& product, QString* error);
+
+private:
+    std::optional<Product> first(const QString& where, const QVariantList& values, QString* error) const;
+    QList<Product> list(const QString& where, const QVariantList& values, const QString& order,
+                        QString* error) const;
+
+    QSqlDatabase m_db;
+};
+
+} // namespace karven

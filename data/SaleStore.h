@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/Currency.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace karven {
+
+enum class PaymentType { Nakit, Kart, Veresiye };
+
+// "NAKIT", "KART", "VERESIYE": the text stored in Satislar.SatisTipi.
+QString paymentTypeText(PaymentType type);
+
+// One row of Satislar, the sale header.
+struct SaleHeader
+{
+    qint64 SatisNo = 0;
+    qint64 MusteriNo = 0; // 0 = walk-in sale
+    QDate SatisTarihi;    // the day, no time of day
+    Currency ToplamTutar; // cart total minus discount
+    QString MusteriAdi;
+    Currency Kazanc;      // the sale's discount (not a profit)
+    int Birim = 0;
+    std::optional<Currency> AlisFiyati;
+    std::optional<Currency> SatisFiyati;
+    bool Nakit = false;
+    QString SatisSaati;
+    QString KullaniciAdi;
+    QString KullaniciTipi;
+    QString SatisTipi;
+};
+
+// One row of SatilanUrunler, a sold line.
+struct SaleLine
+{
+    qint64 UrunSatisNo = 0;
+    qint64 SatisNo = 0;
+    qint64 UrunNo = 0; // 0 for a free-price line
+    QString UrunAdi;
+    Currency BirimAdedi;
+    Currency UrunSatisTutari; // before the sale's discount
+    std::optional<Currency> Kazanc;
+    std::optional<Currency> BirimAlisFiyati; // purchase price at the time of sale; empty when unknown
+    Currency BirimSatisFiyati;
+    QDate SatisTarihi;
+    qint64 MusteriNo = 0;
+    QString MusteriAdi;
+    bool Nakit = false;
+    QString barkod;
+};
+
+struct Sale
+{
+    SaleHeader header;
+    QList<SaleLine> lines; // in the order they were added to the cart
+};
+
+// What the sale screen hands to posting besides the cart itself.
+struct SaleRequest
+{
+    PaymentType payment = PaymentType::Nakit;
+    Currency discount;      // as typed; rounded once to 0,01 by posting
+    qint64 MusteriNo = 0;   // the customer of a credit sale; ignored otherwise
+    QString KullaniciAdi;   // signed-in user; empty when nobody is signed in
+    QString KullaniciTipi;
+    QDate SatisTarihi;      // invalid = today
+};
+
+// Posted sales.
+class SaleStore
+{
+public:
+    explicit SaleStore(const QSqlDatabase& db) : m_db(db) {}
+
+    // Posts the cart as one sale, all or nothing: the header, one line per cart line with the product's current
+    // purchase price, stock lowered by each quantity, a credit customer's debt raised by ToplamTutar, the cart
+    // emptied. Refuses an empty cart, a discount below 0 or above the total and a credit sale without an
+    // existing customer, with a Turkish message and nothing written. posted receives the sale as stored.
+    bool post(const SaleRequest& request, Sale* posted = nullptr, QString* error = nullptr);
+
+    std::optional<Sale> sale(qint64 satisNo, QString* error = nullptr) const;
+
+    // The number the next sale will most likely get: the provisional receipt number of new cart lines.
+    qint64 nextSaleNumber(QString* error = nullptr) const;
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace karven

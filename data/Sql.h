@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
+
+namespace karven::sql {
+
+// Conversions between column values and our types. Money is stored as whole ten-thousandths; an empty (NULL)
+// money column reads as 0 where a plain Currency is asked for. Dates are ISO text.
+QVariant money(Currency value);
+QVariant money(const std::optional<Currency>& value);
+Currency readMoney(const QVariant& value);
+std::optional<Currency> readOptionalMoney(const QVariant& value);
+
+QString isoDate(const QDate& date);         // "2024-03-05"
+QString isoDateTime(const QDateTime& time); // "2024-03-05 14:07:09"
+QVariant date(const QDate& date);           // NULL for an invalid date
+QVariant dateTime(const QDateTime& time);   // NULL for an invalid time
+QDate readDate(const QVariant& value);
+QDateTime readDateTime(const QVariant& value);
+
+// Prepares sql, binds values in order and runs it. On failure the error text is Turkish and names the
+// database's own message.
+bool exec(QSqlQuery& query, const QString& sql, const QVariantList& values, QString* error);
+
+// The Turkish text of a failed database operation.
+QString failureText(const QSqlQuery& query);
+
+// Text lengths are the program's to check: false with "<label> en fazla <n> karakter olabilir." when longer.
+bool checkLength(const QString& value, int maxLength, const QString& label, QString* error);
+
+// What a name search typed by the user matches: the text anywhere in the name, or at its start.
+enum class NameMatch { Contains, StartsWith };
+
+// A LIKE pattern for text the user typed: "%" and "_" in it stay literal. Use it with likeClause().
+QString likePattern(const QString& userText, NameMatch match = NameMatch::Contains);
+// " LIKE ? ESCAPE '\'" for column: Turkish case-insensitive (see Database).
+QString likeClause(const QString& column);
+
+// Sets *error when error is given.
+inline void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace karven::sql
