@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <array>
+
 #include <vector>
 
 namespace karven::sqltext {
@@ -14,9 +16,9 @@ constexpr char16_t DottedCapitalI = u'\u0130';
 // The alphabet used for ordering; q, w and x sit where the Latin alphabet puts them.
 constexpr char16_t Alphabet[] = u"abc\u00e7defg\u011fh\u0131ijklmno\u00f6pqrs\u015ftu\u00fcvwxyz";
 
-// Sort weight of one folded unit: spaces, digits and signs first, then letters in Turkish order (a circumflex
-// vowel right after its plain vowel), then everything else by code.
-int weight(char32_t c)
+// Sort weight of one unit: spaces, digits and signs first, then letters in Turkish order (a circumflex vowel
+// right after its plain vowel), then everything else by code.
+int computeWeight(char32_t c)
 {
     c = foldChar(c);
     int circumflex = 0;
@@ -33,6 +35,20 @@ int weight(char32_t c)
     if (c < u'a')
         return int(c);
     return 0x20000 + int(c);
+}
+
+// Ordering runs this for every character compared: the Latin range comes from a table.
+constexpr char32_t TableSize = 0x180;
+
+int weight(char32_t c)
+{
+    static const std::array<int, TableSize> table = [] {
+        std::array<int, TableSize> t{};
+        for (char32_t i = 0; i < TableSize; ++i)
+            t[i] = computeWeight(i);
+        return t;
+    }();
+    return c < TableSize ? table[c] : computeWeight(c);
 }
 
 std::vector<char32_t> foldedCodePoints(const QString& text)

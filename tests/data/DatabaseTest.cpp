@@ -1,0 +1,293 @@
+#include "data/Database.h"
+
+#include "data/Sql.h"
+#include "support/db/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using karven::Currency;
+using karven::Database;
+using karven::OpenResult;
+using karven::test::TestDatabase;
+
+namespace {
+
+QStringList column(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
+{
+    QStringList out;
+    QSqlQuery q(db);
+    QString error;
+    EXPECT_TRUE(karven::sql::exec(q, sql, values, &error)) << error.toStdString();
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+// A fresh database file in its own folder, changed by sql before it is opened.
+struct BrokenFile
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("veritabani.db"));
+
+    explicit BrokenFile(const char* sql = nullptr)
+    {
+        QString error;
+        EXPECT_TRUE(Database::create(path, &error)) << error.toStdString();
+        if (!sql)
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("breaker"));
+            db.setDatabaseName(path);
+            EXPECT_TRUE(db.open());
+            for (const QString& statement : QString::fromUtf8(sql).split(u';', Qt::SkipEmptyParts)) {
+                QSqlQuery q(db);
+                EXPECT_TRUE(q.exec(statement)) << q.lastError().text().toStdString();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("breaker"));
+    }
+};
+
+} // namespace
+
+TEST(Database, NewDatabaseOpensWithVersionWalAndRequiredRows)
+{
+    TestDatabase t;
+    ASSERT_TRUE(t.error().isEmpty()) << t.error().toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
+    EXPECT_EQ(t.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(t.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
+
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM Ureticiler WHERE UreticiNo = 1")).toInt(), 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT KategoriAdi FROM Kategoriler WHERE KategoriNo = 1")).toString(),
+              QStringLiteral("GENEL"));
+    const QStringList titles = column(t.db(), QStringLiteral("SELECT PLU1 || '|' || PLU2 || '|' || PLU14 || '|' || "
+                                                             "PLURENK || '|' || PULUHIZLITUSLAR FROM PLUBASLIKTUSLARI "
+                                                             "WHERE no = 1"));
+    EXPECT_EQ(titles, QStringList{QStringLiteral("GENEL|PULU 2|PULU 14|clRed|$00C56F21")});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANASAYFABUTONLAR WHERE no = 1 AND BUTON0 = '$00C56F21' "
+                                      "AND BUTON15 = '$00C56F21'"))
+                  .toInt(),
+              1);
+}
+
+TEST(Database, CreateRefusesAnExistingFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("veritabani.db"));
+    QFile existing(path);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("kasa defteri");
+    existing.close();
+
+    QString error;
+    EXPECT_FALSE(Database::create(path, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("zaten var"))) << error.toStdString();
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("kasa defteri"));
+}
+
+TEST(Database, RefusesFilesThatAreNotAUsableShopDatabase)
+{
+    struct Case
+    {
+        const char* name;
+        const char* breakSql; // run on a fresh database; nullptr = see below
+        const char* expected; // part of the message besides the file name
+    };
+    const Case cases[] = {
+        {"dropped table", "DROP TABLE Tablo4", "Tablo4 tablosu bulunamadı"},
+        {"dropped column", "ALTER TABLE Urunler DROP COLUMN renk", "Urunler tablosunun renk sütunu bulunamadı"},
+        {"unknown version", "PRAGMA user_version = 7", "sürümü (7)"},
+        {"no version", "PRAGMA user_version = 0", "KARVEN veritabanı değil"},
+    };
+    for (const Case& c : cases) {
+        BrokenFile file(c.breakSql);
+        const OpenResult opened = Database::open(file.path, QStringLiteral("broken"));
+        EXPECT_FALSE(opened.ok()) << c.name;
+        EXPECT_TRUE(opened.error.contains(QString::fromUtf8(c.expected))) << c.name << ": " << opened.error.toStdString();
+        EXPECT_TRUE(opened.error.contains(QDir::toNativeSeparators(file.path))) << c.name;
+        EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("broken"))) << c.name;
+    }
+}
+
+TEST(Database, RefusesAMissingFileWithoutCreatingOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("veritabani.db"));
+    const OpenResult opened = Database::open(path, QStringLiteral("missing"));
+    EXPECT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.error.contains(QStringLiteral("bulunamadı"))) << opened.error.toStdString();
+    EXPECT_TRUE(opened.error.contains(QDir::toNativeSeparators(path)));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST(Database, RefusesAPlainTextFileAndLeavesItAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("veritabani.db"));
+    QFile text(path);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Bu bir veritabanı değil, alışveriş listesi.\n");
+    text.close();
+
+    const OpenResult opened = Database::open(path, QStringLiteral("text"));
+    EXPECT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.error.contains(QStringLiteral("KARVEN veritabanı değil"))) << opened.error.toStdString();
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(text.readAll()), QStringLiteral("Bu bir veritabanı değil, alışveriş listesi.\n"));
+}
+
+TEST(Database, LikeFoldsTurkishLettersAndKeepsTypedWildcardsLiteral)
+{
+    TestDatabase t;
+    const char* names[] = {"Çanta",    "İSTANBUL", "IŞIK",        "ıspanak", "Indigo", "şahin",
+                           "%50 İndirim", "A_B Kalem", "AxB Kalem", "Ilık süt"};
+    for (const char* name : names) {
+        QSqlQuery q(t.db());
+        q.prepare(QStringLiteral("INSERT INTO Urunler (UrunAdi) VALUES (?)"));
+        q.addBindValue(QString::fromUtf8(name));
+        ASSERT_TRUE(q.exec());
+    }
+    struct Case
+    {
+        const char* typed;
+        QStringList found; // in Turkish name order
+    };
+    const Case cases[] = {
+        {"ça", {QStringLiteral("Çanta")}},
+        {"ÇA", {QStringLiteral("Çanta")}},
+        {"i", {QStringLiteral("%50 İndirim"), QStringLiteral("Indigo"), QStringLiteral("İSTANBUL"),
+               QStringLiteral("şahin")}},
+        {"İ", {QStringLiteral("%50 İndirim"), QStringLiteral("Indigo"), QStringLiteral("İSTANBUL"),
+               QStringLiteral("şahin")}},
+        {"ı", {QStringLiteral("Ilık süt"), QStringLiteral("Indigo"), QStringLiteral("ıspanak"), QStringLiteral("IŞIK")}},
+        {"IŞ", {QStringLiteral("IŞIK")}},
+        {"ŞAH", {QStringLiteral("şahin")}},
+        {"%", {QStringLiteral("%50 İndirim")}},
+        {"_", {QStringLiteral("A_B Kalem")}},
+        {"a_b", {QStringLiteral("A_B Kalem")}},
+        {"\\", {}},
+        {"kalem", {QStringLiteral("A_B Kalem"), QStringLiteral("AxB Kalem")}},
+    };
+    for (const Case& c : cases) {
+        const QStringList found =
+            column(t.db(),
+                   QStringLiteral("SELECT UrunAdi FROM Urunler WHERE %1 ORDER BY UrunAdi COLLATE TURKCE")
+                       .arg(karven::sql::likeClause(QStringLiteral("UrunAdi"))),
+                   {karven::sql::likePattern(QString::fromUtf8(c.typed))});
+        EXPECT_EQ(found, c.found) << c.typed << " found " << found.join(u", ").toStdString();
+    }
+    // Starting with: the card's search narrows by the start of a name.
+    EXPECT_EQ(column(t.db(),
+                     QStringLiteral("SELECT UrunAdi FROM Urunler WHERE %1")
+                         .arg(karven::sql::likeClause(QStringLiteral("UrunAdi"))),
+                     {karven::sql::likePattern(QStringLiteral("is"), karven::sql::NameMatch::StartsWith)}),
+              QStringList{QStringLiteral("İSTANBUL")});
+}
+
+TEST(Database, TurkceCollationOrdersByTheTurkishAlphabet)
+{
+    TestDatabase t;
+    const QStringList input = {QStringLiteral("Şeker"), QStringLiteral("Dana"),   QStringLiteral("Çay"),
+                               QStringLiteral("cips"),  QStringLiteral("Sabun"),  QStringLiteral("Tuz"),
+                               QStringLiteral("ıhlamur"), QStringLiteral("İncir"), QStringLiteral("Üzüm"),
+                               QStringLiteral("Un"),    QStringLiteral("Ozon"),   QStringLiteral("Ödeme"),
+                               QStringLiteral("Gazoz"), QStringLiteral("Ğ"),      QStringLiteral("Hurma"),
+                               QStringLiteral("10 Kalem")};
+    for (const QString& name : input) {
+        QSqlQuery q(t.db());
+        q.prepare(QStringLiteral("INSERT INTO Musteriler (AdiSoyadi) VALUES (?)"));
+        q.addBindValue(name);
+        ASSERT_TRUE(q.exec());
+    }
+    const QStringList expected = {QStringLiteral("10 Kalem"), QStringLiteral("cips"),   QStringLiteral("Çay"),
+                                  QStringLiteral("Dana"),     QStringLiteral("Gazoz"),  QStringLiteral("Ğ"),
+                                  QStringLiteral("Hurma"),    QStringLiteral("ıhlamur"), QStringLiteral("İncir"),
+                                  QStringLiteral("Ozon"),     QStringLiteral("Ödeme"),  QStringLiteral("Sabun"),
+                                  QStringLiteral("Şeker"),    QStringLiteral("Tuz"),    QStringLiteral("Un"),
+                                  QStringLiteral("Üzüm")};
+    EXPECT_EQ(column(t.db(), QStringLiteral("SELECT AdiSoyadi FROM Musteriler ORDER BY AdiSoyadi COLLATE TURKCE")),
+              expected);
+}
+
+TEST(Database, MoneyRoundTripsExactlyAndSumsExactly)
+{
+    TestDatabase t;
+    bool ok = false;
+    const Currency value = Currency::fromDecimalText(QStringLiteral("12.3456"), &ok);
+    ASSERT_TRUE(ok);
+    {
+        QSqlQuery q(t.db());
+        QString error;
+        ASSERT_TRUE(karven::sql::exec(q, QStringLiteral("INSERT INTO Musteriler (AdiSoyadi, ToplamBorc) VALUES (?, ?)"),
+                                      {QStringLiteral("A"), karven::sql::money(value)}, &error));
+    }
+    EXPECT_EQ(karven::sql::readMoney(t.scalar(QStringLiteral("SELECT ToplamBorc FROM Musteriler"))), value);
+
+    // 0,1 ten thousand times: a double sum drifts, the stored ten-thousandths do not.
+    t.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                          "INSERT INTO Odemeler (MusteriNo, OdemeMiktari) SELECT 1, 1000 FROM n"));
+    EXPECT_EQ(karven::sql::readMoney(t.scalar(QStringLiteral("SELECT SUM(OdemeMiktari) FROM Odemeler"))),
+              Currency::fromUnits(1000));
+    EXPECT_TRUE(karven::sql::readMoney(QVariant()).isZero());
+    EXPECT_FALSE(karven::sql::readOptionalMoney(QVariant()).has_value());
+}
+
+TEST(Database, TransactionKeepsAllOrNothing)
+{
+    TestDatabase t;
+    // The second row of one statement run trips the trigger.
+    t.exec(QStringLiteral("CREATE TRIGGER second_row BEFORE INSERT ON Renkler "
+                          "WHEN (SELECT COUNT(*) FROM Renkler) >= 1 BEGIN SELECT RAISE(ABORT, 'ikinci satır'); END"));
+    const auto insertTwo = [&](QString* error) {
+        QSqlQuery q(t.db());
+        return karven::sql::exec(q, QStringLiteral("INSERT INTO Renkler (RenkAdi) VALUES ('Kırmızı')"), {}, error)
+            && karven::sql::exec(q, QStringLiteral("INSERT INTO Renkler (RenkAdi) VALUES ('Mavi')"), {}, error);
+    };
+    QString error;
+    EXPECT_FALSE(Database::transaction(t.db(), insertTwo, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("ikinci satır"))) << error.toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM Renkler")).toInt(), 0);
+
+    // A trigger that ends the whole transaction itself, an exception and a plain refusal change nothing either.
+    t.exec(QStringLiteral("DROP TRIGGER second_row"));
+    t.exec(QStringLiteral("CREATE TRIGGER second_row BEFORE INSERT ON Renkler "
+                          "WHEN (SELECT COUNT(*) FROM Renkler) >= 1 BEGIN SELECT RAISE(ROLLBACK, 'geri'); END"));
+    EXPECT_FALSE(Database::transaction(t.db(), insertTwo, &error));
+    EXPECT_FALSE(Database::transaction(t.db(), [&](QString*) -> bool {
+        QSqlQuery q(t.db());
+        q.exec(QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('XL')"));
+        throw std::runtime_error("boom");
+    }, &error));
+    EXPECT_FALSE(Database::transaction(t.db(), [&](QString* e) {
+        QSqlQuery q(t.db());
+        q.exec(QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('L')"));
+        *e = QStringLiteral("vazgeçildi");
+        return false;
+    }, &error));
+    EXPECT_EQ(error, QStringLiteral("vazgeçildi"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM Renkler")).toInt(), 0);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM Bedenler")).toInt(), 0);
+
+    // Nested: the inner part is undone alone, the outer one kept.
+    EXPECT_TRUE(Database::transaction(t.db(), [&](QString* e) {
+        QSqlQuery q(t.db());
+        if (!karven::sql::exec(q, QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('S')"), {}, e))
+            return false;
+        Database::transaction(t.db(), [&](QString*) {
+            QSqlQuery inner(t.db());
+            inner.exec(QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('M')"));
+            return false;
+        });
+        return true;
+    }, &error)) << error.toStdString();
+    EXPECT_EQ(column(t.db(), QStringLiteral("SELECT BedenAdi FROM Bedenler")), QStringList{QStringLiteral("S")});
+}

@@ -1,0 +1,302 @@
+#include "data/CartStore.h"
+#include "data/CustomerStore.h"
+#include "data/ProductStore.h"
+#include "data/SettingsRowStore.h"
+#include "data/ShopStore.h"
+#include "support/db/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace karven;
+using karven::test::TestDatabase;
+
+namespace {
+
+Currency money(const char* text)
+{
+    bool ok = false;
+    const Currency value = Currency::fromDecimalText(QString::fromLatin1(text), &ok);
+    EXPECT_TRUE(ok) << text;
+    return value;
+}
+
+Product product(const QString& name, const QString& barcode, const QString& button = QString())
+{
+    Product p;
+    p.UrunAdi = name;
+    p.SeriNumarasi = barcode;
+    p.HIZLIBUTON_NO = button;
+    p.BirimSatisFiyati = money("2.5");
+    return p;
+}
+
+QStringList names(const QList<Product>& products)
+{
+    QStringList out;
+    for (const Product& p : products)
+        out << p.UrunAdi;
+    return out;
+}
+
+} // namespace
+
+TEST(ProductStore, FindsByBarcodeIdButtonAndName)
+{
+    TestDatabase t;
+    ProductStore store(t.db());
+    Product full = product(QStringLiteral("İnce Belli Bardak"), QStringLiteral("0012345"), QStringLiteral("7"));
+    full.StoktakiBirimMiktari = money("12.3456");
+    full.LIMIT = money("5");
+    full.BirimSatisFiyati2 = money("2.25");
+    full.SonKullanmaTarihi = QDateTime(QDate(2025, 1, 31), QTime(0, 0));
+    full.GrupAdi = QStringLiteral("Terazili Ürün Grubu");
+    full.BUTON_RENK = QStringLiteral("$00112233");
+    ASSERT_TRUE(store.insert(full));
+    Product twin = product(QStringLiteral("Kopya"), QStringLiteral("0012345"));
+    ASSERT_TRUE(store.insert(twin));
+    ASSERT_GT(twin.UrunNo, full.UrunNo);
+
+    const std::optional<Product> byBarcode = store.byBarcode(QStringLiteral("0012345"));
+    ASSERT_TRUE(byBarcode);
+    EXPECT_EQ(byBarcode->UrunNo, full.UrunNo); // the older of two with one barcode
+    EXPECT_EQ(byBarcode->StoktakiBirimMiktari, money("12.3456"));
+    EXPECT_EQ(byBarcode->LIMIT, money("5"));
+    EXPECT_EQ(byBarcode->BirimSatisFiyati2, money("2.25"));
+    EXPECT_EQ(byBarcode->SonKullanmaTarihi, full.SonKullanmaTarihi);
+    EXPECT_EQ(byBarcode->GrupAdi, full.GrupAdi);
+    EXPECT_EQ(byBarcode->BUTON_RENK, full.BUTON_RENK);
+    EXPECT_FALSE(store.byBarcode(QStringLiteral("12345")));   // barcodes compare exactly
+    EXPECT_FALSE(store.byBarcode(QStringLiteral("0012345 "))); // no trimming either
+
+    EXPECT_EQ(store.byId(twin.UrunNo)->UrunAdi, QStringLiteral("Kopya"));
+    EXPECT_FALSE(store.byId(999));
+    EXPECT_EQ(store.byButton(7)->UrunNo, full.UrunNo);
+    EXPECT_FALSE(store.byButton(8));
+    EXPECT_EQ(store.byName(QStringLiteral("ince belli bardak"))->UrunNo, full.UrunNo);
+    EXPECT_FALSE(store.byName(QStringLiteral("ınce belli bardak"))); // ı is not i
+}
+
+TEST(ProductStore, ButtonsSearchesAndBarcodeCheck)
+{
+    TestDatabase t;
+    ProductStore store(t.db());
+    for (Product p : {product(QStringLiteral("Şeker"), QStringLiteral("1"), QStringLiteral("12")),
+                      product(QStringLiteral("Su"), QStringLiteral("2"), QStringLiteral("3")),
+                      product(QStringLiteral("Çubuk Kraker"), QStringLiteral("3")),
+                      product(QStringLiteral("Cips"), QStringLiteral("4"), QStringLiteral("449"))}) {
+        ASSERT_TRUE(store.insert(p));
+    }
+    EXPECT_EQ(names(store.withButtons()),
+              (QStringList{QStringLiteral("Su"), QStringLiteral("Şeker"), QStringLiteral("Cips")}));
+
+    // A button carries at most one product.
+    Product second = product(QStringLiteral("Tuz"), QStringLiteral("5"), QStringLiteral("3"));
+    QString error;
+    EXPECT_FALSE(store.insert(second, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    EXPECT_EQ(names(store.searchByName(QStringLiteral("ç"))), QStringList{QStringLiteral("Çubuk Kraker")});
+    EXPECT_EQ(names(store.searchByName(QStringLiteral("s"))),
+              (QStringList{QStringLiteral("Cips"), QStringLiteral("Su")}));
+    EXPECT_EQ(names(store.searchByName(QStringLiteral("s"), sql::NameMatch::StartsWith)),
+              QStringList{QStringLiteral("Su")});
+    EXPECT_EQ(store.allNames(), (QStringList{QStringLiteral("Cips"), QStringLiteral("Çubuk Kraker"),
+                                             QStringLiteral("Su"), QStringLiteral("Şeker")}));
+
+    const qint64 su = store.byBarcode(QStringLiteral("2"))->UrunNo;
+    EXPECT_TRUE(store.barcodeTaken(QStringLiteral("2")));
+    EXPECT_FALSE(store.barcodeTaken(QStringLiteral("2"), su)); // its own barcode
+    EXPECT_FALSE(store.barcodeTaken(QStringLiteral("22")));
+}
+
+TEST(ProductStore, UpdatesRemovesAndRefusesTooLongText)
+{
+    TestDatabase t;
+    ProductStore store(t.db());
+    Product p = product(QStringLiteral("Kalem"), QStringLiteral("111"));
+    ASSERT_TRUE(store.insert(p));
+    p.UrunAdi = QStringLiteral("Kurşun Kalem");
+    p.BirimAlisFiyati = money("1.1");
+    ASSERT_TRUE(store.update(p));
+    EXPECT_EQ(store.byId(p.UrunNo)->UrunAdi, QStringLiteral("Kurşun Kalem"));
+    EXPECT_EQ(store.byId(p.UrunNo)->BirimAlisFiyati, money("1.1"));
+
+    ASSERT_TRUE(store.addStock(p.UrunNo, money("-0.25")));
+    EXPECT_EQ(store.byId(p.UrunNo)->StoktakiBirimMiktari, money("-0.25"));
+
+    Product longName = p;
+    longName.UrunAdi = QString(51, u'ş');
+    QString error;
+    EXPECT_FALSE(store.update(longName, &error));
+    EXPECT_EQ(error, QStringLiteral("Ürün adı en fazla 50 karakter olabilir."));
+    longName.UrunAdi = QString(50, u'ş');
+    EXPECT_TRUE(store.update(longName, &error)) << error.toStdString();
+
+    ASSERT_TRUE(store.remove(p.UrunNo));
+    EXPECT_FALSE(store.byId(p.UrunNo));
+    EXPECT_FALSE(store.remove(p.UrunNo, &error));
+    EXPECT_FALSE(store.update(p, &error));
+}
+
+TEST(CartStore, LineAmountIsPriceTimesQuantityRoundedToKurus)
+{
+    struct Case
+    {
+        const char* price;
+        const char* quantity;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {"12.5", "0.555", "6.94"}, {"2.5", "3", "7.5"},     {"10", "1.25", "12.5"},
+        {"0.0049", "1", "0"},      {"0.005", "1", "0.01"},  {"0.3333", "3", "1"},
+        {"-2.5", "0.555", "-1.39"}, {"99999.9999", "9999.9999", "999999989"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CartStore::lineAmount(money(c.price), money(c.quantity)), money(c.amount)) << c.price << " x " << c.quantity;
+}
+
+TEST(CartStore, KeepsLinesInOrderAndRecountsTheTotal)
+{
+    TestDatabase t;
+    CartStore cart(t.db());
+    EXPECT_TRUE(cart.isEmpty());
+    EXPECT_EQ(cart.total(), Currency());
+
+    CartLine a;
+    a.UrunNo = 1;
+    a.UrunAdi = QStringLiteral("Çay");
+    a.BirimAdedi = money("1");
+    a.BirimSatisFiyati = money("1.1");
+    a.UrunSatisTutari = money("999"); // whatever a caller writes, the amount is recomputed
+    a.UrunAciklamasi = QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0));
+    ASSERT_TRUE(cart.add(a));
+    EXPECT_EQ(a.UrunSatisTutari, money("1.1"));
+    CartLine b = a;
+    b.BirimSatisFiyati = money("2.2");
+    ASSERT_TRUE(cart.add(b));
+    EXPECT_GT(b.UrunSatisNo, a.UrunSatisNo);
+    EXPECT_EQ(cart.total(), money("3.3"));
+
+    const QList<CartLine> lines = cart.lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].UrunSatisNo, a.UrunSatisNo);
+    EXPECT_EQ(lines[0].UrunAciklamasi, a.UrunAciklamasi);
+    EXPECT_FALSE(lines[0].AlisFiyati.has_value());
+
+    b.BirimAdedi = money("3");
+    ASSERT_TRUE(cart.update(b));
+    EXPECT_EQ(cart.line(b.UrunSatisNo)->UrunSatisTutari, money("6.6"));
+    EXPECT_EQ(cart.total(), money("7.7"));
+
+    ASSERT_TRUE(cart.remove(a.UrunSatisNo));
+    EXPECT_EQ(cart.lineCount(), 1);
+    EXPECT_EQ(cart.total(), money("6.6"));
+    ASSERT_TRUE(cart.clear());
+    EXPECT_TRUE(cart.isEmpty());
+    EXPECT_EQ(cart.total(), Currency());
+}
+
+TEST(CustomerStore, FindsByNumberAndNameAndSearches)
+{
+    TestDatabase t;
+    CustomerStore store(t.db());
+    Customer first;
+    first.AdiSoyadi = QStringLiteral("Şahin Öztürk");
+    first.TelefonNumarasi = QStringLiteral("5551112233");
+    ASSERT_TRUE(store.insert(first));
+    Customer same = first;
+    same.TelefonNumarasi = QStringLiteral("5550000000");
+    ASSERT_TRUE(store.insert(same));
+    Customer other;
+    other.AdiSoyadi = QStringLiteral("Can Demir");
+    ASSERT_TRUE(store.insert(other));
+
+    EXPECT_EQ(store.byId(same.MusteriNo)->TelefonNumarasi, QStringLiteral("5550000000"));
+    EXPECT_EQ(store.byId(same.MusteriNo)->ToplamBorc, Currency());
+    EXPECT_EQ(store.byExactName(QStringLiteral("Şahin Öztürk"))->MusteriNo, first.MusteriNo);
+    EXPECT_FALSE(store.byExactName(QStringLiteral("şahin öztürk"))); // exact, as the customer box compares
+    EXPECT_EQ(store.allNames(), (QStringList{QStringLiteral("Can Demir"), QStringLiteral("Şahin Öztürk"),
+                                             QStringLiteral("Şahin Öztürk")}));
+    EXPECT_EQ(store.searchByName(QStringLiteral("ŞAHİN")).size(), 2);
+    EXPECT_EQ(store.searchByName(QStringLiteral("dem"), sql::NameMatch::StartsWith).size(), 0);
+    EXPECT_EQ(store.searchByName(QStringLiteral("can"), sql::NameMatch::StartsWith).size(), 1);
+
+    other.FaturaAdresi = QStringLiteral("Kadıköy");
+    other.ToplamBorc = money("1000"); // the card never writes the debt
+    ASSERT_TRUE(store.updateCard(other));
+    EXPECT_EQ(store.byId(other.MusteriNo)->FaturaAdresi, QStringLiteral("Kadıköy"));
+    EXPECT_EQ(store.byId(other.MusteriNo)->ToplamBorc, Currency());
+
+    Customer tooLong;
+    tooLong.AdiSoyadi = QStringLiteral("A");
+    tooLong.TelefonNumarasi = QString(31, u'5');
+    QString error;
+    EXPECT_FALSE(store.insert(tooLong, &error));
+    EXPECT_EQ(error, QStringLiteral("Telefon numarası en fazla 30 karakter olabilir."));
+}
+
+TEST(ShopStore, KeepsTheShopRowAndCashierFlags)
+{
+    TestDatabase t;
+    ShopStore store(t.db());
+    ShopInfo shop = *store.shop();
+    EXPECT_TRUE(shop.UreticiAdi.isEmpty());
+    shop.UreticiAdi = QStringLiteral("Karven Züccaciye");
+    shop.Adres = QStringLiteral("Çarşı Cad. No: 5");
+    shop.Notlar = QStringLiteral("Teşekkür ederiz.\nYine bekleriz.");
+    ASSERT_TRUE(store.saveShop(shop));
+    EXPECT_EQ(store.shop()->UreticiAdi, shop.UreticiAdi);
+    EXPECT_EQ(store.shop()->Notlar, shop.Notlar);
+
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_FALSE(store.cashierSignedIn(n)) << n;
+    ASSERT_TRUE(store.setCashierSignedIn(2, true));
+    ASSERT_TRUE(store.setCashierSignedIn(5, true));
+    EXPECT_TRUE(store.cashierSignedIn(2));
+    EXPECT_TRUE(store.cashierSignedIn(5));
+    EXPECT_FALSE(store.cashierSignedIn(1));
+    ASSERT_TRUE(store.setCashierSignedIn(2, false));
+    EXPECT_FALSE(store.cashierSignedIn(2));
+    ASSERT_TRUE(store.clearCashierFlags());
+    EXPECT_FALSE(store.cashierSignedIn(5));
+
+    QString error;
+    EXPECT_FALSE(store.setCashierSignedIn(6, true, &error));
+    EXPECT_FALSE(store.cashierSignedIn(0));
+
+    t.exec(QStringLiteral("DELETE FROM Ureticiler"));
+    EXPECT_FALSE(store.setCashierSignedIn(1, true, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Ureticiler"))) << error.toStdString();
+    EXPECT_FALSE(store.shop());
+}
+
+TEST(SettingsRowStore, ReadsAndWritesTheOneRowSettings)
+{
+    TestDatabase t;
+    SettingsRowStore store(t.db());
+    QuickSalePageSettings pages = *store.pageSettings();
+    ASSERT_EQ(pages.titles.size(), 14);
+    EXPECT_EQ(pages.titles.first(), QStringLiteral("GENEL"));
+    EXPECT_EQ(pages.titles[6], QStringLiteral("PULU 7"));
+    EXPECT_EQ(pages.PULUHIZLITUSLAR, QStringLiteral("$00C56F21"));
+
+    pages.titles[13] = QStringLiteral("İÇECEK");
+    pages.titles[0] = QString(); // any text, the empty one too
+    ASSERT_TRUE(store.savePageTitles(pages.titles));
+    ASSERT_TRUE(store.savePageSelectorColour(QStringLiteral("clGreen")));
+    ASSERT_TRUE(store.saveDefaultButtonColour(QStringLiteral("$000000FF")));
+    const QuickSalePageSettings saved = *store.pageSettings();
+    EXPECT_EQ(saved.titles, pages.titles);
+    EXPECT_EQ(saved.PLURENK, QStringLiteral("clGreen"));
+    EXPECT_EQ(saved.PULUHIZLITUSLAR, QStringLiteral("$000000FF"));
+    QString error;
+    EXPECT_FALSE(store.savePageTitles(pages.titles.mid(1), &error));
+
+    HomeTileColours tiles = *store.homeTileColours();
+    for (const QString& colour : tiles.BUTON)
+        EXPECT_EQ(colour, QStringLiteral("$00C56F21"));
+    ASSERT_TRUE(store.saveHomeTileColour(15, QStringLiteral("clRed")));
+    EXPECT_EQ(store.homeTileColours()->BUTON[15], QStringLiteral("clRed"));
+    EXPECT_EQ(store.homeTileColours()->BUTON[14], QStringLiteral("$00C56F21"));
+    EXPECT_FALSE(store.saveHomeTileColour(16, QStringLiteral("clRed"), &error));
+}
