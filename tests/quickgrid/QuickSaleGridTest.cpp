@@ -1,6 +1,6 @@
 #include "quicksale/QuickSaleGrid.h"
 
-#include "data/Database.h"
+#include "support/db/TestDatabase.h"
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleSelectorButton.h"
 
@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,24 +22,14 @@ const QColor kDesignBlue(0x21, 0x6F, 0xC5);
 const QColor kGreen(0, 128, 0);
 const QColor kLime(0, 255, 0);
 
-// A fresh shop database in its own folder, which is also the folder the picture paths are read from.
+// A fresh shop database; its folder is also the folder the picture paths are read from.
 class ShopFolder
 {
 public:
-    ShopFolder()
-    {
-        static int counter = 0;
-        m_connection = QStringLiteral("quickgrid-%1").arg(++counter);
-        const QString path = m_dir.filePath(Database::fileName());
-        QString error;
-        EXPECT_TRUE(Database::create(path, &error)) << error.toStdString();
-        const OpenResult opened = Database::open(path, m_connection);
-        EXPECT_TRUE(opened.ok()) << opened.error.toStdString();
-    }
-    ~ShopFolder() { Database::close(m_connection); }
+    ShopFolder() { EXPECT_TRUE(m_database.error().isEmpty()) << m_database.error().toStdString(); }
 
-    QSqlDatabase db() const { return QSqlDatabase::database(m_connection, false); }
-    QString folder() const { return m_dir.path(); }
+    QSqlDatabase db() const { return m_database.db(); }
+    QString folder() const { return QFileInfo(m_database.path()).path(); }
 
     void exec(const QString& sql, const QVariantList& values = {}) const
     {
@@ -68,8 +58,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_connection;
+    test::TestDatabase m_database;
 };
 
 class QuickSaleGridTest : public ::testing::Test
