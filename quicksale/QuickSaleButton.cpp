@@ -27,7 +27,8 @@ QuickSaleButton::QuickSaleButton(int number, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setCaptionPointSize(m_captionPoints);
     new QuickSalePress(
-        this, [this] { emit clicked(m_number); }, [this](QPoint globalPos) { emit menuRequested(m_number, globalPos); });
+        this, [this] { emit clicked(m_number); },
+        [this](QPoint globalPos) { emit menuRequested(m_number, globalPos); });
 }
 
 void QuickSaleButton::setCaption(const QString& caption)
@@ -88,8 +89,8 @@ void QuickSaleButton::paintEvent(QPaintEvent*)
     const QRect client = clientRect();
     if (!m_picture.isNull() && client.isValid()) {
         if (m_scaledPicture.size() != client.size())
-            m_scaledPicture = QPixmap::fromImage(
-                m_picture.scaled(client.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_scaledPicture =
+                QPixmap::fromImage(m_picture.scaled(client.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         painter.drawPixmap(client.topLeft(), m_scaledPicture);
     }
 

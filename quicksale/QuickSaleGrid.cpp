@@ -21,8 +21,7 @@ int buttonIndex(int number)
 } // namespace
 
 QuickSaleGrid::QuickSaleGrid(QWidget* parent)
-    : QWidget(parent), m_defaultColour(quickSaleDesignButtonColour()),
-      m_selectorColour(quickSaleDesignSelectorColour())
+    : QWidget(parent), m_defaultColour(quickSaleDesignButtonColour()), m_selectorColour(quickSaleDesignSelectorColour())
 {
     setObjectName(QStringLiteral("QuickSaleGrid"));
 
@@ -51,7 +50,7 @@ QuickSaleGrid::QuickSaleGrid(QWidget* parent)
         auto* panel = new QWidget(this);
         panel->setObjectName(slot.panelName);
         panel->setAutoFillBackground(true);
-        const auto arrow = !slot.switchesSet ? QuickSaleSelectorButton::Arrow::None
+        const auto arrow = !slot.switchesSet                ? QuickSaleSelectorButton::Arrow::None
                            : slot.set == SelectorSet::First ? QuickSaleSelectorButton::Arrow::Down
                                                             : QuickSaleSelectorButton::Arrow::Up;
         auto* button = new QuickSaleSelectorButton(arrow, panel);

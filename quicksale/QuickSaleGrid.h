@@ -36,7 +36,7 @@ public:
     QuickSaleButton* button(int number) const; // nullptr outside 2 to 449
     // A button by any of its names: "Label2", "sPanel25" or "Image8".
     QuickSaleButton* buttonNamed(const QString& name) const;
-    QWidget* page(int page) const;             // Panel1..Panel14; nullptr outside 1 to 14
+    QWidget* page(int page) const;                           // Panel1..Panel14; nullptr outside 1 to 14
     QuickSaleSelectorButton* selectorButton(int page) const; // the button that shows page 1..14
 
     // Pages and selector sets. showPage also brings up the set whose slot shows that page.

@@ -45,8 +45,8 @@ bool QuickSalePress::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         // A finger that slides is no hold.
-        if (m_hold.isActive()
-            && (mouse->position().toPoint() - m_pressPos).manhattanLength() > QApplication::startDragDistance())
+        if (m_hold.isActive() &&
+            (mouse->position().toPoint() - m_pressPos).manhattanLength() > QApplication::startDragDistance())
             m_hold.stop();
         return m_pressed;
     }

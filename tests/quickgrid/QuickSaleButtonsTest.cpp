@@ -29,11 +29,11 @@ QuickSaleButtonProduct product(int number, const QString& name, qint64 price1Raw
 
 } // namespace
 
-TEST(QuickSaleButtonNumber, OnlyTheExactDecimalTextOfABUttonSelectsIt)
+TEST(QuickSaleButtonNumber, OnlyTheExactDecimalTextOfAButtonSelectsIt)
 {
     const std::pair<QString, int> cases[] = {
-        {"2", 2},  {"7", 7},  {"449", 449}, {"", 0},   {"07", 0},   {" 7", 0},    {"7 ", 0},
-        {"1", 0},  {"450", 0}, {"0", 0},    {"+7", 0}, {"-7", 0},   {"1000", 0},  {"7a", 0},
+        {"2", 2}, {"7", 7},   {"449", 449}, {"", 0},   {"07", 0}, {" 7", 0},   {"7 ", 0},
+        {"1", 0}, {"450", 0}, {"0", 0},     {"+7", 0}, {"-7", 0}, {"1000", 0}, {"7a", 0},
     };
     for (const auto& [text, number] : cases)
         EXPECT_EQ(quickSaleButtonNumber(text), number) << text.toStdString();
@@ -97,9 +97,8 @@ TEST(QuickSaleButtonLookOf, OwnColourElseDefaultAndNoPictureWithoutPath)
     const QColor fallback(0, 128, 0);
     const QString folder = QStringLiteral("/w");
 
-    const QuickSaleButtonLook own =
-        quickSaleButtonLook(product(5, "A", 10000, 20000, "RESIMLER\\5.png", "clRed"), QuickSalePriceMode::First,
-                            fallback, folder);
+    const QuickSaleButtonLook own = quickSaleButtonLook(product(5, "A", 10000, 20000, "RESIMLER\\5.png", "clRed"),
+                                                        QuickSalePriceMode::First, fallback, folder);
     EXPECT_EQ(own.caption, QStringLiteral("A\r\n1,00"));
     EXPECT_EQ(own.colour, QColor(255, 0, 0));
     EXPECT_EQ(own.picturePath, "/w/RESIMLER/5.png");
@@ -118,9 +117,9 @@ TEST(QuickSaleButtonLookOf, OwnColourElseDefaultAndNoPictureWithoutPath)
 
 TEST(QuickSaleButtonTableOf, OneProductPerButtonTheFirstWinsOutsideNumbersDropped)
 {
-    const QuickSaleButtonTable table = quickSaleButtonTable(
-        {product(5, "first", 0, 0), product(5, "second", 0, 0), product(449, "last", 0, 0), product(1, "x", 0, 0),
-         product(450, "y", 0, 0)});
+    const QuickSaleButtonTable table =
+        quickSaleButtonTable({product(5, "first", 0, 0), product(5, "second", 0, 0), product(449, "last", 0, 0),
+                              product(1, "x", 0, 0), product(450, "y", 0, 0)});
     int loaded = 0;
     for (const auto& slot : table)
         loaded += slot.has_value();

@@ -1,15 +1,17 @@
 #include "quicksale/QuickSaleGrid.h"
 
-#include "support/db/TestDatabase.h"
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleSelectorButton.h"
+#include "support/db/TestDatabase.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QFileInfo>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -87,7 +89,10 @@ protected:
         ASSERT_TRUE(m_grid.reload(m_shop.db(), &error)) << error.toStdString();
     }
 
-    QuickSaleButton* label(int number) { return m_grid.findChild<QuickSaleButton*>(QStringLiteral("Label%1").arg(number)); }
+    QuickSaleButton* label(int number)
+    {
+        return m_grid.findChild<QuickSaleButton*>(QStringLiteral("Label%1").arg(number));
+    }
     QWidget* named(const QString& name) { return m_grid.findChild<QWidget*>(name); }
 
     ShopFolder m_shop;
@@ -99,13 +104,22 @@ protected:
 
 TEST_F(QuickSaleGridTest, EveryButtonShowsWhatItsProductSays)
 {
-    struct Expected { QString caption; QColor colour; bool picture; };
+    struct Expected
+    {
+        QString caption;
+        QColor colour;
+        bool picture;
+    };
     auto expected = [](int number) -> Expected {
         switch (number) {
-        case 5: return {QStringLiteral("AYRAN\r\n12,50"), kLime, true};
-        case 30: return {QStringLiteral("SİMİT\r\n5,00"), kGreen, false};
-        case 20: return {QStringLiteral("ÇAY\r\n2,00"), kGreen, false}; // unreadable colour, missing picture
-        default: return {QString(), kGreen, false};
+        case 5:
+            return {QStringLiteral("AYRAN\r\n12,50"), kLime, true};
+        case 30:
+            return {QStringLiteral("SİMİT\r\n5,00"), kGreen, false};
+        case 20:
+            return {QStringLiteral("ÇAY\r\n2,00"), kGreen, false}; // unreadable colour, missing picture
+        default:
+            return {QString(), kGreen, false};
         }
     };
     for (int number = 2; number <= 449; ++number) {
@@ -122,7 +136,13 @@ TEST_F(QuickSaleGridTest, EveryButtonShowsWhatItsProductSays)
 
 TEST_F(QuickSaleGridTest, ButtonsStandInTheirCellsOnTheirPages)
 {
-    struct Case { int number; int page; int row; int column; };
+    struct Case
+    {
+        int number;
+        int page;
+        int row;
+        int column;
+    };
     for (const Case c : {Case{2, 1, 2, 0}, Case{10, 1, 0, 0}, Case{34, 2, 0, 1}, Case{449, 14, 7, 3}}) {
         QuickSaleButton* button = label(c.number);
         ASSERT_NE(button, nullptr);
@@ -132,7 +152,8 @@ TEST_F(QuickSaleGridTest, ButtonsStandInTheirCellsOnTheirPages)
     // 1366 × 768: buttons 144 × 90 at 145 and 91 pixel steps; every page at the same place right of the selector.
     EXPECT_EQ(label(449)->geometry(), QRect(435, 637, 144, 90));
     for (int p = 1; p <= 14; ++p)
-        EXPECT_EQ(named(QStringLiteral("Panel%1").arg(p))->geometry().translated(m_grid.pos()), QRect(787, 0, 579, 727));
+        EXPECT_EQ(named(QStringLiteral("Panel%1").arg(p))->geometry().translated(m_grid.pos()),
+                  QRect(787, 0, 579, 727));
     EXPECT_EQ(named("sPanel1")->geometry().translated(m_grid.pos()), QRect(677, 637, 107, 90));
     EXPECT_EQ(label(2)->font().pixelSize(), 16) << "12 points at 96 dpi";
 
@@ -317,4 +338,33 @@ TEST_F(QuickSaleGridTest, ScreenshotOfTheFirstPage)
     EXPECT_EQ(shot.pixelColor(five.left() + 6, five.top() + 6), QColor(Qt::yellow));
     const QRect six = label(6)->geometry().translated(named("Panel1")->pos());
     EXPECT_EQ(shot.pixelColor(six.left() + 6, six.top() + 6), kGreen);
+}
+
+TEST(QuickSaleGridTouch, AHeldPressAsksForTheMenuAndSellsNothing)
+{
+    // A hold time of zero lets the hold end at the next turn of the event loop, without waiting.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int holdTime = hints->mousePressAndHoldInterval();
+    hints->setMousePressAndHoldInterval(0);
+    QuickSaleGrid grid;
+    hints->setMousePressAndHoldInterval(holdTime);
+    grid.show();
+    QSignalSpy clicked(&grid, &QuickSaleGrid::buttonClicked);
+    QSignalSpy menu(&grid, &QuickSaleGrid::buttonMenuRequested);
+    QSignalSpy selectorMenu(&grid, &QuickSaleGrid::selectorMenuRequested);
+
+    QWidget* button = grid.findChild<QWidget*>("Label9");
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.at(0).at(0).toInt(), 9);
+    EXPECT_EQ(clicked.count(), 0);
+
+    QWidget* selector = grid.findChild<QWidget*>("sSpeedButton43");
+    QTest::mousePress(selector, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(selector, Qt::LeftButton);
+    EXPECT_EQ(selectorMenu.count(), 1);
+    EXPECT_EQ(grid.currentPage(), 1) << "a held page button switches nothing";
 }
