@@ -1,0 +1,11 @@
+#include "shell/logic/AppContext.h"
+
+namespace karven {
+
+AppContext& AppContext::instance()
+{
+    static AppContext context;
+    return context;
+}
+
+} // namespace karven
