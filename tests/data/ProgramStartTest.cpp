@@ -2,11 +2,13 @@
 
 #include "data/Database.h"
 #include "data/ShopStore.h"
+#include "platform/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -119,4 +121,36 @@ TEST(ProgramStart, NewDbCommandCreatesOnceAndNeverOverwrites)
     const ProcessRun again = runProgram(QStringLiteral("karven-newdb"), {path}, folder.path(), runtime.path());
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.stderrText.contains(QStringLiteral("zaten var"))) << again.stderrText.toStdString();
+}
+
+TEST(ProgramStart, ASecondCopyEndsWithTheMessageAndAKilledCopyDoesNotBlock)
+{
+    QTemporaryDir folder;
+    QTemporaryDir runtime;
+    QString error;
+    ASSERT_TRUE(Database::create(QDir(folder.path()).filePath(QStringLiteral("veritabani.db")), &error));
+
+    QProcess first;
+    first.setWorkingDirectory(folder.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(KARVEN_BIN_DIR "/karven"));
+    ASSERT_TRUE(first.waitForStarted());
+    const QString lockPath = QDir(runtime.path()).filePath(QStringLiteral("karven.lock"));
+    for (int i = 0; i < 600 && !QFile::exists(lockPath); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(lockPath));
+
+    const ProcessRun second = runProgram(QStringLiteral("karven"), {}, folder.path(), runtime.path());
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.stderrText.contains(QStringLiteral("UYARI ! Program kullanımda... ")))
+        << second.stderrText.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.kill();
+    first.waitForFinished();
+    karven::SingleInstance next(lockPath);
+    EXPECT_TRUE(next.tryLock());
 }
