@@ -2,6 +2,7 @@
 
 #include "data/SaleStore.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -74,6 +75,7 @@ private:
     QLineEdit* sEdit7 = nullptr; // step counter
     bool indirim = true;         // the keypad writes into the discount entry
     bool nakit = false;          // ... or into the cash box
+    QHash<QLabel*, std::function<void()>> m_clicks; // the caption labels that work as keys
 };
 
 } // namespace karven
