@@ -6,7 +6,7 @@
 #include "data/SaleStore.h"
 #include "sale/logic/CashierSale.h"
 #include "shell/logic/AppContext.h"
-#include "support/RecordingBeeper.h"
+#include "support/TestEnvironment.h"
 #include "support/ScriptedPrompt.h"
 #include "support/db/TestDatabase.h"
 
@@ -33,7 +33,6 @@ protected:
     {
         ASSERT_TRUE(m_t.error().isEmpty()) << m_t.error().toStdString();
         AppContext::instance().reset();
-        Beeper::setInstance(&m_beeper);
         m_tea = product("Çay", "8690001", "10", "20");
         m_sugar = product("Şeker", "8690002", "70", "1");
         m_cheese = product("Kaşar Peyniri", "2700001", "10", "5");
@@ -52,7 +51,6 @@ protected:
     void TearDown() override
     {
         m_sale.reset();
-        Beeper::setInstance(nullptr);
         AppContext::instance().reset();
     }
 
@@ -81,7 +79,7 @@ protected:
     }
 
     TestDatabase m_t;
-    RecordingBeeper m_beeper;
+    RecordingBeeper& m_beeper = testBeeper();
     ProductStore m_products{m_t.db()};
     CustomerStore m_customers{m_t.db()};
     CartStore m_cart{m_t.db()};
