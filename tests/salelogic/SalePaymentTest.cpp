@@ -145,8 +145,9 @@ TEST_F(SalePaymentTest, ReceiptModesTable)
         EXPECT_EQ(m_printer.jobs.size(), c.prints ? 1 : 0);
         EXPECT_EQ(m_output.previews.size(), c.previews ? 1 : 0);
         EXPECT_TRUE(m_sale->isEmpty());
-        if (c.prints)
+        if (c.prints) {
             EXPECT_EQ(m_printer.jobs[0].printerName, QStringLiteral("Fis58"));
+        }
         // Whatever the receipt, it carries the number the sale really got.
         for (const FakePrinterSink::Job& job : m_printer.jobs + m_output.previews)
             EXPECT_TRUE(pageTexts(job.document).contains(QString::number(outcome.sale->header.SatisNo)));
