@@ -5,6 +5,8 @@
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
+#include "sale/SalePayment.h"
+#include "sale/UnitARATOPLAM.h"
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CashierSale.h"
 #include "shell/logic/AppContext.h"
@@ -283,12 +285,9 @@ void TFormUrunSatis::setPriceMode(bool secondPrice)
 
 void TFormUrunSatis::VeresiyeSatisClick()
 {
-    if (m_sale->isEmpty()) {
-        announce(SaleResult::refused(CashierSale::emptyCartText()), this);
+    // The subtotal window pays through this screen's own payment handlers.
+    if (!TFormARATOPLAM::open(*m_sale, this, [this](PaymentType type) { pay(type); }))
         focusBarcode();
-        return;
-    }
-    open(m_openers.subtotal);
 }
 
 void TFormUrunSatis::NakitSatisClick()
@@ -308,9 +307,13 @@ void TFormUrunSatis::veresiyeSatisGizliClick()
 
 void TFormUrunSatis::pay(PaymentType type)
 {
-    // Placeholder until the payment flow lands.
-    announce(m_sale->post(type), this);
-    focusBarcode();
+    // The question window may answer later; the screen shows the emptied sale once the sale is posted.
+    SalePayment::pay(*m_sale, type, this, [this](const SalePayment::Outcome& outcome) {
+        if (outcome.result == SalePayment::Result::Posted)
+            ButtonSilClick(nullptr);
+        else
+            focusBarcode();
+    });
 }
 
 void TFormUrunSatis::sSpeedButton22Click()

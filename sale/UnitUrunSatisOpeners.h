@@ -13,7 +13,6 @@ struct SaleScreenOpeners
 {
     std::function<void()> productList;             // "Stok\r\nListesi" (BitBtn1Click)
     std::function<void()> customerList;            // "Cari\r\nListesi" (BitBtn2Click)
-    std::function<void()> subtotal;                // "VERESİYE\r\nARA TOPLAM" (VeresiyeSatisClick)
     std::function<void()> quantityKeypad;          // "SATIR\r\nMIKTAR" (sSpeedButton23Click)
     std::function<void()> priceKeypad;             // "SATIR\r\nFIYAT" (sSpeedButton22Click)
     std::function<void()> freePriceSale;           // "SERBEST\r\nSATIŞ" (sSpeedButton24Click)

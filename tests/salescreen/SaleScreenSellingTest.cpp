@@ -3,6 +3,7 @@
 
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
+#include "sale/UnitARATOPLAM.h"
 #include "sale/logic/CashierSale.h"
 
 #include <QAction>
@@ -310,4 +311,24 @@ TEST_F(SaleScreenTest, PriceModeRelabelsTheButtonsAndPricesNewLines)
     EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("3,00"));
     press("sSpeedButton17");
     EXPECT_EQ(m_screen->quickSaleGrid()->button(9)->caption(), QStringLiteral("SU\r\n2,50"));
+}
+
+TEST_F(SaleScreenTest, TheSubtotalOpensOnlyOverACartWithLines)
+{
+    addProduct(QStringLiteral("SU"), "5", 25000);
+    TFormUrunSatis& window = show();
+    press("VeresiyeSatis");
+    EXPECT_EQ(prompt().texts(), QStringList{CashierSale::emptyCartText()});
+    EXPECT_EQ(window.findChild<TFormARATOPLAM*>(), nullptr);
+
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+    QTest::keyClicks(barcode, QStringLiteral("5"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    press("VeresiyeSatis");
+    auto* subtotal = window.findChild<TFormARATOPLAM*>();
+    ASSERT_NE(subtotal, nullptr);
+    EXPECT_TRUE(subtotal->isVisible());
+    EXPECT_FALSE(window.isEnabled());
+    subtotal->close();
+    EXPECT_TRUE(window.isEnabled());
 }
