@@ -161,12 +161,12 @@ void TFormUrunSatis::buildControls()
     for (int i = 0; i < 8; ++i)
         m_multiplierButtons[i] = addButton(multiplierPanels[i], multiplierButtons[i], QStringLiteral("%1x").arg(i + 2),
                                            saleBlue(), multiplierHandlers[i]);
-    m_setSwitches[0] = addButton("BitBtn14", "sSpeedButton12", QStringLiteral("»"), saleBlue(),
-                                 &TFormUrunSatis::BitBtn14Click);
-    m_setSwitches[1] = addButton("BitBtn15", "sSpeedButton13", QStringLiteral("»"), saleBlue(),
-                                 &TFormUrunSatis::BitBtn15Click);
-    m_setSwitches[2] = addButton("BitBtn16", "sSpeedButton14", QStringLiteral("»"), saleBlue(),
-                                 &TFormUrunSatis::BitBtn16Click);
+    m_setSwitches[0] =
+        addButton("BitBtn14", "sSpeedButton12", QStringLiteral("»"), saleBlue(), &TFormUrunSatis::BitBtn14Click);
+    m_setSwitches[1] =
+        addButton("BitBtn15", "sSpeedButton13", QStringLiteral("»"), saleBlue(), &TFormUrunSatis::BitBtn15Click);
+    m_setSwitches[2] =
+        addButton("BitBtn16", "sSpeedButton14", QStringLiteral("»"), saleBlue(), &TFormUrunSatis::BitBtn16Click);
     m_setSwitches[1]->hide();
     m_setSwitches[2]->hide();
 
@@ -217,8 +217,10 @@ void TFormUrunSatis::buildControls()
     connectGuarded(comboMusteriAdi->lineEdit(), &QLineEdit::textEdited, this, [this] { comboMusteriAdiChange(); });
     connectGuarded(comboMusteriAdi, &QComboBox::activated, this, [this] { comboMusteriAdiChange(); });
 
-    addButton("BitBtn1", "sSpeedButton15", QStringLiteral("Stok\r\nListesi"), saleBlue(), &TFormUrunSatis::BitBtn1Click);
-    addButton("BitBtn2", "sSpeedButton16", QStringLiteral("Cari\r\nListesi"), saleBlue(), &TFormUrunSatis::BitBtn2Click);
+    addButton("BitBtn1", "sSpeedButton15", QStringLiteral("Stok\r\nListesi"), saleBlue(),
+              &TFormUrunSatis::BitBtn1Click);
+    addButton("BitBtn2", "sSpeedButton16", QStringLiteral("Cari\r\nListesi"), saleBlue(),
+              &TFormUrunSatis::BitBtn2Click);
 
     indirim = new QLineEdit(QStringLiteral("0,00"), this);
     indirim->setObjectName(QStringLiteral("indirim"));
@@ -231,9 +233,12 @@ void TFormUrunSatis::buildControls()
     m_priceModeButton = addButton("BitBtn12", "sSpeedButton17", QStringLiteral("Fiyat\r\nModu"), saleBlue(),
                                   &TFormUrunSatis::BitBtn12Click);
     const QIcon keyboard = keyboardIcon();
-    addButton("Pklavye", "sSpeedButton19", QString(), saleBlue(), &TFormUrunSatis::sSpeedButton19Click)->setIcon(keyboard);
-    addButton("sPanel465", "sSpeedButton20", QString(), saleBlue(), &TFormUrunSatis::sSpeedButton20Click)->setIcon(keyboard);
-    addButton("sPanel466", "sSpeedButton21", QString(), saleBlue(), &TFormUrunSatis::sSpeedButton21Click)->setIcon(keyboard);
+    addButton("Pklavye", "sSpeedButton19", QString(), saleBlue(), &TFormUrunSatis::sSpeedButton19Click)
+        ->setIcon(keyboard);
+    addButton("sPanel465", "sSpeedButton20", QString(), saleBlue(), &TFormUrunSatis::sSpeedButton20Click)
+        ->setIcon(keyboard);
+    addButton("sPanel466", "sSpeedButton21", QString(), saleBlue(), &TFormUrunSatis::sSpeedButton21Click)
+        ->setIcon(keyboard);
 
     m_cart = new CartTableModel(m_db, this);
     DBGrid1 = new QTableView(this);
@@ -292,12 +297,14 @@ void TFormUrunSatis::applyFonts(int screenWidth)
     setFont(arial(scaled(kBaseFontPixels)));
     labelToplamTutar->setFont(arial(scaled(kTotalFontPixels), true));
     gramaj->setFont(arial(scaled(kGramajFontPixels), true));
+    // "İndirim" stands over the narrow discount box.
+    if (auto* discountLabel = findChild<QLabel*>(QStringLiteral("xLabel4")))
+        discountLabel->setFont(arial(scaled(kSmallButtonFontPixels)));
     for (SaleButtonPanel* panel : findChildren<SaleButtonPanel*>()) {
         // The small buttons beside the boxes carry two short lines; the others the screen's 16 pixels.
-        const bool small = panel->objectName() == QLatin1String("BitBtn1") ||
-                           panel->objectName() == QLatin1String("BitBtn2") ||
-                           panel->objectName() == QLatin1String("BitBtn11") ||
-                           panel->objectName() == QLatin1String("BitBtn12");
+        const bool small =
+            panel->objectName() == QLatin1String("BitBtn1") || panel->objectName() == QLatin1String("BitBtn2") ||
+            panel->objectName() == QLatin1String("BitBtn11") || panel->objectName() == QLatin1String("BitBtn12");
         panel->setCaptionPixelSize(scaled(small ? kSmallButtonFontPixels : kBaseFontPixels));
     }
 }

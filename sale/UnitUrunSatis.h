@@ -117,7 +117,7 @@ private:
     void sSpeedButton24Click();
     void sSpeedButton25Click();
     void Label419Click(int number);
-    void showAddResult(const AddResult& result, bool fromBarcode);
+    void showAddResult(const AddResult& result);
     void afterCartChange();
     QString scaleReading() const;
     qint64 currentLineNumber() const;

@@ -59,7 +59,8 @@ void TFormUrunSatis::connectSale()
     connect(m_sale.get(), &CashierSale::priceCheckModeChanged, this, [this](bool on) {
         m_priceCheckButton->setCaption(on ? QStringLiteral("Fiyat Gör\r\nAktif") : QStringLiteral("Fiyat\r\nGör"));
     });
-    connectGuarded(Edit2, &QLineEdit::textEdited, this, [this](const QString& text) { m_sale->setMultiplierText(text); });
+    connectGuarded(Edit2, &QLineEdit::textEdited, this,
+                   [this](const QString& text) { m_sale->setMultiplierText(text); });
 }
 
 void TFormUrunSatis::focusBarcode()
@@ -69,8 +70,8 @@ void TFormUrunSatis::focusBarcode()
 
 QString TFormUrunSatis::scaleReading() const
 {
-    // Only a scale that is set up gives a weight; a hidden gramaj keeps no reading.
-    return gramaj->isVisible() || m_scale.isPolling() ? gramaj->text() : QString();
+    // gramaj is shown only while a scale is set up; without one there is no reading.
+    return gramaj->isHidden() ? QString() : gramaj->text();
 }
 
 void TFormUrunSatis::showTotal()
@@ -96,14 +97,14 @@ void TFormUrunSatis::afterCartChange()
 
 qint64 TFormUrunSatis::currentLineNumber() const
 {
-    const QModelIndexList rows = DBGrid1->selectionModel() ? DBGrid1->selectionModel()->selectedRows()
-                                                           : QModelIndexList();
+    const QModelIndexList rows =
+        DBGrid1->selectionModel() ? DBGrid1->selectionModel()->selectedRows() : QModelIndexList();
     if (!rows.isEmpty())
         return m_cart->lineNumberAt(rows.first().row());
     return m_cart->lineNumberAt(m_cart->rowCount() - 1);
 }
 
-void TFormUrunSatis::showAddResult(const AddResult& result, bool fromBarcode)
+void TFormUrunSatis::showAddResult(const AddResult& result)
 {
     switch (result.outcome) {
     case AddResult::Outcome::Ignored:
@@ -123,7 +124,6 @@ void TFormUrunSatis::showAddResult(const AddResult& result, bool fromBarcode)
         announce(result, this);
         break;
     }
-    Q_UNUSED(fromBarcode);
     seriNumarasi->clear();
     focusBarcode();
 }
@@ -132,19 +132,19 @@ void TFormUrunSatis::seriNumarasiKeyDown(int key)
 {
     if (!isEnter(key) || seriNumarasi->text().isEmpty())
         return;
-    showAddResult(m_sale->addByBarcode(seriNumarasi->text(), scaleReading()), true);
+    showAddResult(m_sale->addByBarcode(seriNumarasi->text(), scaleReading()));
 }
 
 void TFormUrunSatis::urunAdiKeyDown(int key)
 {
     if (!isEnter(key) || urunAdi->currentText().isEmpty())
         return;
-    showAddResult(m_sale->addByName(urunAdi->currentText(), scaleReading()), false);
+    showAddResult(m_sale->addByName(urunAdi->currentText(), scaleReading()));
 }
 
 void TFormUrunSatis::listedengelenUrunClick(qint64 urunNo)
 {
-    showAddResult(m_sale->addProduct(urunNo, scaleReading()), false);
+    showAddResult(m_sale->addProduct(urunNo, scaleReading()));
 }
 
 void TFormUrunSatis::Label419Click(int number)
@@ -152,7 +152,7 @@ void TFormUrunSatis::Label419Click(int number)
     m_label450 = QString::number(number);
     const AddResult result = m_sale->addByButton(number, scaleReading());
     if (result.outcome != AddResult::Outcome::EmptyButton) {
-        showAddResult(result, false);
+        showAddResult(result);
         return;
     }
     if (prompt().question(QStringLiteral("HIZLI SATIŞ BUTONA ÜRÜN EKLE"),
@@ -198,14 +198,38 @@ void TFormUrunSatis::multiplierClick(int index)
     focusBarcode();
 }
 
-void TFormUrunSatis::BitBtn3Click() { multiplierClick(0); }
-void TFormUrunSatis::BitBtn10Click() { multiplierClick(1); }
-void TFormUrunSatis::BitBtn9Click() { multiplierClick(2); }
-void TFormUrunSatis::BitBtn8Click() { multiplierClick(3); }
-void TFormUrunSatis::BitBtn7Click() { multiplierClick(4); }
-void TFormUrunSatis::BitBtn6Click() { multiplierClick(5); }
-void TFormUrunSatis::BitBtn5Click() { multiplierClick(6); }
-void TFormUrunSatis::BitBtn4Click() { multiplierClick(7); }
+void TFormUrunSatis::BitBtn3Click()
+{
+    multiplierClick(0);
+}
+void TFormUrunSatis::BitBtn10Click()
+{
+    multiplierClick(1);
+}
+void TFormUrunSatis::BitBtn9Click()
+{
+    multiplierClick(2);
+}
+void TFormUrunSatis::BitBtn8Click()
+{
+    multiplierClick(3);
+}
+void TFormUrunSatis::BitBtn7Click()
+{
+    multiplierClick(4);
+}
+void TFormUrunSatis::BitBtn6Click()
+{
+    multiplierClick(5);
+}
+void TFormUrunSatis::BitBtn5Click()
+{
+    multiplierClick(6);
+}
+void TFormUrunSatis::BitBtn4Click()
+{
+    multiplierClick(7);
+}
 
 void TFormUrunSatis::BitBtn14Click()
 {
@@ -359,7 +383,8 @@ bool TFormUrunSatis::eventFilter(QObject* watched, QEvent* event)
                 consumed = indirimKeyPress(key);
             }
         } else if (event->type() == QEvent::FocusIn && watched == seriNumarasi) {
-            seriNumarasi->setStyleSheet(QStringLiteral("background: palette(highlight); color: palette(highlighted-text);"));
+            seriNumarasi->setStyleSheet(
+                QStringLiteral("background: palette(highlight); color: palette(highlighted-text);"));
         } else if (event->type() == QEvent::FocusOut && watched == seriNumarasi) {
             seriNumarasi->setStyleSheet(QStringLiteral("background: red; color: white;"));
         } else if (event->type() == QEvent::FocusOut && watched == urunAdi->lineEdit()) {

@@ -106,8 +106,7 @@ void TFormUrunSatis::Button3Click()
             else
                 QCoreApplication::quit();
         }
-    } else if (prompt().question(kTitle, QStringLiteral("POS Ekranını Kapatmak İstediğinizden Emin misiniz ?"),
-                                 this)) {
+    } else if (prompt().question(kTitle, QStringLiteral("POS Ekranını Kapatmak İstediğinizden Emin misiniz ?"), this)) {
         close(); // FormClose empties the cart and stops the scale
     }
     // Whatever the answer: the main window's low-stock list and banner are rebuilt. After "Hayır" the sale
@@ -149,8 +148,7 @@ void TFormUrunSatis::N2Click()
 void TFormUrunSatis::R1Click()
 {
     const int number = m_label450.toInt();
-    open(m_openers.addButtonPicture ? [this, number] { m_openers.addButtonPicture(number); }
-                                    : std::function<void()>());
+    open(m_openers.addButtonPicture ? [this, number] { m_openers.addButtonPicture(number); } : std::function<void()>());
 }
 
 void TFormUrunSatis::R2Click()
@@ -231,6 +229,5 @@ void TFormUrunSatis::FormKeyUp(int key)
     if (key == Qt::Key_Escape && m_openers.closeActiveChildWindow)
         m_openers.closeActiveChildWindow();
 }
-
 
 } // namespace karven

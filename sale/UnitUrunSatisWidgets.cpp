@@ -79,8 +79,14 @@ void SaleButtonPanel::resizeEvent(QResizeEvent* event)
 
 namespace {
 
-enum CartColumn { ColumnUrunNo, ColumnUrunAdi, ColumnBirimAdedi, ColumnBirimSatisFiyati, ColumnUrunSatisTutari,
-                  ColumnUrunSatisNo };
+enum CartColumn {
+    ColumnUrunNo,
+    ColumnUrunAdi,
+    ColumnBirimAdedi,
+    ColumnBirimSatisFiyati,
+    ColumnUrunSatisTutari,
+    ColumnUrunSatisNo
+};
 
 } // namespace
 

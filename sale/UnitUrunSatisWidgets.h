@@ -18,8 +18,8 @@ class SaleButtonPanel : public QWidget
     Q_OBJECT
 
 public:
-    SaleButtonPanel(const QString& panelName, const QString& buttonName, const QString& caption,
-                    const QColor& colour, QWidget* parent);
+    SaleButtonPanel(const QString& panelName, const QString& buttonName, const QString& caption, const QColor& colour,
+                    QWidget* parent);
 
     QPushButton* button() const { return m_button; }
     QString caption() const { return m_caption; }

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 
 using namespace karven;
@@ -100,8 +101,8 @@ TEST_F(SaleScreenTest, QuickSaleGridGeometryAndCaptionFonts)
     }
     // 1366 × 768: the columns stand at 0, 145, 290 and 435, the rows 91 apart.
     build(QSize(1366, 768));
-    EXPECT_EQ(child("Label10")->pos(), QPoint(0, 0));     // row 0, column 0 of page 1
-    EXPECT_EQ(child("Label5")->pos(), QPoint(435, 182));  // row 2, column 3
+    EXPECT_EQ(child("Label10")->pos(), QPoint(0, 0));      // row 0, column 0 of page 1
+    EXPECT_EQ(child("Label5")->pos(), QPoint(435, 182));   // row 2, column 3
     EXPECT_EQ(child("Label449")->pos(), QPoint(435, 637)); // row 7, column 3 of page 14
 }
 
@@ -232,4 +233,23 @@ TEST_F(SaleScreenTest, AnUnreadableIntervalIsReportedAndNoScaleIsSetUp)
     EXPECT_EQ(prompt().shown().size(), 1);
     EXPECT_FALSE(m_screen->scale().isPolling());
     EXPECT_FALSE(child("gramaj")->isVisible());
+}
+
+TEST_F(SaleScreenTest, AWeighedProductTakesTheScalesReading)
+{
+    FakeScale scale(QByteArrayLiteral("ST,  1.250kg"));
+    ASSERT_TRUE(scale.isValid());
+    SettingsStore settings;
+    settings.setValue(QStringLiteral("ACLASPS1"), QStringLiteral("1"));
+    settings.setValue(QStringLiteral("ACLASPS1Port"), scale.devicePath());
+    settings.setValue(QStringLiteral("ACLASPS1Hizi"), QStringLiteral("10"));
+    addProduct(QStringLiteral("PEYNİR"), "77", 100000, {}, {}, {}, QStringLiteral("Terazili Ürün Grubu"));
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return child<QLabel>("gramaj")->text() == QLatin1String("  1.250"); }, 15000));
+
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+    QTest::keyClicks(barcode, QStringLiteral("77"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    EXPECT_EQ(scalar("SELECT BirimAdedi FROM GeciciSatilanUrunler").toLongLong(), 12500);
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("12,50"));
 }
