@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/DesktopPlatform.h"
+#include "sale/UnitUrunSatis.h"
 #include "shell/logic/ProgramStart.h"
 
 #include <QApplication>
@@ -60,8 +61,10 @@ int runProgram(int argc, char** argv)
     note->setAlignment(Qt::AlignCenter);
     mainWindow.setCentralWidget(note);
     mainWindow.showMaximized();
+    auto saleScreen = createSaleScreen();
 
     const int code = app.exec();
+    saleScreen.reset();
     Database::close();
     return code;
 }

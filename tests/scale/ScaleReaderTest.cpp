@@ -1,6 +1,6 @@
 #include "sale/logic/ScaleReader.h"
 
-#include "FakeScale.h"
+#include "support/FakeScale.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,0 +1,422 @@
+// Construction and layout of the sale screen, the scale and the showing and closing of the window.
+#include "sale/UnitUrunSatis.h"
+
+#include "data/CustomerStore.h"
+#include "data/Database.h"
+#include "data/ProductStore.h"
+#include "platform/Prompt.h"
+#include "platform/ScreenMetrics.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/Guarded.h"
+#include "quicksale/QuickSaleGrid.h"
+#include "quicksale/logic/QuickSaleLayout.h"
+#include "sale/UnitUrunSatisWidgets.h"
+#include "sale/logic/CashierSale.h"
+#include "sale/logic/SaleScreenLayout.h"
+#include "shell/logic/AppContext.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTableView>
+
+namespace karven {
+
+namespace {
+
+const QString kTitle = QStringLiteral("KARVEN");
+
+// Design font sizes in pixels, scaled with the window.
+constexpr int kBaseFontPixels = 16;
+constexpr int kTotalFontPixels = 40;
+constexpr int kGramajFontPixels = 23;
+constexpr int kSmallButtonFontPixels = 12;
+
+// A keyboard drawn as the picture of the three on-screen keyboard buttons.
+QIcon keyboardIcon()
+{
+    QPixmap pixmap(64, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawRoundedRect(QRectF(2, 2, 60, 36), 5, 5);
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 7; ++column)
+            painter.drawRect(QRectF(7 + column * 7.5, 8 + row * 8, 5, 5));
+    painter.drawRect(QRectF(16, 26, 32, 5));
+    return QIcon(pixmap);
+}
+
+QFont arial(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(qMax(1, pixels));
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+TFormUrunSatis::TFormUrunSatis(const QSqlDatabase& db, QWidget* parent)
+    : QWidget(parent), m_db(db), m_sale(std::make_unique<CashierSale>(db))
+{
+    setObjectName(QStringLiteral("FormUrunSatis"));
+    setWindowTitle(QStringLiteral("Ürün Satışı - POS"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_DeleteOnClose, false); // closing only hides the one sale screen of the run
+    FormCreate();
+}
+
+TFormUrunSatis::~TFormUrunSatis()
+{
+    m_scale.close();
+    if (AppContext::instance().saleScreen == this)
+        AppContext::instance().saleScreen = nullptr;
+}
+
+void TFormUrunSatis::constructionStep(const std::function<void()>& step)
+{
+    // Each step stands on its own: whatever one of them throws is shown, and the next one still runs.
+    guarded(step);
+}
+
+void TFormUrunSatis::reportOnce(const QString& error)
+{
+    if (error.isEmpty() || error == m_lastReported)
+        return;
+    m_lastReported = error;
+    prompt().error(error, kTitle, this);
+}
+
+void TFormUrunSatis::FormCreate()
+{
+    const QSize screen = ScreenMetrics::primaryScreenSize();
+    buildControls();
+    buildMenus();
+    connectSale();
+
+    constructionStep([&] { applyFonts(screen.width()); });
+    // Start state: the cart as it stands (a crash's lines kept, their total recounted), current name lists.
+    constructionStep([&] {
+        afterCartChange();
+        showTotal();
+        refreshNameLists();
+    });
+    constructionStep([&] { applyLayout(saleScreenLayout(screen)); });
+    constructionStep([&] { setUpScale(); });
+    constructionStep([&] { m_grid->applyLayout(quickSaleLayout(screen)); });
+    constructionStep([&] { applyPageLook(); });
+    constructionStep([&] {
+        QString error;
+        if (!m_grid->reload(m_db, &error))
+            reportOnce(error);
+    });
+}
+
+SaleButtonPanel* TFormUrunSatis::addButton(const QString& panel, const QString& button, const QString& caption,
+                                           const QColor& colour, void (TFormUrunSatis::*handler)())
+{
+    auto* b = new SaleButtonPanel(panel, button, caption, colour, this);
+    if (handler)
+        connectGuarded(b, &SaleButtonPanel::clicked, this, [this, handler] { (this->*handler)(); });
+    return b;
+}
+
+void TFormUrunSatis::buildControls()
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xD7, 0xE4, 0xF2)); // clGradientInactiveCaption
+    setPalette(palette);
+
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("sPanel469"));
+    strip->setAutoFillBackground(true);
+    QPalette stripPalette = strip->palette();
+    stripPalette.setColor(QPalette::Window, saleBlue());
+    strip->setPalette(stripPalette);
+    auto* image1 = new QLabel(strip);
+    image1->setObjectName(QStringLiteral("Image1"));
+
+    Edit2 = new QLineEdit(QStringLiteral("1"), this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setToolTip(QStringLiteral("ÇARPAN FARKLI DEĞER GİRİNİZ."));
+    Edit2->setAlignment(Qt::AlignCenter);
+
+    const QString multiplierPanels[8] = {"BitBtn3", "BitBtn10", "BitBtn9", "BitBtn8",
+                                         "BitBtn7", "BitBtn6",  "BitBtn5", "BitBtn4"};
+    const QString multiplierButtons[8] = {"sSpeedButton2", "sSpeedButton3", "sSpeedButton4",  "sSpeedButton7",
+                                          "sSpeedButton8", "sSpeedButton9", "sSpeedButton10", "sSpeedButton11"};
+    void (TFormUrunSatis::*const multiplierHandlers[8])() = {
+        &TFormUrunSatis::BitBtn3Click, &TFormUrunSatis::BitBtn10Click, &TFormUrunSatis::BitBtn9Click,
+        &TFormUrunSatis::BitBtn8Click, &TFormUrunSatis::BitBtn7Click,  &TFormUrunSatis::BitBtn6Click,
+        &TFormUrunSatis::BitBtn5Click, &TFormUrunSatis::BitBtn4Click};
+    for (int i = 0; i < 8; ++i)
+        m_multiplierButtons[i] = addButton(multiplierPanels[i], multiplierButtons[i], QStringLiteral("%1x").arg(i + 2),
+                                           saleBlue(), multiplierHandlers[i]);
+    m_setSwitches[0] =
+        addButton("BitBtn14", "sSpeedButton12", QStringLiteral("»"), saleBlue(), &TFormUrunSatis::BitBtn14Click);
+    m_setSwitches[1] =
+        addButton("BitBtn15", "sSpeedButton13", QStringLiteral("»"), saleBlue(), &TFormUrunSatis::BitBtn15Click);
+    m_setSwitches[2] =
+        addButton("BitBtn16", "sSpeedButton14", QStringLiteral("»"), saleBlue(), &TFormUrunSatis::BitBtn16Click);
+    m_setSwitches[1]->hide();
+    m_setSwitches[2]->hide();
+
+    xImage2 = new QLabel(this);
+    xImage2->setObjectName(QStringLiteral("xImage2"));
+    xImage2->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                          "stop:0 #2b3a4a, stop:1 #10161d); border-radius: 6px;"));
+    labelToplamTutar = new QLabel(QStringLiteral("0,00 "), this);
+    labelToplamTutar->setObjectName(QStringLiteral("labelToplamTutar"));
+    labelToplamTutar->setAlignment(Qt::AlignCenter);
+    labelToplamTutar->setTextFormat(Qt::PlainText);
+    labelToplamTutar->setStyleSheet(QStringLiteral("color: #7CFC00; background: transparent;"));
+    gramaj = new QLabel(this);
+    gramaj->setObjectName(QStringLiteral("gramaj"));
+    gramaj->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    gramaj->setTextFormat(Qt::PlainText);
+    gramaj->setStyleSheet(QStringLiteral("background: red; color: white;"));
+    gramaj->hide();
+
+    seriNumarasi = new QLineEdit(this);
+    seriNumarasi->setObjectName(QStringLiteral("seriNumarasi"));
+    seriNumarasi->installEventFilter(this);
+
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } labels[] = {{"xLabel1", "BARKOD:"}, {"xLabel3", "STOK ADI:"}, {"xLabel2", "CARİ ADI:"}, {"xLabel4", "İndirim"}};
+    for (const auto& l : labels) {
+        auto* label = new QLabel(QString::fromUtf8(l.text), this);
+        label->setObjectName(QString::fromLatin1(l.name));
+        label->setTextFormat(Qt::PlainText);
+    }
+
+    urunAdi = new QComboBox(this);
+    urunAdi->setObjectName(QStringLiteral("urunAdi"));
+    comboMusteriAdi = new QComboBox(this);
+    comboMusteriAdi->setObjectName(QStringLiteral("comboMusteriAdi"));
+    for (QComboBox* box : {urunAdi, comboMusteriAdi}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMaxVisibleItems(15);
+        box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        box->completer()->setFilterMode(Qt::MatchContains);
+        box->lineEdit()->installEventFilter(this);
+        box->installEventFilter(this);
+    }
+    connectGuarded(comboMusteriAdi->lineEdit(), &QLineEdit::textEdited, this, [this] { comboMusteriAdiChange(); });
+    connectGuarded(comboMusteriAdi, &QComboBox::activated, this, [this] { comboMusteriAdiChange(); });
+
+    addButton("BitBtn1", "sSpeedButton15", QStringLiteral("Stok\r\nListesi"), saleBlue(),
+              &TFormUrunSatis::BitBtn1Click);
+    addButton("BitBtn2", "sSpeedButton16", QStringLiteral("Cari\r\nListesi"), saleBlue(),
+              &TFormUrunSatis::BitBtn2Click);
+
+    indirim = new QLineEdit(QStringLiteral("0,00"), this);
+    indirim->setObjectName(QStringLiteral("indirim"));
+    indirim->setAlignment(Qt::AlignRight);
+    indirim->installEventFilter(this);
+    connectGuarded(indirim, &QLineEdit::textChanged, this, [this] { indirimChange(); });
+
+    m_priceCheckButton = addButton("BitBtn11", "sSpeedButton18", QStringLiteral("Fiyat\r\nGör"), saleBlue(),
+                                   &TFormUrunSatis::BitBtn11Click);
+    m_priceModeButton = addButton("BitBtn12", "sSpeedButton17", QStringLiteral("Fiyat\r\nModu"), saleBlue(),
+                                  &TFormUrunSatis::BitBtn12Click);
+    const QIcon keyboard = keyboardIcon();
+    addButton("Pklavye", "sSpeedButton19", QString(), saleBlue(), &TFormUrunSatis::sSpeedButton19Click)
+        ->setIcon(keyboard);
+    addButton("sPanel465", "sSpeedButton20", QString(), saleBlue(), &TFormUrunSatis::sSpeedButton20Click)
+        ->setIcon(keyboard);
+    addButton("sPanel466", "sSpeedButton21", QString(), saleBlue(), &TFormUrunSatis::sSpeedButton21Click)
+        ->setIcon(keyboard);
+
+    m_cart = new CartTableModel(m_db, this);
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(m_cart);
+    DBGrid1->setColumnHidden(5, true);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setFocusPolicy(Qt::NoFocus); // touching a line selects it; the barcode box keeps the focus
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->setStyleSheet(QStringLiteral("QTableView::item:selected { background: rgb(239, 155, 63); "
+                                          "color: black; font-weight: bold; }"));
+
+    addButton("sil", "sSpeedButton5", QStringLiteral("SATIR\r\nSİL"), saleBlue(), &TFormUrunSatis::silClick);
+    addButton("sPanel468", "sSpeedButton23", QStringLiteral("SATIR\r\nMIKTAR"), saleBlue(),
+              &TFormUrunSatis::sSpeedButton23Click);
+    addButton("sPanel467", "sSpeedButton22", QStringLiteral("SATIR\r\nFIYAT"), saleBlue(),
+              &TFormUrunSatis::sSpeedButton22Click);
+    addButton("sPanel470", "sSpeedButton24", QStringLiteral("SERBEST\r\nSATIŞ"), saleBlue(),
+              &TFormUrunSatis::sSpeedButton24Click);
+    m_parkingButton = addButton("sPanel471", "sSpeedButton25", QStringLiteral("MÜŞTERİ\r\nBEKLET"), saleBlue(),
+                                &TFormUrunSatis::sSpeedButton25Click);
+    addButton("ButtonSil", "sSpeedButton6", QStringLiteral("SATIŞ\r\nİPTAL"), saleRed(),
+              &TFormUrunSatis::ButtonSilButtonClick);
+    addButton("Button3", "sSpeedButton1", QStringLiteral("KAPAT"), saleRed(), &TFormUrunSatis::Button3Click);
+    addButton("BitBtn13", "VeresiyeSatis", QStringLiteral("VERESİYE\r\nARA TOPLAM"), saleGreen(),
+              &TFormUrunSatis::VeresiyeSatisClick);
+    addButton("BitBtn17", "KartliSatis", QStringLiteral("KART"), saleGreen(), &TFormUrunSatis::KartliSatisClick);
+    addButton("BitBtn18", "NakitSatis", QStringLiteral("NAKİT"), saleGreen(), &TFormUrunSatis::NakitSatisClick);
+
+    m_grid = new QuickSaleGrid(this);
+    m_grid->setPictureFolder(QString()); // the working folder
+    connectGuarded(m_grid, &QuickSaleGrid::buttonClicked, this, [this](int number) { Label419Click(number); });
+    connectGuarded(m_grid, &QuickSaleGrid::buttonMenuRequested, this,
+                   [this](int number, QPoint pos) { Label419MouseDown(number, pos); });
+    connectGuarded(m_grid, &QuickSaleGrid::selectorMenuRequested, this,
+                   [this](QPoint pos) { sSpeedButton55MouseDown(pos); });
+
+    // The weight is shown as the scale sends it; a scale that fails while polling is reported once.
+    connect(&m_scale, &ScaleReader::gramajChanged, gramaj, &QLabel::setText);
+    connect(&m_scale, &ScaleReader::failed, this, [this](const QString& error) {
+        gramaj->setVisible(m_scale.isPolling());
+        reportOnce(error);
+    });
+
+    setTabOrder(seriNumarasi, urunAdi);
+    setTabOrder(urunAdi, comboMusteriAdi);
+    setTabOrder(comboMusteriAdi, indirim);
+    setTabOrder(indirim, Edit2);
+}
+
+void TFormUrunSatis::applyFonts(int screenWidth)
+{
+    const auto scaled = [screenWidth](int pixels) { return saleScaled(pixels, screenWidth); };
+    setFont(arial(scaled(kBaseFontPixels)));
+    labelToplamTutar->setFont(arial(scaled(kTotalFontPixels), true));
+    gramaj->setFont(arial(scaled(kGramajFontPixels), true));
+    // "İndirim" stands over the narrow discount box.
+    if (auto* discountLabel = findChild<QLabel*>(QStringLiteral("xLabel4")))
+        discountLabel->setFont(arial(scaled(kSmallButtonFontPixels)));
+    for (SaleButtonPanel* panel : findChildren<SaleButtonPanel*>()) {
+        // The small buttons beside the boxes carry two short lines; the others the screen's 16 pixels.
+        const bool small =
+            panel->objectName() == QLatin1String("BitBtn1") || panel->objectName() == QLatin1String("BitBtn2") ||
+            panel->objectName() == QLatin1String("BitBtn11") || panel->objectName() == QLatin1String("BitBtn12");
+        panel->setCaptionPixelSize(scaled(small ? kSmallButtonFontPixels : kBaseFontPixels));
+    }
+}
+
+void TFormUrunSatis::applyLayout(const SaleScreenLayout& layout)
+{
+    for (const NamedRect& control : layout.controls()) {
+        if (auto* widget = findChild<QWidget*>(control.name, Qt::FindDirectChildrenOnly))
+            widget->setGeometry(control.rect);
+    }
+    if (auto* image1 = findChild<QLabel*>(QStringLiteral("Image1")))
+        image1->setGeometry(image1->parentWidget()->rect());
+
+    for (int column = 0; column < int(layout.cartColumns.size()); ++column)
+        DBGrid1->setColumnWidth(column, layout.cartColumns[column].width);
+    DBGrid1->horizontalHeader()->setFont(arial(fontPointsToPixels(layout.cartTitleFontPoints)));
+    DBGrid1->setFont(arial(fontPointsToPixels(layout.cartCellFontPoints), true));
+    DBGrid1->verticalHeader()->setDefaultSectionSize(fontPointsToPixels(layout.cartCellFontPoints) + 10);
+}
+
+void TFormUrunSatis::refreshNameLists()
+{
+    // Both lists follow the catalogue and the customer cards as they stand now; the typed text stays.
+    const auto refill = [](QComboBox* box, const QStringList& names) {
+        const QString text = box->currentText();
+        QSignalBlocker blocker(box);
+        box->clear();
+        box->addItem(QString());
+        box->addItems(names);
+        box->setCurrentIndex(-1);
+        box->setEditText(text);
+    };
+    QString error;
+    const QStringList products = ProductStore(m_db).allNames(&error);
+    if (error.isEmpty())
+        refill(urunAdi, products);
+    else
+        reportOnce(error);
+    error.clear();
+    const QStringList customers = CustomerStore(m_db).allNames(&error);
+    if (error.isEmpty())
+        refill(comboMusteriAdi, customers);
+    else
+        reportOnce(error);
+}
+
+void TFormUrunSatis::setUpScale()
+{
+    const ScaleConfig config = ScaleConfig::read(SettingsStore());
+    if (!config.error.isEmpty()) {
+        reportOnce(config.error);
+        return;
+    }
+    reportOnce(m_scale.setUp(config));
+    gramaj->setVisible(m_scale.isPolling());
+}
+
+void TFormUrunSatis::applyPageLook()
+{
+    QString error;
+    m_grid->applyPageLook(loadQuickSalePageLook(m_db, &error));
+    reportOnce(error);
+}
+
+void TFormUrunSatis::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+}
+
+void TFormUrunSatis::FormShow()
+{
+    QString error;
+    if (!m_grid->reload(m_db, &error))
+        reportOnce(error);
+    refreshNameLists();
+    cartChanged();
+    focusBarcode();
+}
+
+void TFormUrunSatis::closeEvent(QCloseEvent* event)
+{
+    guarded([this] { FormClose(); });
+    QWidget::closeEvent(event); // hidden, not destroyed
+}
+
+void TFormUrunSatis::FormClose()
+{
+    m_scale.close();
+    ButtonSilClick(this);
+}
+
+void TFormUrunSatis::resetForOpening()
+{
+    ButtonSilClick(this);
+    m_grid->showPage(1);
+    constructionStep([this] { setUpScale(); });
+    constructionStep([this] { applyPageLook(); });
+    constructionStep([this] { setPriceMode(false); });
+    focusBarcode();
+}
+
+std::unique_ptr<TFormUrunSatis> createSaleScreen()
+{
+    auto screen = std::make_unique<TFormUrunSatis>(Database::connection());
+    AppContext::instance().saleScreen = screen.get();
+    const QList<QRect> monitors = ScreenMetrics::monitors();
+    if (!monitors.isEmpty())
+        screen->setGeometry(monitors.first());
+    screen->showMaximized();
+    return screen;
+}
+
+} // namespace karven

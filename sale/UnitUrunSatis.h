@@ -1,0 +1,179 @@
+#pragma once
+
+#include "data/SaleStore.h"
+#include "sale/UnitUrunSatisOpeners.h"
+#include "sale/logic/ScaleReader.h"
+
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableView;
+
+namespace karven {
+
+class CashierSale;
+class CartTableModel;
+struct AddResult;
+class QuickSaleGrid;
+class SaleButtonPanel;
+struct SaleScreenLayout;
+
+// The till window "Ürün Satışı - POS": entry boxes, multipliers, the cart and the payment buttons on the
+// left, the quick-sale grid on the right. One instance lives for the whole run; closing hides it. The
+// window only reads its widgets, calls the cashier's sale and shows what came back: the sale itself
+// (cart, total, discount, price mode, customer, posting) lives in CashierSale.
+class TFormUrunSatis : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Builds the whole screen on db for the primary screen's size (the construction, FormCreate). Nothing
+    // of the construction stops the rest: a failing step is reported once and the others still run.
+    explicit TFormUrunSatis(const QSqlDatabase& db, QWidget* parent = nullptr);
+    ~TFormUrunSatis() override;
+
+    // Opening from the main window's sale tile: an empty sale with total "0,00", first page and first
+    // selector set, price mode off, scale, titles and colours set up again, the focus in seriNumarasi.
+    // Showing the window then reloads the buttons.
+    void resetForOpening();
+
+    SaleScreenOpeners& openers() { return m_openers; }
+    QuickSaleGrid* quickSaleGrid() const { return m_grid; }
+    // Number of the quick-sale button last pressed, for the button menu's items (Label450).
+    QString Label450() const { return m_label450; }
+    ScaleReader& scale() { return m_scale; }
+    CashierSale& sale() { return *m_sale; }
+
+    // Handlers other windows call, as named by the screen.
+    void ButtonSilClick(QObject* sender = nullptr); // clears the sale; sender this: no focusing
+    void comboMusteriAdiChange();
+    void listedengelenUrunClick(qint64 urunNo);
+    void NakitSatisClick();
+    void KartliSatisClick();
+    void veresiyeSatisGizliClick();
+    void indirimChange();
+    void seriNumarasiKeyDown(int key);
+    void urunAdiKeyDown(int key);
+    // Writes the total (less the discount typed) on the screen and on the customer display.
+    void showTotal();
+    // The cart changed outside the screen's own handlers (keypad, parking, free price): show it again.
+    void cartChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Construction (UnitUrunSatis.cpp).
+    void FormCreate();
+    void buildControls();
+    void applyLayout(const SaleScreenLayout& layout);
+    void applyFonts(int screenWidth);
+    void refreshNameLists();
+    void setUpScale();
+    void applyPageLook();
+    void FormShow();
+    void FormClose();
+    void constructionStep(const std::function<void()>& step);
+    void reportOnce(const QString& error);
+    SaleButtonPanel* addButton(const QString& panel, const QString& button, const QString& caption,
+                               const QColor& colour, void (TFormUrunSatis::*handler)());
+
+    // The cart (UnitUrunSatisCart.cpp).
+    void connectSale();
+    void silClick();
+    void ButtonSilButtonClick();
+    void BitBtn3Click();
+    void BitBtn10Click();
+    void BitBtn9Click();
+    void BitBtn8Click();
+    void BitBtn7Click();
+    void BitBtn6Click();
+    void BitBtn5Click();
+    void BitBtn4Click();
+    void multiplierClick(int index);
+    void BitBtn14Click();
+    void BitBtn15Click();
+    void BitBtn16Click();
+    void showMultiplierSet(int set);
+    // Key filters: true when the typed character is to be discarded.
+    bool indirimKeyPress(const QKeyEvent* event) const;
+    bool seriNumarasiKeyPress(const QKeyEvent* event) const;
+    void BitBtn11Click();
+    void BitBtn12Click();
+    void setPriceMode(bool secondPrice);
+    void VeresiyeSatisClick();
+    void pay(PaymentType type);
+    void sSpeedButton22Click();
+    void sSpeedButton23Click();
+    void sSpeedButton24Click();
+    void sSpeedButton25Click();
+    void Label419Click(int number);
+    void showAddResult(const AddResult& result);
+    void afterCartChange();
+    QString scaleReading() const;
+    qint64 currentLineNumber() const;
+    void focusBarcode();
+
+    // The shell (UnitUrunSatisShell.cpp).
+    void Button3Click();
+    void Label419MouseDown(int number, QPoint globalPos);
+    void sSpeedButton55MouseDown(QPoint globalPos);
+    void R3Click();
+    void N1Click();
+    void N2Click();
+    void R1Click();
+    void R2Click();
+    void B1Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void sSpeedButton19Click();
+    void sSpeedButton20Click();
+    void sSpeedButton21Click();
+    void digerKeyDown();
+    void urunAdiExit();
+    void FormKeyUp(int key);
+    void buildMenus();
+    // Runs an opener, or tells the cashier it is not there yet.
+    void open(const std::function<void()>& opener);
+
+    QSqlDatabase m_db;
+    std::unique_ptr<CashierSale> m_sale;
+    SaleScreenOpeners m_openers;
+    ScaleReader m_scale;
+    QString m_label450;
+    QString m_lastReported;
+
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* seriNumarasi = nullptr;
+    QLineEdit* indirim = nullptr;
+    QComboBox* urunAdi = nullptr;
+    QComboBox* comboMusteriAdi = nullptr;
+    QLabel* labelToplamTutar = nullptr;
+    QLabel* xImage2 = nullptr;
+    QLabel* gramaj = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    CartTableModel* m_cart = nullptr;
+    QuickSaleGrid* m_grid = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    SaleButtonPanel* m_multiplierButtons[8] = {};
+    SaleButtonPanel* m_setSwitches[3] = {};
+    SaleButtonPanel* m_priceModeButton = nullptr;  // sSpeedButton17
+    SaleButtonPanel* m_priceCheckButton = nullptr; // sSpeedButton18
+    SaleButtonPanel* m_parkingButton = nullptr;    // sSpeedButton25
+};
+
+// Creates the one sale screen of the run, registers it as AppContext::saleScreen and shows it full screen
+// over the primary monitor.
+std::unique_ptr<TFormUrunSatis> createSaleScreen();
+
+} // namespace karven

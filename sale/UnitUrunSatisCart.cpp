@@ -1,0 +1,398 @@
+// The cart handlers of the sale screen: each reads its widgets, calls the cashier's sale and shows what came back.
+#include "sale/UnitUrunSatis.h"
+
+#include "platform/Formats.h"
+#include "platform/Prompt.h"
+#include "platform/ui/Guarded.h"
+#include "quicksale/QuickSaleGrid.h"
+#include "sale/SalePayment.h"
+#include "sale/UnitARATOPLAM.h"
+#include "sale/UnitUrunSatisWidgets.h"
+#include "sale/logic/CashierSale.h"
+#include "shell/logic/AppContext.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace karven {
+
+namespace {
+
+const QString kTitle = QStringLiteral("KARVEN");
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// A key press that types a character (not a movement, deletion or shortcut).
+bool typesCharacter(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+} // namespace
+
+void TFormUrunSatis::connectSale()
+{
+    connect(m_sale.get(), &CashierSale::totalChanged, labelToplamTutar, &QLabel::setText);
+    connect(m_sale.get(), &CashierSale::cartChanged, this, [this] { afterCartChange(); });
+    connect(m_sale.get(), &CashierSale::multiplierTextChanged, this, [this](const QString& text) {
+        if (Edit2->text() != text)
+            Edit2->setText(text);
+    });
+    connect(m_sale.get(), &CashierSale::discountTextChanged, this, [this](const QString& text) {
+        if (indirim->text() != text) {
+            const QSignalBlocker blocker(indirim);
+            indirim->setText(text);
+        }
+    });
+    connect(m_sale.get(), &CashierSale::multiplierSetChanged, this, [this](int set) { showMultiplierSet(set); });
+    connect(m_sale.get(), &CashierSale::priceModeChanged, this, [this](bool on) {
+        m_priceModeButton->setCaption(on ? QStringLiteral("Fiyat Modu\r\nAktif") : QStringLiteral("Fiyat\r\nModu"));
+    });
+    connect(m_sale.get(), &CashierSale::priceCheckModeChanged, this, [this](bool on) {
+        m_priceCheckButton->setCaption(on ? QStringLiteral("Fiyat Gör\r\nAktif") : QStringLiteral("Fiyat\r\nGör"));
+    });
+    connectGuarded(Edit2, &QLineEdit::textEdited, this,
+                   [this](const QString& text) { m_sale->setMultiplierText(text); });
+}
+
+void TFormUrunSatis::focusBarcode()
+{
+    seriNumarasi->setFocus();
+}
+
+QString TFormUrunSatis::scaleReading() const
+{
+    // gramaj is shown only while a scale is set up; without one there is no reading.
+    return gramaj->isHidden() ? QString() : gramaj->text();
+}
+
+void TFormUrunSatis::showTotal()
+{
+    labelToplamTutar->setText(m_sale->totalText());
+}
+
+void TFormUrunSatis::cartChanged()
+{
+    m_sale->recount();
+    afterCartChange();
+    showTotal();
+}
+
+void TFormUrunSatis::afterCartChange()
+{
+    m_cart->refresh();
+    DBGrid1->setEnabled(m_cart->rowCount() > 0);
+    // The newest line is the current one after every change; the cashier may touch another.
+    if (m_cart->rowCount() > 0)
+        DBGrid1->selectRow(m_cart->rowCount() - 1);
+}
+
+qint64 TFormUrunSatis::currentLineNumber() const
+{
+    const QModelIndexList rows =
+        DBGrid1->selectionModel() ? DBGrid1->selectionModel()->selectedRows() : QModelIndexList();
+    if (!rows.isEmpty())
+        return m_cart->lineNumberAt(rows.first().row());
+    return m_cart->lineNumberAt(m_cart->rowCount() - 1);
+}
+
+void TFormUrunSatis::showAddResult(const AddResult& result)
+{
+    switch (result.outcome) {
+    case AddResult::Outcome::Ignored:
+        return;
+    case AddResult::Outcome::PriceCheck:
+        if (m_openers.showPrice && result.product)
+            m_openers.showPrice(result.product->UrunAdi, moneyText(result.price));
+        else if (result.product)
+            prompt().information(result.product->UrunAdi + QStringLiteral("\r\n") + moneyText(result.price), kTitle,
+                                 this);
+        return; // the barcode stays in its box
+    case AddResult::Outcome::EmptyButton:
+        return; // handled by the quick-sale button's own offer
+    case AddResult::Outcome::Added:
+    case AddResult::Outcome::NotFound:
+    case AddResult::Outcome::Refused:
+        announce(result, this);
+        break;
+    }
+    seriNumarasi->clear();
+    focusBarcode();
+}
+
+void TFormUrunSatis::seriNumarasiKeyDown(int key)
+{
+    if (!isEnter(key) || seriNumarasi->text().isEmpty())
+        return;
+    showAddResult(m_sale->addByBarcode(seriNumarasi->text(), scaleReading()));
+}
+
+void TFormUrunSatis::urunAdiKeyDown(int key)
+{
+    if (!isEnter(key) || urunAdi->currentText().isEmpty())
+        return;
+    showAddResult(m_sale->addByName(urunAdi->currentText(), scaleReading()));
+}
+
+void TFormUrunSatis::listedengelenUrunClick(qint64 urunNo)
+{
+    showAddResult(m_sale->addProduct(urunNo, scaleReading()));
+}
+
+void TFormUrunSatis::Label419Click(int number)
+{
+    m_label450 = QString::number(number);
+    const AddResult result = m_sale->addByButton(number, scaleReading());
+    if (result.outcome != AddResult::Outcome::EmptyButton) {
+        showAddResult(result);
+        return;
+    }
+    if (prompt().question(QStringLiteral("HIZLI SATIŞ BUTONA ÜRÜN EKLE"),
+                          QStringLiteral("Ürünü olan butona Ürün eklemek ister misiniz?"), this))
+        open(m_openers.putProductOnButton ? [this, number] { m_openers.putProductOnButton(number); }
+                                          : std::function<void()>());
+}
+
+void TFormUrunSatis::silClick()
+{
+    const SaleResult result = m_sale->deleteLine(currentLineNumber());
+    announce(result, this);
+    focusBarcode();
+}
+
+void TFormUrunSatis::ButtonSilButtonClick()
+{
+    ButtonSilClick(nullptr);
+}
+
+void TFormUrunSatis::ButtonSilClick(QObject* sender)
+{
+    announce(m_sale->clear(), this);
+    m_parkingButton->setCaption(QStringLiteral("MÜŞTERİ\r\nBEKLET"));
+    for (QComboBox* box : {comboMusteriAdi, urunAdi}) {
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+    Edit2->setText(m_sale->multiplierText());
+    {
+        const QSignalBlocker blocker(indirim);
+        indirim->setText(m_sale->discountText());
+    }
+    showTotal();
+    if (sender != this)
+        focusBarcode();
+}
+
+void TFormUrunSatis::multiplierClick(int index)
+{
+    m_sale->applyMultiplierCaption(m_multiplierButtons[index]->caption());
+    Edit2->setText(m_sale->multiplierText());
+    focusBarcode();
+}
+
+void TFormUrunSatis::BitBtn3Click()
+{
+    multiplierClick(0);
+}
+void TFormUrunSatis::BitBtn10Click()
+{
+    multiplierClick(1);
+}
+void TFormUrunSatis::BitBtn9Click()
+{
+    multiplierClick(2);
+}
+void TFormUrunSatis::BitBtn8Click()
+{
+    multiplierClick(3);
+}
+void TFormUrunSatis::BitBtn7Click()
+{
+    multiplierClick(4);
+}
+void TFormUrunSatis::BitBtn6Click()
+{
+    multiplierClick(5);
+}
+void TFormUrunSatis::BitBtn5Click()
+{
+    multiplierClick(6);
+}
+void TFormUrunSatis::BitBtn4Click()
+{
+    multiplierClick(7);
+}
+
+void TFormUrunSatis::BitBtn14Click()
+{
+    m_sale->nextMultiplierSet();
+}
+
+void TFormUrunSatis::BitBtn15Click()
+{
+    m_sale->nextMultiplierSet();
+}
+
+void TFormUrunSatis::BitBtn16Click()
+{
+    m_sale->nextMultiplierSet();
+}
+
+void TFormUrunSatis::showMultiplierSet(int set)
+{
+    const QStringList captions = CashierSale::multiplierCaptions(set);
+    for (int i = 0; i < CashierSale::MultiplierButtonCount && i < captions.size(); ++i)
+        m_multiplierButtons[i]->setCaption(captions.at(i));
+    for (int i = 0; i < CashierSale::MultiplierSetCount; ++i)
+        m_setSwitches[i]->setVisible(i == set - 1);
+}
+
+void TFormUrunSatis::indirimChange()
+{
+    const SaleResult result = m_sale->setDiscountText(indirim->text());
+    announce(result, this);
+    showTotal();
+}
+
+bool TFormUrunSatis::indirimKeyPress(const QKeyEvent* event) const
+{
+    // A discount is digits with at most one ",", never a leading one.
+    if (!typesCharacter(event))
+        return false;
+    const QChar c = event->text().at(0);
+    const QString text = indirim->text();
+    if (c == QLatin1Char(','))
+        return text.isEmpty() || text.contains(QLatin1Char(','));
+    return !c.isDigit() || c.unicode() > '9';
+}
+
+bool TFormUrunSatis::seriNumarasiKeyPress(const QKeyEvent* event) const
+{
+    // A barcode is digits only.
+    if (!typesCharacter(event))
+        return false;
+    const QChar c = event->text().at(0);
+    return c < QLatin1Char('0') || c > QLatin1Char('9');
+}
+
+void TFormUrunSatis::BitBtn11Click()
+{
+    m_sale->setPriceCheckMode(!m_sale->priceCheckMode());
+    focusBarcode();
+}
+
+void TFormUrunSatis::BitBtn12Click()
+{
+    setPriceMode(!m_sale->priceMode());
+    seriNumarasi->clear();
+    focusBarcode();
+}
+
+void TFormUrunSatis::setPriceMode(bool secondPrice)
+{
+    const bool wasOn = m_sale->priceMode();
+    announce(m_sale->setPriceMode(secondPrice), this);
+    if (m_sale->priceMode() == wasOn)
+        return;
+    QString error;
+    if (!m_grid->relabel(m_db, m_sale->priceMode() ? QuickSalePriceMode::Second : QuickSalePriceMode::First, &error))
+        prompt().error(error, kTitle, this);
+}
+
+void TFormUrunSatis::VeresiyeSatisClick()
+{
+    // The subtotal window pays through this screen's own payment handlers.
+    if (!TFormARATOPLAM::open(*m_sale, this, [this](PaymentType type) { pay(type); }))
+        focusBarcode();
+}
+
+void TFormUrunSatis::NakitSatisClick()
+{
+    pay(PaymentType::Nakit);
+}
+
+void TFormUrunSatis::KartliSatisClick()
+{
+    pay(PaymentType::Kart);
+}
+
+void TFormUrunSatis::veresiyeSatisGizliClick()
+{
+    pay(PaymentType::Veresiye);
+}
+
+void TFormUrunSatis::pay(PaymentType type)
+{
+    // The question window may answer later; the screen shows the emptied sale once the sale is posted.
+    SalePayment::pay(*m_sale, type, this, [this](const SalePayment::Outcome& outcome) {
+        if (outcome.result == SalePayment::Result::Posted)
+            ButtonSilClick(nullptr);
+        else
+            focusBarcode();
+    });
+}
+
+void TFormUrunSatis::sSpeedButton22Click()
+{
+    open(m_openers.priceKeypad);
+}
+
+void TFormUrunSatis::sSpeedButton23Click()
+{
+    open(m_openers.quantityKeypad);
+}
+
+void TFormUrunSatis::sSpeedButton24Click()
+{
+    open(m_openers.freePriceSale);
+}
+
+void TFormUrunSatis::sSpeedButton25Click()
+{
+    open(m_openers.parking);
+}
+
+bool TFormUrunSatis::eventFilter(QObject* watched, QEvent* event)
+{
+    bool consumed = false;
+    guarded([&] {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (watched == seriNumarasi) {
+                if (isEnter(key->key())) {
+                    seriNumarasiKeyDown(key->key());
+                    consumed = true;
+                } else {
+                    consumed = seriNumarasiKeyPress(key);
+                }
+            } else if (watched == urunAdi->lineEdit() && isEnter(key->key())) {
+                urunAdiKeyDown(key->key());
+                consumed = true;
+            } else if (watched == comboMusteriAdi->lineEdit() && isEnter(key->key())) {
+                digerKeyDown();
+                consumed = true;
+            } else if (watched == indirim) {
+                consumed = indirimKeyPress(key);
+            }
+        } else if (event->type() == QEvent::FocusIn && watched == seriNumarasi) {
+            seriNumarasi->setStyleSheet(
+                QStringLiteral("background: palette(highlight); color: palette(highlighted-text);"));
+        } else if (event->type() == QEvent::FocusOut && watched == seriNumarasi) {
+            seriNumarasi->setStyleSheet(QStringLiteral("background: red; color: white;"));
+        } else if (event->type() == QEvent::FocusOut && watched == urunAdi->lineEdit()) {
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                urunAdiExit();
+        }
+    });
+    return consumed || QWidget::eventFilter(watched, event);
+}
+
+} // namespace karven

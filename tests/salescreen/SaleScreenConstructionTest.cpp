@@ -1,0 +1,255 @@
+// The sale screen as built: geometry on the real widgets, the buttons from the catalogue, the scale.
+#include "SaleScreenFixture.h"
+
+#include "quicksale/QuickSaleButton.h"
+#include "quicksale/QuickSaleGrid.h"
+#include "quicksale/QuickSaleSelectorButton.h"
+#include "quicksale/logic/QuickSaleLayout.h"
+#include "sale/logic/SaleScreenLayout.h"
+#include "support/FakeScale.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+// Bounds of a widget in the window's coordinates.
+QRect inWindow(const QWidget* widget, const QWidget* window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+} // namespace
+
+void karven::test::SaleScreenTest::press(const QString& buttonName) const
+{
+    QWidget* button = child(buttonName);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+TEST_F(SaleScreenTest, FixedControlsAndCartColumnsStandWhereTheLayoutPutsThem)
+{
+    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080), QSize(1024, 768)}) {
+        SCOPED_TRACE(screen.width());
+        TFormUrunSatis& window = build(screen);
+        const SaleScreenLayout layout = saleScreenLayout(screen);
+        for (const NamedRect& control : layout.controls()) {
+            QWidget* widget = child(control.name);
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(inWindow(widget, &window), control.rect) << control.name.toStdString();
+        }
+        auto* grid = child<QTableView>("DBGrid1");
+        for (int column = 0; column < 5; ++column) {
+            EXPECT_EQ(grid->columnWidth(column), layout.cartColumns[column].width);
+            EXPECT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(), layout.cartColumns[column].title);
+        }
+        EXPECT_EQ(grid->horizontalHeader()->font().pixelSize(), fontPointsToPixels(layout.cartTitleFontPoints));
+        EXPECT_EQ(grid->font().pixelSize(), fontPointsToPixels(layout.cartCellFontPoints));
+    }
+    // The values the shop checks on its 1366 × 768 till.
+    build(QSize(1366, 768));
+    EXPECT_EQ(child("Edit2")->height(), 53);
+    EXPECT_EQ(child("BitBtn3")->height(), 56);
+    EXPECT_EQ(child("labelToplamTutar")->y(), 59);
+    EXPECT_EQ(child("seriNumarasi")->y(), 62);
+    EXPECT_EQ(child("DBGrid1")->geometry(), QRect(child("DBGrid1")->x(), 217, child("DBGrid1")->width(), 355));
+    EXPECT_EQ(child("sil")->y(), 575);
+}
+
+TEST_F(SaleScreenTest, QuickSaleGridGeometryAndCaptionFonts)
+{
+    struct Case
+    {
+        QSize screen;
+        int slotHeight;
+        QRect page; // in the window
+        QSize button;
+        int labelPoints;
+    };
+    const Case cases[] = {
+        {{1366, 768}, 90, {787, 0, 579, 727}, {144, 90}, 12},
+        {{1920, 1080}, 125, {}, {203, 129}, 17},
+        {{1024, 768}, 90, {}, {}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        TFormUrunSatis& window = build(c.screen);
+        QWidget* page1 = child("Panel1");
+        if (!c.page.isNull()) {
+            EXPECT_EQ(inWindow(page1, &window), c.page);
+        }
+        for (int slot = 0; slot < 8; ++slot) {
+            const QWidget* panel = child(pageSelectorSlots()[slot].panelName);
+            EXPECT_EQ(panel->height(), c.slotHeight);
+            EXPECT_EQ(panel->y(), slot * (c.slotHeight + 1));
+        }
+        for (int number : {2, 10, 37, 449}) {
+            auto* button = child<QuickSaleButton>(QStringLiteral("Label%1").arg(number));
+            if (c.button.isValid()) {
+                EXPECT_EQ(button->size(), c.button) << number;
+            }
+            EXPECT_EQ(button->captionPointSize(), c.labelPoints) << number;
+        }
+    }
+    // 1366 × 768: the columns stand at 0, 145, 290 and 435, the rows 91 apart.
+    build(QSize(1366, 768));
+    EXPECT_EQ(child("Label10")->pos(), QPoint(0, 0));      // row 0, column 0 of page 1
+    EXPECT_EQ(child("Label5")->pos(), QPoint(435, 182));   // row 2, column 3
+    EXPECT_EQ(child("Label449")->pos(), QPoint(435, 637)); // row 7, column 3 of page 14
+}
+
+TEST_F(SaleScreenTest, EveryButtonShowsItsProductOnceTheScreenIsShown)
+{
+    QDir(folder()).mkpath(QStringLiteral("RESIMLER"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    ASSERT_TRUE(picture.save(QDir(folder()).filePath(QStringLiteral("RESIMLER/5.png"))));
+    addProduct(QStringLiteral("AYRAN"), "1", 125000, "5", QStringLiteral("RESIMLER\\5.png"), QStringLiteral("clLime"));
+    addProduct(QStringLiteral("SİMİT"), "2", 50000, "30");
+    addProduct(QStringLiteral("ÇAY"), "3", 20000, "20", QStringLiteral("RESIMLER\\YOK.png"), QStringLiteral("mavi"));
+    exec(QStringLiteral("UPDATE PLUBASLIKTUSLARI SET PULUHIZLITUSLAR = 'clGreen', PLURENK = 'clBlue', "
+                        "PLU8 = 'İÇECEK', PLU3 = '' WHERE no = 1"));
+
+    show();
+    const QColor green(0, 128, 0);
+    for (int number = 2; number <= 449; ++number) {
+        auto* button = child<QuickSaleButton>(QStringLiteral("Label%1").arg(number));
+        ASSERT_NE(button, nullptr);
+        QString caption;
+        QColor colour = green;
+        if (number == 5) {
+            caption = QStringLiteral("AYRAN\r\n12,50");
+            colour = QColor(0, 255, 0);
+        } else if (number == 30) {
+            caption = QStringLiteral("SİMİT\r\n5,00");
+        } else if (number == 20) {
+            caption = QStringLiteral("ÇAY\r\n2,00"); // an unreadable colour and a missing picture
+        }
+        EXPECT_EQ(button->caption(), caption) << number;
+        EXPECT_EQ(button->colour(), colour) << number;
+        EXPECT_EQ(button->hasPicture(), number == 5) << number;
+    }
+    EXPECT_EQ(m_screen->quickSaleGrid()->pageTitle(8), QStringLiteral("İÇECEK"));
+    EXPECT_EQ(m_screen->quickSaleGrid()->pageTitle(3), QString());
+    EXPECT_EQ(m_screen->quickSaleGrid()->selectorColour(), QColor(Qt::blue));
+    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().texts().join(" | ").toStdString();
+}
+
+TEST_F(SaleScreenTest, TheNameListsFollowTheCatalogueAndTheCustomers)
+{
+    addProduct(QStringLiteral("EKMEK"), "1", 50000);
+    TFormUrunSatis& window = show();
+    auto* products = child<QComboBox>("urunAdi");
+    EXPECT_EQ(products->count(), 2); // the empty item first
+    EXPECT_EQ(products->itemText(1), QStringLiteral("EKMEK"));
+
+    addProduct(QStringLiteral("AYRAN"), "2", 50000);
+    exec(QStringLiteral("INSERT INTO Musteriler (AdiSoyadi, ToplamBorc) VALUES ('ALİ VELİ', 0)"));
+    window.hide();
+    window.show();
+    EXPECT_EQ(products->count(), 3);
+    auto* customers = child<QComboBox>("comboMusteriAdi");
+    EXPECT_NE(customers->findText(QStringLiteral("ALİ VELİ")), -1);
+}
+
+TEST_F(SaleScreenTest, EachScaleModelDrivesGramaj)
+{
+    struct Case
+    {
+        const char* flag;
+        const char* port;
+        const char* interval;
+        const char* gramaj;
+    };
+    // Answer "ST,  1.250kg": each model cuts its own window.
+    const Case cases[] = {
+        {"ACLASPS1", "ACLASPS1Port", "ACLASPS1Hizi", "  1.250"},
+        {"CASERJR", "CASERJRPort", "CASERJRHizi", ",  1.2"},
+        {"CASSW1", "CASSW1Port", "CASSW1Hizi", "ST,  1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        FakeScale scale(QByteArrayLiteral("ST,  1.250kg"));
+        ASSERT_TRUE(scale.isValid());
+        SettingsStore settings;
+        for (const QString& name : settings.names())
+            settings.remove(name);
+        settings.setValue(QString::fromLatin1(c.flag), QStringLiteral("1"));
+        settings.setValue(QString::fromLatin1(c.port), scale.devicePath());
+        settings.setValue(QString::fromLatin1(c.interval), QStringLiteral("10"));
+
+        show();
+        auto* gramaj = child<QLabel>("gramaj");
+        EXPECT_TRUE(gramaj->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gramaj->text() == QLatin1String(c.gramaj); }, 15000))
+            << gramaj->text().toStdString();
+        EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().texts().join(" | ").toStdString();
+
+        // Closing stops the polling; the last reading stays.
+        m_screen->close();
+        EXPECT_FALSE(m_screen->scale().isPolling());
+        EXPECT_EQ(gramaj->text(), QLatin1String(c.gramaj));
+        m_screen.reset();
+    }
+}
+
+TEST_F(SaleScreenTest, APortThatDoesNotExistIsReportedOnceAndTheScreenStillBuilds)
+{
+    addProduct(QStringLiteral("SİMİT"), "2", 50000, "30");
+    SettingsStore settings;
+    settings.setValue(QStringLiteral("CASERJR"), QStringLiteral("1"));
+    settings.setValue(QStringLiteral("CASERJRPort"), QStringLiteral("/dev/karven-yok"));
+
+    TFormUrunSatis& window = show();
+    ASSERT_EQ(prompt().shown().size(), 1) << prompt().texts().join(" | ").toStdString();
+    EXPECT_EQ(prompt().shown().first().kind, ScriptedPrompt::Kind::Error);
+    EXPECT_TRUE(prompt().shown().first().text.contains(QStringLiteral("karven-yok")))
+        << prompt().shown().first().text.toStdString();
+    EXPECT_FALSE(child("gramaj")->isVisible());
+    EXPECT_EQ(child<QuickSaleButton>("Label30")->caption(), QStringLiteral("SİMİT\r\n5,00"));
+
+    // Opening again repeats the set-up without repeating the same message.
+    window.hide();
+    window.resetForOpening();
+    window.show();
+    EXPECT_EQ(prompt().shown().size(), 1);
+}
+
+TEST_F(SaleScreenTest, AnUnreadableIntervalIsReportedAndNoScaleIsSetUp)
+{
+    SettingsStore settings;
+    settings.setValue(QStringLiteral("ACLASPS1"), QStringLiteral("1"));
+    settings.setValue(QStringLiteral("ACLASPS1Port"), QStringLiteral("/dev/null"));
+    settings.setValue(QStringLiteral("ACLASPS1Hizi"), QStringLiteral("abc"));
+    show();
+    EXPECT_EQ(prompt().shown().size(), 1);
+    EXPECT_FALSE(m_screen->scale().isPolling());
+    EXPECT_FALSE(child("gramaj")->isVisible());
+}
+
+TEST_F(SaleScreenTest, AWeighedProductTakesTheScalesReading)
+{
+    FakeScale scale(QByteArrayLiteral("ST,  1.250kg"));
+    ASSERT_TRUE(scale.isValid());
+    SettingsStore settings;
+    settings.setValue(QStringLiteral("ACLASPS1"), QStringLiteral("1"));
+    settings.setValue(QStringLiteral("ACLASPS1Port"), scale.devicePath());
+    settings.setValue(QStringLiteral("ACLASPS1Hizi"), QStringLiteral("10"));
+    addProduct(QStringLiteral("PEYNİR"), "77", 100000, {}, {}, {}, QStringLiteral("Terazili Ürün Grubu"));
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return child<QLabel>("gramaj")->text() == QLatin1String("  1.250"); }, 15000));
+
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+    QTest::keyClicks(barcode, QStringLiteral("77"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    EXPECT_EQ(scalar("SELECT BirimAdedi FROM GeciciSatilanUrunler").toLongLong(), 12500);
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("12,50"));
+}

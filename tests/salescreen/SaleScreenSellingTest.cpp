@@ -1,0 +1,334 @@
+// Selling and the screen's shell through the real widgets.
+#include "SaleScreenFixture.h"
+
+#include "quicksale/QuickSaleButton.h"
+#include "quicksale/QuickSaleGrid.h"
+#include "sale/UnitARATOPLAM.h"
+#include "sale/logic/CashierSale.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+int rows(const QTableView* grid)
+{
+    return grid->model()->rowCount();
+}
+
+} // namespace
+
+TEST_F(SaleScreenTest, ScanAndPayCashRecordsTheSale)
+{
+    addProduct(QStringLiteral("EKMEK"), "8690001", 125000);
+    exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 100000"));
+    SettingsStore().setValue(QStringLiteral("NakitSatisFisi"), QStringLiteral("4"));
+    show();
+
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+    barcode->setFocus();
+    QTest::keyClicks(barcode, QStringLiteral("86a90001")); // the letter is refused: barcodes are digits
+    EXPECT_EQ(barcode->text(), QStringLiteral("8690001"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+
+    auto* grid = child<QTableView>("DBGrid1");
+    ASSERT_EQ(rows(grid), 1);
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("EKMEK"));
+    EXPECT_EQ(grid->model()->index(0, 4).data().toString(), QStringLiteral("12,50"));
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("12,50"));
+    EXPECT_TRUE(barcode->text().isEmpty());
+
+    press("NakitSatis");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Satislar").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT SatisTipi FROM Satislar").toString(), QStringLiteral("NAKIT"));
+    EXPECT_EQ(scalar("SELECT ToplamTutar FROM Satislar").toLongLong(), 125000);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SatilanUrunler").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT StoktakiBirimMiktari FROM Urunler").toLongLong(), 90000);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(), 0);
+    EXPECT_EQ(rows(grid), 0);
+    EXPECT_FALSE(grid->isEnabled());
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().texts().join(" | ").toStdString();
+}
+
+TEST_F(SaleScreenTest, AnUnknownBarcodeBeepsAndSaysSo)
+{
+    show();
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+    QTest::keyClick(barcode, Qt::Key_Return); // an empty box does nothing
+    EXPECT_TRUE(beeper().beeps().isEmpty());
+    QTest::keyClicks(barcode, QStringLiteral("123"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    ASSERT_EQ(beeper().beeps().size(), 1);
+    EXPECT_EQ(beeper().beeps().first(), std::make_pair(700, 200));
+    EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Bu Ürün Kayıtlı Değil.")});
+    EXPECT_TRUE(barcode->text().isEmpty());
+    EXPECT_EQ(rows(child<QTableView>("DBGrid1")), 0);
+}
+
+TEST_F(SaleScreenTest, MultiplierSetsDiscountAndLineButtons)
+{
+    addProduct(QStringLiteral("SU"), "5", 25000);
+    show();
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+    auto* edit2 = child<QLineEdit>("Edit2");
+
+    press("sSpeedButton3"); // "3x"
+    EXPECT_EQ(edit2->text(), QStringLiteral("3"));
+    QTest::keyClicks(barcode, QStringLiteral("5"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("7,50"));
+    EXPECT_EQ(edit2->text(), QStringLiteral("1"));
+
+    // "»" walks the three sets: 2x becomes 10x, then 18x, then 2x again.
+    const QStringList captions = {QStringLiteral("10x"), QStringLiteral("18x"), QStringLiteral("2x")};
+    const QStringList switches = {QStringLiteral("sSpeedButton12"), QStringLiteral("sSpeedButton13"),
+                                  QStringLiteral("sSpeedButton14")};
+    for (int i = 0; i < 3; ++i) {
+        press(switches[i]);
+        EXPECT_EQ(child<QPushButton>("sSpeedButton2")->text(), captions[i]);
+        EXPECT_TRUE(child((i + 1) % 3 == 0 ? "BitBtn14" : (i + 1) % 3 == 1 ? "BitBtn15" : "BitBtn16")->isVisible());
+    }
+
+    // The discount box takes digits and one comma, never a leading one; the total shows less the discount.
+    auto* discount = child<QLineEdit>("indirim");
+    discount->clear();
+    QTest::keyClicks(discount, QStringLiteral(",2a,5"));
+    EXPECT_EQ(discount->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("5,00"));
+    discount->clear();
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("7,50"));
+
+    press("sSpeedButton5"); // "SATIR\r\nSİL"
+    EXPECT_EQ(rows(child<QTableView>("DBGrid1")), 0);
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("0,00"));
+    press("sSpeedButton5");
+    EXPECT_EQ(prompt().texts(), QStringList{CashierSale::emptyCartText()});
+}
+
+TEST_F(SaleScreenTest, SaleCancelEmptiesEverything)
+{
+    addProduct(QStringLiteral("SU"), "5", 25000);
+    exec(QStringLiteral("INSERT INTO Musteriler (AdiSoyadi, ToplamBorc) VALUES ('ALİ VELİ', 0)"));
+    show();
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClicks(barcode, QStringLiteral("5"));
+        QTest::keyClick(barcode, Qt::Key_Return);
+    }
+    auto* customer = child<QComboBox>("comboMusteriAdi");
+    customer->setCurrentIndex(customer->findText(QStringLiteral("ALİ VELİ")));
+    emit customer->activated(customer->currentIndex());
+    EXPECT_EQ(m_screen->sale().customerName(), QStringLiteral("ALİ VELİ"));
+
+    press("sSpeedButton6"); // "SATIŞ\r\nİPTAL"
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(), 0);
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(customer->currentText().isEmpty());
+    EXPECT_EQ(m_screen->sale().customerNo(), 0);
+    EXPECT_EQ(child<QLineEdit>("Edit2")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(child<QLineEdit>("indirim")->text().isEmpty());
+}
+
+TEST_F(SaleScreenTest, ACustomerNameThatNobodyHasEmptiesTheBox)
+{
+    exec(QStringLiteral("INSERT INTO Musteriler (AdiSoyadi, ToplamBorc) VALUES ('ALİ VELİ', 0)"));
+    show();
+    auto* customer = child<QComboBox>("comboMusteriAdi");
+    QTest::keyClicks(customer->lineEdit(), QStringLiteral("A"));
+    EXPECT_TRUE(customer->currentText().isEmpty());
+    EXPECT_EQ(m_screen->sale().customerNo(), 0);
+}
+
+TEST_F(SaleScreenTest, ACartLeftByACrashIsShownWithItsTotal)
+{
+    exec(QStringLiteral("INSERT INTO GeciciSatilanUrunler (SatisNo, UrunNo, UrunAdi, BirimAdedi, BirimSatisFiyati, "
+                        "UrunSatisTutari) VALUES (1, 0, 'KALAN', 20000, 15000, 30000)"));
+    show();
+    EXPECT_EQ(rows(child<QTableView>("DBGrid1")), 1);
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("3,00"));
+}
+
+TEST_F(SaleScreenTest, KapatForACashierEndsTheProgramAndSignsOut)
+{
+    exec(QStringLiteral("UPDATE Ureticiler SET Alan3 = 1 WHERE UreticiNo = 1"));
+    addProduct(QStringLiteral("SU"), "5", 25000);
+    AppContext::instance().session = Session{QStringLiteral("AYŞE"), QStringLiteral("Kasiyer 3")};
+    TFormUrunSatis& window = show();
+    int ended = 0;
+    int lowStock = 0;
+    window.openers().endProgram = [&] { ++ended; };
+    window.openers().rebuildLowStock = [&] { ++lowStock; };
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+    QTest::keyClicks(barcode, QStringLiteral("5"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+
+    // "Hayır": nothing closes and the sale stays as it was; the low-stock list is rebuilt all the same.
+    prompt().setNextAnswer(false);
+    press("sSpeedButton1");
+    EXPECT_EQ(prompt().shown().last().text, QStringLiteral("Programı Kapatmak İstediğinizden Emin misiniz ?"));
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(lowStock, 1);
+    EXPECT_EQ(scalar("SELECT Alan3 FROM Ureticiler WHERE UreticiNo = 1").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(), 1);
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("2,50"));
+
+    prompt().setNextAnswer(true);
+    press("sSpeedButton1");
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(lowStock, 2);
+    EXPECT_EQ(scalar("SELECT Alan3 FROM Ureticiler WHERE UreticiNo = 1").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(), 0);
+}
+
+TEST_F(SaleScreenTest, KapatForTheAdministratorHidesTheScreen)
+{
+    addProduct(QStringLiteral("SU"), "5", 25000);
+    AppContext::instance().session = Session{QStringLiteral("YÖNETİCİ"), QStringLiteral("Yönetici")};
+    TFormUrunSatis& window = show();
+    int ended = 0;
+    window.openers().endProgram = [&] { ++ended; };
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+    QTest::keyClicks(barcode, QStringLiteral("5"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+
+    prompt().setNextAnswer(false);
+    press("sSpeedButton1");
+    EXPECT_EQ(prompt().shown().last().text, QStringLiteral("POS Ekranını Kapatmak İstediğinizden Emin misiniz ?"));
+    EXPECT_TRUE(window.isVisible());
+
+    prompt().setNextAnswer(true);
+    press("sSpeedButton1");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(), 0);
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("0,00"));
+
+    // The tile opens it again on the first page with an empty sale.
+    window.quickSaleGrid()->showPage(9);
+    window.resetForOpening();
+    window.show();
+    EXPECT_EQ(window.quickSaleGrid()->currentPage(), 1);
+    EXPECT_TRUE(child("Panel1")->isVisible());
+    EXPECT_TRUE(child("sPanel2")->isVisible());
+}
+
+TEST_F(SaleScreenTest, EscClosesTheMainWindowsActiveChild)
+{
+    TFormUrunSatis& window = show();
+    int closed = 0;
+    window.openers().closeActiveChildWindow = [&] { ++closed; };
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(child("seriNumarasi"), Qt::Key_Escape);
+    EXPECT_EQ(closed, 1);
+    QTest::keyClick(child("seriNumarasi"), Qt::Key_A);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(SaleScreenTest, PageButtonsAndSetSwitches)
+{
+    show();
+    const auto visiblePages = [this] {
+        QList<int> pages;
+        for (int p = 1; p <= 14; ++p)
+            if (child(QStringLiteral("Panel%1").arg(p))->isVisible())
+                pages.append(p);
+        return pages;
+    };
+    EXPECT_EQ(visiblePages(), QList<int>{1});
+    press("sSpeedButton46");
+    EXPECT_EQ(visiblePages(), QList<int>{5});
+    press("sSpeedButton43");
+    EXPECT_EQ(visiblePages(), QList<int>{2});
+    press("sSpeedButton41");
+    EXPECT_EQ(visiblePages(), QList<int>{8});
+    EXPECT_TRUE(child("sPanel19")->isVisible());
+    EXPECT_FALSE(child("sPanel2")->isVisible());
+    press("sSpeedButton49");
+    EXPECT_EQ(visiblePages(), QList<int>{14});
+    press("sSpeedButton56");
+    EXPECT_EQ(visiblePages(), QList<int>{1});
+    EXPECT_TRUE(child("sPanel2")->isVisible());
+}
+
+TEST_F(SaleScreenTest, TheButtonMenuKnowsWhichButtonWasPressed)
+{
+    addProduct(QStringLiteral("SİMİT"), "2", 50000, "30");
+    TFormUrunSatis& window = show();
+    QList<int> put;
+    window.openers().putProductOnButton = [&](int number) { put.append(number); };
+
+    QTest::mouseClick(child("Label37"), Qt::RightButton);
+    EXPECT_EQ(window.Label450(), QStringLiteral("37"));
+    auto* menu = child<QMenu>("PopupMenu2");
+    EXPECT_TRUE(menu->isVisible());
+    int visible = 0;
+    for (QAction* action : menu->actions())
+        visible += action->isVisible() ? 1 : 0;
+    EXPECT_EQ(visible, 5);
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String("N1"))
+            action->trigger();
+    menu->hide();
+    EXPECT_EQ(put.value(0), 37);
+
+    // A left press on a loaded button sells it; on an empty one it offers to put a product there.
+    QTest::mouseClick(child("Label30"), Qt::LeftButton);
+    EXPECT_EQ(window.Label450(), QStringLiteral("30"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(), 1);
+    prompt().setNextAnswer(true);
+    QTest::mouseClick(child("Label12"), Qt::LeftButton);
+    EXPECT_EQ(prompt().shown().last().text, QStringLiteral("Ürünü olan butona Ürün eklemek ister misiniz?"));
+    EXPECT_EQ(put.last(), 12);
+
+    // The selector's menu comes on a right press only.
+    QTest::mouseClick(child("sSpeedButton42"), Qt::RightButton);
+    EXPECT_TRUE(child<QMenu>("PopupMenu1")->isVisible());
+    child<QMenu>("PopupMenu1")->hide();
+}
+
+TEST_F(SaleScreenTest, PriceModeRelabelsTheButtonsAndPricesNewLines)
+{
+    exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, BirimSatisFiyati2, "
+                        "HIZLIBUTON_NO) VALUES ('SU', '5', 25000, 30000, '9')"));
+    show();
+    press("sSpeedButton17");
+    EXPECT_EQ(child<QPushButton>("sSpeedButton17")->text(), QStringLiteral("Fiyat Modu\nAktif"));
+    EXPECT_EQ(m_screen->quickSaleGrid()->button(9)->caption(), QStringLiteral("SU\r\n3,00"));
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+    QTest::keyClicks(barcode, QStringLiteral("5"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("3,00"));
+    press("sSpeedButton17");
+    EXPECT_EQ(m_screen->quickSaleGrid()->button(9)->caption(), QStringLiteral("SU\r\n2,50"));
+}
+
+TEST_F(SaleScreenTest, TheSubtotalOpensOnlyOverACartWithLines)
+{
+    addProduct(QStringLiteral("SU"), "5", 25000);
+    TFormUrunSatis& window = show();
+    press("VeresiyeSatis");
+    EXPECT_EQ(prompt().texts(), QStringList{CashierSale::emptyCartText()});
+    EXPECT_EQ(window.findChild<TFormARATOPLAM*>(), nullptr);
+
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+    QTest::keyClicks(barcode, QStringLiteral("5"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    press("VeresiyeSatis");
+    auto* subtotal = window.findChild<TFormARATOPLAM*>();
+    ASSERT_NE(subtotal, nullptr);
+    EXPECT_TRUE(subtotal->isVisible());
+    EXPECT_FALSE(window.isEnabled());
+    subtotal->close();
+    EXPECT_TRUE(window.isEnabled());
+}
