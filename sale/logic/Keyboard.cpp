@@ -1,0 +1,133 @@
+#include "sale/logic/Keyboard.h"
+
+#include "data/CustomerStore.h"
+#include "data/ProductStore.h"
+#include "platform/TurkishText.h"
+
+namespace karven {
+
+namespace {
+
+constexpr int CharacterFont = 36;
+constexpr int WordFont = 23;
+constexpr int CaseFont = 16;
+
+QList<KeyboardKey> makeKeys()
+{
+    QList<KeyboardKey> keys;
+    const auto add = [&keys](int number, const QString& caption, KeyboardKeyKind kind, QRect design, int font) {
+        keys.append({QStringLiteral("sBitBtn%1").arg(number), caption, kind, design, font});
+    };
+    const auto characterKind = [](QChar c) {
+        if (c.isDigit())
+            return KeyboardKeyKind::Digit;
+        return c.isLetter() ? KeyboardKeyKind::Letter : KeyboardKeyKind::Symbol;
+    };
+    // A row of one-character keys 82 wide from left, the last one 88 wide when lastWide.
+    const auto row = [&](const QList<std::pair<int, QString>>& row, int left, int top, bool lastWide) {
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            const int width = (lastWide && i == row.size() - 1) ? 88 : 82;
+            add(row[i].first, row[i].second, characterKind(row[i].second[0]), QRect(left + 82 * int(i), top, width, 61),
+                CharacterFont);
+        }
+    };
+
+    for (int i = 0; i < 10; ++i)
+        add(i + 1, QString::number((i + 1) % 10), KeyboardKeyKind::Digit, QRect(100 * i, 0, 100, 61), CharacterFont);
+
+    row({{11, "Q"}, {12, "W"}, {13, "E"}, {14, "R"}, {15, "T"}, {16, "Y"}, {51, "U"}, {17, "I"}, {18, "O"},
+         {19, "P"}, {20, QStringLiteral("Ğ")}, {21, QStringLiteral("Ü")}},
+        0, 61, true);
+
+    add(52, caseKeyCaption(false), KeyboardKeyKind::Case, QRect(0, 122, 82, 61), CaseFont);
+    row({{22, "A"}, {23, "S"}, {24, "D"}, {25, "F"}, {26, "G"}, {27, "H"}, {28, "J"}, {29, "K"}, {30, "L"},
+         {31, QStringLiteral("Ş")}, {32, QStringLiteral("İ")}},
+        82, 122, true);
+
+    row({{43, ","}, {33, "Z"}, {34, "X"}, {35, "C"}, {36, "V"}, {37, "B"}, {38, "N"}, {39, "M"},
+         {40, QStringLiteral("Ö")}, {41, QStringLiteral("Ç")}, {42, "."}},
+        0, 183, false);
+    add(49, QStringLiteral("-"), KeyboardKeyKind::Symbol, QRect(902, 183, 88, 30), CharacterFont);
+    add(50, QStringLiteral("+"), KeyboardKeyKind::Symbol, QRect(902, 214, 88, 30), CharacterFont);
+
+    add(45, QStringLiteral("SİL"), KeyboardKeyKind::Delete, QRect(0, 245, 239, 61), WordFont);
+    add(44, QStringLiteral("BOŞLUK"), KeyboardKeyKind::Space, QRect(239, 245, 449, 61), WordFont);
+    add(47, QStringLiteral("@"), KeyboardKeyKind::Symbol, QRect(688, 245, 74, 61), CharacterFont);
+    add(48, QStringLiteral("_"), KeyboardKeyKind::Symbol, QRect(762, 245, 74, 61), CharacterFont);
+    add(46, QStringLiteral("KAPAT"), KeyboardKeyKind::Close, QRect(836, 245, 162, 61), WordFont);
+    return keys;
+}
+
+} // namespace
+
+const QList<KeyboardKey>& keyboardKeys()
+{
+    static const QList<KeyboardKey> keys = makeKeys();
+    return keys;
+}
+
+QString caseKeyCaption(bool lowerCase)
+{
+    return lowerCase ? QStringLiteral("Harfleri\r\nBüyüt") : QStringLiteral("Harfleri\r\nKüçült");
+}
+
+QString keyboardKeyCaption(const KeyboardKey& key, bool lowerCase)
+{
+    switch (key.kind) {
+    case KeyboardKeyKind::Letter:
+        return lowerCase ? turkishLower(key.caption) : key.caption;
+    case KeyboardKeyKind::Case:
+        return caseKeyCaption(lowerCase);
+    default:
+        return key.caption;
+    }
+}
+
+bool keyboardKeyUsable(const KeyboardKey& key, KeyboardMode mode)
+{
+    if (mode != KeyboardMode::Barcode)
+        return true;
+    switch (key.kind) {
+    case KeyboardKeyKind::Letter:
+    case KeyboardKeyKind::Symbol:
+    case KeyboardKeyKind::Space:
+        return false;
+    default:
+        return true;
+    }
+}
+
+QString keyboardTextAfter(const QString& text, const KeyboardKey& key, bool lowerCase)
+{
+    switch (key.kind) {
+    case KeyboardKeyKind::Digit:
+    case KeyboardKeyKind::Letter:
+    case KeyboardKeyKind::Symbol:
+        return text + keyboardKeyCaption(key, lowerCase);
+    case KeyboardKeyKind::Space:
+        return text + QLatin1Char(' ');
+    case KeyboardKeyKind::Delete:
+        return text.chopped(text.isEmpty() ? 0 : 1);
+    default:
+        return text;
+    }
+}
+
+QString KeyboardSearch::boxText(KeyboardMode mode, const QString& typed, QString* error) const
+{
+    switch (mode) {
+    case KeyboardMode::Barcode:
+        return typed;
+    case KeyboardMode::ProductName: {
+        const QList<Product> found = ProductStore(m_db).searchByName(typed, sql::NameMatch::Contains, error);
+        return found.isEmpty() ? typed : found.first().UrunAdi;
+    }
+    case KeyboardMode::Customer: {
+        const QList<Customer> found = CustomerStore(m_db).searchByName(typed, sql::NameMatch::Contains, error);
+        return found.isEmpty() ? typed : found.first().AdiSoyadi;
+    }
+    }
+    return typed;
+}
+
+} // namespace karven
