@@ -1,0 +1,433 @@
+#include "sale/logic/CashierSale.h"
+
+#include "data/Database.h"
+#include "platform/Beeper.h"
+#include "platform/Formats.h"
+#include "platform/Prompt.h"
+#include "shell/logic/AppContext.h"
+
+#include <QDateTime>
+
+namespace karven {
+
+namespace {
+
+const QString BadMultiplier = QStringLiteral("Çarpan sıfırdan büyük bir sayı olmalıdır (örnek: 2 veya 1,5).");
+const QString BadWeight = QStringLiteral("Terazi okuması geçerli bir ağırlık değil.");
+const QString NegativePrice = QStringLiteral("Ürünün satış fiyatı sıfırdan küçük olamaz.");
+
+// The multiplier captions of the three sets, in button order.
+const int FirstOfSet[CashierSale::MultiplierSetCount] = {2, 10, 18};
+
+} // namespace
+
+void announce(const SaleResult& result, QWidget* parent)
+{
+    if (result.beep)
+        Beeper::instance().beep(CashierSale::NotFoundBeepHz, CashierSale::NotFoundBeepMs);
+    if (!result.message.isEmpty())
+        prompt().information(result.message, QStringLiteral("KARVEN"), parent);
+}
+
+CashierSale::CashierSale(const QSqlDatabase& db, QObject* parent) : QObject(parent), m_db(db), m_cart(db)
+{
+    m_total = m_cart.total();
+}
+
+QList<CartLine> CashierSale::lines(QString* error) const
+{
+    return m_cart.lines(error);
+}
+
+int CashierSale::lineCount() const
+{
+    return m_cart.lineCount();
+}
+
+Currency CashierSale::chargedTotal() const
+{
+    return m_total - m_discount.roundedToKurus();
+}
+
+QString CashierSale::totalText() const
+{
+    return moneyText(chargedTotal());
+}
+
+void CashierSale::recount()
+{
+    m_total = m_cart.total();
+    totalMoved();
+}
+
+void CashierSale::totalMoved()
+{
+    const QString text = totalText();
+    emit totalChanged(text);
+    if (CustomerDisplayLink* display = AppContext::instance().activeCustomerDisplay()) {
+        display->showSaleTotal(text);
+        display->refreshCart();
+    }
+}
+
+// --- Adding ------------------------------------------------------------------------------------
+
+AddResult CashierSale::addByBarcode(const QString& barcode, const QString& scaleReading)
+{
+    if (barcode.isEmpty())
+        return {};
+    QString error;
+    const std::optional<Product> product = ProductStore(m_db).byBarcode(barcode, &error);
+    if (product && m_priceCheckMode) {
+        // The price check shows one product and then ends; the cart is not touched.
+        setPriceCheckMode(false);
+        AddResult result;
+        result.outcome = AddResult::Outcome::PriceCheck;
+        result.product = product;
+        result.price = priceFor(*product, m_priceMode);
+        return result;
+    }
+    return addFound(product, error, scaleReading);
+}
+
+AddResult CashierSale::addByName(const QString& name, const QString& scaleReading)
+{
+    if (name.isEmpty())
+        return {};
+    QString error;
+    const std::optional<Product> product = ProductStore(m_db).byName(name, &error);
+    return addFound(product, error, scaleReading);
+}
+
+AddResult CashierSale::addProduct(qint64 urunNo, const QString& scaleReading)
+{
+    QString error;
+    const std::optional<Product> product = ProductStore(m_db).byId(urunNo, &error);
+    return addFound(product, error, scaleReading);
+}
+
+AddResult CashierSale::addByButton(int buttonNo, const QString& scaleReading)
+{
+    QString error;
+    const std::optional<Product> product = ProductStore(m_db).byButton(buttonNo, &error);
+    if (!product && error.isEmpty()) {
+        AddResult result;
+        result.ok = false;
+        result.outcome = AddResult::Outcome::EmptyButton;
+        return result;
+    }
+    return addFound(product, error, scaleReading);
+}
+
+AddResult CashierSale::addFound(const std::optional<Product>& product, const QString& lookupError,
+                                const QString& scaleReading)
+{
+    AddResult result;
+    result.ok = false;
+    if (!lookupError.isEmpty()) {
+        result.outcome = AddResult::Outcome::Refused;
+        result.message = lookupError;
+        return result;
+    }
+    if (!product) {
+        result.outcome = AddResult::Outcome::NotFound;
+        result.message = notFoundText();
+        result.beep = true;
+        return result;
+    }
+
+    // Every value is checked before the line is written, so a bad one leaves no half line behind.
+    const bool weighed = product->GrupAdi == weighedGroup() && !scaleReading.isEmpty();
+    QString error;
+    std::optional<Currency> quantity =
+        weighed ? parseScaleReading(scaleReading, &error) : parseMultiplier(m_multiplierText, &error);
+    const Currency price = priceFor(*product, m_priceMode);
+    if (quantity && price.isNegative())
+        error = NegativePrice;
+    if (!quantity || price.isNegative()) {
+        result.outcome = AddResult::Outcome::Refused;
+        result.message = error;
+        result.beep = true;
+        return result;
+    }
+
+    CartLine line;
+    line.SatisNo = provisionalReceiptNumber();
+    line.UrunNo = product->UrunNo;
+    line.UrunAdi = product->UrunAdi;
+    line.UrunAciklamasi = QDateTime::currentDateTime();
+    line.BirimAdedi = *quantity;
+    line.BirimSatisFiyati = price;
+    if (!m_cart.add(line, &error)) {
+        result.outcome = AddResult::Outcome::Refused;
+        result.message = error;
+        return result;
+    }
+
+    // An emptied multiplier box stays empty: every line is then one piece.
+    if (!m_multiplierText.isEmpty())
+        setMultiplierText(QStringLiteral("1"));
+    m_total += line.UrunSatisTutari;
+    emit cartChanged();
+    totalMoved();
+
+    result.ok = true;
+    result.outcome = AddResult::Outcome::Added;
+    result.line = line;
+    result.product = product;
+    return result;
+}
+
+qint64 CashierSale::provisionalReceiptNumber() const
+{
+    const qint64 next = SaleStore(m_db).nextSaleNumber();
+    return next > 0 ? next : 1;
+}
+
+// --- Lines -------------------------------------------------------------------------------------
+
+SaleResult CashierSale::deleteLine(qint64 urunSatisNo)
+{
+    if (isEmpty())
+        return SaleResult::refused(emptyCartText());
+    QString error;
+    if (!m_cart.remove(urunSatisNo, &error))
+        return SaleResult::refused(error);
+    m_total = m_cart.total();
+    emit cartChanged();
+    totalMoved();
+    return SaleResult::success();
+}
+
+SaleResult CashierSale::changeLine(qint64 urunSatisNo, Currency quantity, Currency unitPrice)
+{
+    if (quantity <= Currency())
+        return SaleResult::refused(QStringLiteral("Miktar sıfırdan büyük olmalıdır."));
+    if (unitPrice.isNegative())
+        return SaleResult::refused(QStringLiteral("Fiyat sıfırdan küçük olamaz."));
+    QString error;
+    std::optional<CartLine> line = m_cart.line(urunSatisNo, &error);
+    if (!line)
+        return SaleResult::refused(error.isEmpty() ? emptyCartText() : error);
+    line->BirimAdedi = quantity;
+    line->BirimSatisFiyati = unitPrice;
+    if (!m_cart.update(*line, &error))
+        return SaleResult::refused(error);
+    m_total = m_cart.total();
+    emit cartChanged();
+    totalMoved();
+    return SaleResult::success();
+}
+
+SaleResult CashierSale::clear()
+{
+    QString error;
+    const bool cleared = m_cart.clear(&error);
+    clearCustomer();
+    m_total = cleared ? Currency() : m_cart.total();
+    m_discountText.clear();
+    m_discount = Currency();
+    emit discountTextChanged(m_discountText);
+    setMultiplierText(QStringLiteral("1"));
+    emit cartChanged();
+    totalMoved();
+    return cleared ? SaleResult::success() : SaleResult::refused(error);
+}
+
+// --- Discount ----------------------------------------------------------------------------------
+
+SaleResult CashierSale::checkDiscountText(const QString& text, Currency total, Currency* value)
+{
+    Currency discount;
+    if (!text.trimmed().isEmpty()) {
+        const std::optional<Currency> parsed = parseAmount(text);
+        if (!parsed)
+            return SaleResult::refused(QStringLiteral("İndirim geçerli bir tutar değil."));
+        discount = *parsed;
+    }
+    if (discount.isNegative())
+        return SaleResult::refused(QStringLiteral("İndirim sıfırdan küçük olamaz."));
+    if (discount.roundedToKurus() > total)
+        return SaleResult::refused(QStringLiteral("İndirim toplam tutardan büyük olamaz."));
+    if (value)
+        *value = discount;
+    return SaleResult::success();
+}
+
+SaleResult CashierSale::setDiscountText(const QString& text)
+{
+    Currency value;
+    const SaleResult check = checkDiscountText(text, m_total, &value);
+    if (!check.ok)
+        return check;
+    const bool changed = text != m_discountText;
+    m_discountText = text;
+    m_discount = value;
+    if (changed)
+        emit discountTextChanged(m_discountText);
+    totalMoved();
+    return check;
+}
+
+// --- Multiplier --------------------------------------------------------------------------------
+
+void CashierSale::setMultiplierText(const QString& text)
+{
+    if (text == m_multiplierText)
+        return;
+    m_multiplierText = text;
+    emit multiplierTextChanged(text);
+}
+
+void CashierSale::applyMultiplierCaption(const QString& caption)
+{
+    QString text = caption;
+    text.remove(QLatin1Char('x'), Qt::CaseInsensitive);
+    setMultiplierText(text);
+}
+
+void CashierSale::nextMultiplierSet()
+{
+    m_multiplierSet = m_multiplierSet % MultiplierSetCount + 1;
+    emit multiplierSetChanged(m_multiplierSet);
+}
+
+QStringList CashierSale::multiplierCaptions(int set)
+{
+    QStringList captions;
+    if (set < 1 || set > MultiplierSetCount)
+        return captions;
+    for (int i = 0; i < MultiplierButtonCount; ++i)
+        captions << QStringLiteral("%1x").arg(FirstOfSet[set - 1] + i);
+    return captions;
+}
+
+std::optional<Currency> CashierSale::parseMultiplier(const QString& text, QString* error)
+{
+    if (text.trimmed().isEmpty())
+        return Currency::fromUnits(1);
+    // A point is refused rather than read as thousands: "1.5" typed for one and a half must not sell 15.
+    const std::optional<Currency> value =
+        text.contains(QLatin1Char('.')) ? std::nullopt : parseAmount(text);
+    if (!value || *value <= Currency()) {
+        if (error)
+            *error = BadMultiplier;
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<Currency> CashierSale::parseScaleReading(const QString& text, QString* error)
+{
+    QString decimal = text.trimmed();
+    decimal.replace(QLatin1Char('.'), QLatin1Char(','));
+    const std::optional<Currency> value =
+        decimal.count(QLatin1Char(',')) > 1 ? std::nullopt : parseAmount(decimal);
+    if (!value || *value <= Currency()) {
+        if (error)
+            *error = BadWeight;
+        return std::nullopt;
+    }
+    return value;
+}
+
+// --- Price mode --------------------------------------------------------------------------------
+
+Currency CashierSale::priceFor(const Product& product, bool secondPrice)
+{
+    // Products taken in without a second price sell at their first price in the second mode.
+    if (secondPrice && !product.BirimSatisFiyati2.isZero())
+        return product.BirimSatisFiyati2;
+    return product.BirimSatisFiyati;
+}
+
+SaleResult CashierSale::setPriceMode(bool secondPrice)
+{
+    QString error;
+    const bool repriced = Database::transaction(
+        m_db,
+        [&](QString* failure) {
+            const QList<CartLine> cartLines = m_cart.lines(failure);
+            if (!failure->isEmpty())
+                return false;
+            ProductStore products(m_db);
+            for (CartLine line : cartLines) {
+                if (line.UrunNo <= 0)
+                    continue;
+                const std::optional<Product> product = products.byId(line.UrunNo, failure);
+                if (!failure->isEmpty())
+                    return false;
+                if (!product)
+                    continue;
+                line.BirimSatisFiyati = priceFor(*product, secondPrice);
+                if (!m_cart.update(line, failure))
+                    return false;
+            }
+            return true;
+        },
+        &error);
+    if (!repriced)
+        return SaleResult::refused(error);
+    const bool changed = m_priceMode != secondPrice;
+    m_priceMode = secondPrice;
+    if (changed)
+        emit priceModeChanged(secondPrice);
+    if (!isEmpty()) {
+        m_total = m_cart.total();
+        emit cartChanged();
+        totalMoved();
+    }
+    return SaleResult::success();
+}
+
+void CashierSale::setPriceCheckMode(bool on)
+{
+    if (on == m_priceCheckMode)
+        return;
+    m_priceCheckMode = on;
+    emit priceCheckModeChanged(on);
+}
+
+// --- Payment type, customer, posting -------------------------------------------------------------
+
+void CashierSale::setPaymentType(PaymentType type)
+{
+    m_paymentType = type;
+}
+
+void CashierSale::setCustomer(qint64 musteriNo, const QString& name)
+{
+    if (musteriNo == m_customerNo && name == m_customerName)
+        return;
+    m_customerNo = musteriNo;
+    m_customerName = name;
+    emit customerChanged(musteriNo, name);
+}
+
+SaleResult CashierSale::post(PaymentType type, Sale* posted)
+{
+    setPaymentType(type);
+    if (isEmpty())
+        return SaleResult::refused(emptyCartText());
+    if (type == PaymentType::Veresiye && m_customerNo <= 0)
+        return SaleResult::refused(QStringLiteral("Lütfen Önce Müşteriyi Seçiniz."));
+
+    const Session& session = AppContext::instance().session;
+    SaleRequest request;
+    request.payment = type;
+    request.discount = m_discount;
+    request.MusteriNo = type == PaymentType::Veresiye ? m_customerNo : 0;
+    request.KullaniciAdi = session.kullaniciAdi;
+    request.KullaniciTipi = session.kullaniciTipi;
+
+    QString error;
+    if (!SaleStore(m_db).post(request, posted, &error)) {
+        // The cart is as it was; its total is shown again in case the failure came from a changed cart.
+        recount();
+        return SaleResult::refused(QStringLiteral("Satış kaydedilemedi: %1").arg(error));
+    }
+    clear();
+    return SaleResult::success();
+}
+
+} // namespace karven
