@@ -23,7 +23,7 @@ bool amountKeyAccepted(const QString& text, QChar typed)
     return typed == QLatin1Char(',') && !text.isEmpty() && !text.contains(QLatin1Char(','));
 }
 
-std::optional<Currency> keypadValue(AmountKind kind, const QString& text, QString* error)
+std::optional<Currency> keypadValue(const QString& text, QString* error)
 {
     if (text.isEmpty()) {
         setError(error, QStringLiteral("Değer Boş Gönderemezsiniz. Lütfen Değer giriniz."));
@@ -32,14 +32,6 @@ std::optional<Currency> keypadValue(AmountKind kind, const QString& text, QStrin
     const std::optional<Currency> value = parseAmount(text);
     if (!value) {
         setError(error, QStringLiteral("Geçersiz değer. Lütfen bir sayı giriniz (örnek: 2,5)."));
-        return std::nullopt;
-    }
-    if (kind == AmountKind::Quantity && *value <= Currency()) {
-        setError(error, QStringLiteral("Miktar sıfırdan büyük olmalıdır."));
-        return std::nullopt;
-    }
-    if (kind == AmountKind::Price && value->isNegative()) {
-        setError(error, QStringLiteral("Fiyat sıfırdan küçük olamaz."));
         return std::nullopt;
     }
     return value;

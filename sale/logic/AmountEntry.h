@@ -16,8 +16,9 @@ enum class AmountKind { Quantity, Price };
 // backspace always; one "," but not as the first character; nothing else.
 bool amountKeyAccepted(const QString& text, QChar typed);
 
-// The keypad's entry read as the value of kind: a number in the shop's form ("," for decimals), a quantity
-// above 0, a price not below 0. On refusal error holds the Turkish message.
-std::optional<Currency> keypadValue(AmountKind kind, const QString& text, QString* error = nullptr);
+// The keypad's entry read as a number in the shop's form ("," for decimals; a lone or leading "," from the
+// on-screen key reads as 0,…). Empty or not a number is refused with the Turkish message in error. Whether
+// the value suits the line (quantity above 0, price not below 0) is the cart's to check.
+std::optional<Currency> keypadValue(const QString& text, QString* error = nullptr);
 
 } // namespace karven

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "data/ProductStore.h"
-
 #include <QString>
 
 namespace karven {
 
-// The price check: the toggle's captions, what the price window shows, its beep and its life.
+// The price check: the toggle's captions, the beep and the life of the price window. The mode itself
+// (FiyatGorAktif) and the price of the active price mode belong to the cashier's sale.
 struct PriceCheck
 {
     static constexpr int BeepHz = 700;
@@ -17,15 +16,5 @@ struct PriceCheck
     static QString onCaption() { return QStringLiteral("Fiyat Gör\r\nAktif"); }
     static QString caption(bool active) { return active ? onCaption() : offCaption(); }
 };
-
-// What the price window shows for a product: its name and the price of the active price mode
-// (BirimSatisFiyati2 in the second-price mode) as money text.
-struct PriceCheckResult
-{
-    QString UrunAdi;
-    QString UrunFiyati;
-};
-
-PriceCheckResult priceCheckResult(const Product& product, bool secondPriceMode);
 
 } // namespace karven

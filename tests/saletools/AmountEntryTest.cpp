@@ -28,26 +28,25 @@ TEST(AmountEntryTest, Values)
 {
     struct Case
     {
-        AmountKind kind;
         const char* text;
         std::optional<Currency> value;
         const char* error;
     };
     const Case cases[] = {
-        {AmountKind::Quantity, "2,5", Currency::fromRaw(25000), ""},
-        {AmountKind::Price, "4", Currency::fromUnits(4), ""},
-        {AmountKind::Price, "0", Currency(), ""},
-        {AmountKind::Quantity, "0", std::nullopt, "Miktar sıfırdan büyük olmalıdır."},
-        {AmountKind::Quantity, "0,00", std::nullopt, "Miktar sıfırdan büyük olmalıdır."},
-        {AmountKind::Quantity, "", std::nullopt, "Değer Boş Gönderemezsiniz. Lütfen Değer giriniz."},
-        {AmountKind::Price, ",", std::nullopt, "Geçersiz değer. Lütfen bir sayı giriniz (örnek: 2,5)."},
-        {AmountKind::Price, "1,2,3", std::nullopt, "Geçersiz değer. Lütfen bir sayı giriniz (örnek: 2,5)."},
-        {AmountKind::Price, ",5", Currency::fromRaw(5000), ""}, // the on-screen comma may come first
+        {"2,5", Currency::fromRaw(25000), ""},
+        {"4", Currency::fromUnits(4), ""},
+        {"0", Currency(), ""},
+        {"12,", Currency::fromUnits(12), ""},
+        {"1,23456", std::nullopt, "Geçersiz değer. Lütfen bir sayı giriniz (örnek: 2,5)."},
+        {"", std::nullopt, "Değer Boş Gönderemezsiniz. Lütfen Değer giriniz."},
+        {",", std::nullopt, "Geçersiz değer. Lütfen bir sayı giriniz (örnek: 2,5)."},
+        {"1,2,3", std::nullopt, "Geçersiz değer. Lütfen bir sayı giriniz (örnek: 2,5)."},
+        {",5", Currency::fromRaw(5000), ""}, // the on-screen comma may come first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         QString error;
-        EXPECT_EQ(keypadValue(c.kind, QString::fromLatin1(c.text), &error), c.value);
+        EXPECT_EQ(keypadValue(QString::fromLatin1(c.text), &error), c.value);
         EXPECT_EQ(error, QString::fromUtf8(c.error));
     }
 }
