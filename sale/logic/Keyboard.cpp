@@ -1,7 +1,6 @@
 #include "sale/logic/Keyboard.h"
 
-#include "data/CustomerStore.h"
-#include "data/ProductStore.h"
+#include "data/NameLookup.h"
 #include "platform/TurkishText.h"
 
 namespace karven {
@@ -118,14 +117,10 @@ QString KeyboardSearch::boxText(KeyboardMode mode, const QString& typed, QString
     switch (mode) {
     case KeyboardMode::Barcode:
         return typed;
-    case KeyboardMode::ProductName: {
-        const QList<Product> found = ProductStore(m_db).searchByName(typed, sql::NameMatch::Contains, error);
-        return found.isEmpty() ? typed : found.first().UrunAdi;
-    }
-    case KeyboardMode::Customer: {
-        const QList<Customer> found = CustomerStore(m_db).searchByName(typed, sql::NameMatch::Contains, error);
-        return found.isEmpty() ? typed : found.first().AdiSoyadi;
-    }
+    case KeyboardMode::ProductName:
+        return NameLookup(m_db).firstProductName(typed, error).value_or(typed);
+    case KeyboardMode::Customer:
+        return NameLookup(m_db).firstCustomerName(typed, error).value_or(typed);
     }
     return typed;
 }
