@@ -15,8 +15,8 @@ struct FreePriceGroup
 {
     qint64 KategoriNo = 0;
     QString KategoriAdi;
-    std::optional<int> FiyatlaSat;   // 1: the group has a button in the free-price window
-    std::optional<Currency> Kar;     // margin in percent of the sale price; empty counts as 0
+    std::optional<int> FiyatlaSat; // 1: the group has a button in the free-price window
+    std::optional<Currency> Kar;   // margin in percent of the sale price; empty counts as 0
 };
 
 // The groups' free-price settings. Only FiyatlaSat and Kar are written here; groups are added, renamed and

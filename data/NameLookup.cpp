@@ -28,8 +28,7 @@ std::optional<QString> NameLookup::firstProductName(const QString& text, QString
 
 std::optional<QString> NameLookup::firstCustomerName(const QString& text, QString* error) const
 {
-    return first(QStringLiteral("Musteriler"), QStringLiteral("AdiSoyadi"), QStringLiteral("MusteriNo"), text,
-                 error);
+    return first(QStringLiteral("Musteriler"), QStringLiteral("AdiSoyadi"), QStringLiteral("MusteriNo"), text, error);
 }
 
 } // namespace karven

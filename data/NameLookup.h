@@ -21,8 +21,8 @@ public:
     std::optional<QString> firstCustomerName(const QString& text, QString* error = nullptr) const;
 
 private:
-    std::optional<QString> first(const QString& table, const QString& column, const QString& key,
-                                 const QString& text, QString* error) const;
+    std::optional<QString> first(const QString& table, const QString& column, const QString& key, const QString& text,
+                                 QString* error) const;
 
     QSqlDatabase m_db;
 };

@@ -60,8 +60,8 @@ QColor SaleKeyPanel::windowColour()
     return toQColor(*readColourText(QStringLiteral("clGradientInactiveCaption")));
 }
 
-SaleKeyPanel::SaleKeyPanel(QWidget* parent, const QString& panelName, const QString& labelName,
-                           const QString& caption, const QRect& design, const QColor& colour, int fontPixels)
+SaleKeyPanel::SaleKeyPanel(QWidget* parent, const QString& panelName, const QString& labelName, const QString& caption,
+                           const QRect& design, const QColor& colour, int fontPixels)
     : QFrame(parent)
 {
     setObjectName(panelName);

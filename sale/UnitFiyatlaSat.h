@@ -32,7 +32,7 @@ public:
     // The group buttons in order, one per flagged group, at most 20; objectName "FiyatlaSatGrup<k>".
     const QList<ClickLabel*>& groupButtons() const { return m_groupButtons; }
 
-    void ButtonClick(int k);   // the k-th group button (1-based)
+    void ButtonClick(int k); // the k-th group button (1-based)
     void appendKey(const QString& text);
     void replaceKey(const QString& text); // "0,5" and "1,5"
     void BitBtn2Click();                  // "SİL"

@@ -22,8 +22,7 @@ TFormKlavye* TFormKlavye::open(KeyboardMode mode, const QSqlDatabase& db, QWidge
 }
 
 TFormKlavye::TFormKlavye(KeyboardMode mode, const QSqlDatabase& db, QWidget* saleScreen)
-    : QWidget(saleScreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_mode(mode),
-      m_search(db)
+    : QWidget(saleScreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_mode(mode), m_search(db)
 {
     setObjectName(QStringLiteral("FormKlavye"));
     setWindowTitle(QStringLiteral("KARVEN KLAVYE"));

@@ -32,7 +32,8 @@ std::optional<Currency> parseFreePrice(const QString& text, QString* error)
     }
     const std::optional<Currency> price = parseAmount(text);
     if (!price || price->isNegative()) {
-        sql::setError(error, QStringLiteral("Geçersiz fiyat. Fiyatı kuruş için virgül kullanarak giriniz (örnek: 12,50)."));
+        sql::setError(error,
+                      QStringLiteral("Geçersiz fiyat. Fiyatı kuruş için virgül kullanarak giriniz (örnek: 12,50)."));
         return std::nullopt;
     }
     return price;

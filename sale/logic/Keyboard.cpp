@@ -22,30 +22,22 @@ QList<KeyboardKey> makeKeys()
             return KeyboardKeyKind::Digit;
         return c.isLetter() ? KeyboardKeyKind::Letter : KeyboardKeyKind::Symbol;
     };
-    // A row of one-character keys 82 wide from left, the last one 88 wide when lastWide.
-    const auto row = [&](const QList<std::pair<int, QString>>& row, int left, int top, bool lastWide) {
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            const int width = (lastWide && i == row.size() - 1) ? 88 : 82;
-            add(row[i].first, row[i].second, characterKind(row[i].second[0]), QRect(left + 82 * int(i), top, width, 61),
+    // A row of one-character keys 82 wide from left, the last one 88 wide when lastWide: the key numbers
+    // left to right and their captions, one character each.
+    const auto row = [&](const QList<int>& numbers, const QString& captions, int left, int top, bool lastWide) {
+        for (qsizetype i = 0; i < numbers.size(); ++i) {
+            const int width = (lastWide && i == numbers.size() - 1) ? 88 : 82;
+            add(numbers[i], captions.mid(i, 1), characterKind(captions[i]), QRect(left + 82 * int(i), top, width, 61),
                 CharacterFont);
         }
     };
 
     for (int i = 0; i < 10; ++i)
         add(i + 1, QString::number((i + 1) % 10), KeyboardKeyKind::Digit, QRect(100 * i, 0, 100, 61), CharacterFont);
-
-    row({{11, "Q"}, {12, "W"}, {13, "E"}, {14, "R"}, {15, "T"}, {16, "Y"}, {51, "U"}, {17, "I"}, {18, "O"},
-         {19, "P"}, {20, QStringLiteral("Ğ")}, {21, QStringLiteral("Ü")}},
-        0, 61, true);
-
+    row({11, 12, 13, 14, 15, 16, 51, 17, 18, 19, 20, 21}, QStringLiteral("QWERTYUIOPĞÜ"), 0, 61, true);
     add(52, caseKeyCaption(false), KeyboardKeyKind::Case, QRect(0, 122, 82, 61), CaseFont);
-    row({{22, "A"}, {23, "S"}, {24, "D"}, {25, "F"}, {26, "G"}, {27, "H"}, {28, "J"}, {29, "K"}, {30, "L"},
-         {31, QStringLiteral("Ş")}, {32, QStringLiteral("İ")}},
-        82, 122, true);
-
-    row({{43, ","}, {33, "Z"}, {34, "X"}, {35, "C"}, {36, "V"}, {37, "B"}, {38, "N"}, {39, "M"},
-         {40, QStringLiteral("Ö")}, {41, QStringLiteral("Ç")}, {42, "."}},
-        0, 183, false);
+    row({22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32}, QStringLiteral("ASDFGHJKLŞİ"), 82, 122, true);
+    row({43, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}, QStringLiteral(",ZXCVBNMÖÇ."), 0, 183, false);
     add(49, QStringLiteral("-"), KeyboardKeyKind::Symbol, QRect(902, 183, 88, 30), CharacterFont);
     add(50, QStringLiteral("+"), KeyboardKeyKind::Symbol, QRect(902, 214, 88, 30), CharacterFont);
 

@@ -15,7 +15,7 @@ TEST(AmountEntryTest, KeyFilter)
         bool accepted;
     };
     const Case cases[] = {
-        {"", ',', false}, {"", '5', true},    {"", '\b', true},   {"12", ',', true},  {"12,", ',', false},
+        {"", ',', false},     {"", '5', true},    {"", '\b', true},   {"12", ',', true},  {"12,", ',', false},
         {"12,5", '\b', true}, {"12", '.', false}, {"12", 'a', false}, {"12,", '0', true}, {"", '-', false},
     };
     for (const Case& c : cases) {

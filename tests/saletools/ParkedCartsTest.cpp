@@ -1,6 +1,6 @@
+#include "sale/logic/ParkedCarts.h"
 #include "data/Database.h"
 #include "data/ParkedCartStore.h"
-#include "sale/logic/ParkedCarts.h"
 #include "support/db/TestDatabase.h"
 
 #include <QSqlQuery>

@@ -516,7 +516,8 @@ TEST_F(SaleToolWindowsTest, ParkingWindowWithEverySlotFullSaysSoAndFreeSlotWithE
     m_sale->recount();
     m_sale->addByBarcode("1");
     QPointer<TFormBeklemeyeAlma> window = TFormBeklemeyeAlma::open(*m_sale, &m_saleScreen);
-    EXPECT_EQ(shown().texts(), QStringList{QStringLiteral("Bekleme yerlerinin üçü de dolu, sepet beklemeye alınamaz.")});
+    EXPECT_EQ(shown().texts(),
+              QStringList{QStringLiteral("Bekleme yerlerinin üçü de dolu, sepet beklemeye alınamaz.")});
     ASSERT_TRUE(window);
     press(window, "sBitBtn1"); // KAPAT
     flushDeletes();
