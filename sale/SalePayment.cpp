@@ -1,0 +1,161 @@
+#include "sale/SalePayment.h"
+
+#include "platform/Prompt.h"
+#include "report/Report.h"
+#include "report/ui/ReportPreview.h"
+#include "sale/UnitDialog.h"
+#include "sale/logic/CashierSale.h"
+#include "shell/logic/AppContext.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace karven {
+
+namespace {
+
+ReceiptAsker* installedAsker = nullptr;
+ReceiptOutput* installedOutput = nullptr;
+
+enum class Receipt { None, Print, Preview };
+
+// Posts the sale, then makes its receipt from what was posted. The sale stays posted whatever the
+// receipt does; a receipt that fails is reported.
+SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt receipt,
+                                    const ReceiptSettings& settings, QWidget* opener)
+{
+    SalePayment::Outcome outcome;
+    Sale posted;
+    const SaleResult result = sale.post(type, &posted);
+    if (!result.ok) {
+        outcome.message = result.message;
+        prompt().warning(result.message, QStringLiteral("KARVEN"), opener);
+        return outcome;
+    }
+    outcome.result = SalePayment::Result::Posted;
+    outcome.sale = posted;
+    if (receipt == Receipt::None)
+        return outcome;
+
+    QString warning;
+    const ReportTemplate report = receiptTemplate(settings.templateName, &warning);
+    if (!warning.isEmpty())
+        prompt().warning(warning, QStringLiteral("KARVEN"), opener);
+    ReportData data;
+    QString error;
+    bool done = receiptData(sale.database(), posted, AppContext::instance().session, &data, &error);
+    if (done && receipt == Receipt::Print) {
+        done = SalePayment::output().print(report, data, settings.printer, &error);
+        outcome.printed = done;
+    } else if (done) {
+        done = SalePayment::output().preview(report, data, settings.printer, opener, &error);
+        outcome.previewed = done;
+    }
+    if (!done) {
+        outcome.receiptError = QStringLiteral("Satış kaydedildi, ancak fiş yazdırılamadı. %1").arg(error);
+        prompt().warning(outcome.receiptError, QStringLiteral("KARVEN"), opener);
+    }
+    return outcome;
+}
+
+} // namespace
+
+bool ReceiptOutput::print(const ReportTemplate& report, const ReportData& data, const QString& printer,
+                          QString* error)
+{
+    return printReport(report, data, printer, error);
+}
+
+bool ReceiptOutput::preview(const ReportTemplate& report, const ReportData& data, const QString& printer,
+                            QWidget* parent, QString* error)
+{
+    return ReportPreview::preview(report, data, printer, parent, error);
+}
+
+void SalePayment::setAsker(ReceiptAsker* asker)
+{
+    installedAsker = asker;
+}
+
+void SalePayment::setOutput(ReceiptOutput* output)
+{
+    installedOutput = output;
+}
+
+ReceiptAsker& SalePayment::asker()
+{
+    static DialogReceiptAsker dialog;
+    return installedAsker ? *installedAsker : dialog;
+}
+
+ReceiptOutput& SalePayment::output()
+{
+    static ReceiptOutput real;
+    return installedOutput ? *installedOutput : real;
+}
+
+bool SalePayment::pay(CashierSale& sale, PaymentType type, QWidget* opener,
+                      std::function<void(const Outcome&)> finished)
+{
+    const auto finish = [finished](const Outcome& outcome) {
+        if (finished)
+            finished(outcome);
+    };
+
+    // The empty-cart test counts lines: a cart of zero-priced lines is still a sale.
+    if (sale.isEmpty()) {
+        Outcome outcome;
+        outcome.message = CashierSale::emptyCartText();
+        prompt().information(outcome.message, QStringLiteral("KARVEN"), opener);
+        finish(outcome);
+        return true;
+    }
+    if (type == PaymentType::Veresiye && sale.customerNo() <= 0) {
+        Outcome outcome;
+        outcome.message = QStringLiteral("Lütfen Önce Müşteriyi Seçiniz.");
+        prompt().information(outcome.message, QStringLiteral("KARVEN"), opener);
+        finish(outcome);
+        return true;
+    }
+
+    sale.setPaymentType(type);
+    const ReceiptSettings settings = ReceiptSettings::read(type);
+    switch (settings.mode) {
+    case ReceiptMode::Print:
+        finish(postAndReceipt(sale, type, Receipt::Print, settings, opener));
+        return true;
+    case ReceiptMode::Preview:
+        finish(postAndReceipt(sale, type, Receipt::Preview, settings, opener));
+        return true;
+    case ReceiptMode::None:
+        finish(postAndReceipt(sale, type, Receipt::None, settings, opener));
+        return true;
+    case ReceiptMode::Ask:
+        break;
+    }
+
+    const ReceiptQuestionText text =
+        ReceiptQuestionText::make(type, sale.customerName(), sale.totalText(), sale.discountText());
+    auto done = std::make_shared<bool>(false);
+    QPointer<CashierSale> guardedSale(&sale);
+    QPointer<QWidget> guardedOpener(opener);
+    asker().ask(text, opener, [=](ReceiptAnswer answer) {
+        *done = true;
+        if (answer == ReceiptAnswer::Kapat || !guardedSale) {
+            Outcome outcome;
+            outcome.result = Result::Cancelled;
+            finish(outcome);
+            return;
+        }
+        if (answer == ReceiptAnswer::Hayir) {
+            finish(postAndReceipt(*guardedSale, type, Receipt::None, settings, guardedOpener));
+            return;
+        }
+        // "EVET" reads the printer and the template again: they may have changed while the question waited.
+        finish(postAndReceipt(*guardedSale, type, Receipt::Preview, ReceiptSettings::read(type), guardedOpener));
+    });
+    return *done;
+}
+
+} // namespace karven

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "data/SaleStore.h"
+#include "report/ReportData.h"
+#include "report/ReportTemplate.h"
+#include "sale/logic/ReceiptModes.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace karven {
+
+class CashierSale;
+
+// The answers of the question window TFormDialog.
+enum class ReceiptAnswer {
+    Evet,  // preview the receipt, then post
+    Hayir, // post without a receipt
+    Kapat, // cancel: nothing posted, cart, discount and customer kept
+};
+
+// Asks "Yazdırmak ister misiniz?". The real one opens TFormDialog (not modal, the opener disabled while it
+// is open) and calls answered when a button is pressed; tests answer at once. answered runs exactly once.
+class ReceiptAsker
+{
+public:
+    virtual ~ReceiptAsker() = default;
+    virtual void ask(const ReceiptQuestionText& text, QWidget* opener,
+                     std::function<void(ReceiptAnswer)> answered) = 0;
+};
+
+// Where a receipt goes. The real one prints through the printer sink and previews in the modal report
+// preview; tests record the preview instead of blocking on it.
+class ReceiptOutput
+{
+public:
+    virtual ~ReceiptOutput() = default;
+    virtual bool print(const ReportTemplate& report, const ReportData& data, const QString& printer,
+                       QString* error);
+    virtual bool preview(const ReportTemplate& report, const ReportData& data, const QString& printer,
+                         QWidget* parent, QString* error);
+};
+
+// One payment of the sale screen: NakitSatisClick, KartliSatisClick and veresiyeSatisGizliClick call
+// SalePayment::pay. Empty-cart test (cash and card), receipt mode of the payment type, the question when
+// the mode asks, posting, then the receipt from the posted sale. Messages go through the prompt; a print
+// failure is reported and the sale stays posted.
+class SalePayment
+{
+public:
+    enum class Result {
+        Refused,   // empty cart, or posting failed: message shown, nothing written
+        Cancelled, // "KAPAT"
+        Posted,    // the sale is recorded (the receipt may still have failed: receiptError)
+    };
+    struct Outcome
+    {
+        Result result = Result::Refused;
+        std::optional<Sale> sale;   // Posted
+        bool printed = false;
+        bool previewed = false;
+        QString message;      // the message shown for Refused
+        QString receiptError; // a receipt that could not be printed or previewed (shown as well)
+    };
+
+    // Runs the payment. finished (optional) is called exactly once when the payment is over: at once, or
+    // after the question window is answered. Returns true when it finished at once.
+    static bool pay(CashierSale& sale, PaymentType type, QWidget* opener = nullptr,
+                    std::function<void(const Outcome&)> finished = {});
+
+    // Test hooks: nullptr puts the real ones back (TFormDialog, printer sink and ReportPreview).
+    static void setAsker(ReceiptAsker* asker);
+    static void setOutput(ReceiptOutput* output);
+    static ReceiptAsker& asker();
+    static ReceiptOutput& output();
+};
+
+} // namespace karven

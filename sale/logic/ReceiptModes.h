@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/SaleStore.h"
+#include "data/ShopStore.h"
+#include "report/ReportData.h"
+#include "report/ReportTemplate.h"
+#include "shell/logic/Session.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace karven {
+
+// What a payment does about the receipt.
+enum class ReceiptMode {
+    Print,   // "1": print at once on FisYazicisi
+    Preview, // "2": preview, the cashier may print from there
+    Ask,     // "3", any other text, empty or absent: the question window
+    None,    // "4": no receipt
+};
+
+ReceiptMode receiptModeFromText(const QString& text);
+// "NakitSatisFisi", "KrediKartSatisFisi", "VeresiyeSatisFisi".
+QString receiptModeSettingName(PaymentType type);
+
+// The receipt settings of one payment type, read afresh from the program's settings.
+struct ReceiptSettings
+{
+    ReceiptMode mode = ReceiptMode::Ask;
+    QString printer;      // FisYazicisi; empty = the system's default printer
+    QString templateName; // FisTasarim: a ".sablon" file in the working folder; empty = built-in
+
+    static ReceiptSettings read(PaymentType type);
+};
+
+// The receipt's footer lines (TABLO3's Alan1..Alan3): who sold, the payment line and, on credit, the
+// customer, moved up when nobody is signed in. Always three entries, unused ones empty.
+QStringList receiptFooterLines(const Session& session, PaymentType type, const QString& customerName);
+
+// Everything the receipt template reads, from the POSTED sale (its real SatisNo on every line), the shop
+// row and the footer lines kept in memory; discount and paid total as the receipt variables.
+ReportData receiptData(const Sale& posted, const ShopInfo& shop, const QStringList& footerLines);
+// The same, reading the shop row and the customer's name from the database.
+bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& session, ReportData* data,
+                 QString* error);
+
+// The receipt template: the built-in one, or the file FisTasarim names in the working folder. A file
+// that cannot be used gives *warning (Turkish) and the built-in template.
+ReportTemplate receiptTemplate(const QString& templateName, QString* warning = nullptr);
+
+// Texts of the question window "Yazdırmak ister misiniz?".
+struct ReceiptQuestionText
+{
+    QString paymentLine;  // Label1: "Ödeme Türü : NAKİT " / "Ödeme Türü : KART " / customer + "VERESİYE "
+    QString totalLine;    // Label3: "Toplam Tutar : " + the total shown on the sale screen
+    QString discountLine; // Label4: "İndirim : " + money text of the discount, or "0 TL"
+
+    static ReceiptQuestionText make(PaymentType type, const QString& customerName, const QString& totalText,
+                                    const QString& discountText);
+};
+
+} // namespace karven
