@@ -1,0 +1,109 @@
+#include "sale/UnitFiyatGor.h"
+
+#include "platform/Beeper.h"
+#include "platform/Formats.h"
+#include "platform/ScreenMetrics.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/WindowShape.h"
+#include "sale/SaleKeyPanel.h"
+#include "sale/logic/PriceCheck.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace karven {
+
+TFormFiyatGor* TFormFiyatGor::open(const QString& urunAdi, Currency price, QWidget* saleScreen)
+{
+    Beeper::instance().beep(PriceCheck::BeepHz, PriceCheck::BeepMs);
+    auto* window = new TFormFiyatGor(urunAdi, price, saleScreen);
+    window->show();
+    window->raise();
+    return window;
+}
+
+TFormFiyatGor::TFormFiyatGor(const QString& urunAdi, Currency price, QWidget* saleScreen)
+    : QWidget(saleScreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("FormFiyatGor"));
+    setWindowTitle(QStringLiteral("FİYAT GÖR"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(956, 636);
+
+    // The background: a calm gradient in place of a picture, so the price stands out.
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 956, 636);
+    Image1->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                         "stop:0 #fdfdfd, stop:1 #d7e4f2);"));
+
+    UrunAdi = new QLabel(this);
+    UrunAdi->setObjectName(QStringLiteral("UrunAdi"));
+    UrunAdi->setTextFormat(Qt::PlainText);
+    UrunAdi->setGeometry(6, 6, 949, 277);
+    UrunAdi->setFont(arialPixels(45, true));
+    UrunAdi->setAlignment(Qt::AlignCenter);
+    UrunAdi->setWordWrap(true);
+    UrunAdi->setText(urunAdi);
+
+    UrunFiyati = new QLabel(this);
+    UrunFiyati->setObjectName(QStringLiteral("UrunFiyati"));
+    UrunFiyati->setTextFormat(Qt::PlainText);
+    UrunFiyati->setGeometry(46, 270, 885, 164);
+    UrunFiyati->setFont(arialPixels(161, true));
+    UrunFiyati->setAlignment(Qt::AlignCenter);
+    UrunFiyati->setText(moneyText(price));
+
+    Label1 = new QLabel(QStringLiteral("5 sn sonra otomatik kapanacaktır."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(416, 600, 220, 20);
+    Label1->setFont(arialPixels(13));
+
+    sImage1 = new ClickLabel(this, QStringLiteral("sImage1"), QStringLiteral("✕"));
+    sImage1->setGeometry(848, 40, 65, 65);
+    sImage1->setAlignment(Qt::AlignCenter);
+    sImage1->setFont(arialPixels(48, true));
+    connectGuarded(sImage1, &ClickLabel::clicked, this, [this] { sBitBtn1Click(); });
+
+    sBitBtn1 = new QPushButton(QStringLiteral("KAPAT"), this);
+    sBitBtn1->setObjectName(QStringLiteral("sBitBtn1"));
+    sBitBtn1->setGeometry(720, 504, 233, 129);
+    sBitBtn1->hide();
+    connectGuarded(sBitBtn1, &QPushButton::clicked, this, [this] { sBitBtn1Click(); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(PriceCheck::CloseAfterMs);
+    Timer1->setSingleShot(true);
+    connectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    const QSize screen = ScreenMetrics::primaryScreenSize();
+    scaleWidgetTree(this, screen.width(), DesignWidth);
+    applyRoundedClip(this, RoundedClip{32, 23, 2, 2, 177});
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    m_lock = OpenerLock::lock(saleScreen, this);
+    Timer1->start();
+}
+
+void TFormFiyatGor::Timer1Timer()
+{
+    close();
+}
+
+void TFormFiyatGor::sBitBtn1Click()
+{
+    close();
+}
+
+void TFormFiyatGor::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    Timer1->stop();
+    if (m_lock)
+        m_lock->release();
+    emit closed();
+}
+
+} // namespace karven

@@ -1,0 +1,157 @@
+#include "sale/UnitTUTARGIR.h"
+
+#include "platform/Prompt.h"
+#include "platform/ScreenMetrics.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/WindowShape.h"
+#include "sale/SaleKeyPanel.h"
+#include "sale/logic/CashierSale.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace karven {
+
+namespace {
+
+struct Key
+{
+    const char* label; // the caption label, named after its handler
+    const char* caption;
+    QRect design;
+    int font;
+};
+
+const Key DigitKeys[] = {
+    {"Label426", "1", {15, 135, 120, 100}, 63}, {"Label1", "2", {142, 135, 120, 100}, 63},
+    {"Label2", "3", {270, 135, 120, 100}, 63},  {"Label4", "4", {15, 240, 120, 100}, 63},
+    {"Label5", "5", {142, 240, 120, 100}, 63},  {"Label6", "6", {270, 240, 120, 100}, 63},
+    {"Label8", "7", {15, 345, 120, 100}, 63},   {"Label9", "8", {142, 345, 120, 100}, 63},
+    {"Label10", "9", {270, 345, 120, 100}, 63}, {"Label12", ",", {15, 451, 120, 100}, 63},
+    {"Label13", "0", {142, 451, 120, 100}, 63},
+};
+
+} // namespace
+
+TFormTUTARGIR* TFormTUTARGIR::open(CashierSale& sale, qint64 urunSatisNo, AmountKind kind, QWidget* saleScreen)
+{
+    if (sale.isEmpty()) {
+        prompt().information(CashierSale::emptyCartText(), QStringLiteral("KARVEN"), saleScreen);
+        return nullptr;
+    }
+    auto* keypad = new TFormTUTARGIR(sale, urunSatisNo, kind, saleScreen);
+    keypad->show();
+    keypad->raise();
+    keypad->activateWindow();
+    return keypad;
+}
+
+TFormTUTARGIR::TFormTUTARGIR(CashierSale& sale, qint64 urunSatisNo, AmountKind kind, QWidget* saleScreen)
+    : QWidget(saleScreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_sale(sale),
+      m_urunSatisNo(urunSatisNo), m_kind(kind)
+{
+    setObjectName(QStringLiteral("FormTUTARGIR"));
+    setWindowTitle(QStringLiteral("TUTAR GİR"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, SaleKeyPanel::windowColour());
+    setPalette(p);
+    resize(401, 563);
+
+    sEdit1 = new QLineEdit(this);
+    sEdit1->setObjectName(QStringLiteral("sEdit1"));
+    sEdit1->setGeometry(16, 28, 250, 97);
+    sEdit1->setFont(arialPixels(81));
+    sEdit1->installEventFilter(this);
+
+    for (const Key& k : DigitKeys) {
+        auto* key = new SaleKeyPanel(this, QString(), QString::fromLatin1(k.label), QString::fromLatin1(k.caption),
+                                     k.design, SaleKeyPanel::keyColour(), k.font);
+        const QString text = QString::fromLatin1(k.caption);
+        connectGuarded(key, &SaleKeyPanel::clicked, this, [this, text] { appendKey(text); });
+    }
+    auto* sil = new SaleKeyPanel(this, QString(), QStringLiteral("Label14"), QStringLiteral("SİL"),
+                                 QRect(270, 451, 120, 100), SaleKeyPanel::keyColour(), 23);
+    connectGuarded(sil, &SaleKeyPanel::clicked, this, [this] { Label14Click(); });
+    auto* tamam = new SaleKeyPanel(this, QString(), QStringLiteral("Label3"), QStringLiteral("TAMAM"),
+                                   QRect(270, 28, 120, 60), SaleKeyPanel::closeColour(), 20);
+    connectGuarded(tamam, &SaleKeyPanel::clicked, this, [this] { Label3Click(); });
+    auto* vazgec = new SaleKeyPanel(this, QString(), QStringLiteral("Label7"), QStringLiteral("VAZGEÇ"),
+                                    QRect(270, 84, 120, 45), SaleKeyPanel::closeColour(), 20);
+    connectGuarded(vazgec, &SaleKeyPanel::clicked, this, [this] { Label7Click(); });
+
+    const QSize screen = ScreenMetrics::primaryScreenSize();
+    scaleWidgetTree(this, screen.width(), DesignWidth);
+    applyRoundedClip(sEdit1, RoundedClip{7, 7, 2, 2, 7});
+    applyRoundedClip(this);
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+
+    m_lock = OpenerLock::lock(saleScreen, this);
+    sEdit1->setFocus();
+}
+
+void TFormTUTARGIR::appendKey(const QString& text)
+{
+    // The on-screen keys are not filtered: what they make is checked on "TAMAM".
+    sEdit1->setText(sEdit1->text() + text);
+}
+
+void TFormTUTARGIR::Label14Click()
+{
+    sEdit1->setText(sEdit1->text().chopped(sEdit1->text().isEmpty() ? 0 : 1));
+}
+
+void TFormTUTARGIR::Label3Click()
+{
+    QString error;
+    const std::optional<Currency> value = keypadValue(sEdit1->text(), &error);
+    if (!value) {
+        prompt().information(error, QStringLiteral("KARVEN"), this);
+        return;
+    }
+    const std::optional<CartLine> line = CartStore(m_sale.database()).line(m_urunSatisNo, &error);
+    if (!line) {
+        prompt().information(error.isEmpty() ? CashierSale::emptyCartText() : error, QStringLiteral("KARVEN"), this);
+        return;
+    }
+    const Currency quantity = m_kind == AmountKind::Quantity ? *value : line->BirimAdedi;
+    const Currency price = m_kind == AmountKind::Price ? *value : line->BirimSatisFiyati;
+    const SaleResult result = m_sale.changeLine(m_urunSatisNo, quantity, price);
+    if (!result.ok) {
+        announce(result, this);
+        return;
+    }
+    emit applied(m_kind, *value);
+    close();
+}
+
+void TFormTUTARGIR::Label7Click()
+{
+    close();
+}
+
+bool TFormTUTARGIR::eventFilter(QObject* watched, QEvent* event)
+{
+    // sEdit1KeyPress: typed keys pass the amount filter; keys without text (arrows, Enter) go through.
+    if (watched == sEdit1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.size() == 1 && text[0].isPrint() && !amountKeyAccepted(sEdit1->text(), text[0]))
+            return true;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormTUTARGIR::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (m_lock)
+        m_lock->release();
+    emit closed();
+}
+
+} // namespace karven
