@@ -4,12 +4,11 @@
 #include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/DesktopPlatform.h"
+#include "shell/Mdiunit.h"
 #include "shell/logic/ProgramStart.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QMainWindow>
 #include <QTextStream>
 
 namespace karven {
@@ -53,15 +52,18 @@ int runProgram(int argc, char** argv)
         return 1;
     }
 
-    // Placeholder main window until the shell's windows arrive; the sale screen follows it.
-    QMainWindow mainWindow;
-    mainWindow.setWindowTitle(Title);
-    auto* note = new QLabel(QStringLiteral("Veritabanı açıldı. Program pencereleri hazırlanıyor."), &mainWindow);
-    note->setAlignment(Qt::AlignCenter);
-    mainWindow.setCentralWidget(note);
-    mainWindow.showMaximized();
+    int code = 0;
+    {
+        // The main window registers itself in the application context; its start-up timer signs in.
+        TMdiForm mainWindow;
+        QObject::connect(&mainWindow, &TMdiForm::programEndRequested, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        mainWindow.showMaximized();
 
-    const int code = app.exec();
+        // the sale screen is created here
+
+        code = app.exec();
+    }
     Database::close();
     return code;
 }
