@@ -534,7 +534,7 @@ void TMdiForm::setBannerVisible(bool visible)
     placeChildren();
 }
 
-void TMdiForm::setBannerColours(const QColor& background, const QColor& text)
+void TMdiForm::setBannerColours(QColor background, QColor text)
 {
     m_bannerBackground = background;
     m_bannerText = text;

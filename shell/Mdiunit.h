@@ -100,7 +100,7 @@ private:
     void sSpeedButton0MouseDown(HomeTileButton* button, QPoint globalPos);
     void runTile(int tile);
     void setBannerVisible(bool visible);
-    void setBannerColours(const QColor& background, const QColor& text);
+    void setBannerColours(QColor background, QColor text);
     void backOfficeClosed(QObject* gone);
     void placeChildren();
     void databaseSwitched();
