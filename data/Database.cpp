@@ -343,7 +343,8 @@ bool Database::switchTo(const QString& path, QString* error)
     db.setDatabaseName(connectionUri(QFileInfo(path)));
     QString failure;
     if (!db.open())
-        failure = QStringLiteral("Veritabanı dosyası açılamadı:\n%1\n%2").arg(shownPath(path), db.lastError().databaseText());
+        failure =
+            QStringLiteral("Veritabanı dosyası açılamadı:\n%1\n%2").arg(shownPath(path), db.lastError().databaseText());
     else
         failure = prepareConnection(db, path);
     if (failure.isEmpty())

@@ -11,12 +11,13 @@ QList<LowStockProduct> lowStockProducts(const QSqlDatabase& db, QString* error)
     QList<LowStockProduct> products;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!sql::exec(q,
-                   QStringLiteral("SELECT UrunNo, SeriNumarasi, UrunAdi, GrupAdi, StoktakiBirimMiktari, BirimAlisFiyati, "
-                                  "BirimSatisFiyati, BirimSatisFiyati2, \"LIMIT\" FROM Urunler "
-                                  "WHERE \"LIMIT\" > 0 AND IFNULL(StoktakiBirimMiktari, 0) <= \"LIMIT\" "
-                                  "ORDER BY GrupAdi COLLATE TURKCE, UrunNo"),
-                   {}, error)) {
+    if (!sql::exec(
+            q,
+            QStringLiteral("SELECT UrunNo, SeriNumarasi, UrunAdi, GrupAdi, StoktakiBirimMiktari, BirimAlisFiyati, "
+                           "BirimSatisFiyati, BirimSatisFiyati2, \"LIMIT\" FROM Urunler "
+                           "WHERE \"LIMIT\" > 0 AND IFNULL(StoktakiBirimMiktari, 0) <= \"LIMIT\" "
+                           "ORDER BY GrupAdi COLLATE TURKCE, UrunNo"),
+            {}, error)) {
         return products;
     }
     while (q.next()) {

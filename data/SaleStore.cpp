@@ -241,7 +241,8 @@ qint64 SaleStore::nextSaleNumber(QString* error) const
 bool SaleStore::hasSalesOn(const QDate& day, QString* error) const
 {
     QSqlQuery q(m_db);
-    if (!sql::exec(q, QStringLiteral("SELECT 1 FROM Satislar WHERE SatisTarihi = ? LIMIT 1"), {sql::isoDate(day)}, error))
+    if (!sql::exec(q, QStringLiteral("SELECT 1 FROM Satislar WHERE SatisTarihi = ? LIMIT 1"), {sql::isoDate(day)},
+                   error))
         return false;
     return q.next();
 }

@@ -34,8 +34,7 @@ void HomeTileButton::paintEvent(QPaintEvent*)
     p.setFont(font());
     const int margin = 10;
     const QRect textArea(margin, 0, width() - 2 * margin, height());
-    const QRect textBox =
-        p.fontMetrics().boundingRect(textArea, Qt::AlignHCenter | Qt::TextWordWrap, caption);
+    const QRect textBox = p.fontMetrics().boundingRect(textArea, Qt::AlignHCenter | Qt::TextWordWrap, caption);
     const int total = m_picture.height() + kGap + textBox.height();
     const int top = std::max(0, (height() - total) / 2);
     p.drawPixmap((width() - m_picture.width()) / 2, top, m_picture);

@@ -309,8 +309,8 @@ void TMdiForm::placeChildren()
 
 bool TMdiForm::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool leftRelease = event->type() == QEvent::MouseButtonRelease &&
-                             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    const bool leftRelease =
+        event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     if (watched == Image2 && event->type() == QEvent::MouseButtonDblClick) {
         guarded([this] { Image2DblClick(); });
         return true;
@@ -597,22 +597,23 @@ void TMdiForm::databaseSwitched()
 void TMdiForm::Timer1Timer()
 {
     Timer1->stop();
-    StartupSignIn::begin(m_accounts, m_cashierFlags, this, registeredSaleScreen(), [this](const StartupOutcome& outcome) {
-        AppContext& context = AppContext::instance();
-        switch (outcome.kind) {
-        case StartupOutcome::Kind::EndProgram:
-            emit programEndRequested();
-            return;
-        case StartupOutcome::Kind::SignedIn:
-            context.session = outcome.session;
-            if (outcome.openCustomerDisplay)
-                openCustomerDisplay();
-            return;
-        case StartupOutcome::Kind::NobodyNeeded:
-            context.session = Session();
-            return;
-        }
-    });
+    StartupSignIn::begin(m_accounts, m_cashierFlags, this, registeredSaleScreen(),
+                         [this](const StartupOutcome& outcome) {
+                             AppContext& context = AppContext::instance();
+                             switch (outcome.kind) {
+                             case StartupOutcome::Kind::EndProgram:
+                                 emit programEndRequested();
+                                 return;
+                             case StartupOutcome::Kind::SignedIn:
+                                 context.session = outcome.session;
+                                 if (outcome.openCustomerDisplay)
+                                     openCustomerDisplay();
+                                 return;
+                             case StartupOutcome::Kind::NobodyNeeded:
+                                 context.session = Session();
+                                 return;
+                             }
+                         });
 }
 
 } // namespace karven

@@ -112,7 +112,8 @@ TEST(DatabaseSwitch, AtStartAStoredPathThatFailsFallsBackWithAWarning)
 
     settings.setValue(kDatabasePathSetting, QDir(db.folder()).filePath(QStringLiteral("tasindi.db")));
     const QString warning = connectStoredDatabase();
-    EXPECT_TRUE(warning.startsWith(QStringLiteral("Kayıtlı veritabanı açılamadı, \"veritabani.db\" ile devam ediliyor.")))
+    EXPECT_TRUE(
+        warning.startsWith(QStringLiteral("Kayıtlı veritabanı açılamadı, \"veritabani.db\" ile devam ediliyor.")))
         << warning.toStdString();
     EXPECT_EQ(Database::filePath(), QFileInfo(db.path()).absoluteFilePath());
     EXPECT_FALSE(settings.value(kDatabasePathSetting).isEmpty()); // kept for when the file is back

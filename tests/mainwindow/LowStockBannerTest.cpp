@@ -23,11 +23,11 @@ namespace {
 
 void addProduct(const QString& name, const QString& group, qint64 limit, qint64 stock, qint64 purchase, qint64 sale)
 {
-    ProgramDatabase::exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, GrupAdi, SeriNumarasi, \"LIMIT\", "
-                                         "StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                          {name, group, QStringLiteral("B-") + name, limit * 10000, stock * 10000, purchase * 10000,
-                           sale * 10000});
+    ProgramDatabase::exec(
+        QStringLiteral("INSERT INTO Urunler (UrunAdi, GrupAdi, SeriNumarasi, \"LIMIT\", "
+                       "StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {name, group, QStringLiteral("B-") + name, limit * 10000, stock * 10000, purchase * 10000, sale * 10000});
 }
 
 // Clicks the banner; the preview that opens prints once and is closed. Returns what was printed.

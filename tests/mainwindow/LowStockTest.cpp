@@ -17,9 +17,7 @@ namespace {
 // Stores a product; money in whole units as text ("5.5"), nullopt for an empty column.
 void addProduct(const QString& name, const QString& group, std::optional<double> limit, std::optional<double> stock)
 {
-    auto raw = [](std::optional<double> value) {
-        return value ? QVariant(qint64(*value * 10000)) : QVariant();
-    };
+    auto raw = [](std::optional<double> value) { return value ? QVariant(qint64(*value * 10000)) : QVariant(); };
     ProgramDatabase::exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, GrupAdi, SeriNumarasi, \"LIMIT\", "
                                          "StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati) "
                                          "VALUES (?, ?, ?, ?, ?, 10000, 20000)"),
@@ -47,9 +45,15 @@ TEST(LowStock, ListsProductsAtOrBelowAPositiveLimit)
         bool listed;
     };
     const Case cases[] = {
-        {"esit", 5, 5, true},           {"ustunde", 5, 5.5, false},     {"altinda", 5, 4.9999, true},
-        {"limitsiz", 0, 0, false},      {"limitsiz eksi", 0, -3, false}, {"eksi limit", -1, -5, false},
-        {"bos limit", std::nullopt, 0, false}, {"bos stok", 3, std::nullopt, true}, {"eksi stok", 3, -2, true},
+        {"esit", 5, 5, true},
+        {"ustunde", 5, 5.5, false},
+        {"altinda", 5, 4.9999, true},
+        {"limitsiz", 0, 0, false},
+        {"limitsiz eksi", 0, -3, false},
+        {"eksi limit", -1, -5, false},
+        {"bos limit", std::nullopt, 0, false},
+        {"bos stok", 3, std::nullopt, true},
+        {"eksi stok", 3, -2, true},
     };
     for (const Case& c : cases)
         addProduct(QString::fromUtf8(c.name), QStringLiteral("GENEL"), c.limit, c.stock);
@@ -70,7 +74,9 @@ TEST(LowStock, ListsProductsAtOrBelowAPositiveLimit)
     const ReportData data = list.reportData(QStringLiteral("KARVEN MARKET"));
     const ReportDataSet* rows = data.dataSet(reportNames::lowStock);
     ASSERT_NE(rows, nullptr);
-    EXPECT_TRUE(rows->rows.at(expected.indexOf(QStringLiteral("bos stok"))).value(QStringLiteral("StoktakiBirimMiktari")).isNull());
+    EXPECT_TRUE(rows->rows.at(expected.indexOf(QStringLiteral("bos stok")))
+                    .value(QStringLiteral("StoktakiBirimMiktari"))
+                    .isNull());
     EXPECT_EQ(data.dataSet(reportNames::shop)->rows.first().value(QStringLiteral("UreticiAdi")).toString(),
               QStringLiteral("KARVEN MARKET"));
 }

@@ -53,7 +53,8 @@ TEST(MainWindowReports, ProductsListWithStockValuesAndTheirSums)
                            {QStringLiteral("BirimSatisFiyati"), money(sale)}};
     };
     ReportData data;
-    data.addDataSet(reportNames::products, {item("8690001", "Çay", "2.5", "10", "16"), item("8690002", "Şeker", "1000", "3", "4.25")});
+    data.addDataSet(reportNames::products,
+                    {item("8690001", "Çay", "2.5", "10", "16"), item("8690002", "Şeker", "1000", "3", "4.25")});
     data.addDataSet(reportNames::shop, shopRow());
     const ReportDocument document = laidOut(productsReport(), data);
     ASSERT_EQ(document.pages.size(), 1);

@@ -1,6 +1,5 @@
 #include "ProgramDatabase.h"
 
-#include "support/TestEnvironment.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "shell/HomeTileButton.h"
@@ -10,6 +9,7 @@
 #include "shell/logic/AppContext.h"
 #include "shell/logic/DatabaseConnection.h"
 #include "support/FakePrinterSink.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDate>
@@ -155,7 +155,9 @@ TEST_F(MainWindowTest, OneBadColourTextLeavesOnlyItsTileAtTheDesignColour)
 {
     QStringList colours;
     for (int k = 0; k < kHomeTileCount; ++k)
-        colours << QStringLiteral("BUTON%1 = '$00%2'").arg(k).arg(QString::number(0x10 * k + 0x0F, 16).rightJustified(6, u'0'));
+        colours << QStringLiteral("BUTON%1 = '$00%2'")
+                       .arg(k)
+                       .arg(QString::number(0x10 * k + 0x0F, 16).rightJustified(6, u'0'));
     ProgramDatabase::exec(QStringLiteral("UPDATE ANASAYFABUTONLAR SET %1, BUTON7 = 'kirmizimsi' WHERE no = 1")
                               .arg(colours.join(QStringLiteral(", "))));
     TMdiForm* window = open();
@@ -179,7 +181,8 @@ TEST_F(MainWindowTest, BackOfficeTilesOpenInsideAndBringTheTilesBackWhenClosed)
     ASSERT_NE(child, nullptr);
     EXPECT_TRUE(child->isVisible());
     EXPECT_TRUE(child->parentWidget()->isMaximized());
-    EXPECT_TRUE(part<QLabel>(child, QStringLiteral("mesajLabel"))->text() == QStringLiteral("Bu pencere hazırlanıyor."));
+    EXPECT_TRUE(part<QLabel>(child, QStringLiteral("mesajLabel"))->text() ==
+                QStringLiteral("Bu pencere hazırlanıyor."));
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(window->butonAdiRENK(), QStringLiteral("0"));
 
@@ -283,7 +286,8 @@ TEST_F(MainWindowTest, BackgroundPictureFromTheSettings)
     SettingsStore settings;
     settings.setValue(QStringLiteral("ResimYolu"), QDir::current().filePath(QStringLiteral("silinmis.jpg")));
     TMdiForm* window = open();
-    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !")});
+    EXPECT_EQ(testPrompt().texts(),
+              QStringList{QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !")});
     EXPECT_TRUE(part<QLabel>(window, QStringLiteral("Image1"))->pixmap().isNull());
     form.reset();
     testPrompt().clear();
