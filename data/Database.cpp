@@ -199,6 +199,12 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
     return QString();
 }
 
+// The name a connection is opened with: mode=rw, so a file removed meanwhile is reported, never created empty.
+QString connectionUri(const QFileInfo& info)
+{
+    return QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+}
+
 void removeFileSet(const QString& path)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
@@ -271,9 +277,7 @@ OpenResult Database::open(const QString& path, const QString& connectionName)
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        // mode=rw: a file removed meanwhile is reported, never created empty.
-        db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                           QStringLiteral("?mode=rw"));
+        db.setDatabaseName(connectionUri(info));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
             result.error = QStringLiteral("Veritabanı dosyası açılamadı:\n%1\n%2")
@@ -300,6 +304,59 @@ void Database::close(const QString& connectionName)
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
+}
+
+QString Database::filePath(const QString& connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName))
+        return QString();
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.isOpen())
+        return QString();
+    return QUrl(db.databaseName().section(QLatin1Char('?'), 0, 0)).toLocalFile();
+}
+
+bool Database::switchTo(const QString& path, QString* error)
+{
+    const QString probeName = programConnectionName() + QStringLiteral("-deneme");
+    QString probeError;
+    {
+        const OpenResult probe = open(path, probeName);
+        probeError = probe.error;
+    }
+    close(probeName);
+    if (!probeError.isEmpty()) {
+        sql::setError(error, probeError);
+        return false;
+    }
+
+    QSqlDatabase db = connection();
+    if (!db.isValid()) {
+        const OpenResult opened = open(path);
+        sql::setError(error, opened.error);
+        return opened.ok();
+    }
+    // The same connection object is reopened, so copies of it held by stores follow it to the new file.
+    const QString previousName = db.databaseName();
+    const QString previousPath = filePath();
+    db.close();
+    db.setDatabaseName(connectionUri(QFileInfo(path)));
+    QString failure;
+    if (!db.open())
+        failure =
+            QStringLiteral("Veritabanı dosyası açılamadı:\n%1\n%2").arg(shownPath(path), db.lastError().databaseText());
+    else
+        failure = prepareConnection(db, path);
+    if (failure.isEmpty())
+        return true;
+
+    // The file changed between the check and the switch: go back to the one in use.
+    db.close();
+    db.setDatabaseName(previousName);
+    if (!db.open() || !prepareConnection(db, previousPath).isEmpty())
+        failure += QStringLiteral("\nÖnceki veritabanı da yeniden açılamadı:\n%1").arg(shownPath(previousPath));
+    sql::setError(error, failure);
+    return false;
 }
 
 bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work, QString* error)

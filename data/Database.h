@@ -40,6 +40,15 @@ public:
     // The program's connection.
     static QSqlDatabase connection() { return QSqlDatabase::database(programConnectionName(), false); }
 
+    // The absolute path of the file a connection made by open() reads; empty when it is not open.
+    static QString filePath(const QString& connectionName = programConnectionName());
+
+    // Moves the program's connection to another shop database. The new file is opened and checked on a
+    // connection of its own first; only when it passes is the program's connection closed and reopened on it,
+    // so every store made from connection() reads the new file from then on. On failure the database in use
+    // stays in use and *error says why (Turkish).
+    static bool switchTo(const QString& path, QString* error = nullptr);
+
     // Runs work in one transaction (a savepoint inside an open one): keeps its writes when work returns true,
     // undoes all of them when it returns false, throws or the commit fails. The error text is work's own, or
     // a Turkish text of the failure.

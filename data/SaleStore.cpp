@@ -238,4 +238,13 @@ qint64 SaleStore::nextSaleNumber(QString* error) const
     return q.value(0).toLongLong() + 1;
 }
 
+bool SaleStore::hasSalesOn(const QDate& day, QString* error) const
+{
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("SELECT 1 FROM Satislar WHERE SatisTarihi = ? LIMIT 1"), {sql::isoDate(day)},
+                   error))
+        return false;
+    return q.next();
+}
+
 } // namespace karven

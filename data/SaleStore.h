@@ -88,6 +88,9 @@ public:
     // The number the next sale will most likely get: the provisional receipt number of new cart lines.
     qint64 nextSaleNumber(QString* error = nullptr) const;
 
+    // Whether any sale was posted on day; false and *error set when the read fails.
+    bool hasSalesOn(const QDate& day, QString* error = nullptr) const;
+
 private:
     QSqlDatabase m_db;
 };

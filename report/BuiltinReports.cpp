@@ -412,4 +412,194 @@ ReportTemplate daySummaryReport()
     return report;
 }
 
+namespace {
+
+// Date and time at the left, the shop's name centred: the title of the A4 lists.
+QList<ReportObject> listTitle()
+{
+    return {reportText({0, 0, 30, 4.5}, QStringLiteral("[Date]"), 13),
+            reportText({0, 5, 30, 4.5}, QStringLiteral("[Time]"), 13),
+            reportText({30, 0, 130, 9}, field(shop, QStringLiteral("UreticiAdi")), 29, false, ReportHAlign::Center)};
+}
+
+ReportBand pageFooter()
+{
+    return reportBand(Kind::PageFooter, QStringLiteral("PageFooter1"), 6, {pageNumber({170, 1, 20, 5})});
+}
+
+} // namespace
+
+ReportTemplate productsReport()
+{
+    ReportTemplate report;
+    report.name = QStringLiteral("Urunler");
+    const QString ds = products;
+    const QString stock = QStringLiteral("StoktakiBirimMiktari");
+
+    report.bands.append(reportBand(Kind::ReportTitle, QStringLiteral("ReportTitle1"), 12, listTitle()));
+    report.bands.append(
+        reportBand(Kind::PageHeader, QStringLiteral("PageHeader1"), 8,
+                   {reportText({0, 1, 30, 5}, QStringLiteral("Barkod"), 16, true, ReportHAlign::Center),
+                    reportText({30, 1, 55, 5}, QStringLiteral("Stok Adı"), 16, true),
+                    reportText({85, 1.5, 105, 4.5},
+                               QStringLiteral("Miktar | Alış Fiyatı | Alış Tutarı | Satış Fiyatı | Satış Tutarı"), 13,
+                               true, ReportHAlign::Right),
+                    reportLine(0, 7, 190)}));
+
+    ReportBand rows =
+        reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 4.5,
+                   {reportText({0, 0, 30, 4.5}, field(ds, QStringLiteral("SeriNumarasi")), 13),
+                    reportText({30, 0, 55, 4.5}, field(ds, QStringLiteral("UrunAdi")), 13),
+                    reportText({85, 0, 15, 4.5}, field(ds, stock), 13, false, ReportHAlign::Right),
+                    moneyText({100, 0, 22, 4.5}, field(ds, QStringLiteral("BirimAlisFiyati")), 13),
+                    moneyText({122, 0, 24, 4.5},
+                              QStringLiteral("[%1]").arg(product(ds, stock, QStringLiteral("BirimAlisFiyati"))), 13),
+                    moneyText({146, 0, 22, 4.5}, field(ds, QStringLiteral("BirimSatisFiyati")), 13),
+                    moneyText({168, 0, 22, 4.5},
+                              QStringLiteral("[%1]").arg(product(ds, stock, QStringLiteral("BirimSatisFiyati"))), 13)});
+    rows.dataSet = ds;
+    report.bands.append(rows);
+
+    report.bands.append(reportBand(
+        Kind::Footer, QStringLiteral("Footer1"), 16,
+        {reportLine(0, 1, 190),
+         reportText({40, 2, 100, 5}, QStringLiteral("Stokların Toplam AlışTutarı :"), 16, true, ReportHAlign::Right),
+         moneyText({140, 2, 50, 5},
+                   sum(product(ds, stock, QStringLiteral("BirimAlisFiyati")), QStringLiteral("MasterData1")), 16, true),
+         reportText({40, 10, 100, 5}, QStringLiteral("Toplam Satış Tutarı :"), 16, true, ReportHAlign::Right),
+         moneyText({140, 10, 50, 5},
+                   sum(product(ds, stock, QStringLiteral("BirimSatisFiyati")), QStringLiteral("MasterData1")), 16,
+                   true)}));
+    report.bands.append(pageFooter());
+    return report;
+}
+
+ReportTemplate customerDebtsReport()
+{
+    ReportTemplate report;
+    report.name = QStringLiteral("Musteriler");
+    const QString ds = customers;
+
+    report.bands.append(reportBand(Kind::ReportTitle, QStringLiteral("ReportTitle1"), 12, listTitle()));
+    report.bands.append(
+        reportBand(Kind::PageHeader, QStringLiteral("PageHeader1"), 7,
+                   {reportText({0, 1, 25, 4.5}, QStringLiteral("Müşteri No"), 13, true),
+                    reportText({25, 1, 70, 4.5}, QStringLiteral("Müşteri Adı"), 13, true),
+                    reportText({95, 1, 45, 4.5}, QStringLiteral("Telefon Numarası"), 13, true),
+                    reportText({140, 1, 50, 4.5}, QStringLiteral("Toplam Borç"), 13, true), reportLine(0, 6, 190)}));
+
+    ReportObject debt = reportText({140, 0, 50, 4.5}, field(ds, QStringLiteral("ToplamBorc")), 13);
+    debt.format = money;
+    ReportBand rows =
+        reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 4.5,
+                   {reportText({0, 0, 25, 4.5}, field(ds, QStringLiteral("MusteriNo")), 13),
+                    reportText({25, 0, 70, 4.5}, field(ds, QStringLiteral("AdiSoyadi")), 13),
+                    reportText({95, 0, 45, 4.5}, field(ds, QStringLiteral("TelefonNumarasi")), 13), debt});
+    rows.dataSet = ds;
+    report.bands.append(rows);
+
+    ReportObject total =
+        reportText({140, 1.5, 50, 4.5},
+                   sum(QStringLiteral("<%1.\"ToplamBorc\">").arg(ds), QStringLiteral("MasterData1")), 13, true);
+    total.format = money;
+    report.bands.append(reportBand(
+        Kind::Footer, QStringLiteral("Footer1"), 7,
+        {reportLine(0, 0.5, 190), reportText({95, 1.5, 45, 4.5}, QStringLiteral("Toplam :"), 13, true), total}));
+    report.bands.append(pageFooter());
+    return report;
+}
+
+ReportTemplate customerSalesReport()
+{
+    ReportTemplate report;
+    report.name = QStringLiteral("SatisRaporu");
+    const QString ds = customerSaleLines;
+
+    report.bands.append(reportBand(
+        Kind::ReportTitle, QStringLiteral("ReportTitle1"), 30,
+        {reportText({0, 0, 190, 9}, field(shop, QStringLiteral("UreticiAdi")), 29, false, ReportHAlign::Center),
+         reportText({0, 10, 30, 4.5}, QStringLiteral("[Date]"), 13),
+         reportText({0, 15, 30, 4.5}, QStringLiteral("[Time]"), 13),
+         reportText({30, 11, 130, 7}, QStringLiteral("CARİ/MÜŞTERİ SATIŞ RAPORU"), 23, false, ReportHAlign::Center),
+         reportText({0, 23, 190, 5.5}, QStringLiteral("Müşteri Adı : ") + field(customers, QStringLiteral("AdiSoyadi")),
+                    16, true)}));
+
+    ReportBand header =
+        reportBand(Kind::GroupHeader, QStringLiteral("GroupHeader1"), 13,
+                   {framedCell({0, 2, 60, 5.5}, QStringLiteral("FİŞ NO : ") + field(ds, QStringLiteral("SatisNo")), 13,
+                               false, ReportHAlign::Left),
+                    framedCell({60, 2, 60, 5.5}, QStringLiteral("TARİH : ") + field(ds, QStringLiteral("SatisTarihi")),
+                               13, false, ReportHAlign::Left),
+                    framedCell({0, 7.5, 90, 5.5}, QStringLiteral("ÜRÜN ADI"), 13, false, ReportHAlign::Center),
+                    framedCell({90, 7.5, 30, 5.5}, QStringLiteral("MİKTAR"), 13, false, ReportHAlign::Center),
+                    framedCell({120, 7.5, 35, 5.5}, QStringLiteral("BİRİM FİYAT"), 13, false, ReportHAlign::Center),
+                    framedCell({155, 7.5, 35, 5.5}, QStringLiteral("TUTAR"), 13, false, ReportHAlign::Center)});
+    header.condition = QStringLiteral("%1.\"SatisNo\"").arg(ds);
+    report.bands.append(header);
+
+    ReportObject unitPrice =
+        framedCell({120, 0, 35, 5}, field(ds, QStringLiteral("BirimSatisFiyati")), 13, false, ReportHAlign::Right);
+    unitPrice.format = money;
+    ReportObject amount =
+        framedCell({155, 0, 35, 5}, field(ds, QStringLiteral("UrunSatisTutari")), 13, false, ReportHAlign::Right);
+    amount.format = money;
+    ReportBand rows = reportBand(
+        Kind::MasterData, QStringLiteral("MasterData1"), 5,
+        {framedCell({0, 0, 90, 5}, field(ds, QStringLiteral("UrunAdi")), 13, false, ReportHAlign::Left),
+         framedCell({90, 0, 30, 5}, field(ds, QStringLiteral("BirimAdedi")), 13, false, ReportHAlign::Center),
+         unitPrice, amount});
+    rows.dataSet = ds;
+    report.bands.append(rows);
+
+    const QString total = sum(QStringLiteral("<%1.\"UrunSatisTutari\">").arg(ds), QStringLiteral("MasterData1"));
+    ReportObject receiptTotal =
+        reportText({90, 1, 100, 5}, QStringLiteral("FİŞ TUTAR : ") + total, 15, true, ReportHAlign::Right);
+    receiptTotal.format = money;
+    ReportBand groupFooter =
+        reportBand(Kind::GroupFooter, QStringLiteral("GroupFooter1"), 9, {receiptTotal, reportLine(0, 7.5, 190)});
+    groupFooter.group = QStringLiteral("GroupHeader1");
+    report.bands.append(groupFooter);
+
+    ReportObject grandTotal = framedCell({120, 1, 70, 7}, total, 16, true, ReportHAlign::Center);
+    grandTotal.format = money;
+    report.bands.append(
+        reportBand(Kind::Footer, QStringLiteral("Footer1"), 9,
+                   {framedCell({0, 1, 120, 7}, QStringLiteral("GENEL FİŞ TOPLAM  :"), 16, true, ReportHAlign::Right),
+                    grandTotal}));
+    report.bands.append(pageFooter());
+    return report;
+}
+
+ReportTemplate shelfLabelReport()
+{
+    ReportTemplate report;
+    report.name = QStringLiteral("Etiket");
+    report.page.width = 38;
+    report.page.height = 100;
+    report.page.margins = QMarginsF(1, 1, 1, 1);
+
+    ReportObject name =
+        reportText({1, 0, 15, 96}, field(products, QStringLiteral("UrunAdi")), 29, true, ReportHAlign::Center);
+    name.rotation = 90;
+    name.wordWrap = true;
+    ReportObject price = moneyText({16, 14, 14, 33}, field(products, QStringLiteral("BirimSatisFiyati")), 48, true);
+    price.rotation = 90;
+    ReportObject barcode;
+    barcode.type = ReportObject::Type::Barcode;
+    barcode.name = QStringLiteral("BarCode1");
+    barcode.rect = QRectF(16, 54, 14, 40);
+    barcode.text = field(products, QStringLiteral("SeriNumarasi"));
+    barcode.barcodeType = BarcodeType::Ean13;
+    barcode.moduleWidth = 1.3 * 25.4 / 96;
+    barcode.rotation = 90;
+    ReportObject picture;
+    picture.type = ReportObject::Type::Picture;
+    picture.name = QStringLiteral("Picture1");
+    picture.rect = QRectF(18, 5, 25, 7);
+    picture.rotation = 90;
+    // No data band: the objects show the current row.
+    report.pageObjects = {name, price, barcode, picture};
+    return report;
+}
+
 } // namespace karven

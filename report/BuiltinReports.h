@@ -13,6 +13,8 @@ inline const QString shop = QStringLiteral("frxDBDatasetureticiler");
 inline const QString receiptFooter = QStringLiteral("TABLO3");
 inline const QString products = QStringLiteral("frxDBDatasetURUNLER");
 inline const QString lowStock = QStringLiteral("TUKENECEKURUNLER");
+inline const QString customers = QStringLiteral("frxDBDatasetMusteriler");
+inline const QString customerSaleLines = QStringLiteral("SATILANURUNLER");
 inline const QString daySummary = QStringLiteral("frxDBDatasetGunOzeti");
 inline const QString daySummary2 = QStringLiteral("frxDBDatasetGunOzeti2");
 // Receipt variables: the sale's discount and the total paid after it (both Currency). The receipt
@@ -43,5 +45,24 @@ ReportTemplate inventoryReport();
 // The day summary page, 72 × 130 mm, every object at a fixed place. Data sets daySummary and
 // daySummary2 (one staged row each, "Alan1".."Alan10") and shop.
 ReportTemplate daySummaryReport();
+
+// The products list of the reports window, A4: one line per row of products ("SeriNumarasi", "UrunAdi",
+// "StoktakiBirimMiktari", "BirimAlisFiyati", "BirimSatisFiyati") with its stock values, and their sums.
+// Data sets products and shop.
+ReportTemplate productsReport();
+
+// The customer debts list, A4: one line per row of customers ("MusteriNo", "AdiSoyadi", "TelefonNumarasi",
+// "ToplamBorc") and the sum of the debts. Data sets customers and shop.
+ReportTemplate customerDebtsReport();
+
+// One customer's sales, A4: the customer (first row of customers, "AdiSoyadi"), then the sold lines of
+// customerSaleLines ("SatisNo", "SatisTarihi", "UrunAdi", "BirimAdedi", "BirimSatisFiyati", "UrunSatisTutari")
+// grouped by receipt, each receipt with its sum, and the sum of all. Data sets customers, shop and
+// customerSaleLines.
+ReportTemplate customerSalesReport();
+
+// The shelf label, 38 × 100 mm, every object turned by 90 degrees: the name, the sale price and an EAN-13
+// barcode of the first row of products. Opened only for design.
+ReportTemplate shelfLabelReport();
 
 } // namespace karven

@@ -5,12 +5,11 @@
 #include "platform/SingleInstance.h"
 #include "platform/ui/DesktopPlatform.h"
 #include "sale/UnitUrunSatis.h"
+#include "shell/Mdiunit.h"
 #include "shell/logic/ProgramStart.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QMainWindow>
 #include <QTextStream>
 
 namespace karven {
@@ -54,17 +53,19 @@ int runProgram(int argc, char** argv)
         return 1;
     }
 
-    // Placeholder main window until the shell's windows arrive; the sale screen follows it.
-    QMainWindow mainWindow;
-    mainWindow.setWindowTitle(Title);
-    auto* note = new QLabel(QStringLiteral("Veritabanı açıldı. Program pencereleri hazırlanıyor."), &mainWindow);
-    note->setAlignment(Qt::AlignCenter);
-    mainWindow.setCentralWidget(note);
-    mainWindow.showMaximized();
-    auto saleScreen = createSaleScreen();
+    int code = 0;
+    {
+        // The main window registers itself in the application context; its start-up timer signs in.
+        TMdiForm mainWindow;
+        QObject::connect(&mainWindow, &TMdiForm::programEndRequested, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        mainWindow.showMaximized();
 
-    const int code = app.exec();
-    saleScreen.reset();
+        // The sale screen lives for the whole run, above the main window.
+        auto saleScreen = createSaleScreen();
+
+        code = app.exec();
+    }
     Database::close();
     return code;
 }

@@ -35,6 +35,9 @@ public:
     // ikinciEkran: the sale screen writes to the customer display only while this is on and a display exists.
     bool ikinciEkran = false;
     CustomerDisplayLink* activeCustomerDisplay() const { return ikinciEkran ? customerDisplay : nullptr; }
+    // The customer display was asked for at start (the "2Ekran" setting with two monitors, or "Evet" to the
+    // sign-in's question); whoever opens the display on the second monitor reads it.
+    bool customerDisplayRequested = false;
 
     // Tests start from a clean context.
     void reset() { *this = AppContext(); }

@@ -1,0 +1,611 @@
+#include "shell/Mdiunit.h"
+
+#include "data/Database.h"
+#include "data/SaleStore.h"
+#include "data/SettingsRowStore.h"
+#include "data/ShopStore.h"
+#include "platform/ColourText.h"
+#include "platform/Prompt.h"
+#include "platform/ScreenMetrics.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/WindowShape.h"
+#include "quicksale/QuickSalePress.h"
+#include "report/BuiltinReports.h"
+#include "report/ui/ReportPreview.h"
+#include "sale/UnitUrunSatis.h"
+#include "shell/HomeTileButton.h"
+#include "shell/MainWindowPictures.h"
+#include "shell/PlaceholderWindow.h"
+#include "shell/UnitBaglanti.h"
+#include "shell/UnitSifreDegisimi.h"
+#include "shell/UnitSifreGiris.h"
+#include "shell/logic/AppContext.h"
+#include "shell/logic/DatabaseConnection.h"
+#include "shell/logic/TileColours.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+
+namespace karven {
+
+namespace {
+
+const QString Title = QStringLiteral("KARVEN");
+
+QWidget* registeredSaleScreen()
+{
+    return AppContext::instance().saleScreen;
+}
+
+QColor systemColour(const char* name)
+{
+    return toQColor(readColourText(QString::fromLatin1(name)).value_or(ColourDefault));
+}
+
+// The tile's caption on one line, as the title of the window it opens.
+QString windowTitleOf(const MainWindowLayout& layout, int tile)
+{
+    return QString(layout.tile(tile).caption).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+}
+
+// A back-office window that is not built yet.
+QWidget* comingWindow(const QString& name, const QString& title)
+{
+    return new PlaceholderWindow(name, title);
+}
+
+// A dialog-like window that is not built yet.
+QWidget* comingDialog(const QString& name, const QString& title)
+{
+    return new PlaceholderWindow(name, title, nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+}
+
+} // namespace
+
+TMdiForm::TileHandler TMdiForm::tileHandler(int tile)
+{
+    static const std::array<TileHandler, kHomeTileCount> handlers{
+        &TMdiForm::MenuYeniUrunClick,          &TMdiForm::MenuYeniMusteriClick,
+        &TMdiForm::MenuUrunSatisClick,         &TMdiForm::MenuUrunSatisIptaliClick,
+        &TMdiForm::menuUrunBilgileriDClick,    &TMdiForm::MenuTumSatislarClick,
+        &TMdiForm::sSpeedButton6Click,         &TMdiForm::Masraflar1Click,
+        &TMdiForm::menuUreticiBilgileriDClick, &TMdiForm::MenuAylikOdemelerClick,
+        &TMdiForm::sSpeedButton10Click,        &TMdiForm::menuAcilisSifresiClick,
+        &TMdiForm::MenuBugununSatislariClick,  &TMdiForm::MenuSatisAyrintilariClick,
+        &TMdiForm::sSpeedButton14Click,        &TMdiForm::MenuCikisClick,
+    };
+    return handlers.at(tile);
+}
+
+TMdiForm::TMdiForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("MdiForm"));
+    setWindowTitle(Title);
+    AppContext::instance().mainWindow = this;
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, systemColour("clGradientInactiveCaption"));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setAlignment(Qt::AlignCenter);
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setAlignment(Qt::AlignCenter);
+    Image2->installEventFilter(this);
+
+    buildTiles();
+
+    m_baglanti = new TBaglantiEditoru(this);
+    connect(m_baglanti, &TBaglantiEditoru::connected, this, [this] { databaseSwitched(); });
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    m_mdiArea->hide();
+
+    Panel1 = new QLabel(QStringLiteral("DİKKAT!  Tükenmekte olan ürünleriniz bulunmakta."), this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setTextFormat(Qt::PlainText);
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setCursor(Qt::PointingHandCursor);
+    Panel1->setToolTip(QStringLiteral("Göz atmak için tıklayın!"));
+    Panel1->setAutoFillBackground(true);
+    Panel1->installEventFilter(this);
+    Panel1->hide();
+    Image3 = new QLabel(Panel1);
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3->setAlignment(Qt::AlignCenter);
+    Image3->setPixmap(bannerClosePicture(QSize(22, 22)));
+    Image3->installEventFilter(this);
+    setBannerColours(systemColour("clGradientInactiveCaption"), QColor(81, 168, 255));
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1000);
+    connectGuarded(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    R3 = PopupMenu1->addAction(QIcon(colourMenuPicture()), QStringLiteral("BUTON RENGİ DEĞİŞTİR"));
+    R3->setObjectName(QStringLiteral("R3"));
+    PopupMenu1->setStyleSheet(QStringLiteral("QMenu { icon-size: 64px; }"));
+    connectGuarded(R3, &QAction::triggered, this, [this] { R3Click(); });
+
+    FormCreate();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(10);
+    connectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+}
+
+TMdiForm::~TMdiForm()
+{
+    // The children go with the window; none of them may call back into it any more.
+    m_mdiArea->disconnect(this);
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
+        sub->disconnect(this);
+    if (AppContext::instance().mainWindow == this)
+        AppContext::instance().mainWindow = nullptr;
+}
+
+void TMdiForm::buildTiles()
+{
+    for (int k = 0; k < kHomeTileCount; ++k) {
+        auto* panel = new QWidget(this);
+        panel->setObjectName(QStringLiteral("sPanel%1").arg(k));
+        panel->setAutoFillBackground(true);
+        panel->setCursor(Qt::PointingHandCursor);
+        sPanel.at(k) = panel;
+
+        auto* button = new HomeTileButton(panel);
+        button->setObjectName(QStringLiteral("sSpeedButton%1").arg(k));
+        sSpeedButton.at(k) = button;
+        new QuickSalePress(
+            button, [this, button] { tilePressed(button); },
+            [this, button](QPoint at) { guarded([&] { sSpeedButton0MouseDown(button, at); }); });
+        // Keyboard and programmatic clicks.
+        connect(button, &QAbstractButton::clicked, this, [this, button] { tilePressed(button); });
+    }
+}
+
+void TMdiForm::FormCreate()
+{
+    // Steps 1 to 5: sizes, the tiles and their rounded clip.
+    const QSize screen = ScreenMetrics::primaryScreenSize();
+    m_layout = mainWindowLayout(screen);
+    resize(screen);
+    QFont tileFont(QStringLiteral("Liberation Sans"));
+    tileFont.setBold(true);
+    tileFont.setPixelSize(std::max(1, m_layout.tileFontPixels));
+    for (int k = 0; k < kHomeTileCount; ++k) {
+        const HomeTile& tile = m_layout.tile(k);
+        QWidget* panel = sPanel.at(k);
+        panel->setGeometry(tile.rect);
+        HomeTileButton* button = sSpeedButton.at(k);
+        button->setText(tile.caption);
+        button->setFont(tileFont);
+        button->setGeometry(QRect(QPoint(0, 0), tile.rect.size()));
+        button->setPicture(homeTilePicture(tile.pictureIndex, m_layout.tilePictureSize.width()));
+        applyRoundedClip(panel);
+    }
+    Image2->setGeometry(m_layout.Image2);
+    const int sideWidth = m_layout.Image2.width();
+    Image2->setPixmap(sidePicture(QSize(sideWidth, sideWidth * 513 / 225)));
+    Panel1->setFixedHeight(m_layout.Panel1.height());
+    QFont bannerFont(QStringLiteral("Liberation Sans"));
+    bannerFont.setBold(true);
+    bannerFont.setPixelSize(std::max(1, m_layout.bannerFontPixels));
+    Panel1->setFont(bannerFont);
+    scaleWidgetTree(m_baglanti, screen.width(), kMainWindowDesignWidth);
+    placeChildren();
+
+    // Steps 7 and 8: the background picture.
+    SettingsStore settings;
+    const QString picture = settings.value(QStringLiteral("ResimYolu"));
+    if (!picture.isEmpty())
+        loadBackgroundPicture(picture);
+
+    // Step 9: the stored database path; a path that fails leaves the working folder's database in use.
+    const QString warning = connectStoredDatabase();
+    if (!warning.isEmpty())
+        prompt().warning(warning, Title, this);
+    const QString storedPath = settings.value(kDatabasePathSetting);
+    m_baglanti->Edit1->setText(storedPath.isEmpty() ? Database::filePath() : storedPath);
+
+    // Step 10: the customer display, only with a second monitor and the exact text "Aktif".
+    if (ScreenMetrics::monitors().size() > 1 && settings.value(QStringLiteral("2Ekran")) == QLatin1String("Aktif")) {
+        openCustomerDisplay();
+        AppContext::instance().ikinciEkran = true;
+    }
+
+    // Step 12.
+    applyTileColours();
+}
+
+void TMdiForm::loadBackgroundPicture(const QString& path)
+{
+    QString file = path;
+    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QImageReader reader(file, QFileInfo(file).suffix().toLower().toLatin1());
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        prompt().information(QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !"), Title, this);
+        return;
+    }
+    Image1->setPixmap(QPixmap::fromImage(image));
+}
+
+void TMdiForm::applyTileColours()
+{
+    QString error;
+    const std::optional<HomeTileColours> stored = SettingsRowStore(Database::connection()).homeTileColours(&error);
+    if (!stored) {
+        prompt().error(error.isEmpty() ? QStringLiteral("ANASAYFABUTONLAR tablosunda 1 numaralı satır bulunamadı.")
+                                       : error,
+                       Title, this);
+        return;
+    }
+    QStringList errors;
+    const auto colours = homeTileColours(*stored, &errors);
+    for (int k = 0; k < kHomeTileCount; ++k) {
+        QPalette palette = sPanel.at(k)->palette();
+        palette.setColor(QPalette::Window, colours.at(k));
+        sPanel.at(k)->setPalette(palette);
+    }
+    if (!errors.isEmpty())
+        prompt().error(errors.join(QLatin1Char('\n')), Title, this);
+}
+
+void TMdiForm::openCustomerDisplay()
+{
+    // The customer display window is opened here on the second monitor once it is part of the program.
+    AppContext::instance().customerDisplayRequested = true;
+}
+
+void TMdiForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void TMdiForm::placeChildren()
+{
+    Image1->setGeometry(rect());
+    Image1->lower();
+    Panel1->setGeometry(0, 0, width(), Panel1->height());
+    Image3->setGeometry(Panel1->width() - 29, (Panel1->height() - 22) / 2, 29, 22);
+    // The banner runs along the top edge above the back-office windows.
+    const int top = Panel1->isVisible() ? Panel1->height() : 0;
+    m_mdiArea->setGeometry(0, top, width(), height() - top);
+    Panel1->raise();
+}
+
+bool TMdiForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool leftRelease =
+        event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (watched == Image2 && event->type() == QEvent::MouseButtonDblClick) {
+        guarded([this] { Image2DblClick(); });
+        return true;
+    }
+    if (watched == Image3 && leftRelease) {
+        guarded([this] { Image3Click(); });
+        return true;
+    }
+    if (watched == Panel1 && leftRelease) {
+        guarded([this] { Panel1Click(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- tiles
+
+void TMdiForm::tilePressed(HomeTileButton* button)
+{
+    guarded([&] {
+        m_butonAdiRENK = QString(button->objectName()).remove(QStringLiteral("sSpeedButton"), Qt::CaseInsensitive);
+        const auto found = std::find(sSpeedButton.begin(), sSpeedButton.end(), button);
+        if (found != sSpeedButton.end())
+            runTile(int(found - sSpeedButton.begin()));
+    });
+}
+
+void TMdiForm::runTile(int tile)
+{
+    (this->*tileHandler(tile))();
+}
+
+void TMdiForm::sSpeedButton0MouseDown(HomeTileButton* button, QPoint globalPos)
+{
+    m_butonAdiRENK = QString(button->objectName()).remove(QStringLiteral("sSpeedButton"), Qt::CaseInsensitive);
+    PopupMenu1->popup(globalPos);
+}
+
+void TMdiForm::showTiles()
+{
+    for (QWidget* panel : sPanel)
+        panel->show();
+}
+
+void TMdiForm::hideTiles()
+{
+    for (QWidget* panel : sPanel)
+        panel->hide();
+}
+
+QMdiSubWindow* TMdiForm::openBackOffice(QWidget* window)
+{
+    hideTiles();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = m_mdiArea->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The window frees itself when it closes; its frame goes with it.
+    connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
+    connect(sub, &QObject::destroyed, this, [this](QObject* gone) { backOfficeClosed(gone); });
+    m_mdiArea->show();
+    placeChildren();
+    sub->showMaximized();
+    window->setFocus();
+    return sub;
+}
+
+void TMdiForm::backOfficeClosed(QObject* gone)
+{
+    const QList<QMdiSubWindow*> open = m_mdiArea->subWindowList();
+    if (std::any_of(open.begin(), open.end(), [gone](QMdiSubWindow* sub) { return sub != gone; }))
+        return;
+    m_mdiArea->hide();
+    showTiles();
+}
+
+void TMdiForm::openDialog(QWidget* window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    OpenerLock::lock(this, window);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void TMdiForm::MenuYeniUrunClick()
+{
+    openBackOffice(comingWindow(QStringLiteral("FormUrunKayit"), windowTitleOf(m_layout, 0)));
+}
+
+void TMdiForm::MenuYeniMusteriClick()
+{
+    openBackOffice(comingWindow(QStringLiteral("formMusteriKayit"), windowTitleOf(m_layout, 1)));
+}
+
+void TMdiForm::MenuUrunSatisClick()
+{
+    openSaleScreen();
+}
+
+void TMdiForm::MenuUrunSatisIptaliClick()
+{
+    openBackOffice(comingWindow(QStringLiteral("formUrunSatisIptali"), windowTitleOf(m_layout, 3)));
+}
+
+void TMdiForm::menuUrunBilgileriDClick()
+{
+    openBackOffice(comingWindow(QStringLiteral("formUrunBilgileriD"), windowTitleOf(m_layout, 4)));
+}
+
+void TMdiForm::MenuTumSatislarClick()
+{
+    openBackOffice(comingWindow(QStringLiteral("formTumSatislar"), windowTitleOf(m_layout, 5)));
+}
+
+void TMdiForm::sSpeedButton6Click()
+{
+    QWidget* window = comingDialog(QStringLiteral("FormRAPORLAR"), windowTitleOf(m_layout, 6));
+    openDialog(window);
+    applyRoundedClip(window);
+}
+
+void TMdiForm::Masraflar1Click()
+{
+    openBackOffice(comingWindow(QStringLiteral("FormMasraflarGiderler"), windowTitleOf(m_layout, 7)));
+}
+
+void TMdiForm::menuUreticiBilgileriDClick()
+{
+    openDialog(comingDialog(QStringLiteral("formUreticiBilgileriD"), windowTitleOf(m_layout, 8)));
+}
+
+void TMdiForm::MenuAylikOdemelerClick()
+{
+    openBackOffice(comingWindow(QStringLiteral("formAylikOdemeler"), windowTitleOf(m_layout, 9)));
+}
+
+void TMdiForm::sSpeedButton10Click()
+{
+    openDialog(comingDialog(QStringLiteral("FormHakkinda"), windowTitleOf(m_layout, 10)));
+}
+
+void TMdiForm::menuAcilisSifresiClick()
+{
+    TformSifreDegisimi::open(m_accounts, this);
+}
+
+void TMdiForm::MenuBugununSatislariClick()
+{
+    QString error;
+    const bool anySales = SaleStore(Database::connection()).hasSalesOn(QDate::currentDate(), &error);
+    if (!error.isEmpty()) {
+        prompt().error(error, Title, this);
+        return;
+    }
+    if (!anySales) {
+        prompt().information(QStringLiteral("Bugün Satışınız bulunmamaktadır."), Title, this);
+        return;
+    }
+    // The day summary is handed today's date: it shows that day's sales.
+    openBackOffice(comingWindow(QStringLiteral("formBugununSatislari"), windowTitleOf(m_layout, 12)));
+}
+
+void TMdiForm::MenuSatisAyrintilariClick()
+{
+    openBackOffice(comingWindow(QStringLiteral("formSatisAyrintilari"), windowTitleOf(m_layout, 13)));
+}
+
+void TMdiForm::sSpeedButton14Click()
+{
+    openDialog(comingDialog(QStringLiteral("formKategoriBilgileriD"), windowTitleOf(m_layout, 14)));
+}
+
+void TMdiForm::MenuCikisClick()
+{
+    if (prompt().question(QStringLiteral("ÇIKIŞ"), QStringLiteral("Çıkış Yapmak İstediğinizden Emin misiniz ?"), this))
+        emit programEndRequested();
+}
+
+void TMdiForm::R3Click()
+{
+    // The colour editor learns the tile number from butonAdiRENK and shows the chosen colour on that tile.
+    QWidget* editor = comingDialog(QStringLiteral("FormRENK_DEGISTIRME"), R3->text());
+    openDialog(editor);
+    editor->move(m_layout.colourEditorLeft, editor->y());
+}
+
+void TMdiForm::openSaleScreen()
+{
+    QWidget* screen = registeredSaleScreen();
+    if (!screen) {
+        openDialog(comingDialog(QStringLiteral("FormUrunSatis"), windowTitleOf(m_layout, 2)));
+        return;
+    }
+    screen->showMaximized();
+    screen->raise();
+    screen->activateWindow();
+}
+
+// ---- low-stock banner
+
+bool TMdiForm::refreshLowStockBanner()
+{
+    QString error;
+    if (!m_lowStock.rebuild(Database::connection(), &error))
+        prompt().error(error, Title, this);
+    setBannerVisible(!m_lowStock.isEmpty());
+    return !m_lowStock.isEmpty();
+}
+
+void TMdiForm::setBannerVisible(bool visible)
+{
+    if (visible) {
+        // The close picture comes back with the banner.
+        Image3->show();
+        Panel1->show();
+        Timer2->start();
+    } else {
+        Panel1->hide();
+        Timer2->stop();
+    }
+    placeChildren();
+}
+
+void TMdiForm::setBannerColours(QColor background, QColor text)
+{
+    m_bannerBackground = background;
+    m_bannerText = text;
+    QPalette palette = Panel1->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    Panel1->setPalette(palette);
+}
+
+void TMdiForm::Panel1Click()
+{
+    QString error;
+    if (m_lowStock.isEmpty() && !m_lowStock.rebuild(Database::connection(), &error)) {
+        prompt().error(error, Title, this);
+        return;
+    }
+    const std::optional<ShopInfo> shop = ShopStore(Database::connection()).shop();
+    const ReportData data = m_lowStock.reportData(shop ? shop->UreticiAdi : QString());
+    if (!ReportPreview::preview(lowStockReport(), data, QString(), this, &error))
+        prompt().error(error, Title, this);
+    m_lowStock.clear();
+}
+
+void TMdiForm::Image3Click()
+{
+    Image3->hide();
+    Panel1->hide();
+    placeChildren();
+}
+
+void TMdiForm::Timer2Timer()
+{
+    setBannerColours(m_bannerText, m_bannerBackground);
+}
+
+// ---- connection editor
+
+void TMdiForm::Image2DblClick()
+{
+    if (AppContext::instance().session.isCashier())
+        return;
+    m_baglanti->show();
+    m_baglanti->raise();
+}
+
+void TMdiForm::Button1Click()
+{
+    m_baglanti->Button1Click();
+}
+
+void TMdiForm::databaseSwitched()
+{
+    // Nothing read from the earlier file stays on show.
+    m_lowStock.clear();
+    applyTileColours();
+}
+
+// ---- start-up
+
+void TMdiForm::Timer1Timer()
+{
+    Timer1->stop();
+    StartupSignIn::begin(m_accounts, m_cashierFlags, this, registeredSaleScreen(),
+                         [this](const StartupOutcome& outcome) {
+                             AppContext& context = AppContext::instance();
+                             switch (outcome.kind) {
+                             case StartupOutcome::Kind::EndProgram:
+                                 emit programEndRequested();
+                                 return;
+                             case StartupOutcome::Kind::SignedIn:
+                                 context.session = outcome.session;
+                                 if (outcome.openCustomerDisplay)
+                                     openCustomerDisplay();
+                                 return;
+                             case StartupOutcome::Kind::NobodyNeeded:
+                                 context.session = Session();
+                                 return;
+                             }
+                         });
+}
+
+} // namespace karven

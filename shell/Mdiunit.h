@@ -1,0 +1,130 @@
+#pragma once
+
+#include "shell/logic/AccountStore.h"
+#include "shell/logic/LowStock.h"
+#include "shell/logic/MainWindowLayout.h"
+#include "shell/logic/ShopCashierFlags.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QAction;
+class QTimer;
+
+namespace karven {
+
+class HomeTileButton;
+class TBaglantiEditoru;
+
+// The main window: a frameless, maximised frame with the sixteen home tiles over a background picture. The
+// back-office windows open inside it as maximised children; the dialog-like ones stay above it and keep it
+// disabled while they are open. It registers itself in the application context for its lifetime.
+class TMdiForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TMdiForm(QWidget* parent = nullptr);
+    ~TMdiForm() override;
+
+    // A back-office window: hides the tiles and shows the window maximised inside the main window; the tiles
+    // come back when the last such window closes. The window frees itself when closed.
+    QMdiSubWindow* openBackOffice(QWidget* window);
+    // A dialog-like window (a top-level window without parent): shown above the main window, which stays
+    // disabled until it closes or hides.
+    void openDialog(QWidget* window);
+    void showTiles();
+    void hideTiles();
+
+    // Rebuilds the low-stock list and shows the blinking banner when it holds products, else hides it; run
+    // when the sale screen closes. True when the banner shows.
+    bool refreshLowStockBanner();
+    const LowStockList& lowStockList() const { return m_lowStock; }
+
+    // Opens the sale screen registered in the application context.
+    void openSaleScreen();
+
+    const MainWindowLayout& layout() const { return m_layout; }
+    // The number of the tile last pressed, "0" to "15"; empty before the first press.
+    QString butonAdiRENK() const { return m_butonAdiRENK; }
+
+    // Tile handlers, by tile number 0 to 15 (see tileHandler()).
+    void MenuYeniUrunClick();
+    void MenuYeniMusteriClick();
+    void MenuUrunSatisClick();
+    void MenuUrunSatisIptaliClick();
+    void menuUrunBilgileriDClick();
+    void MenuTumSatislarClick();
+    void sSpeedButton6Click();
+    void Masraflar1Click();
+    void menuUreticiBilgileriDClick();
+    void MenuAylikOdemelerClick();
+    void sSpeedButton10Click();
+    void menuAcilisSifresiClick();
+    void MenuBugununSatislariClick();
+    void MenuSatisAyrintilariClick();
+    void sSpeedButton14Click();
+    void MenuCikisClick();
+
+    void R3Click();
+    void Panel1Click();
+    void Image3Click();
+    void Timer2Timer();
+    void Image2DblClick();
+    void Button1Click();
+    void Timer1Timer();
+
+    using TileHandler = void (TMdiForm::*)();
+    static TileHandler tileHandler(int tile);
+
+signals:
+    // The program is to end: "ÇIKIŞ" answered "Evet", or the start-up sign-in was closed without an account.
+    void programEndRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildTiles();
+    void loadBackgroundPicture(const QString& path);
+    void applyTileColours();
+    void openCustomerDisplay();
+    void tilePressed(HomeTileButton* button);
+    void sSpeedButton0MouseDown(HomeTileButton* button, QPoint globalPos);
+    void runTile(int tile);
+    void setBannerVisible(bool visible);
+    void setBannerColours(QColor background, QColor text);
+    void backOfficeClosed(QObject* gone);
+    void placeChildren();
+    void databaseSwitched();
+
+    MainWindowLayout m_layout;
+    AccountStore m_accounts;
+    ShopCashierFlags m_cashierFlags;
+    LowStockList m_lowStock;
+    QString m_butonAdiRENK;
+    QColor m_bannerBackground;
+    QColor m_bannerText;
+
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    std::array<QWidget*, kHomeTileCount> sPanel{};
+    std::array<HomeTileButton*, kHomeTileCount> sSpeedButton{};
+    QMdiArea* m_mdiArea = nullptr;
+    QLabel* Panel1 = nullptr;
+    QLabel* Image3 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* R3 = nullptr;
+    TBaglantiEditoru* m_baglanti = nullptr;
+};
+
+} // namespace karven
