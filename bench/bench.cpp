@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -201,8 +202,33 @@ void PostSale20Lines(benchmark::State& state)
     }
 }
 
-// The product list's search as the user types "çikolata" one key at a time; each case is one keystroke.
+// The product list's search as the user types "çikolata" one key at a time; each case is one keystroke: the
+// new search handed to a list model, which reads the rows of its first screens (Qt fetches 256 at a time).
 void ProductNameSearchKeystroke(benchmark::State& state)
+{
+    const QString typed = QStringLiteral("çikolata").left(int(state.range(0)));
+    ProductStore products(db());
+    QSqlQueryModel model;
+    for (auto _ : state) {
+        model.setQuery(products.searchByNameQuery(typed));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["rows_shown"] = double(model.rowCount());
+}
+
+// The slowest keystroke: a text no name contains, so the whole name index is searched.
+void ProductNameSearchKeystrokeNoMatch(benchmark::State& state)
+{
+    ProductStore products(db());
+    QSqlQueryModel model;
+    for (auto _ : state) {
+        model.setQuery(products.searchByNameQuery(QStringLiteral("çikolatax")));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+
+// Every match of a keystroke read at once, for comparison (the search as one list of products).
+void ProductNameSearchAllRows(benchmark::State& state)
 {
     const QString typed = QStringLiteral("çikolata").left(int(state.range(0)));
     ProductStore products(db());
@@ -433,6 +459,15 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("PostSale20Lines", PostSale20Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("ProductNameSearchKeystroke", ProductNameSearchKeystroke)
         ->DenseRange(1, 8)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("ProductNameSearchKeystrokeNoMatch", ProductNameSearchKeystrokeNoMatch)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("ProductNameSearchAllRows", ProductNameSearchAllRows)
+        ->Arg(1)
+        ->Arg(3)
+        ->Arg(8)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("DaySummaryStatistics", DaySummaryStatistics)

@@ -77,20 +77,33 @@ bool readSales(const QSqlDatabase& db, const std::optional<DateRange>& range, Sa
     return true;
 }
 
-// Σ BirimAdedi × purchase price of the lines of the sales in range, exact in 1/10⁸. Quantities are summed per
-// price in the database, so only the few distinct prices travel, and the products are taken exactly here.
+// Σ BirimAdedi × purchase price of the lines of the sales in range, exact in 1/10⁸. The database sums the
+// products in one pass; only when that sum leaves 64 bits (SQLite then answers in floating point or fails) are
+// the quantities summed per price there and multiplied here, in 128 bits.
 bool readCost(const QSqlDatabase& db, const std::optional<DateRange>& range, Int128& cost, QString* error)
 {
+    static const QString price = QStringLiteral(
+        "COALESCE(l.BirimAlisFiyati, (SELECT u.BirimAlisFiyati FROM Urunler u WHERE u.UrunNo = l.UrunNo), 0)");
     const DateCondition where = dateCondition(QStringLiteral("s.SatisTarihi"), range);
+    const QString lines =
+        QStringLiteral("FROM Satislar s JOIN SatilanUrunler l ON l.SatisNo = s.SatisNo WHERE %1").arg(where.sql);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!sql::exec(q,
-                   QStringLiteral("SELECT COALESCE(l.BirimAlisFiyati, "
-                                  "(SELECT u.BirimAlisFiyati FROM Urunler u WHERE u.UrunNo = l.UrunNo), 0) AS price, "
-                                  "SUM(l.BirimAdedi) "
-                                  "FROM Satislar s JOIN SatilanUrunler l ON l.SatisNo = s.SatisNo "
-                                  "WHERE %1 GROUP BY price")
-                       .arg(where.sql),
+    QString sumError;
+    if (sql::exec(q, QStringLiteral("SELECT SUM(l.BirimAdedi * %1) %2").arg(price, lines), where.values,
+                  &sumError) &&
+        q.next()) {
+        const QVariant sum = q.value(0);
+        if (sum.isNull()) {
+            cost = 0;
+            return true;
+        }
+        if (sum.typeId() == QMetaType::LongLong || sum.typeId() == QMetaType::Int) {
+            cost = sum.toLongLong();
+            return true;
+        }
+    }
+    if (!sql::exec(q, QStringLiteral("SELECT %1 AS price, SUM(l.BirimAdedi) %2 GROUP BY price").arg(price, lines),
                    where.values, error)) {
         return false;
     }
