@@ -212,7 +212,8 @@ public:
 private:
     QDate dayOf(qint64 index, qint64 count) const
     {
-        return m_lastDay.addDays(-(m_size.days - 1) + index * m_size.days / std::max<qint64>(count, 1));
+        // The first row falls on the first day and the last on the last day.
+        return m_lastDay.addDays(-(m_size.days - 1) + index * (m_size.days - 1) / std::max<qint64>(count - 1, 1));
     }
     qint64 pickProduct();
 
@@ -354,13 +355,18 @@ bool Generator::sales(QString* error)
 
     qint64 linesLeft = m_size.lines;
     const int secondsPerDay = 13 * 3600; // 09:00 to 22:00
+    const qint64 perDay = std::max<qint64>(1, m_size.sales / m_size.days + 1);
+    QDate previousDay;
+    qint64 ofDay = 0;
     for (qint64 s = 0; s < m_size.sales; ++s) {
         const qint64 satisNo = s + 1;
         const QDate day = dayOf(s, m_size.sales);
         // The position within its day gives the time of day.
-        const qint64 firstOfDay = (qint64(m_lastDay.daysTo(day)) + m_size.days - 1) * m_size.sales / m_size.days;
-        const qint64 perDay = std::max<qint64>(1, m_size.sales / m_size.days);
-        const int second = int(std::min<qint64>(secondsPerDay - 1, (s - firstOfDay) * secondsPerDay / perDay));
+        if (day != previousDay) {
+            previousDay = day;
+            ofDay = 0;
+        }
+        const int second = int(std::min<qint64>(secondsPerDay - 1, ofDay++ * secondsPerDay / perDay));
         const QString time = QTime(9, 0).addSecs(second).toString(QStringLiteral("HH:mm:ss"));
         const QString isoDay = sql::isoDate(day);
 
