@@ -1,9 +1,10 @@
 #include "report/ui/ReportPreview.h"
 
+#include "platform/Prompt.h"
+
 #include "report/PrinterSink.h"
 #include "report/ReportPainter.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -153,6 +154,7 @@ bool ReportPreview::printReport()
     QString error;
     if (!printerSink().print(m_document, m_printerName, &error)) {
         showStatus(error);
+        prompt().warning(error, QStringLiteral("KARVEN"), this);
         return false;
     }
     showStatus(QStringLiteral("Yazıcıya gönderildi."));
@@ -164,6 +166,7 @@ bool ReportPreview::savePdf(const QString& path)
     QString error;
     if (!writeReportPdf(m_document, path, &error)) {
         showStatus(error);
+        prompt().warning(error, QStringLiteral("KARVEN"), this);
         return false;
     }
     showStatus(QStringLiteral("\"%1\" kaydedildi.").arg(path));
@@ -177,8 +180,8 @@ QString ReportPreview::statusText() const
 
 void ReportPreview::askAndSavePdf()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF olarak kaydet"), QString(),
-                                                QStringLiteral("PDF dosyaları (*.pdf)"));
+    QString path = prompt().saveFileName(QStringLiteral("PDF olarak kaydet"), QString(),
+                                         QStringLiteral("PDF dosyaları (*.pdf)"), this);
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 using namespace karven;
@@ -83,6 +85,7 @@ TEST(ReportPreview, UnknownPrinterPrintsNothingAndSaysSo)
     EXPECT_FALSE(preview.printReport());
     EXPECT_TRUE(sink.jobs.isEmpty());
     EXPECT_EQ(preview.statusText(), QStringLiteral("\"Olmayan Yazıcı\" adlı yazıcı bulunamadı. Yazdırılamadı."));
+    EXPECT_EQ(karven::test::testPrompt().texts(), QStringList{preview.statusText()});
 
     EXPECT_TRUE(preview.savePdf(QStringLiteral("onizleme.pdf")));
     EXPECT_TRUE(pdfText(QStringLiteral("onizleme.pdf")).contains(QStringLiteral("72000002")));
