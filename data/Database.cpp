@@ -64,7 +64,9 @@ QString textArgument(sqlite3_value* value)
     return QString(static_cast<const QChar*>(data), bytes / 2);
 }
 
-// like(pattern, text[, escape]): what "text LIKE pattern [ESCAPE e]" calls.
+// like(pattern, text[, escape]): what "text LIKE pattern [ESCAPE e]" calls. The compiled pattern is kept with
+// the statement for as long as its pattern stays the same (SQLite's auxiliary data), so each row only folds its
+// own text.
 void turkishLike(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     for (int i = 0; i < argc; ++i) {
@@ -72,6 +74,15 @@ void turkishLike(sqlite3_context* context, int argc, sqlite3_value** argv)
             sqlite3_result_null(context);
             return;
         }
+    }
+    const auto* kept = static_cast<const sqltext::LikePattern*>(sqlite3_get_auxdata(context, 0));
+    if (argc == 3 && kept && !sqlite3_get_auxdata(context, 2))
+        kept = nullptr; // the escape is no longer the one the pattern was compiled with
+    const void* data = sqlite3_value_text16(argv[1]);
+    const QStringView text(static_cast<const QChar*>(data), sqlite3_value_bytes16(argv[1]) / 2);
+    if (kept) {
+        sqlite3_result_int(context, kept->matches(text) ? 1 : 0);
+        return;
     }
     char32_t escape = 0;
     if (argc == 3) {
@@ -82,7 +93,12 @@ void turkishLike(sqlite3_context* context, int argc, sqlite3_value** argv)
         }
         escape = e.front();
     }
-    sqlite3_result_int(context, sqltext::likeMatches(textArgument(argv[0]), textArgument(argv[1]), escape) ? 1 : 0);
+    auto* pattern = new sqltext::LikePattern(textArgument(argv[0]), escape);
+    sqlite3_result_int(context, pattern->matches(text) ? 1 : 0);
+    // SQLite may drop the data at once; the pattern is not used after this.
+    if (argc == 3)
+        sqlite3_set_auxdata(context, 2, reinterpret_cast<void*>(1), nullptr);
+    sqlite3_set_auxdata(context, 0, pattern, [](void* p) { delete static_cast<sqltext::LikePattern*>(p); });
 }
 
 int turkishCollation(void*, int aBytes, const void* a, int bBytes, const void* b)
@@ -107,7 +123,7 @@ const QList<TableColumns>& expectedSchema()
     static const QList<TableColumns> schema = [] {
         QList<TableColumns> tables;
         sqlite3* memory = nullptr;
-        if (sqlite3_open(":memory:", &memory) != SQLITE_OK) {
+        if (sqlite3_open(":memory:", &memory) != SQLITE_OK || !registerTurkishText(memory)) {
             sqlite3_close(memory);
             return tables;
         }
@@ -248,6 +264,8 @@ bool Database::create(const QString& path, QString* error)
     QString failure;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         failure = QString::fromUtf8(sqlite3_errmsg(handle));
+    } else if (!registerTurkishText(handle)) {
+        failure = QStringLiteral("Türkçe sıralama kuralı eklenemedi.");
     } else {
         const QByteArray all = "BEGIN IMMEDIATE;\n" + script.toUtf8() + "\nCOMMIT;";
         char* message = nullptr;

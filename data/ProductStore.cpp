@@ -65,6 +65,9 @@ QVariantList writtenValues(const Product& p)
             p.beden};
 }
 
+// Turkish name order; the index Urunler_UrunAdi gives it without sorting.
+const QString NameOrder = QStringLiteral("UrunAdi COLLATE TURKCE, UrunNo");
+
 const QString WrittenColumns = QStringLiteral(
     "UstKategori, UrunAdi, UrunAciklamasi, KategoriNo, UreticiNo, SeriNumarasi, SonKullanmaTarihi, "
     "StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati, BarkodFiyat2, GrupAdi, URUN_RESIM, HIZLIBUTON_NO, "
@@ -130,8 +133,18 @@ QList<Product> ProductStore::withButtons(QString* error) const
 
 QList<Product> ProductStore::searchByName(const QString& text, sql::NameMatch match, QString* error) const
 {
-    return list(sql::likeClause(QStringLiteral("UrunAdi")), {sql::likePattern(text, match)},
-                QStringLiteral("UrunAdi COLLATE TURKCE, UrunNo"), error);
+    return list(sql::likeClause(QStringLiteral("UrunAdi")), {sql::likePattern(text, match)}, NameOrder, error);
+}
+
+QSqlQuery ProductStore::searchByNameQuery(const QString& text, sql::NameMatch match, QString* error) const
+{
+    // Not forward-only: a list model moves back and forth over the rows it has fetched.
+    QSqlQuery q(m_db);
+    sql::exec(q,
+              QStringLiteral("SELECT %1 FROM Urunler WHERE %2 ORDER BY %3")
+                  .arg(Columns, sql::likeClause(QStringLiteral("UrunAdi")), NameOrder),
+              {sql::likePattern(text, match)}, error);
+    return q;
 }
 
 QStringList ProductStore::allNames(QString* error) const

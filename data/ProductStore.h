@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +60,11 @@ public:
     QList<Product> withButtons(QString* error = nullptr) const;
     // Names containing (or starting with) text, Turkish case-insensitive, in Turkish name order.
     QList<Product> searchByName(const QString& text, sql::NameMatch match = sql::NameMatch::Contains,
+                                QString* error = nullptr) const;
+    // The rows of searchByName, in its order, as an open query whose columns are those of Product
+    // in order: a list model fetches from it lazily, so a keystroke reads only the rows the list shows (the
+    // name index gives them in order without sorting the catalogue). Not active when the query fails.
+    QSqlQuery searchByNameQuery(const QString& text, sql::NameMatch match = sql::NameMatch::Contains,
                                 QString* error = nullptr) const;
     // All product names in Turkish order, duplicates once.
     QStringList allNames(QString* error = nullptr) const;

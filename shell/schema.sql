@@ -248,6 +248,9 @@ CREATE TABLE Tablo4 (
 -- Look-ups the program makes. Barcodes compare exactly; a quick-sale button carries at most one product.
 CREATE INDEX Urunler_SeriNumarasi ON Urunler (SeriNumarasi);
 CREATE UNIQUE INDEX Urunler_HIZLIBUTON_NO ON Urunler (HIZLIBUTON_NO) WHERE HIZLIBUTON_NO <> '';
+-- Product names in Turkish order: the product list walks it instead of sorting the whole catalogue at every
+-- keystroke. The collation TURKCE is the program's own, so only the program (or karven-newdb) can change names.
+CREATE INDEX Urunler_UrunAdi ON Urunler (UrunAdi COLLATE TURKCE);
 CREATE INDEX SatilanUrunler_SatisNo ON SatilanUrunler (SatisNo);
 CREATE INDEX SatilanUrunler_UrunNo_SatisTarihi ON SatilanUrunler (UrunNo, SatisTarihi);
 CREATE INDEX Satislar_SatisTarihi ON Satislar (SatisTarihi);
