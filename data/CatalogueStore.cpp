@@ -59,6 +59,23 @@ std::optional<int> CatalogueStore::groupNumberByName(const QString& name, QStrin
     return q.value(0).toInt();
 }
 
+QList<qint64> CatalogueStore::findProducts(ProductColumn column, const QString& text, int limit, QString* error) const
+{
+    const QString field = column == ProductColumn::Name ? QStringLiteral("UrunAdi") : QStringLiteral("SeriNumarasi");
+    QList<qint64> found;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!sql::exec(q,
+                   QStringLiteral("SELECT UrunNo FROM Urunler WHERE %1 ORDER BY %2 COLLATE TURKCE, UrunNo LIMIT ?")
+                       .arg(sql::likeClause(field), field),
+                   {sql::likePattern(text), limit}, error)) {
+        return found;
+    }
+    while (q.next())
+        found << q.value(0).toLongLong();
+    return found;
+}
+
 bool CatalogueStore::hasProducts(QString* error) const
 {
     QSqlQuery q(m_db);

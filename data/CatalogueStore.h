@@ -31,6 +31,11 @@ public:
     // The number of the group with exactly this name; the first in table order when two share it.
     std::optional<int> groupNumberByName(const QString& name, QString* error = nullptr) const;
 
+    // UrunNo of at most limit products whose name or barcode contains text (Turkish letter case ignored,
+    // "%" and "_" literal), in name or barcode order.
+    enum class ProductColumn { Name, Barcode };
+    QList<qint64> findProducts(ProductColumn column, const QString& text, int limit, QString* error = nullptr) const;
+
     // True when Urunler holds at least one row.
     bool hasProducts(QString* error = nullptr) const;
 

@@ -172,3 +172,14 @@ SaveOutcome saveProduct(const QSqlDatabase& db, const ProductForm& form, bool up
 }
 
 } // namespace karven
+
+namespace karven {
+
+bool amountKeyAccepted(const QString& text, QChar typed)
+{
+    if ((typed >= u'0' && typed <= u'9') || typed == QChar(8))
+        return true;
+    return typed == u',' && !text.isEmpty() && !text.contains(u',');
+}
+
+} // namespace karven

@@ -82,3 +82,11 @@ struct SaveOutcome
 SaveOutcome saveProduct(const QSqlDatabase& db, const ProductForm& form, bool updateMode, const QDate& today);
 
 } // namespace karven
+
+namespace karven {
+
+// The key filter of the stock and limit boxes: before the first "," digits, Backspace and "," (not as the
+// first character); after it digits and Backspace. text is the box's text before the key.
+bool amountKeyAccepted(const QString& text, QChar typed);
+
+} // namespace karven
