@@ -25,11 +25,15 @@ constexpr quint32 Red = 0x0000FF;
 } // namespace
 
 TFormCARI_LISTESI::TFormCARI_LISTESI(const QSqlDatabase& db, QWidget* opener)
-    : QWidget(opener, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Not a child of the opener: the opener is disabled while the list is open, and a disabled parent would
+    // disable the list with it. It goes with its opener all the same.
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FormCARI_LISTESI"));
     setWindowTitle(QStringLiteral("Cari Listesi"));
     setAttribute(Qt::WA_DeleteOnClose);
+    if (opener)
+        connect(opener, &QObject::destroyed, this, &QObject::deleteLater);
     resize(923, 381);
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -22,7 +22,7 @@ class TFormCARI_LISTESI : public QWidget
     Q_OBJECT
 
 public:
-    // Created owned by opener, which is disabled from here until the list closes.
+    // Created for opener (it goes with it), which is disabled from here until the list closes.
     TFormCARI_LISTESI(const QSqlDatabase& db, QWidget* opener);
 
     // The opening protocol: create, show, clip to the rounded shape. Connect customerChosen() right after.

@@ -31,11 +31,15 @@ int screenWidth()
 } // namespace
 
 TFormURUN_LISTESI::TFormURUN_LISTESI(const QSqlDatabase& db, QWidget* opener)
-    : QWidget(opener, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_opener(opener)
+    // Not a child of the opener: the opener is disabled while the list is open, and a disabled parent would
+    // disable the list with it. It goes with its opener all the same.
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_opener(opener)
 {
     setObjectName(QStringLiteral("FormURUN_LISTESI"));
     setWindowTitle(QStringLiteral("Ürün/Stok Listesi"));
     setAttribute(Qt::WA_DeleteOnClose);
+    if (opener)
+        connect(opener, &QObject::destroyed, this, &QObject::deleteLater);
     resize(823, 380);
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -29,7 +29,7 @@ public:
         CatalogueEdit, // URUNEKLE: opened by the stock entry window, which stays disabled while the list is open
     };
 
-    // Created owned by opener (it goes with it), not yet shown.
+    // Created for opener (it goes with it), not yet shown.
     TFormURUN_LISTESI(const QSqlDatabase& db, QWidget* opener);
 
     // The opening protocol: create, show, tick the mode (which disables the opener) and clip the window to
@@ -63,7 +63,7 @@ private:
     void search(const QString& text);
     void showFirstRow();
 
-    QWidget* m_opener;
+    QPointer<QWidget> m_opener;
     Mode m_mode = Mode::None;
     QPointer<OpenerLock> m_lock;
     ProductListModel* m_model = nullptr;

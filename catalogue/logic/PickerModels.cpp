@@ -26,8 +26,8 @@ bool PickerModel::load(const QString& key, const QString& from, const QString& r
     for (const Column& column : m_columns)
         fields << column.field;
     fields << key;
+    // The model seeks in its query, so it is not forward-only; rows still arrive as the grid asks for them.
     QSqlQuery query(m_db);
-    query.setForwardOnly(true);
     m_error.clear();
     if (!sql::exec(query, QStringLiteral("SELECT %1 FROM %2%3").arg(fields.join(u", "), from, rest), values,
                    &m_error)) {
@@ -53,8 +53,9 @@ int PickerModel::columnCount(const QModelIndex& parent) const
 
 QVariant PickerModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.column() >= m_columns.size())
-        return {};
+    // Raw values (record() reads them, the key column among them) come as the query holds them.
+    if (!index.isValid() || index.column() >= m_columns.size() || role == Qt::EditRole)
+        return QSqlQueryModel::data(index, role);
     const Column& column = m_columns.at(index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(column.alignment);
