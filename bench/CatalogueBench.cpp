@@ -26,19 +26,19 @@ struct Catalogue
         Database::create(path, &error);
         const QString connection = indexed ? QStringLiteral("indexed") : QStringLiteral("plain");
         db = Database::open(path, connection).db;
-        const char* words[] = {"Ekmek", "Peynir", "Şeker", "Çay",   "Kahve",  "Süt",      "Yoğurt",
-                               "İrmik", "Un",     "Makarna", "Pirinç", "Zeytin", "Domates", "Biber",
-                               "Ayran", "Gazoz",  "Su",    "Bisküvi", "Çikolata", "Lokum"};
+        const char* words[] = {"Ekmek", "Peynir", "Şeker",   "Çay",     "Kahve",    "Süt",     "Yoğurt",
+                               "İrmik", "Un",     "Makarna", "Pirinç",  "Zeytin",   "Domates", "Biber",
+                               "Ayran", "Gazoz",  "Su",      "Bisküvi", "Çikolata", "Lokum"};
         QRandomGenerator random(42);
         db.transaction();
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO Urunler (UrunAdi, SeriNumarasi, StoktakiBirimMiktari, GrupAdi, "
                                       "BirimSatisFiyati) VALUES (?, ?, 50000, 'GENEL', 125000)"));
         for (int i = 0; i < 100000; ++i) {
-            insert.addBindValue(QStringLiteral("%1 %2 %3 gr")
-                                    .arg(QString::fromUtf8(words[random.bounded(20)]),
-                                         QString::fromUtf8(words[random.bounded(20)]))
-                                    .arg(random.bounded(1000)));
+            insert.addBindValue(
+                QStringLiteral("%1 %2 %3 gr")
+                    .arg(QString::fromUtf8(words[random.bounded(20)]), QString::fromUtf8(words[random.bounded(20)]))
+                    .arg(random.bounded(1000)));
             insert.addBindValue(QString::number(72000000 + i));
             insert.exec();
         }
@@ -68,7 +68,7 @@ void openList(benchmark::State& state)
 void searchPerKeystroke(benchmark::State& state)
 {
     ProductListModel model(catalogue(state.range(0)).db);
-    const QStringList keystrokes = {QStringLiteral("ş"), QStringLiteral("şe"), QStringLiteral("şek"),
+    const QStringList keystrokes = {QStringLiteral("ş"),    QStringLiteral("şe"),    QStringLiteral("şek"),
                                     QStringLiteral("şeke"), QStringLiteral("şeker"), QStringLiteral("şekerx")};
     const QString text = keystrokes.at(state.range(1));
     for (auto _ : state) {

@@ -60,8 +60,7 @@ QFont pixelFont(const QString& family, int pixelSize, bool bold)
     return font;
 }
 
-QLabel* catalogueLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect,
-                       const QFont& font)
+QLabel* catalogueLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect, const QFont& font)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -100,9 +99,9 @@ void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     initStyleOption(&cell, index);
     const bool current = option.state & QStyle::State_HasFocus || option.state & QStyle::State_Selected;
     // Record numbers count from 1: the first row is odd.
-    const QColor background =
-        current ? toQColor(Highlight)
-                : toQColor(index.row() % 2 == 0 ? GradientActiveCaption : GradientInactiveCaption);
+    const QColor background = current
+                                  ? toQColor(Highlight)
+                                  : toQColor(index.row() % 2 == 0 ? GradientActiveCaption : GradientInactiveCaption);
     painter->fillRect(option.rect, background);
     cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     cell.backgroundBrush = background;

@@ -26,8 +26,7 @@ protected:
 QFont pixelFont(const QString& family, int pixelSize, bool bold = false);
 
 // A plain label at a design position.
-QLabel* catalogueLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect,
-                       const QFont& font);
+QLabel* catalogueLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect, const QFont& font);
 
 // A coloured panel (panelColour as $00BBGGRR) filled by a centred, word-wrapped white caption that takes
 // the clicks; the panel carries panelName, the caption labelName.

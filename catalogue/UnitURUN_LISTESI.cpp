@@ -184,8 +184,7 @@ bool TFormURUN_LISTESI::eventFilter(QObject* watched, QEvent* event)
     }
     // Anywhere on the grid, the titles included, a double-click takes the current row.
     if ((watched == DBGrid1->viewport() || watched == DBGrid1->horizontalHeader()->viewport()) &&
-        event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         guarded([this] { DBGrid1DblClick(); });
         return true;
     }

@@ -121,8 +121,8 @@ TFormUrunKayit::TFormUrunKayit(const QSqlDatabase& db, QWidget* parent) : QWidge
     const QFont panelFont = arial(16, true);
     const QFont label = arial(17);
     sEdit1 = edit(this, QStringLiteral("sEdit1"), QRect(192, 26, 289, 56), arial(44));
-    Label426 = panelButton(this, QStringLiteral("sPanel0"), QStringLiteral("Label426"), QStringLiteral("STOK ADI\r\nARA"),
-                           QRect(485, 23, 120, 61), PanelColour, panelFont);
+    Label426 = panelButton(this, QStringLiteral("sPanel0"), QStringLiteral("Label426"),
+                           QStringLiteral("STOK ADI\r\nARA"), QRect(485, 23, 120, 61), PanelColour, panelFont);
     Label21 = panelButton(this, QStringLiteral("sPanel5"), QStringLiteral("Label21"), QStringLiteral("BARKOD\r\nARA"),
                           QRect(608, 23, 120, 61), PanelColour, panelFont);
     Label22 = panelButton(this, QStringLiteral("sPanel6"), QStringLiteral("Label22"), QStringLiteral("ÇIKIŞ"),
@@ -135,11 +135,14 @@ TFormUrunKayit::TFormUrunKayit(const QSqlDatabase& db, QWidget* parent) : QWidge
                      QStringLiteral("Terazili Barkod Oluşturucu"));
     BitBtn3 = button(this, QStringLiteral("BitBtn3"), QStringLiteral("8"), QRect(612, 110, 37, 37), arial(16, true),
                      QStringLiteral("Normal Barkod Oluşturucu"));
-    Label18 = catalogueLabel(this, QStringLiteral("Label18"), QStringLiteral("NOT: Seçili olan ürünün barkodu basılır."),
-                             QRect(656, 112, 187, 13), sansSerif(11));
+    Label18 =
+        catalogueLabel(this, QStringLiteral("Label18"), QStringLiteral("NOT: Seçili olan ürünün barkodu basılır."),
+                       QRect(656, 112, 187, 13), sansSerif(11));
     ComboBarkod = dropDown(this, QStringLiteral("ComboBarkod"), QRect(656, 128, 193, 23), label);
-    BitBtn4 = button(this, QStringLiteral("BitBtn4"), QStringLiteral("BARKOD BAS"), QRect(656, 159, 193, 50), arial(20));
-    Label3 = catalogueLabel(this, QStringLiteral("Label3"), QStringLiteral("Stok Adı* :"), QRect(200, 170, 78, 19), label);
+    BitBtn4 =
+        button(this, QStringLiteral("BitBtn4"), QStringLiteral("BARKOD BAS"), QRect(656, 159, 193, 50), arial(20));
+    Label3 =
+        catalogueLabel(this, QStringLiteral("Label3"), QStringLiteral("Stok Adı* :"), QRect(200, 170, 78, 19), label);
     urunAdi = edit(this, QStringLiteral("urunAdi"), QRect(288, 160, 353, 42), sansSerif(31));
     Label5 = catalogueLabel(this, QStringLiteral("Label5"), QStringLiteral("Grup* :"), QRect(208, 226, 53, 19), label);
     ComboKategoriler = dropDown(this, QStringLiteral("ComboKategoriler"), QRect(288, 216, 273, 36), arial(25));
@@ -185,10 +188,30 @@ TFormUrunKayit::TFormUrunKayit(const QSqlDatabase& db, QWidget* parent) : QWidge
     Edit3 = edit(this, QStringLiteral("Edit3"), QRect(288, 606, 169, 42), sansSerif(31));
     Edit4 = edit(this, QStringLiteral("Edit4"), QRect(464, 606, 177, 42), sansSerif(31));
 
-    const QList<QWidget*> tabOrder = {seriNumarasi, urunAdi,   ComboKategoriler, stoktakiBirimMiktari, birimAlisFiyati,
-                                      birimSatisFiyati, BitBtn3, BitBtn2, Edit1, BitBtn1, Edit2, BitBtn4, ComboBarkod,
-                                      BitBtn5, sEdit1, ComboBox1, BitBtn6, ComboBox2, BitBtn7, Edit3, Edit4, Temizle,
-                                      kaydet, Button1};
+    const QList<QWidget*> tabOrder = {seriNumarasi,
+                                      urunAdi,
+                                      ComboKategoriler,
+                                      stoktakiBirimMiktari,
+                                      birimAlisFiyati,
+                                      birimSatisFiyati,
+                                      BitBtn3,
+                                      BitBtn2,
+                                      Edit1,
+                                      BitBtn1,
+                                      Edit2,
+                                      BitBtn4,
+                                      ComboBarkod,
+                                      BitBtn5,
+                                      sEdit1,
+                                      ComboBox1,
+                                      BitBtn6,
+                                      ComboBox2,
+                                      BitBtn7,
+                                      Edit3,
+                                      Edit4,
+                                      Temizle,
+                                      kaydet,
+                                      Button1};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 

@@ -50,8 +50,9 @@ QStringList CatalogueStore::colourNames(QString* error) const
 std::optional<int> CatalogueStore::groupNumberByName(const QString& name, QString* error) const
 {
     QSqlQuery q(m_db);
-    if (!sql::exec(q, QStringLiteral("SELECT KategoriNo FROM Kategoriler WHERE KategoriAdi = ? ORDER BY KategoriNo "
-                                     "LIMIT 1"),
+    if (!sql::exec(q,
+                   QStringLiteral("SELECT KategoriNo FROM Kategoriler WHERE KategoriAdi = ? ORDER BY KategoriNo "
+                                  "LIMIT 1"),
                    {name}, error) ||
         !q.next()) {
         return std::nullopt;

@@ -53,8 +53,8 @@ ReportData labelData(const QList<Product>& products)
             {QStringLiteral("KategoriNo"), p.KategoriNo},
             {QStringLiteral("UreticiNo"), p.UreticiNo},
             {QStringLiteral("SeriNumarasi"), p.SeriNumarasi},
-            {QStringLiteral("SonKullanmaTarihi"), p.SonKullanmaTarihi.isValid() ? QVariant(p.SonKullanmaTarihi)
-                                                                                : QVariant()},
+            {QStringLiteral("SonKullanmaTarihi"),
+             p.SonKullanmaTarihi.isValid() ? QVariant(p.SonKullanmaTarihi) : QVariant()},
             {QStringLiteral("StoktakiBirimMiktari"), money(p.StoktakiBirimMiktari)},
             {QStringLiteral("BirimAlisFiyati"), money(p.BirimAlisFiyati)},
             {QStringLiteral("BirimSatisFiyati"), money(p.BirimSatisFiyati)},

@@ -119,52 +119,55 @@ SaveOutcome saveProduct(const QSqlDatabase& db, const ProductForm& form, bool up
     }
 
     QString error;
-    const bool done = Database::transaction(db, [&](QString* failure) {
-        ProductStore products(db);
-        Product base;
-        if (updateMode) {
-            bool ok = false;
-            const qint64 urunNo = form.Label11.toLongLong(&ok);
-            std::optional<Product> stored = ok ? products.byId(urunNo, failure) : std::nullopt;
-            if (!stored) {
-                if (failure->isEmpty())
-                    *failure = QStringLiteral("Bu ürün artık kayıtlı değil, başka bir yerden silinmiş. Hiçbir şey "
-                                              "kaydedilmedi.");
+    const bool done = Database::transaction(
+        db,
+        [&](QString* failure) {
+            ProductStore products(db);
+            Product base;
+            if (updateMode) {
+                bool ok = false;
+                const qint64 urunNo = form.Label11.toLongLong(&ok);
+                std::optional<Product> stored = ok ? products.byId(urunNo, failure) : std::nullopt;
+                if (!stored) {
+                    if (failure->isEmpty())
+                        *failure = QStringLiteral("Bu ürün artık kayıtlı değil, başka bir yerden silinmiş. Hiçbir şey "
+                                                  "kaydedilmedi.");
+                    return false;
+                }
+                base = *stored;
+            }
+
+            if (products.barcodeTaken(form.seriNumarasi, base.UrunNo, failure)) {
+                const std::optional<Product> owner = products.byBarcode(form.seriNumarasi);
+                *failure = QStringLiteral("Bu barkod başka bir ürüne ait: %1\r\nLütfen başka bir barkod giriniz.")
+                               .arg(owner ? owner->UrunAdi : QString());
+                outcome.field = ProductField::Barcode;
                 return false;
             }
-            base = *stored;
-        }
+            if (!failure->isEmpty())
+                return false;
 
-        if (products.barcodeTaken(form.seriNumarasi, base.UrunNo, failure)) {
-            const std::optional<Product> owner = products.byBarcode(form.seriNumarasi);
-            *failure = QStringLiteral("Bu barkod başka bir ürüne ait: %1\r\nLütfen başka bir barkod giriniz.")
-                           .arg(owner ? owner->UrunAdi : QString());
-            outcome.field = ProductField::Barcode;
-            return false;
-        }
-        if (!failure->isEmpty())
-            return false;
+            // The chosen name decides the group; the number set earlier serves only when that group is gone.
+            const std::optional<int> byName = CatalogueStore(db).groupNumberByName(form.group, failure);
+            if (!failure->isEmpty())
+                return false;
+            bool numbered = false;
+            const int earlier = form.KategoriNo.toInt(&numbered);
+            const int groupNumber = byName ? *byName : (numbered ? earlier : 1);
 
-        // The chosen name decides the group; the number set earlier serves only when that group is gone.
-        const std::optional<int> byName = CatalogueStore(db).groupNumberByName(form.group, failure);
-        if (!failure->isEmpty())
-            return false;
-        bool numbered = false;
-        const int earlier = form.KategoriNo.toInt(&numbered);
-        const int groupNumber = byName ? *byName : (numbered ? earlier : 1);
-
-        Product product = productFromForm(form, base, groupNumber);
-        if (!(updateMode ? products.update(product, failure) : products.insert(product, failure)))
-            return false;
-        outcome.urunNo = product.UrunNo;
-        return true;
-    }, &error);
+            Product product = productFromForm(form, base, groupNumber);
+            if (!(updateMode ? products.update(product, failure) : products.insert(product, failure)))
+                return false;
+            outcome.urunNo = product.UrunNo;
+            return true;
+        },
+        &error);
 
     outcome.saved = done;
     if (done) {
         outcome.field = ProductField::None;
-        outcome.message = updateMode ? QStringLiteral("Stok Başarıyla Güncellendi.")
-                                     : QStringLiteral("Yeni Stok Kaydedildi.");
+        outcome.message =
+            updateMode ? QStringLiteral("Stok Başarıyla Güncellendi.") : QStringLiteral("Yeni Stok Kaydedildi.");
     } else {
         outcome.message = error;
     }

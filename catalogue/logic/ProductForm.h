@@ -13,9 +13,9 @@ namespace karven {
 // The stock entry window's inputs as typed, each the text of its control.
 struct ProductForm
 {
-    QString seriNumarasi;         // barcode
-    QString urunAdi;              // name
-    QString group;                // the group name chosen in ComboKategoriler; empty when none is chosen
+    QString seriNumarasi; // barcode
+    QString urunAdi;      // name
+    QString group;        // the group name chosen in ComboKategoriler; empty when none is chosen
     bool groupChosen = false;
     QString stoktakiBirimMiktari; // stock
     QString birimAlisFiyati;      // purchase price
@@ -28,8 +28,8 @@ struct ProductForm
     QString renk;                 // ComboBox2, empty when none is chosen
 
     // Hidden holders: what a loaded product carries back into its row.
-    QString Label11;           // UrunNo of the loaded product, empty for a new one
-    QString KategoriNo;        // group number of the chosen group
+    QString Label11;    // UrunNo of the loaded product, empty for a new one
+    QString KategoriNo; // group number of the chosen group
     QString UrunAciklamasi;
     QString ureticiNo;
     QString sonKullanmaTarihi; // "dd.MM.yyyy"

@@ -48,11 +48,9 @@ TEST_F(BarcodeCounterTest, CounterTable)
         const char* given;
     };
     const Case cases[] = {
-        {BarcodeCounter::Normal, "72000099", "72000100"},
-        {BarcodeCounter::Normal, nullptr, "72000001"},
+        {BarcodeCounter::Normal, "72000099", "72000100"}, {BarcodeCounter::Normal, nullptr, "72000001"},
         {BarcodeCounter::Normal, "72000100", "72000102"}, // 72000101 is taken
-        {BarcodeCounter::Weighed, "2700041", "2700042"},
-        {BarcodeCounter::Weighed, nullptr, "2700001"},
+        {BarcodeCounter::Weighed, "2700041", "2700042"},  {BarcodeCounter::Weighed, nullptr, "2700001"},
     };
     for (const Case& c : cases) {
         const QString name = barcodeCounterSettingName(c.counter);
@@ -70,8 +68,10 @@ TEST_F(BarcodeCounterTest, CounterTable)
 TEST_F(BarcodeCounterTest, CountersLiveUnderTheirOwnSettings)
 {
     addProduct(QStringLiteral("Ekmek"), QStringLiteral("100"));
-    SettingsStore(SettingsStore::Application::Lantika).setValue(QStringLiteral("SonOlusanBarkod"), QStringLiteral("72000010"));
-    SettingsStore(SettingsStore::Application::Karven).setValue(QStringLiteral("SonOlusanBarkod2"), QStringLiteral("2700010"));
+    SettingsStore(SettingsStore::Application::Lantika)
+        .setValue(QStringLiteral("SonOlusanBarkod"), QStringLiteral("72000010"));
+    SettingsStore(SettingsStore::Application::Karven)
+        .setValue(QStringLiteral("SonOlusanBarkod2"), QStringLiteral("2700010"));
     EXPECT_EQ(generateBarcode(BarcodeCounter::Normal, db()).barcode, QStringLiteral("72000011"));
     EXPECT_EQ(generateBarcode(BarcodeCounter::Normal, db()).barcode, QStringLiteral("72000012"));
     EXPECT_EQ(generateBarcode(BarcodeCounter::Weighed, db()).barcode, QStringLiteral("2700011"));

@@ -70,7 +70,7 @@ TEST_F(PickerWindows, ProductListInSaleModeSearchesAndHandsTheProductOver)
     EXPECT_FALSE(saleScreen.isEnabled());
     auto* grid = part<QTableView>(productList, "DBGrid1");
     EXPECT_EQ(column(grid, 1), (QStringList{QStringLiteral("5'li Kalem"), QStringLiteral("Çay"),
-                                           QStringLiteral("ŞEKER 1 kg"), QStringLiteral("Zeytin")}));
+                                            QStringLiteral("ŞEKER 1 kg"), QStringLiteral("Zeytin")}));
     EXPECT_EQ(column(grid, 4).last(), QStringLiteral("1.234,50"));
     EXPECT_EQ(column(grid, 2).first(), QStringLiteral("5"));
     EXPECT_EQ(grid->horizontalHeader()->font().pointSize(), 11);
@@ -131,7 +131,7 @@ TEST_F(PickerWindows, CustomerListOrdersSearchesAndHandsTheCustomerOver)
     EXPECT_FALSE(saleScreen.isEnabled());
     auto* grid = part<QTableView>(customerList, "DBGrid1");
     EXPECT_EQ(column(grid, 1), (QStringList{QStringLiteral("Ahmet Şahin"), QStringLiteral("İlknur Çelik"),
-                                           QStringLiteral("Zeki Müren")}));
+                                            QStringLiteral("Zeki Müren")}));
     EXPECT_EQ(column(grid, 4).first(), QStringLiteral("1.234,50"));
     EXPECT_TRUE(grid->editTriggers() == QAbstractItemView::NoEditTriggers);
 

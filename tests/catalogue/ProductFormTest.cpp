@@ -166,7 +166,7 @@ TEST(ProductFormChecks, AmountKeyFilter)
         bool accepted;
     };
     const Case cases[] = {
-        {"", u',', false},  {"", u'5', true},    {"12", u',', true},  {"12,5", u',', false}, {"12,5", u'7', true},
+        {"", u',', false},   {"", u'5', true},    {"12", u',', true},  {"12,5", u',', false}, {"12,5", u'7', true},
         {"12", u'-', false}, {"12", u'.', false}, {"12", u'a', false}, {"12,", u'\b', true},
     };
     for (const Case& c : cases)
@@ -181,8 +181,8 @@ TEST(CatalogueLayout, StockEntryShiftOnWideScreens)
         int width;
         QPoint offset;
     };
-    for (const Case c : {Case{1024, {}}, Case{1152, {}}, Case{1280, {154, 22}}, Case{1366, {164, 23}},
-                         Case{1920, {230, 33}}}) {
+    for (const Case c :
+         {Case{1024, {}}, Case{1152, {}}, Case{1280, {154, 22}}, Case{1366, {164, 23}}, Case{1920, {230, 33}}}) {
         EXPECT_EQ(stockEntryOffset(c.width), c.offset) << c.width;
     }
 }

@@ -90,7 +90,8 @@ TEST_F(ProductSave, BarcodeOfAnotherProductIsRefused)
     const SaveOutcome added = saveProduct(db(), newForm(QStringLiteral("8690001")), false, Today);
     EXPECT_FALSE(added.saved);
     EXPECT_EQ(added.field, ProductField::Barcode);
-    EXPECT_EQ(added.message, QStringLiteral("Bu barkod başka bir ürüne ait: Şeker 1 kg\r\nLütfen başka bir barkod giriniz."));
+    EXPECT_EQ(added.message,
+              QStringLiteral("Bu barkod başka bir ürüne ait: Şeker 1 kg\r\nLütfen başka bir barkod giriniz."));
 
     ProductForm form = newForm(QStringLiteral("8690001"));
     form.Label11 = QString::number(mine.UrunNo);

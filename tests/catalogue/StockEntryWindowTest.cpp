@@ -186,7 +186,8 @@ TEST_F(StockEntryWindow, AmountBoxesFilterKeys)
 TEST_F(StockEntryWindow, GeneratorButtonsFillTheBarcode)
 {
     addProduct(QStringLiteral("Ekmek"), QStringLiteral("100"));
-    SettingsStore(SettingsStore::Application::Lantika).setValue(QStringLiteral("SonOlusanBarkod"), QStringLiteral("72000099"));
+    SettingsStore(SettingsStore::Application::Lantika)
+        .setValue(QStringLiteral("SonOlusanBarkod"), QStringLiteral("72000099"));
     open();
     click(form, "BitBtn3");
     EXPECT_EQ(text("seriNumarasi"), QStringLiteral("72000100"));
@@ -282,7 +283,8 @@ TEST_F(StockEntryWindow, ControlsMoveOnWideScreensOnly)
 TEST_F(StockEntryWindow, ProductListHandsTheChosenProductOverForEditing)
 {
     const Product chosen = addProduct(QStringLiteral("Ayran"), QStringLiteral("8690001"), "7.5");
-    database.exec(QStringLiteral("UPDATE Urunler SET beden = 'l', renk = 'Yeşil' WHERE UrunNo = %1").arg(chosen.UrunNo));
+    database.exec(
+        QStringLiteral("UPDATE Urunler SET beden = 'l', renk = 'Yeşil' WHERE UrunNo = %1").arg(chosen.UrunNo));
     addProduct(QStringLiteral("Bal"), QStringLiteral("8690002"));
     open();
     click(form, "BitBtn5");
