@@ -4,6 +4,12 @@ function(karven_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    # Ninja runs moc again only when a known input changes; a header newly found by a glob is not one.
+    # The list of sources, rewritten only when it changes, makes a new header rerun moc in a kept build folder.
+    string(JOIN "\n" source_list ${ARG_SOURCES})
+    set(list_file ${CMAKE_BINARY_DIR}/autogen-inputs/${name}.txt)
+    file(CONFIGURE OUTPUT ${list_file} CONTENT "${source_list}\n")
+    set_property(TARGET ${name} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${list_file})
 endfunction()
 
 # karven_glob_library(name DIR dir [LIBS ...]): a library of every .cpp/.h directly in dir;

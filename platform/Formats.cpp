@@ -337,4 +337,11 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text)
     return validOrNothing(QDateTime(*date, *time));
 }
 
+bool amountKeyAccepted(const QString& text, QChar typed)
+{
+    if ((typed >= u'0' && typed <= u'9') || typed == QChar(8))
+        return true;
+    return typed == u',' && !text.isEmpty() && !text.contains(u',');
+}
+
 } // namespace karven

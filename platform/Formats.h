@@ -33,6 +33,9 @@ QString reportNumberText(Currency value);
 // digits. Empty or anything else gives nullopt.
 std::optional<Currency> parseAmount(const QString& text);
 
+// Key filter of the amount boxes: digits and backspace always, one "," and never as the first character.
+bool amountKeyAccepted(const QString& text, QChar typed);
+
 // General number text: shortest form of up to fifteen significant digits, "," as decimal separator,
 // no grouping ("12,5", "100", "0,333"); exponent form for very large or very small values ("1E20").
 QString numberText(double value);

@@ -25,26 +25,6 @@ QFont arialPixels(int pixels, bool bold)
     return font;
 }
 
-ClickLabel::ClickLabel(QWidget* parent, const QString& name, const QString& text) : QLabel(text, parent)
-{
-    setObjectName(name);
-    setTextFormat(Qt::PlainText);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void ClickLabel::mousePressEvent(QMouseEvent* event)
-{
-    event->setAccepted(event->button() == Qt::LeftButton);
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!releasedInside(this, event))
-        return;
-    event->accept();
-    emit clicked();
-}
-
 QColor SaleKeyPanel::keyColour()
 {
     return toQColor(0x00C56F21);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ClickLabel.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -7,21 +9,6 @@
 #include <QString>
 
 namespace karven {
-
-// A label whose press is a click: the tiles and keys of the touch windows react to their captions.
-class ClickLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    ClickLabel(QWidget* parent, const QString& name, const QString& text = {});
-
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
 
 // The touch key of the till's small windows: a coloured panel clipped to the rounded shape, holding a
 // centred caption label. A press on the panel or its label is the key press.

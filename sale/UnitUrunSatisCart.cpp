@@ -267,11 +267,7 @@ bool TFormUrunSatis::indirimKeyPress(const QKeyEvent* event) const
     // A discount is digits with at most one ",", never a leading one.
     if (!typesCharacter(event))
         return false;
-    const QChar c = event->text().at(0);
-    const QString text = indirim->text();
-    if (c == QLatin1Char(','))
-        return text.isEmpty() || text.contains(QLatin1Char(','));
-    return !c.isDigit() || c.unicode() > '9';
+    return !amountKeyAccepted(indirim->text(), event->text().at(0));
 }
 
 bool TFormUrunSatis::seriNumarasiKeyPress(const QKeyEvent* event) const

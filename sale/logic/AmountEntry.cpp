@@ -14,15 +14,6 @@ void setError(QString* error, const QString& text)
 
 } // namespace
 
-bool amountKeyAccepted(const QString& text, QChar typed)
-{
-    if (typed == QLatin1Char('\b'))
-        return true;
-    if (typed >= QLatin1Char('0') && typed <= QLatin1Char('9'))
-        return true;
-    return typed == QLatin1Char(',') && !text.isEmpty() && !text.contains(QLatin1Char(','));
-}
-
 std::optional<Currency> keypadValue(const QString& text, QString* error)
 {
     if (text.isEmpty()) {

@@ -1,0 +1,29 @@
+#include "catalogue/LabelRun.h"
+
+#include "catalogue/logic/LabelPrinting.h"
+#include "platform/Prompt.h"
+#include "report/Report.h"
+#include "report/ui/ReportPreview.h"
+
+namespace karven {
+
+void runLabelPrint(const QList<Product>& products, const QString& templateFile, QWidget* parent)
+{
+    QString error;
+    if (!templateFile.isEmpty() && !LabelLayout::loadFile(templateFile, &error))
+        prompt().warning(error, QStringLiteral("KARVEN"), parent);
+
+    const ReportData data = labelData(products);
+    const QString printer = labelPrinterName();
+    error.clear();
+    if (printer.isEmpty()) {
+        prompt().information(QStringLiteral("AYARLARDAN BARKOD YAZICISINI SEÇİNİZ."), QStringLiteral("KARVEN"), parent);
+        if (!ReportPreview::preview(LabelLayout::current(), data, QString(), parent, &error))
+            prompt().error(error, QStringLiteral("KARVEN"), parent);
+        return;
+    }
+    if (!printReport(LabelLayout::current(), data, printer, &error))
+        prompt().error(error, QStringLiteral("KARVEN"), parent);
+}
+
+} // namespace karven

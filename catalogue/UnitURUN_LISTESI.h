@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace karven {
+
+class ClickLabel;
+class OpenerLock;
+class ProductListModel;
+
+// The product list "Ürün/Stok Listesi": the product picker of the sale screen and of the stock entry window.
+// A double-click on a product hands its UrunNo over through productChosen() and closes the list; the opener
+// connects productChosen() to what it does with the product (the sale screen adds it to the cart, the stock
+// entry window loads it for editing). The window frees itself on close.
+class TFormURUN_LISTESI : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Mode {
+        None,
+        Sale,          // URUNSATIS: opened by the sale screen, which stays disabled while the list is open
+        CatalogueEdit, // URUNEKLE: opened by the stock entry window, which stays disabled while the list is open
+    };
+
+    // Created for opener (it goes with it), not yet shown.
+    TFormURUN_LISTESI(const QSqlDatabase& db, QWidget* opener);
+
+    // The opening protocol: create, show, tick the mode (which disables the opener) and clip the window to
+    // its rounded shape. Connect productChosen() right after.
+    static TFormURUN_LISTESI* open(const QSqlDatabase& db, Mode mode, QWidget* opener);
+
+    // Ticks the mode control: Sale and CatalogueEdit keep the opener disabled until the list closes.
+    void setMode(Mode mode);
+    Mode mode() const { return m_mode; }
+    bool URUNSATIS() const { return m_mode == Mode::Sale; }
+    bool URUNEKLE() const { return m_mode == Mode::CatalogueEdit; }
+
+    ProductListModel* model() const { return m_model; }
+
+    void FormShow();
+    void BitBtn1Click();
+    void Label15Click();
+    void Label2Click();
+    void DBGrid1DblClick();
+
+signals:
+    // The product the user double-clicked, by its UrunNo; the opener is enabled again before this.
+    void productChosen(qint64 urunNo);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void search(const QString& text);
+    void showFirstRow();
+
+    QPointer<QWidget> m_opener;
+    Mode m_mode = Mode::None;
+    QPointer<OpenerLock> m_lock;
+    ProductListModel* m_model = nullptr;
+
+    QLabel* sLabelFX1 = nullptr;
+    ClickLabel* Label2 = nullptr;
+    QLineEdit* urunAdi = nullptr;
+    QLabel* Label1 = nullptr;
+    ClickLabel* Label15 = nullptr;
+    ClickLabel* Label8 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QLabel* Label7 = nullptr;
+};
+
+} // namespace karven

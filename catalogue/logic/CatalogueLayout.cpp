@@ -1,0 +1,27 @@
+#include "catalogue/logic/CatalogueLayout.h"
+
+#include "platform/Rounding.h"
+
+namespace karven {
+
+QPoint stockEntryOffset(int screenWidth)
+{
+    if (screenWidth <= 1152)
+        return {};
+    return {proportional(screenWidth, 3, 25), proportional(screenWidth, 17, 1000)};
+}
+
+QList<int> pickerColumnWidths(int gridWidth, const QList<int>& shares)
+{
+    QList<int> widths;
+    for (const int share : shares)
+        widths << proportional(gridWidth, share, 10000);
+    return widths;
+}
+
+int pickerTitlePointSize(int screenWidth)
+{
+    return proportional(screenWidth, 8, 1000);
+}
+
+} // namespace karven

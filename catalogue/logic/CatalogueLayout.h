@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+
+namespace karven {
+
+// Screen-proportional geometry of the catalogue windows; halves round to the even neighbour.
+
+// The stock entry window does not scale: on screens wider than 1152 pixels its controls move right by
+// 3/25 and down by 17/1000 of the screen width (the vertical shift too is taken from the width).
+QPoint stockEntryOffset(int screenWidth);
+
+// Widths of a list grid's columns from their shares of the grid's width, given in hundredths of a per cent
+// (16.77 % is 1677).
+QList<int> pickerColumnWidths(int gridWidth, const QList<int>& sharesInHundredthsOfPercent);
+
+// Point size of a list grid's column titles: screen width × 8 / 1000.
+int pickerTitlePointSize(int screenWidth);
+
+// The shares of the two picker windows.
+inline const QList<int> productListShares = {1677, 3823, 988, 1937, 1196};
+inline const QList<int> customerListShares = {805, 2788, 1470, 3092, 1528};
+
+// Design width by which both picker windows scale themselves.
+inline constexpr int pickerDesignWidth = 1117;
+
+} // namespace karven

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/ProductStore.h"
+#include "report/ReportData.h"
+#include "report/ReportTemplate.h"
+
+#include <QList>
+#include <QString>
+
+namespace karven {
+
+// The barcode label report of the program's run: the built-in 78 × 38 mm label until a template file is
+// loaded, then that file's layout until another one is loaded.
+class LabelLayout
+{
+public:
+    static const ReportTemplate& current();
+    // Loads a ".sablon" file (relative to the working folder) as the label layout. A missing or broken
+    // file gives false and a Turkish message, and the built-in label is in force.
+    static bool loadFile(const QString& fileName, QString* error);
+    // Back to the built-in label (tests).
+    static void reset();
+};
+
+// The products as the label report's data set "frxDBDatasetURUNLER", one row per product with every
+// column of Urunler.
+ReportData labelData(const QList<Product>& products);
+
+// The label printer chosen in the settings ("BarkodYazicisi"); empty when none is chosen.
+QString labelPrinterName();
+
+} // namespace karven

@@ -1,0 +1,153 @@
+#include "catalogue/logic/PickerModels.h"
+
+#include "data/Sql.h"
+#include "platform/Formats.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace karven {
+
+namespace {
+
+const QString ProductOrder = QStringLiteral(" ORDER BY UrunAdi COLLATE TURKCE, UrunNo");
+const QString CustomerOrder = QStringLiteral(" ORDER BY AdiSoyadi COLLATE TURKCE, MusteriNo");
+
+} // namespace
+
+PickerModel::PickerModel(const QSqlDatabase& db, QList<Column> columns, QObject* parent)
+    : QSqlQueryModel(parent), m_db(db), m_columns(std::move(columns))
+{
+}
+
+bool PickerModel::load(const QString& key, const QString& from, const QString& rest, const QVariantList& values)
+{
+    QStringList fields;
+    for (const Column& column : m_columns)
+        fields << column.field;
+    fields << key;
+    // The model seeks in its query, so it is not forward-only; rows still arrive as the grid asks for them.
+    QSqlQuery query(m_db);
+    m_error.clear();
+    if (!sql::exec(query, QStringLiteral("SELECT %1 FROM %2%3").arg(fields.join(u", "), from, rest), values,
+                   &m_error)) {
+        clear();
+        return false;
+    }
+    setQuery(std::move(query));
+    return true;
+}
+
+qint64 PickerModel::keyAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return 0;
+    // The key follows the shown columns in the query; record() reaches it.
+    return record(row).value(int(m_columns.size())).toLongLong();
+}
+
+int PickerModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant PickerModel::data(const QModelIndex& index, int role) const
+{
+    // Raw values (record() reads them, the key column among them) come as the query holds them.
+    if (!index.isValid() || index.column() >= m_columns.size() || role == Qt::EditRole)
+        return QSqlQueryModel::data(index, role);
+    const Column& column = m_columns.at(index.column());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(column.alignment);
+    if (role != Qt::DisplayRole)
+        return {};
+    const QVariant value = QSqlQueryModel::data(index, Qt::DisplayRole);
+    if (value.isNull())
+        return QString();
+    switch (column.kind) {
+    case Kind::Money:
+        return moneyText(sql::readMoney(value));
+    case Kind::Quantity:
+        return numberText(sql::readMoney(value));
+    case Kind::Number:
+    case Kind::Text:
+        break;
+    }
+    return value.toString();
+}
+
+QVariant PickerModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QSqlQueryModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_columns.at(section).title;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return {};
+}
+
+ProductListModel::ProductListModel(const QSqlDatabase& db, QObject* parent)
+    : PickerModel(db,
+                  {{QStringLiteral("SeriNumarasi"), QStringLiteral("Barkod")},
+                   {QStringLiteral("UrunAdi"), QStringLiteral("Stok Adı")},
+                   {QStringLiteral("StoktakiBirimMiktari"), QStringLiteral("Miktar"), Kind::Quantity, Qt::AlignCenter},
+                   {QStringLiteral("GrupAdi"), QStringLiteral("Grup Adı")},
+                   {QStringLiteral("BirimSatisFiyati"), QStringLiteral("Satış Fiyatı"), Kind::Money}},
+                  parent)
+{
+}
+
+bool ProductListModel::showAll()
+{
+    return load(QStringLiteral("UrunNo"), QStringLiteral("Urunler"), ProductOrder, {});
+}
+
+bool ProductListModel::search(const QString& text)
+{
+    if (text.isEmpty())
+        return showAll();
+    return load(QStringLiteral("UrunNo"), QStringLiteral("Urunler"),
+                QStringLiteral(" WHERE ") + sql::likeClause(QStringLiteral("UrunAdi")) + ProductOrder,
+                {sql::likePattern(text)});
+}
+
+CustomerListModel::CustomerListModel(const QSqlDatabase& db, QObject* parent)
+    : PickerModel(db,
+                  {{QStringLiteral("MusteriNo"), QStringLiteral("CARİ NO"), Kind::Number, Qt::AlignCenter},
+                   {QStringLiteral("AdiSoyadi"), QStringLiteral("ADI SOYADI")},
+                   {QStringLiteral("TelefonNumarasi"), QStringLiteral("TELEFON")},
+                   {QStringLiteral("FaturaAdresi"), QStringLiteral("ADRES")},
+                   {QStringLiteral("ToplamBorc"), QStringLiteral("BORÇ/BAKİYE"), Kind::Money}},
+                  parent)
+{
+}
+
+bool CustomerListModel::showAllByName()
+{
+    return load(QStringLiteral("MusteriNo"), QStringLiteral("Musteriler"), CustomerOrder, {});
+}
+
+bool CustomerListModel::showNewestFirst()
+{
+    return load(QStringLiteral("MusteriNo"), QStringLiteral("Musteriler"), QStringLiteral(" ORDER BY MusteriNo DESC"),
+                {});
+}
+
+bool CustomerListModel::search(const QString& text)
+{
+    if (text.isEmpty())
+        return showNewestFirst();
+    return load(QStringLiteral("MusteriNo"), QStringLiteral("Musteriler"),
+                QStringLiteral(" WHERE ") + sql::likeClause(QStringLiteral("AdiSoyadi")) + CustomerOrder,
+                {sql::likePattern(text)});
+}
+
+QString CustomerListModel::name(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return record(row).value(QStringLiteral("AdiSoyadi")).toString();
+}
+
+} // namespace karven

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QString>
+#include <QVariantList>
+
+namespace karven {
+
+// A read-only list over one query that fetches its rows lazily, 256 at a time as the grid scrolls, and
+// shows money and quantities in their texts. Each load runs a fresh query with bound values.
+class PickerModel : public QSqlQueryModel
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { Text, Number, Money, Quantity };
+    struct Column
+    {
+        QString field;
+        QString title;
+        Kind kind = Kind::Text;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+
+    PickerModel(const QSqlDatabase& db, QList<Column> columns, QObject* parent = nullptr);
+
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The last load's error (Turkish); empty when it ran.
+    QString lastErrorText() const { return m_error; }
+
+protected:
+    // Runs "SELECT <columns>, <key> FROM <from> <rest>" with values bound; false and lastErrorText() on failure,
+    // the list then empty.
+    bool load(const QString& key, const QString& from, const QString& rest, const QVariantList& values);
+    qint64 keyAt(int row) const;
+
+private:
+    QSqlDatabase m_db;
+    QList<Column> m_columns;
+    QString m_error;
+};
+
+// The product list: barcode, name, stock, group and price of Urunler, in Turkish name order.
+class ProductListModel : public PickerModel
+{
+    Q_OBJECT
+
+public:
+    explicit ProductListModel(const QSqlDatabase& db, QObject* parent = nullptr);
+
+    // Every product.
+    bool showAll();
+    // The products whose name contains text, Turkish letter case ignored; "%" and "_" in text stay literal.
+    // An empty text shows every product.
+    bool search(const QString& text);
+
+    // UrunNo of a row; 0 outside the list.
+    qint64 urunNo(int row) const { return keyAt(row); }
+};
+
+// The customer list: number, name, phone, address and debt of Musteriler.
+class CustomerListModel : public PickerModel
+{
+    Q_OBJECT
+
+public:
+    explicit CustomerListModel(const QSqlDatabase& db, QObject* parent = nullptr);
+
+    // Every customer by name, as the list opens.
+    bool showAllByName();
+    // Every customer, the newest (highest number) first.
+    bool showNewestFirst();
+    // The customers whose name contains text, by name; an empty text shows the newest first.
+    bool search(const QString& text);
+
+    qint64 musteriNo(int row) const { return keyAt(row); }
+    QString name(int row) const;
+};
+
+} // namespace karven

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "support/db/TestDatabase.h"
+
+#include "data/ProductStore.h"
+
+#include <gtest/gtest.h>
+
+namespace karven::test {
+
+// A fresh shop database with a few groups, sizes and colours.
+class CatalogueTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(database.error().isEmpty()) << database.error().toStdString();
+        database.exec(QStringLiteral("INSERT INTO Kategoriler (KategoriAdi) VALUES ('GIDA'), ('İÇECEK')"));
+        database.exec(QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('S'), ('M'), ('L')"));
+        database.exec(QStringLiteral("INSERT INTO Renkler (RenkAdi) VALUES ('Kırmızı'), ('Mavi')"));
+    }
+
+    // Adds a product with a name, barcode and sale price (decimal text with ".").
+    Product addProduct(const QString& name, const QString& barcode, const char* price = "10")
+    {
+        Product p;
+        p.UrunAdi = name;
+        p.SeriNumarasi = barcode;
+        p.KategoriNo = 2;
+        p.GrupAdi = QStringLiteral("GIDA");
+        p.BirimSatisFiyati = Currency::fromDecimalText(QString::fromLatin1(price));
+        p.BirimSatisFiyati2 = p.BirimSatisFiyati;
+        p.StoktakiBirimMiktari = Currency::fromUnits(5);
+        QString error;
+        EXPECT_TRUE(products().insert(p, &error)) << error.toStdString();
+        return p;
+    }
+
+    ProductStore products() const { return ProductStore(database.db()); }
+    QSqlDatabase db() const { return database.db(); }
+
+    TestDatabase database;
+};
+
+} // namespace karven::test

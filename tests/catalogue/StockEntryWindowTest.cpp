@@ -1,0 +1,332 @@
+#include "CatalogueFixture.h"
+#include "WindowDriver.h"
+#include "support/FakePrinterSink.h"
+#include "support/TestEnvironment.h"
+
+#include "catalogue/UnitURUN_LISTESI.h"
+#include "catalogue/UnitUrunKayit.h"
+#include "catalogue/logic/LabelPrinting.h"
+#include "catalogue/logic/PickerModels.h"
+#include "platform/ScreenMetrics.h"
+#include "platform/SettingsStore.h"
+#include "report/BuiltinReports.h"
+#include "report/ReportTemplateFile.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+class StockEntryWindow : public CatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        SettingsStore().remove(QStringLiteral("BarkodYazicisi"));
+        LabelLayout::reset();
+        ScreenMetrics::setForTesting({QRect(0, 0, 1024, 768)});
+    }
+
+    void TearDown() override
+    {
+        delete form;
+        flushDeletes();
+    }
+
+    void open()
+    {
+        form = new TFormUrunKayit(db());
+        form->show();
+    }
+
+    // Types a complete new product into the window.
+    void typeProduct(const QString& barcode, const QString& name, const QString& price)
+    {
+        type(form, "seriNumarasi", barcode);
+        type(form, "urunAdi", name);
+        choose(form, "ComboKategoriler", QStringLiteral("GIDA"));
+        type(form, "stoktakiBirimMiktari", QStringLiteral("20"));
+        type(form, "birimAlisFiyati", QStringLiteral("9"));
+        type(form, "birimSatisFiyati", price);
+        choose(form, "ComboBox1", QStringLiteral("M"));
+        choose(form, "ComboBox2", QStringLiteral("Mavi"));
+        type(form, "Edit3", QStringLiteral("Ülker"));
+    }
+
+    QString text(const char* name) { return part<QLineEdit>(form, name)->text(); }
+    QString caption() { return part<QPushButton>(form, "kaydet")->text(); }
+
+    QPointer<TFormUrunKayit> form;
+};
+
+} // namespace
+
+// Completed by the lead once the sale screen is merged: sell the product by its barcode on the sale screen
+// and check the sale line and the stock drop. Until then the product is checked as the till will read it.
+TEST_F(StockEntryWindow, EnteredProductIsReadyForTheTill_SaleScreenPartPending)
+{
+    open();
+    typeProduct(QStringLiteral("8690526"), QStringLiteral("Şeker 1 kg"), QStringLiteral("42,50"));
+    click(form, "kaydet");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Yeni Stok Kaydedildi.")});
+    EXPECT_EQ(caption(), QStringLiteral("KAYDET"));
+    EXPECT_TRUE(text("seriNumarasi").isEmpty()) << "the window is cleared after the save";
+
+    const std::optional<Product> p = products().byBarcode(QStringLiteral("8690526"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->UrunAdi, QStringLiteral("Şeker 1 kg"));
+    EXPECT_EQ(p->GrupAdi, QStringLiteral("GIDA"));
+    EXPECT_EQ(p->KategoriNo, 2);
+    EXPECT_EQ(p->BirimSatisFiyati, Currency::fromDecimalText(QStringLiteral("42.5")));
+    EXPECT_EQ(p->BirimSatisFiyati2, p->BirimSatisFiyati);
+    EXPECT_EQ(p->StoktakiBirimMiktari, Currency::fromUnits(20));
+    EXPECT_EQ(p->beden, QStringLiteral("M"));
+    EXPECT_EQ(p->renk, QStringLiteral("Mavi"));
+    EXPECT_EQ(p->marka, QStringLiteral("Ülker"));
+    EXPECT_TRUE(p->LIMIT.isZero());
+}
+
+TEST_F(StockEntryWindow, SaveChecksShowTheirMessageAndFocusTheInput)
+{
+    open();
+    type(form, "seriNumarasi", QStringLiteral("12"));
+    click(form, "kaydet");
+    EXPECT_EQ(testPrompt().texts().last(),
+              QStringLiteral("Lütfen Geçerli Bir BARKOD No Giriniz. En az üç basamaklı olmalı, Örn. ( 100 )"));
+    EXPECT_EQ(form->focusWidget(), part<QWidget>(form, "seriNumarasi"));
+    EXPECT_EQ(part<QLineEdit>(form, "seriNumarasi")->selectedText(), QStringLiteral("12"));
+
+    typeProduct(QStringLiteral("100"), QStringLiteral("Ekmek"), QStringLiteral("12.50"));
+    click(form, "kaydet");
+    EXPECT_EQ(testPrompt().texts().last(),
+              QStringLiteral("Lütfen Geçerli Bir Satış Fiyatı Giriniz. Ondalık ayracı virgüldür, Örn. ( 12,50 )"));
+    EXPECT_EQ(form->focusWidget(), part<QWidget>(form, "birimSatisFiyati"));
+    EXPECT_EQ(text("urunAdi"), QStringLiteral("Ekmek")) << "the inputs stay";
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 0);
+}
+
+TEST_F(StockEntryWindow, BarcodeEnterLoadsTheProductForUpdate)
+{
+    const Product stored = addProduct(QStringLiteral("Peynir"), QStringLiteral("8690001"), "12.5");
+    open();
+    type(form, "seriNumarasi", QStringLiteral("8690001"));
+    pressEnter(form, "seriNumarasi");
+    EXPECT_EQ(caption(), QStringLiteral("GÜNCELLE"));
+    EXPECT_EQ(text("urunAdi"), QStringLiteral("Peynir"));
+    EXPECT_EQ(text("birimSatisFiyati"), QStringLiteral("12,5"));
+    EXPECT_EQ(part<QComboBox>(form, "ComboKategoriler")->currentText(), QStringLiteral("GIDA"));
+
+    // A second Enter without a change does nothing: the typed name stays.
+    type(form, "urunAdi", QStringLiteral("Beyaz Peynir"));
+    pressEnter(form, "seriNumarasi");
+    EXPECT_EQ(text("urunAdi"), QStringLiteral("Beyaz Peynir"));
+
+    click(form, "kaydet");
+    EXPECT_EQ(testPrompt().texts().last(), QStringLiteral("Stok Başarıyla Güncellendi."));
+    EXPECT_EQ(products().byId(stored.UrunNo)->UrunAdi, QStringLiteral("Beyaz Peynir"));
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 1);
+}
+
+TEST_F(StockEntryWindow, UnknownBarcodeMovesOnToTheName)
+{
+    open();
+    type(form, "seriNumarasi", QStringLiteral("999"));
+    pressEnter(form, "seriNumarasi");
+    EXPECT_EQ(caption(), QStringLiteral("KAYDET"));
+    EXPECT_EQ(form->focusWidget(), part<QWidget>(form, "urunAdi"));
+}
+
+TEST_F(StockEntryWindow, SearchesLoadOneProductOrSayWhy)
+{
+    addProduct(QStringLiteral("Çikolata Sütlü"), QStringLiteral("8690001"));
+    addProduct(QStringLiteral("Çikolata Bitter"), QStringLiteral("8690002"));
+    addProduct(QStringLiteral("Süt 1 L"), QStringLiteral("8690003"));
+    open();
+    clickLabel(form, "Label426");
+    type(form, "sEdit1", QStringLiteral("çikolata"));
+    clickLabel(form, "Label426");
+    type(form, "sEdit1", QStringLiteral("kahve"));
+    clickLabel(form, "Label426");
+    EXPECT_EQ(testPrompt().texts(),
+              (QStringList{QStringLiteral("LÜTFEN ARAMAK İÇİN ÖNCE BİR ŞEYLER YAZIN."),
+                           QStringLiteral("Bu Şekilde Kaydedilmiş birden falza Ürün bulundu.\r\n Lütfen daha "
+                                          "belirleyici şekilde tekrar arayınız.."),
+                           QStringLiteral("Bu Şekilde Kaydedilmiş Ürün Bulunamadı.")}));
+    EXPECT_EQ(caption(), QStringLiteral("KAYDET"));
+
+    type(form, "sEdit1", QStringLiteral("BİTTER"));
+    clickLabel(form, "Label426");
+    EXPECT_EQ(text("urunAdi"), QStringLiteral("Çikolata Bitter"));
+    EXPECT_EQ(text("seriNumarasi"), QStringLiteral("8690002"));
+    EXPECT_EQ(caption(), QStringLiteral("GÜNCELLE"));
+    EXPECT_TRUE(text("sEdit1").isEmpty());
+
+    type(form, "sEdit1", QStringLiteral("0003"));
+    pressEnter(form, "sEdit1"); // Enter runs the barcode search
+    EXPECT_EQ(text("urunAdi"), QStringLiteral("Süt 1 L"));
+}
+
+TEST_F(StockEntryWindow, AmountBoxesFilterKeys)
+{
+    open();
+    type(form, "stoktakiBirimMiktari", QStringLiteral(",12,5,-.a7"));
+    EXPECT_EQ(text("stoktakiBirimMiktari"), QStringLiteral("12,57"));
+    type(form, "Edit2", QStringLiteral("3.5"));
+    EXPECT_EQ(text("Edit2"), QStringLiteral("35"));
+    type(form, "birimSatisFiyati", QStringLiteral("1.5"));
+    EXPECT_EQ(text("birimSatisFiyati"), QStringLiteral("1.5")) << "price boxes have no filter";
+}
+
+TEST_F(StockEntryWindow, GeneratorButtonsFillTheBarcode)
+{
+    addProduct(QStringLiteral("Ekmek"), QStringLiteral("100"));
+    SettingsStore(SettingsStore::Application::Lantika)
+        .setValue(QStringLiteral("SonOlusanBarkod"), QStringLiteral("72000099"));
+    open();
+    click(form, "BitBtn3");
+    EXPECT_EQ(text("seriNumarasi"), QStringLiteral("72000100"));
+
+    choose(form, "ComboKategoriler", QStringLiteral("GIDA"));
+    click(form, "BitBtn2");
+    EXPECT_EQ(testPrompt().texts().last(),
+              QStringLiteral("Lütfen Önce \"Terazili Ürün Grubu\" Adında bir Grup Oluşturunuz."));
+    EXPECT_EQ(part<QComboBox>(form, "ComboKategoriler")->currentIndex(), -1);
+    EXPECT_EQ(text("seriNumarasi"), QStringLiteral("72000100"));
+
+    database.exec(QStringLiteral("INSERT INTO Kategoriler (KategoriAdi) VALUES ('TERAZİLİ ürün grubu')"));
+    form->rebuildGroupList();
+    SettingsStore().remove(QStringLiteral("SonOlusanBarkod2"));
+    click(form, "BitBtn2");
+    EXPECT_EQ(text("seriNumarasi"), QStringLiteral("2700001"));
+    EXPECT_EQ(part<QComboBox>(form, "ComboKategoriler")->currentText(), QStringLiteral("TERAZİLİ ürün grubu"));
+    EXPECT_EQ(form->form().KategoriNo, QStringLiteral("4"));
+}
+
+TEST_F(StockEntryWindow, LabelOfTheSavedProductGoesToTheLabelPrinter)
+{
+    FakePrinterSink sink({QStringLiteral("Etiket Yazıcısı")});
+    SettingsStore().setValue(QStringLiteral("BarkodYazicisi"), QStringLiteral("Etiket Yazıcısı"));
+    open();
+    click(form, "BitBtn4");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Lütfen Önce Bir Ürün verisini çekin.")});
+    EXPECT_TRUE(sink.jobs.isEmpty());
+
+    typeProduct(QStringLiteral("72000001"), QStringLiteral("Lokum"), QStringLiteral("1234,5"));
+    click(form, "kaydet");
+    type(form, "seriNumarasi", QStringLiteral("72000001"));
+    pressEnter(form, "seriNumarasi");
+    type(form, "urunAdi", QStringLiteral("Kaydedilmemiş Ad")); // the label shows the stored product
+    click(form, "BitBtn4");
+
+    ASSERT_EQ(sink.jobs.size(), 1);
+    EXPECT_EQ(sink.jobs.first().printerName, QStringLiteral("Etiket Yazıcısı"));
+    ASSERT_EQ(sink.jobs.first().document.pages.size(), 1);
+    const ReportPage& page = sink.jobs.first().document.pages.first();
+    EXPECT_NE(page.findText(QStringLiteral("Lokum")), nullptr) << page.texts().join(u'|').toStdString();
+    EXPECT_NE(page.findText(QStringLiteral("1.234,50")), nullptr) << page.texts().join(u'|').toStdString();
+    const PlacedObject* barcode = nullptr;
+    for (const PlacedObject& object : page.objects) {
+        if (object.object.type == ReportObject::Type::Barcode)
+            barcode = &object;
+    }
+    ASSERT_NE(barcode, nullptr);
+    EXPECT_EQ(barcode->object.barcodeType, BarcodeType::Code128);
+    EXPECT_EQ(barcode->text, QStringLiteral("72000001"));
+    EXPECT_FALSE(barcode->barcode.bars.isEmpty());
+}
+
+TEST_F(StockEntryWindow, WithoutLabelPrinterTheLabelIsPreviewed)
+{
+    FakePrinterSink sink;
+    addProduct(QStringLiteral("Lokum"), QStringLiteral("72000001"));
+    // A template file chosen in ComboBarkod is listed from the working folder.
+    ReportTemplate custom = barcodeLabelReport();
+    custom.page.width = 60;
+    ASSERT_TRUE(saveReportTemplate(QStringLiteral("kucuk.sablon"), custom, nullptr));
+    open();
+    choose(form, "ComboBarkod", QStringLiteral("kucuk.sablon"));
+    type(form, "seriNumarasi", QStringLiteral("72000001"));
+    pressEnter(form, "seriNumarasi");
+
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        previewed = true;
+        preview->accept();
+    });
+    click(form, "BitBtn4");
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("AYARLARDAN BARKOD YAZICISINI SEÇİNİZ.")});
+    EXPECT_TRUE(sink.jobs.isEmpty());
+    EXPECT_EQ(LabelLayout::current().page.width, 60) << "the file's layout stays in force";
+}
+
+TEST_F(StockEntryWindow, ControlsMoveOnWideScreensOnly)
+{
+    ScreenMetrics::setForTesting({QRect(0, 0, 1280, 1024)});
+    open();
+    EXPECT_EQ(part<QLineEdit>(form, "seriNumarasi")->pos(), QPoint(288 + 154, 104 + 22));
+    EXPECT_EQ(part<QWidget>(form, "sPanel0")->pos(), QPoint(485 + 154, 23 + 22));
+    delete form;
+    ScreenMetrics::setForTesting({QRect(0, 0, 1152, 864)});
+    open();
+    EXPECT_EQ(part<QLineEdit>(form, "seriNumarasi")->pos(), QPoint(288, 104));
+}
+
+TEST_F(StockEntryWindow, ProductListHandsTheChosenProductOverForEditing)
+{
+    const Product chosen = addProduct(QStringLiteral("Ayran"), QStringLiteral("8690001"), "7.5");
+    database.exec(
+        QStringLiteral("UPDATE Urunler SET beden = 'l', renk = 'Yeşil' WHERE UrunNo = %1").arg(chosen.UrunNo));
+    addProduct(QStringLiteral("Bal"), QStringLiteral("8690002"));
+    open();
+    click(form, "BitBtn5");
+    auto* list = qobject_cast<TFormURUN_LISTESI*>(topLevel("FormURUN_LISTESI"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->URUNEKLE());
+    EXPECT_FALSE(form->isEnabled());
+
+    auto* grid = part<QTableView>(list, "DBGrid1");
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    ASSERT_TRUE(list->isEnabled());
+    EXPECT_EQ(list->model()->urunNo(0), chosen.UrunNo);
+    ASSERT_TRUE(grid->visualRect(grid->model()->index(0, 1)).isValid());
+    doubleClickRow(grid, 0);
+    flushDeletes();
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(topLevel("FormURUN_LISTESI"), nullptr);
+    EXPECT_EQ(caption(), QStringLiteral("GÜNCELLE"));
+    EXPECT_EQ(text("seriNumarasi"), QStringLiteral("8690001"));
+    EXPECT_EQ(text("urunAdi"), QStringLiteral("Ayran"));
+    EXPECT_EQ(text("birimSatisFiyati"), QStringLiteral("7,5"));
+    EXPECT_EQ(part<QComboBox>(form, "ComboBox1")->currentText(), QStringLiteral("L")) << "letter case not regarded";
+    EXPECT_EQ(part<QComboBox>(form, "ComboBox2")->currentIndex(), -1) << "a colour not in the list";
+    EXPECT_EQ(form->form().Label11, QString::number(chosen.UrunNo));
+}
+
+TEST_F(StockEntryWindow, CloseAsksForTheTilesOrTheBrowser)
+{
+    open();
+    int tiles = 0, browsers = 0;
+    QObject::connect(form, &TFormUrunKayit::homeTilesWanted, [&] { ++tiles; });
+    QObject::connect(form, &TFormUrunKayit::productBrowserWanted, [&] { ++browsers; });
+    clickLabel(form, "Label22");
+    flushDeletes();
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(tiles, 1);
+
+    open();
+    form->DUZENLEDENGELDI = true;
+    QObject::connect(form, &TFormUrunKayit::productBrowserWanted, [&] { ++browsers; });
+    QTest::keyClick(part<QWidget>(form, "urunAdi"), Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(browsers, 1);
+}
