@@ -17,11 +17,9 @@
 
 namespace karven {
 
-// The windows below change the cart through the cashier's sale, whose cartChanged() re-reads the grid
-// with the newest line current; the screen only takes the focus back or resets what the window asks.
-
-// Reaches the screen's boxes and private handlers (a friend of the screen) so the screen itself needs no
-// public hooks for each window.
+// The windows change the cart through the cashier's sale, whose cartChanged() re-reads the grid with the
+// newest line current; here the screen only takes the focus back or resets what a window asks. A friend of
+// the screen, so the screen needs no public hook for each box and handler a window touches.
 class SaleScreenWiring
 {
 public:
