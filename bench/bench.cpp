@@ -62,8 +62,8 @@ QSqlDatabase db()
 
 QString cachedShopPath()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                           QStringLiteral("/karven-bench");
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/karven-bench");
     QDir().mkpath(folder);
     return folder + QStringLiteral("/shop-seed1-scale1.db");
 }
@@ -341,11 +341,16 @@ struct Budget
 };
 
 const Budget Budgets[] = {
-    {"ProgramStartToMainWindow", 1000, "ms"},  {"SaleScreenOpen448Buttons", 300, "ms"},
-    {"SaleScreenReopen", 300, "ms"},           {"BarcodeScanToCartLine", 2, "ms"},
-    {"PostSale20Lines", 15, "ms"},             {"ProductNameSearchKeystroke", 30, "ms"},
-    {"LowStockRebuild", 150, "ms"},            {"DaySummaryStatistics", 50, "ms"},
-    {"SalesHistoryStatisticsAll", 1500, "ms"}, {"PeakMemoryWithSaleScreen", 250, "MiB"},
+    {"ProgramStartToMainWindow", 1000, "ms"},
+    {"SaleScreenOpen448Buttons", 300, "ms"},
+    {"SaleScreenReopen", 300, "ms"},
+    {"BarcodeScanToCartLine", 2, "ms"},
+    {"PostSale20Lines", 15, "ms"},
+    {"ProductNameSearchKeystroke", 30, "ms"},
+    {"LowStockRebuild", 150, "ms"},
+    {"DaySummaryStatistics", 50, "ms"},
+    {"SalesHistoryStatisticsAll", 1500, "ms"},
+    {"PeakMemoryWithSaleScreen", 250, "MiB"},
 };
 
 // The console output plus, at the end, each case's median (or its only run) against its budget.

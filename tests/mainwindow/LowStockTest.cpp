@@ -101,10 +101,9 @@ TEST(LowStock, GroupsComeInTurkishOrderAndEveryProductIsExamined)
     LowStockList list;
     ASSERT_TRUE(list.rebuild(Database::connection()));
     // No group first; within a group, as entered.
-    EXPECT_EQ(listedNames(list),
-              (QStringList{QStringLiteral("Grupsuz"), QStringLiteral("Tuzlu"), QStringLiteral("Rize"),
-                           QStringLiteral("Filiz"), QStringLiteral("Toz"), QStringLiteral("Küp"),
-                           QStringLiteral("Sele")}));
+    EXPECT_EQ(listedNames(list), (QStringList{QStringLiteral("Grupsuz"), QStringLiteral("Tuzlu"),
+                                              QStringLiteral("Rize"), QStringLiteral("Filiz"), QStringLiteral("Toz"),
+                                              QStringLiteral("Küp"), QStringLiteral("Sele")}));
 
     // A rebuild reads the products as they are now.
     ProgramDatabase::exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 990000 WHERE UrunAdi = 'Toz'"));
