@@ -2,25 +2,32 @@
 //
 // The database comes from --db, else from KARVEN_BENCH_DB, else from the cache folder, where it is generated
 // once (seed 1, scale 1). Every run works on a copy in a temporary folder, so the cached shop never changes.
-// At the end a table compares each median with its budget.
+// Each case drives what the program itself runs: the main window, the sale screen, the cashier's sale, the
+// product list window, the low-stock list and the statistics. At the end a table compares each median with
+// its budget.
 #include "accounts/logic/SalesStatistics.h"
 #include "bench/ShopGenerator.h"
-#include "data/CartStore.h"
+#include "catalogue/UnitURUN_LISTESI.h"
+#include "catalogue/logic/PickerModels.h"
 #include "data/Database.h"
-#include "data/ProductStore.h"
-#include "data/SaleStore.h"
+#include "data/Sql.h"
 #include "platform/SettingsStore.h"
+#include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
-#include "quicksale/logic/QuickSaleButtons.h"
+#include "sale/UnitUrunSatis.h"
+#include "sale/logic/CashierSale.h"
+#include "shell/Mdiunit.h"
+#include "shell/logic/LowStock.h"
 #include "shell/logic/ProgramStart.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMainWindow>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -55,8 +62,8 @@ QSqlDatabase db()
 
 QString cachedShopPath()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                           QStringLiteral("/karven-bench");
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/karven-bench");
     QDir().mkpath(folder);
     return folder + QStringLiteral("/shop-seed1-scale1.db");
 }
@@ -74,74 +81,38 @@ double peakMemoryMiB()
     return -1;
 }
 
-// What the program does from the open database to the main window. The shell's main window is not there
-// yet, so an empty main window stands for it.
-std::unique_ptr<QMainWindow> openMainWindow()
+// Lets the windows paint what they were given.
+void settle()
+{
+    QApplication::processEvents();
+}
+
+// What the program does at start (shell/Program.cpp): the database opened from the working folder, then the
+// main window built and shown maximised.
+std::unique_ptr<TMdiForm> openMainWindow()
 {
     const QString error = openProgramDatabase(shop().folder);
     if (!error.isEmpty())
         qFatal("%s", qPrintable(error));
-    auto window = std::make_unique<QMainWindow>();
-    window->resize(1366, 768);
-    window->show();
-    QApplication::processEvents();
+    auto window = std::make_unique<TMdiForm>();
+    window->showMaximized();
+    settle();
     return window;
 }
 
-// The sale screen's quick-sale area with every button loaded from the database, the page look from the
-// settings row and the cart's lines and total, as the sale screen shows them when it opens.
-struct SaleScreen
+// The sale screen as the program builds it once at start: constructed, registered, shown full screen,
+// which loads the 448 quick-sale buttons, the name lists and the cart.
+std::unique_ptr<TFormUrunSatis> openSaleScreen()
 {
-    std::unique_ptr<QuickSaleGrid> grid;
-    QList<CartLine> cart;
-    Currency total;
-};
-
-SaleScreen openSaleScreen()
-{
-    SaleScreen screen;
-    screen.grid = std::make_unique<QuickSaleGrid>();
-    screen.grid->applyLayout(quickSaleLayout(QSize(1366, 768)));
-    screen.grid->applyPageLook(loadQuickSalePageLook(db()));
-    QString error;
-    if (!screen.grid->reload(db(), &error))
-        qFatal("%s", qPrintable(error));
-    CartStore cart(db());
-    screen.cart = cart.lines();
-    screen.total = cart.total();
-    screen.grid->show();
-    QApplication::processEvents();
+    std::unique_ptr<TFormUrunSatis> screen = createSaleScreen();
+    settle();
     return screen;
 }
 
-CartLine cartLineOf(const Product& p)
+void requireAdded(const AddResult& result, const QString& barcode)
 {
-    CartLine line;
-    line.UrunNo = p.UrunNo;
-    line.UrunAdi = p.UrunAdi;
-    line.UrunAciklamasi = QDateTime::currentDateTime();
-    line.BirimAdedi = Currency::fromUnits(1);
-    line.BirimSatisFiyati = p.BirimSatisFiyati;
-    line.MusteriAdi = QStringLiteral("Müşteri");
-    return line;
-}
-
-// One scan at the till: the barcode's product, a new cart line, the new total.
-Currency scanBarcode(const QString& barcode)
-{
-    const std::optional<Product> product = ProductStore(db()).byBarcode(barcode);
-    if (!product)
-        qFatal("barcode %s not found", qPrintable(barcode));
-    CartStore cart(db());
-    CartLine line = cartLineOf(*product);
-    if (!cart.add(line))
-        qFatal("cart line not added");
-    return cart.total();
-}
-
-void clearCart()
-{
-    CartStore(db()).clear();
+    if (result.outcome != AddResult::Outcome::Added)
+        qFatal("barcode %s not added: %s", qPrintable(barcode), qPrintable(result.message));
 }
 
 // --- cases ---
@@ -150,95 +121,184 @@ void ProgramStartToMainWindow(benchmark::State& state)
 {
     for (auto _ : state) {
         Database::close();
-        std::unique_ptr<QMainWindow> window = openMainWindow();
+        std::unique_ptr<TMdiForm> window = openMainWindow();
         benchmark::DoNotOptimize(window.get());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
     }
 }
 
 void SaleScreenOpen448Buttons(benchmark::State& state)
 {
+    qint64 loaded = 0;
     for (auto _ : state) {
-        SaleScreen screen = openSaleScreen();
-        benchmark::DoNotOptimize(screen.grid.get());
+        std::unique_ptr<TFormUrunSatis> screen = openSaleScreen();
+        benchmark::DoNotOptimize(screen.get());
         state.PauseTiming();
-        screen.grid.reset();
+        loaded = 0;
+        for (int number = 2; number <= 449; ++number) {
+            if (!screen->quickSaleGrid()->button(number)->caption().isEmpty())
+                ++loaded;
+        }
+        screen.reset();
         state.ResumeTiming();
+    }
+    state.counters["buttons_with_product"] = double(loaded);
+}
+
+// The cashier opening the sale screen again from the main window's tile: the screen is already built, so
+// it is reset and shown, which reloads the buttons, the name lists and the cart.
+void SaleScreenReopen(benchmark::State& state)
+{
+    std::unique_ptr<TFormUrunSatis> screen = openSaleScreen();
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen->hide();
+        settle();
+        state.ResumeTiming();
+        screen->resetForOpening();
+        screen->showMaximized();
+        settle();
     }
 }
 
+// One scan at the till: the barcode's product, a new cart line, the new total.
 void BarcodeScanToCartLine(benchmark::State& state)
 {
-    clearCart();
+    CashierSale sale(db());
+    sale.clear();
     qint64 n = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(scanBarcode(shop().barcodes[int(n % shop().barcodes.size())]));
+        const QString& barcode = shop().barcodes[int(n % shop().barcodes.size())];
+        const AddResult result = sale.addByBarcode(barcode);
+        benchmark::DoNotOptimize(sale.total());
+        state.PauseTiming();
+        requireAdded(result, barcode);
         // A receipt of twenty lines, then a new one.
-        if (++n % 20 == 0) {
-            state.PauseTiming();
-            clearCart();
-            state.ResumeTiming();
-        }
+        if (++n % 20 == 0)
+            sale.clear();
+        state.ResumeTiming();
     }
-    clearCart();
+    sale.clear();
 }
 
 void PostSale20Lines(benchmark::State& state)
 {
-    clearCart();
-    SaleStore sales(db());
+    CashierSale sale(db());
+    sale.clear();
     qint64 n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < 20; ++i)
-            scanBarcode(shop().barcodes[int(n++ % shop().barcodes.size())]);
-        SaleRequest request;
-        request.payment = PaymentType::Nakit;
-        request.KullaniciAdi = QStringLiteral("Gülay");
-        request.KullaniciTipi = QStringLiteral("Kasiyer 1");
+        for (int i = 0; i < 20; ++i) {
+            const QString& barcode = shop().barcodes[int(n++ % shop().barcodes.size())];
+            requireAdded(sale.addByBarcode(barcode), barcode);
+        }
         state.ResumeTiming();
-        QString error;
-        if (!sales.post(request, nullptr, &error))
-            qFatal("%s", qPrintable(error));
+        const SaleResult result = sale.post(PaymentType::Nakit);
+        if (!result.ok)
+            qFatal("%s", qPrintable(result.message));
     }
 }
 
-// The product list's search as the user types "çikolata" one key at a time; each case is one keystroke: the
-// new search handed to a list model, which reads the rows of its first screens (Qt fetches 256 at a time).
+// The product list window "Ürün/Stok Listesi" open on the whole catalogue, its name box and grid.
+struct ProductList
+{
+    std::unique_ptr<TFormURUN_LISTESI> window;
+    QLineEdit* nameBox = nullptr;
+
+    ProductList() : window(std::make_unique<TFormURUN_LISTESI>(db(), nullptr))
+    {
+        window->show();
+        settle();
+        nameBox = window->findChild<QLineEdit*>(QStringLiteral("urunAdi"));
+        if (!nameBox)
+            qFatal("urunAdi not found");
+    }
+
+    // The name box holds typed; the list shows its search.
+    void typedSoFar(const QString& typed)
+    {
+        nameBox->setText(typed);
+        nameBox->end(false);
+        window->model()->search(typed);
+        settle();
+    }
+
+    // One key as the keyboard gives it: the box's text edited, the search run and the grid painted with
+    // its first screen of rows.
+    void press(QChar letter)
+    {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(nameBox, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(nameBox, &up);
+        settle();
+    }
+};
+
+// The product list's name search as the user types "çikolata" one key at a time; each case is one
+// keystroke, from the key to the grid painted with the first rows.
 void ProductNameSearchKeystroke(benchmark::State& state)
 {
-    const QString typed = QStringLiteral("çikolata").left(int(state.range(0)));
-    ProductStore products(db());
-    QSqlQueryModel model;
+    const QString word = QStringLiteral("çikolata");
+    const int keys = int(state.range(0));
+    ProductList list;
     for (auto _ : state) {
-        model.setQuery(products.searchByNameQuery(typed));
-        benchmark::DoNotOptimize(model.rowCount());
+        state.PauseTiming();
+        list.typedSoFar(word.left(keys - 1));
+        state.ResumeTiming();
+        list.press(word.at(keys - 1));
     }
-    state.counters["rows_shown"] = double(model.rowCount());
+    if (list.nameBox->text() != word.left(keys))
+        qFatal("typed text not in the name box");
+    state.counters["rows_shown"] = double(list.window->model()->rowCount());
 }
 
 // The slowest keystroke: a text no name contains, so the whole name index is searched.
 void ProductNameSearchKeystrokeNoMatch(benchmark::State& state)
 {
-    ProductStore products(db());
-    QSqlQueryModel model;
+    ProductList list;
     for (auto _ : state) {
-        model.setQuery(products.searchByNameQuery(QStringLiteral("çikolatax")));
-        benchmark::DoNotOptimize(model.rowCount());
+        state.PauseTiming();
+        list.typedSoFar(QStringLiteral("çikolata"));
+        state.ResumeTiming();
+        list.press(u'x');
     }
+    state.counters["rows_shown"] = double(list.window->model()->rowCount());
 }
 
-// Every match of a keystroke read at once, for comparison (the search as one list of products).
-void ProductNameSearchAllRows(benchmark::State& state)
+// The main window's low-stock list rebuilt from the products, on the generated shop.
+void LowStockRebuild(benchmark::State& state)
 {
-    const QString typed = QStringLiteral("çikolata").left(int(state.range(0)));
-    ProductStore products(db());
-    qint64 rows = 0;
+    LowStockList list;
     for (auto _ : state) {
-        const QList<Product> found = products.searchByName(typed);
-        rows = found.size();
-        benchmark::DoNotOptimize(found.constData());
+        QString error;
+        if (!list.rebuild(db(), &error))
+            qFatal("%s", qPrintable(error));
+        benchmark::DoNotOptimize(list.size());
     }
-    state.counters["rows"] = double(rows);
+    state.counters["qualifying"] = double(list.size());
+}
+
+// The worst case: a limit on every third product above any stock, so tens of thousands qualify. The change
+// is rolled back afterwards.
+void LowStockRebuildWorstCase(benchmark::State& state)
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("UPDATE Urunler SET \"LIMIT\" = ? WHERE UrunNo % 3 = 0"));
+    q.addBindValue(sql::money(Currency::fromUnits(1000)));
+    if (!db().transaction() || !q.exec())
+        qFatal("worst case not set up");
+    LowStockList list;
+    for (auto _ : state) {
+        QString error;
+        if (!list.rebuild(db(), &error))
+            qFatal("%s", qPrintable(error));
+        benchmark::DoNotOptimize(list.size());
+    }
+    db().rollback();
+    state.counters["qualifying"] = double(list.size());
 }
 
 void DaySummaryStatistics(benchmark::State& state)
@@ -281,10 +341,16 @@ struct Budget
 };
 
 const Budget Budgets[] = {
-    {"ProgramStartToMainWindow", 1000, "ms"},  {"SaleScreenOpen448Buttons", 300, "ms"},
-    {"BarcodeScanToCartLine", 2, "ms"},        {"PostSale20Lines", 15, "ms"},
-    {"ProductNameSearchKeystroke", 30, "ms"},  {"DaySummaryStatistics", 50, "ms"},
-    {"SalesHistoryStatisticsAll", 1500, "ms"}, {"PeakMemoryWithSaleScreen", 250, "MiB"},
+    {"ProgramStartToMainWindow", 1000, "ms"},
+    {"SaleScreenOpen448Buttons", 300, "ms"},
+    {"SaleScreenReopen", 300, "ms"},
+    {"BarcodeScanToCartLine", 2, "ms"},
+    {"PostSale20Lines", 15, "ms"},
+    {"ProductNameSearchKeystroke", 30, "ms"},
+    {"LowStockRebuild", 150, "ms"},
+    {"DaySummaryStatistics", 50, "ms"},
+    {"SalesHistoryStatisticsAll", 1500, "ms"},
+    {"PeakMemoryWithSaleScreen", 250, "MiB"},
 };
 
 // The console output plus, at the end, each case's median (or its only run) against its budget.
@@ -439,43 +505,28 @@ int main(int argc, char** argv)
     {
         karven::Database::close();
         const auto window = openMainWindow();
-        const SaleScreen screen = openSaleScreen();
+        const auto screen = openSaleScreen();
         g_peakMemoryAfterSaleScreen = peakMemoryMiB();
     }
     benchmark::AddCustomContext("shop", source.toStdString());
     benchmark::AddCustomContext("peak memory with the sale screen open (MiB)",
                                 std::to_string(g_peakMemoryAfterSaleScreen));
 
+    const auto timed = [](const char* name, void (*fn)(benchmark::State&)) {
+        return benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
     benchmark::RegisterBenchmark("PeakMemoryWithSaleScreen", PeakMemoryWithSaleScreen)->Iterations(1);
-    benchmark::RegisterBenchmark("ProgramStartToMainWindow", ProgramStartToMainWindow)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("SaleScreenOpen448Buttons", SaleScreenOpen448Buttons)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("BarcodeScanToCartLine", BarcodeScanToCartLine)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("PostSale20Lines", PostSale20Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("ProductNameSearchKeystroke", ProductNameSearchKeystroke)
-        ->DenseRange(1, 8)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("ProductNameSearchKeystrokeNoMatch", ProductNameSearchKeystrokeNoMatch)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("ProductNameSearchAllRows", ProductNameSearchAllRows)
-        ->Arg(1)
-        ->Arg(3)
-        ->Arg(8)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("DaySummaryStatistics", DaySummaryStatistics)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("SalesHistoryStatisticsAll", SalesHistoryStatisticsAll)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    timed("ProgramStartToMainWindow", ProgramStartToMainWindow);
+    timed("SaleScreenOpen448Buttons", SaleScreenOpen448Buttons);
+    timed("SaleScreenReopen", SaleScreenReopen);
+    timed("BarcodeScanToCartLine", BarcodeScanToCartLine);
+    timed("PostSale20Lines", PostSale20Lines);
+    timed("ProductNameSearchKeystroke", ProductNameSearchKeystroke)->DenseRange(1, 8);
+    timed("ProductNameSearchKeystrokeNoMatch", ProductNameSearchKeystrokeNoMatch);
+    timed("LowStockRebuild", LowStockRebuild);
+    timed("LowStockRebuildWorstCase", LowStockRebuildWorstCase);
+    timed("DaySummaryStatistics", DaySummaryStatistics);
+    timed("SalesHistoryStatisticsAll", SalesHistoryStatisticsAll);
 
     benchmark::Initialize(&count, args.data());
     BudgetReporter reporter;

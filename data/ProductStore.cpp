@@ -149,17 +149,20 @@ QSqlQuery ProductStore::searchByNameQuery(const QString& text, sql::NameMatch ma
 
 QStringList ProductStore::allNames(QString* error) const
 {
+    // The name index gives the names in Turkish order without a sort; that order puts only equal names side
+    // by side, so a repeat is always the name just read. (DISTINCT would build a temporary tree of every name.)
     QStringList names;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!sql::exec(q,
-                   QStringLiteral("SELECT DISTINCT UrunAdi FROM Urunler WHERE UrunAdi <> '' "
-                                  "ORDER BY UrunAdi COLLATE TURKCE"),
+    if (!sql::exec(q, QStringLiteral("SELECT UrunAdi FROM Urunler WHERE UrunAdi <> '' ORDER BY UrunAdi COLLATE TURKCE"),
                    {}, error)) {
         return names;
     }
-    while (q.next())
-        names << q.value(0).toString();
+    while (q.next()) {
+        QString name = q.value(0).toString();
+        if (names.isEmpty() || names.constLast() != name)
+            names << std::move(name);
+    }
     return names;
 }
 

@@ -109,6 +109,20 @@ TEST(ProductStore, ButtonsSearchesAndBarcodeCheck)
     EXPECT_FALSE(store.barcodeTaken(QStringLiteral("22")));
 }
 
+TEST(ProductStore, AllNamesListsEachNameOnceInTurkishOrder)
+{
+    TestDatabase t;
+    ProductStore store(t.db());
+    // Repeats are apart in entry order, and a name differing only in case stands between them.
+    int barcode = 0;
+    for (const char* name : {"Su", "ışık", "su", "", "Su", "Işık", "Çay", "ışık"}) {
+        Product p = product(QString::fromUtf8(name), QString::number(++barcode));
+        ASSERT_TRUE(store.insert(p));
+    }
+    EXPECT_EQ(store.allNames(), (QStringList{QStringLiteral("Çay"), QStringLiteral("Işık"), QStringLiteral("ışık"),
+                                             QStringLiteral("Su"), QStringLiteral("su")}));
+}
+
 TEST(ProductStore, UpdatesRemovesAndRefusesTooLongText)
 {
     TestDatabase t;

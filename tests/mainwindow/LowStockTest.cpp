@@ -90,21 +90,25 @@ TEST(LowStock, GroupsComeInTurkishOrderAndEveryProductIsExamined)
     addProduct(QStringLiteral("Küp"), QStringLiteral("Şeker"), 5, 2);
     addProduct(QStringLiteral("Tuzlu"), QStringLiteral("Cips"), 5, 3);
     addProduct(QStringLiteral("Bol"), QStringLiteral("Çay"), 5, 50);
+    addProduct(QStringLiteral("Grupsuz"), QString(), 5, 1);
+    addProduct(QStringLiteral("Filiz"), QStringLiteral("Çay"), 5, 0);
 
     // Another window looking at one group only changes nothing of the list.
     QSqlQueryModel narrowed;
     narrowed.setQuery(QStringLiteral("SELECT * FROM Urunler WHERE GrupAdi = 'Çay'"), Database::connection());
-    ASSERT_EQ(narrowed.rowCount(), 2);
+    ASSERT_EQ(narrowed.rowCount(), 3);
 
     LowStockList list;
     ASSERT_TRUE(list.rebuild(Database::connection()));
-    EXPECT_EQ(listedNames(list), (QStringList{QStringLiteral("Tuzlu"), QStringLiteral("Rize"), QStringLiteral("Toz"),
+    // No group first; within a group, as entered.
+    EXPECT_EQ(listedNames(list), (QStringList{QStringLiteral("Grupsuz"), QStringLiteral("Tuzlu"),
+                                              QStringLiteral("Rize"), QStringLiteral("Filiz"), QStringLiteral("Toz"),
                                               QStringLiteral("Küp"), QStringLiteral("Sele")}));
 
     // A rebuild reads the products as they are now.
     ProgramDatabase::exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 990000 WHERE UrunAdi = 'Toz'"));
     ASSERT_TRUE(list.rebuild(Database::connection()));
-    EXPECT_EQ(list.size(), 4);
+    EXPECT_EQ(list.size(), 6);
     list.clear();
     EXPECT_TRUE(list.isEmpty());
 }
