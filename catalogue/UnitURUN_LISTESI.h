@@ -1,24 +1,18 @@
 #pragma once
 
-#include <QPointer>
-#include <QSqlDatabase>
-#include <QWidget>
+#include "catalogue/PickerWindow.h"
 
-class QLabel;
-class QLineEdit;
-class QTableView;
+#include <QSqlDatabase>
 
 namespace karven {
 
-class ClickLabel;
-class OpenerLock;
 class ProductListModel;
 
 // The product list "Ürün/Stok Listesi": the product picker of the sale screen and of the stock entry window.
 // A double-click on a product hands its UrunNo over through productChosen() and closes the list; the opener
 // connects productChosen() to what it does with the product (the sale screen adds it to the cart, the stock
 // entry window loads it for editing). The window frees itself on close.
-class TFormURUN_LISTESI : public QWidget
+class TFormURUN_LISTESI : public PickerWindow
 {
     Q_OBJECT
 
@@ -42,40 +36,21 @@ public:
     bool URUNSATIS() const { return m_mode == Mode::Sale; }
     bool URUNEKLE() const { return m_mode == Mode::CatalogueEdit; }
 
-    ProductListModel* model() const { return m_model; }
+    ProductListModel* model() const;
 
-    void FormShow();
     void BitBtn1Click();
-    void Label15Click();
     void Label2Click();
-    void DBGrid1DblClick();
 
 signals:
     // The product the user double-clicked, by its UrunNo; the opener is enabled again before this.
     void productChosen(qint64 urunNo);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool showOpeningRows() override;
+    void handOver(int row) override;
 
 private:
-    void FormCreate();
-    void search(const QString& text);
-    void showFirstRow();
-
-    QPointer<QWidget> m_opener;
     Mode m_mode = Mode::None;
-    QPointer<OpenerLock> m_lock;
-    ProductListModel* m_model = nullptr;
-
-    QLabel* sLabelFX1 = nullptr;
-    ClickLabel* Label2 = nullptr;
-    QLineEdit* urunAdi = nullptr;
-    QLabel* Label1 = nullptr;
-    ClickLabel* Label15 = nullptr;
-    ClickLabel* Label8 = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    QLabel* Label7 = nullptr;
 };
 
 } // namespace karven

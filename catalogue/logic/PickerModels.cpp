@@ -8,28 +8,37 @@
 
 namespace karven {
 
-namespace {
-
-const QString ProductOrder = QStringLiteral(" ORDER BY UrunAdi COLLATE TURKCE, UrunNo");
-const QString CustomerOrder = QStringLiteral(" ORDER BY AdiSoyadi COLLATE TURKCE, MusteriNo");
-
-} // namespace
-
-PickerModel::PickerModel(const QSqlDatabase& db, QList<Column> columns, QObject* parent)
-    : QSqlQueryModel(parent), m_db(db), m_columns(std::move(columns))
+PickerModel::PickerModel(const QSqlDatabase& db, Source source, QList<Column> columns, QObject* parent)
+    : QSqlQueryModel(parent), m_db(db), m_source(std::move(source)), m_columns(std::move(columns))
 {
 }
 
-bool PickerModel::load(const QString& key, const QString& from, const QString& rest, const QVariantList& values)
+QString PickerModel::nameOrder() const
+{
+    return QStringLiteral(" ORDER BY %1 COLLATE TURKCE, %2").arg(m_source.nameField, m_source.key);
+}
+
+bool PickerModel::showByName()
+{
+    return load(nameOrder(), {});
+}
+
+bool PickerModel::showNameContaining(const QString& text)
+{
+    return load(QStringLiteral(" WHERE ") + sql::likeClause(m_source.nameField) + nameOrder(),
+                {sql::likePattern(text)});
+}
+
+bool PickerModel::load(const QString& rest, const QVariantList& values)
 {
     QStringList fields;
     for (const Column& column : m_columns)
         fields << column.field;
-    fields << key;
+    fields << m_source.key;
     // The model seeks in its query, so it is not forward-only; rows still arrive as the grid asks for them.
     QSqlQuery query(m_db);
     m_error.clear();
-    if (!sql::exec(query, QStringLiteral("SELECT %1 FROM %2%3").arg(fields.join(u", "), from, rest), values,
+    if (!sql::exec(query, QStringLiteral("SELECT %1 FROM %2%3").arg(fields.join(u", "), m_source.table, rest), values,
                    &m_error)) {
         clear();
         return false;
@@ -44,6 +53,13 @@ qint64 PickerModel::keyAt(int row) const
         return 0;
     // The key follows the shown columns in the query; record() reaches it.
     return record(row).value(int(m_columns.size())).toLongLong();
+}
+
+QString PickerModel::nameAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return record(row).value(m_source.nameField).toString();
 }
 
 int PickerModel::columnCount(const QModelIndex& parent) const
@@ -88,7 +104,7 @@ QVariant PickerModel::headerData(int section, Qt::Orientation orientation, int r
 }
 
 ProductListModel::ProductListModel(const QSqlDatabase& db, QObject* parent)
-    : PickerModel(db,
+    : PickerModel(db, {QStringLiteral("Urunler"), QStringLiteral("UrunNo"), QStringLiteral("UrunAdi")},
                   {{QStringLiteral("SeriNumarasi"), QStringLiteral("Barkod")},
                    {QStringLiteral("UrunAdi"), QStringLiteral("Stok Adı")},
                    {QStringLiteral("StoktakiBirimMiktari"), QStringLiteral("Miktar"), Kind::Quantity, Qt::AlignCenter},
@@ -100,20 +116,16 @@ ProductListModel::ProductListModel(const QSqlDatabase& db, QObject* parent)
 
 bool ProductListModel::showAll()
 {
-    return load(QStringLiteral("UrunNo"), QStringLiteral("Urunler"), ProductOrder, {});
+    return showByName();
 }
 
 bool ProductListModel::search(const QString& text)
 {
-    if (text.isEmpty())
-        return showAll();
-    return load(QStringLiteral("UrunNo"), QStringLiteral("Urunler"),
-                QStringLiteral(" WHERE ") + sql::likeClause(QStringLiteral("UrunAdi")) + ProductOrder,
-                {sql::likePattern(text)});
+    return text.isEmpty() ? showAll() : showNameContaining(text);
 }
 
 CustomerListModel::CustomerListModel(const QSqlDatabase& db, QObject* parent)
-    : PickerModel(db,
+    : PickerModel(db, {QStringLiteral("Musteriler"), QStringLiteral("MusteriNo"), QStringLiteral("AdiSoyadi")},
                   {{QStringLiteral("MusteriNo"), QStringLiteral("CARİ NO"), Kind::Number, Qt::AlignCenter},
                    {QStringLiteral("AdiSoyadi"), QStringLiteral("ADI SOYADI")},
                    {QStringLiteral("TelefonNumarasi"), QStringLiteral("TELEFON")},
@@ -125,29 +137,17 @@ CustomerListModel::CustomerListModel(const QSqlDatabase& db, QObject* parent)
 
 bool CustomerListModel::showAllByName()
 {
-    return load(QStringLiteral("MusteriNo"), QStringLiteral("Musteriler"), CustomerOrder, {});
+    return showByName();
 }
 
 bool CustomerListModel::showNewestFirst()
 {
-    return load(QStringLiteral("MusteriNo"), QStringLiteral("Musteriler"), QStringLiteral(" ORDER BY MusteriNo DESC"),
-                {});
+    return load(QStringLiteral(" ORDER BY MusteriNo DESC"), {});
 }
 
 bool CustomerListModel::search(const QString& text)
 {
-    if (text.isEmpty())
-        return showNewestFirst();
-    return load(QStringLiteral("MusteriNo"), QStringLiteral("Musteriler"),
-                QStringLiteral(" WHERE ") + sql::likeClause(QStringLiteral("AdiSoyadi")) + CustomerOrder,
-                {sql::likePattern(text)});
-}
-
-QString CustomerListModel::name(int row) const
-{
-    if (row < 0 || row >= rowCount())
-        return {};
-    return record(row).value(QStringLiteral("AdiSoyadi")).toString();
+    return text.isEmpty() ? showNewestFirst() : showNameContaining(text);
 }
 
 } // namespace karven

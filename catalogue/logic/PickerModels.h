@@ -8,8 +8,8 @@
 
 namespace karven {
 
-// A read-only list over one query that fetches its rows lazily, 256 at a time as the grid scrolls, and
-// shows money and quantities in their texts. Each load runs a fresh query with bound values.
+// A read-only list over one table, searched by a name field, that fetches its rows lazily, 256 at a time as the
+// grid scrolls, and shows money and quantities in their texts. Each load runs a fresh query with bound values.
 class PickerModel : public QSqlQueryModel
 {
     Q_OBJECT
@@ -23,8 +23,22 @@ public:
         Kind kind = Kind::Text;
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     };
+    // The table, its key (each row's number, not shown) and the field the search looks in.
+    struct Source
+    {
+        QString table;
+        QString key;
+        QString nameField;
+    };
 
-    PickerModel(const QSqlDatabase& db, QList<Column> columns, QObject* parent = nullptr);
+    PickerModel(const QSqlDatabase& db, Source source, QList<Column> columns, QObject* parent = nullptr);
+
+    // The rows whose name contains text, Turkish letter case ignored; "%" and "_" in text stay literal.
+    // What an empty text shows is each list's own.
+    virtual bool search(const QString& text) = 0;
+
+    // The key of a row; 0 outside the list.
+    qint64 keyAt(int row) const;
 
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -34,13 +48,21 @@ public:
     QString lastErrorText() const { return m_error; }
 
 protected:
-    // Runs "SELECT <columns>, <key> FROM <from> <rest>" with values bound; false and lastErrorText() on failure,
+    // Every row by name in Turkish order (rows of one name by key).
+    bool showByName();
+    // The rows whose name contains text, in the same order.
+    bool showNameContaining(const QString& text);
+    // Runs "SELECT <columns>, <key> FROM <table><rest>" with values bound; false and lastErrorText() on failure,
     // the list then empty.
-    bool load(const QString& key, const QString& from, const QString& rest, const QVariantList& values);
-    qint64 keyAt(int row) const;
+    bool load(const QString& rest, const QVariantList& values);
+    // The name field of a row; empty outside the list.
+    QString nameAt(int row) const;
 
 private:
+    QString nameOrder() const;
+
     QSqlDatabase m_db;
+    Source m_source;
     QList<Column> m_columns;
     QString m_error;
 };
@@ -55,9 +77,8 @@ public:
 
     // Every product.
     bool showAll();
-    // The products whose name contains text, Turkish letter case ignored; "%" and "_" in text stay literal.
     // An empty text shows every product.
-    bool search(const QString& text);
+    bool search(const QString& text) override;
 
     // UrunNo of a row; 0 outside the list.
     qint64 urunNo(int row) const { return keyAt(row); }
@@ -75,11 +96,11 @@ public:
     bool showAllByName();
     // Every customer, the newest (highest number) first.
     bool showNewestFirst();
-    // The customers whose name contains text, by name; an empty text shows the newest first.
-    bool search(const QString& text);
+    // By name; an empty text shows the newest first.
+    bool search(const QString& text) override;
 
     qint64 musteriNo(int row) const { return keyAt(row); }
-    QString name(int row) const;
+    QString name(int row) const { return nameAt(row); }
 };
 
 } // namespace karven
