@@ -10,6 +10,7 @@
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "quicksale/logic/QuickSaleLayout.h"
+#include "sale/SaleScreenWiring.h"
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CashierSale.h"
 #include "sale/logic/SaleScreenLayout.h"
@@ -426,6 +427,7 @@ std::unique_ptr<TFormUrunSatis> createSaleScreen()
 {
     auto screen = std::make_unique<TFormUrunSatis>(Database::connection());
     AppContext::instance().saleScreen = screen.get();
+    connectSaleScreenWindows(*screen);
     const QList<QRect> monitors = ScreenMetrics::monitors();
     if (!monitors.isEmpty())
         screen->setGeometry(monitors.first());

@@ -23,6 +23,7 @@ class CartTableModel;
 struct AddResult;
 class QuickSaleGrid;
 class SaleButtonPanel;
+class SaleScreenWiring;
 struct SaleScreenLayout;
 
 // The till window "Ürün Satışı - POS": entry boxes, multipliers, the cart and the payment buttons on the
@@ -32,6 +33,8 @@ struct SaleScreenLayout;
 class TFormUrunSatis : public QWidget
 {
     Q_OBJECT
+    // Connects the windows opened from this screen to its boxes and handlers (SaleScreenWiring.cpp).
+    friend class SaleScreenWiring;
 
 public:
     // Builds the whole screen on db for the primary screen's size (the construction, FormCreate). Nothing

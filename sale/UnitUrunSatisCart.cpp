@@ -111,7 +111,7 @@ void TFormUrunSatis::showAddResult(const AddResult& result)
         return;
     case AddResult::Outcome::PriceCheck:
         if (m_openers.showPrice && result.product)
-            m_openers.showPrice(result.product->UrunAdi, moneyText(result.price));
+            m_openers.showPrice(result.product->UrunAdi, result.price);
         else if (result.product)
             prompt().information(result.product->UrunAdi + QStringLiteral("\r\n") + moneyText(result.price), kTitle,
                                  this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Currency.h"
+
 #include <QString>
 
 #include <functional>
@@ -26,7 +28,7 @@ struct SaleScreenOpeners
     std::function<void(int button)> removeButtonPicture;  // R2Click
     std::function<void(int button)> changeButtonColour;   // B1Click
     // The price of a barcode while the price check is on, in place of a cart line.
-    std::function<void(const QString& name, const QString& priceText)> showPrice;
+    std::function<void(const QString& name, Currency price)> showPrice;
 
     // The main window's part of closing the sale screen and of Esc.
     std::function<void()> rebuildLowStock;

@@ -57,6 +57,8 @@ QString CashierSale::totalText() const
 void CashierSale::recount()
 {
     m_total = m_cart.total();
+    // Windows that write the cart themselves (parking, free price) end with a recount: grids re-read it too.
+    emit cartChanged();
     totalMoved();
 }
 

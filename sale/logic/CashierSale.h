@@ -80,7 +80,7 @@ public:
     Currency chargedTotal() const;
     // labelToplamTutar: money text of chargedTotal() (the plain total when the discount box is empty).
     QString totalText() const;
-    // Counts the total again from the lines and reports it.
+    // Counts the total again from the lines and reports it (cartChanged, then totalChanged).
     void recount();
 
     // --- Adding a line (the four paths share one line template) ---------------------------------

@@ -11,6 +11,8 @@
 #include "platform/SettingsStore.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
+#include "sale/SaleScreenWiring.h"
+#include "sale/UnitUrunSatis.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -67,9 +69,8 @@ protected:
 
 } // namespace
 
-// Completed by the lead once the sale screen is merged: sell the product by its barcode on the sale screen
-// and check the sale line and the stock drop. Until then the product is checked as the till will read it.
-TEST_F(StockEntryWindow, EnteredProductIsReadyForTheTill_SaleScreenPartPending)
+// A product entered here is sold at the till by its barcode: the sale records it and its stock drops.
+TEST_F(StockEntryWindow, EnteredProductIsSoldAtTheTill)
 {
     open();
     typeProduct(QStringLiteral("8690526"), QStringLiteral("Şeker 1 kg"), QStringLiteral("42,50"));
@@ -90,6 +91,29 @@ TEST_F(StockEntryWindow, EnteredProductIsReadyForTheTill_SaleScreenPartPending)
     EXPECT_EQ(p->renk, QStringLiteral("Mavi"));
     EXPECT_EQ(p->marka, QStringLiteral("Ülker"));
     EXPECT_TRUE(p->LIMIT.isZero());
+
+    // At the till: scan, Enter, "NAKİT" without a receipt.
+    SettingsStore().setValue(QStringLiteral("NakitSatisFisi"), QStringLiteral("4"));
+    TFormUrunSatis till(db());
+    connectSaleScreenWindows(till);
+    till.show();
+    auto* barcode = part<QLineEdit>(&till, "seriNumarasi");
+    typeInto(barcode, QStringLiteral("8690526"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    auto* cart = part<QTableView>(&till, "DBGrid1");
+    ASSERT_EQ(cart->model()->rowCount(), 1);
+    EXPECT_EQ(cart->model()->index(0, 1).data().toString(), QStringLiteral("Şeker 1 kg"));
+    EXPECT_EQ(part<QLabel>(&till, "labelToplamTutar")->text(), QStringLiteral("42,50"));
+
+    click(&till, "NakitSatis");
+    EXPECT_EQ(cart->model()->rowCount(), 0);
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Satislar")).toInt(), 1);
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT SatisTipi FROM Satislar")).toString(), QStringLiteral("NAKIT"));
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT ToplamTutar FROM Satislar")).toLongLong(),
+              p->BirimSatisFiyati.raw());
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT UrunNo FROM SatilanUrunler")).toLongLong(), p->UrunNo);
+    EXPECT_EQ(products().byId(p->UrunNo)->StoktakiBirimMiktari, Currency::fromUnits(19));
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Yeni Stok Kaydedildi.")}) << "the sale asks nothing";
 }
 
 TEST_F(StockEntryWindow, SaveChecksShowTheirMessageAndFocusTheInput)

@@ -1,0 +1,385 @@
+// The windows the cashier opens from the sale screen, through the screen's own buttons: each keeps the
+// screen disabled while open and hands its result back to the cart, the customer or the boxes.
+#include "SaleScreenFixture.h"
+
+#include "data/CustomerStore.h"
+#include "sale/SaleScreenWiring.h"
+#include "sale/UnitUrunSatisWidgets.h"
+#include "sale/logic/CashierSale.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The visible window of that objectName, wherever it was opened.
+QWidget* openWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+// A click on a part of a window (touch key, tile label, keyboard button) by its objectName.
+void tap(QWidget* window, const QString& name)
+{
+    QWidget* w = window->findChild<QWidget*>(name);
+    ASSERT_NE(w, nullptr) << name.toStdString();
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// A key of the on-screen keyboard by its caption.
+void tapKey(QWidget* keyboard, const QString& caption)
+{
+    for (QPushButton* key : keyboard->findChildren<QPushButton*>()) {
+        if (key->text() == caption) {
+            QTest::mouseClick(key, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no key " << caption.toStdString();
+}
+
+void doubleClickRow(QTableView* grid, int row)
+{
+    const QPoint cell = grid->visualRect(grid->model()->index(row, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+}
+
+class SaleScreenWindows : public SaleScreenTest
+{
+protected:
+    TFormUrunSatis& showWired()
+    {
+        TFormUrunSatis& screen = show();
+        connectSaleScreenWindows(screen);
+        return screen;
+    }
+
+    // Presses a button of the sale screen and returns the window it opened, checking that the screen is
+    // disabled meanwhile.
+    QWidget* openFromScreen(const QString& button, const QString& window)
+    {
+        press(button);
+        QWidget* opened = openWindow(window);
+        EXPECT_NE(opened, nullptr) << window.toStdString();
+        EXPECT_FALSE(m_screen->isEnabled()) << window.toStdString();
+        return opened;
+    }
+
+    // After the window closed: it is gone and the screen usable, the barcode box focused.
+    void expectBackOnTheScreen(const QString& window)
+    {
+        flushDeletes();
+        EXPECT_EQ(openWindow(window), nullptr) << window.toStdString();
+        EXPECT_TRUE(m_screen->isEnabled());
+        EXPECT_EQ(m_screen->focusWidget(), child("seriNumarasi"));
+    }
+
+    qint64 addCustomer(const QString& name) const
+    {
+        Customer c;
+        c.AdiSoyadi = name;
+        EXPECT_TRUE(CustomerStore(m_database.db()).insert(c));
+        return c.MusteriNo;
+    }
+
+    void scan(const QString& barcode) const
+    {
+        auto* box = child<QLineEdit>("seriNumarasi");
+        box->setText(barcode);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    QTableView* grid() const { return child<QTableView>("DBGrid1"); }
+    QString cell(int row, int column) const { return grid()->model()->index(row, column).data().toString(); }
+    QString total() const { return child<QLabel>("labelToplamTutar")->text(); }
+    int currentRow() const { return grid()->selectionModel()->selectedRows().value(0).row(); }
+    QString parkingCaption() const { return child<SaleButtonPanel>("sPanel471")->caption(); }
+};
+
+} // namespace
+
+TEST_F(SaleScreenWindows, ProductListDoubleClickAddsTheProduct)
+{
+    addProduct(QStringLiteral("ÇAY"), "11", 300000);
+    addProduct(QStringLiteral("EKMEK"), "12", 125000);
+    showWired();
+
+    QWidget* list = openFromScreen("sSpeedButton15", "FormURUN_LISTESI");
+    ASSERT_TRUE(list);
+    child<QLineEdit>("seriNumarasi")->setText(QStringLiteral("99")); // the chosen product empties the box
+    auto* listGrid = list->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    ASSERT_EQ(listGrid->model()->index(1, 1).data().toString(), QStringLiteral("EKMEK"));
+    doubleClickRow(listGrid, 1);
+    expectBackOnTheScreen("FormURUN_LISTESI");
+
+    ASSERT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("EKMEK"));
+    EXPECT_EQ(total(), QStringLiteral("12,50"));
+    EXPECT_TRUE(child<QLineEdit>("seriNumarasi")->text().isEmpty());
+    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().texts().join(" | ").toStdString();
+}
+
+TEST_F(SaleScreenWindows, CustomerListDoubleClickMakesTheCreditCustomer)
+{
+    addCustomer(QStringLiteral("Zeki Müren"));
+    const qint64 ahmet = addCustomer(QStringLiteral("Ahmet Şahin"));
+    addProduct(QStringLiteral("EKMEK"), "12", 125000);
+    SettingsStore().setValue(QStringLiteral("VeresiyeSatisFisi"), QStringLiteral("4")); // no receipt
+    TFormUrunSatis& screen = showWired();
+
+    QWidget* list = openFromScreen("sSpeedButton16", "FormCARI_LISTESI");
+    ASSERT_TRUE(list);
+    auto* listGrid = list->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    ASSERT_EQ(listGrid->model()->index(0, 1).data().toString(), QStringLiteral("Ahmet Şahin"));
+    doubleClickRow(listGrid, 0);
+    expectBackOnTheScreen("FormCARI_LISTESI");
+
+    EXPECT_EQ(child<QComboBox>("comboMusteriAdi")->currentText(), QStringLiteral("Ahmet Şahin"));
+    EXPECT_EQ(screen.sale().customerNo(), ahmet);
+    EXPECT_EQ(screen.sale().customerName(), QStringLiteral("Ahmet Şahin"));
+
+    // The customer carries a credit sale.
+    scan(QStringLiteral("12"));
+    screen.veresiyeSatisGizliClick();
+    EXPECT_EQ(scalar("SELECT MusteriNo FROM Satislar").toLongLong(), ahmet);
+    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().texts().join(" | ").toStdString();
+}
+
+TEST_F(SaleScreenWindows, LineKeypadsWantACartThenSetTheCurrentLine)
+{
+    addProduct(QStringLiteral("SU"), "1", 40000);
+    addProduct(QStringLiteral("EKMEK"), "2", 125000);
+    showWired();
+
+    for (const char* button : {"sSpeedButton23", "sSpeedButton22"}) {
+        press(button);
+        EXPECT_EQ(openWindow("FormTUTARGIR"), nullptr);
+        EXPECT_TRUE(m_screen->isEnabled());
+    }
+    EXPECT_EQ(prompt().texts(), QStringList(2, QStringLiteral("Satılacak Ürünler Listesi Boş.")));
+    prompt().clear();
+
+    scan(QStringLiteral("1"));
+    scan(QStringLiteral("2"));
+    EXPECT_EQ(total(), QStringLiteral("16,50"));
+
+    // SU touched: its quantity becomes 3; then its price 1,5.
+    const struct
+    {
+        const char* button;
+        QStringList keys;
+        const char* quantity;
+        const char* price;
+        const char* amount;
+        const char* total;
+    } cases[] = {
+        {"sSpeedButton23", {"Label2"}, "3", "4,00", "12,00", "24,50"},
+        {"sSpeedButton22", {"Label426", "Label12", "Label5"}, "3", "1,50", "4,50", "17,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(grid()->model()->index(0, 1)).center());
+        ASSERT_EQ(currentRow(), 0);
+        QWidget* keypad = openFromScreen(c.button, "FormTUTARGIR");
+        ASSERT_TRUE(keypad);
+        for (const QString& key : c.keys)
+            tap(keypad, key);
+        tap(keypad, "Label3"); // TAMAM
+        expectBackOnTheScreen("FormTUTARGIR");
+        EXPECT_EQ(cell(0, 1), QStringLiteral("SU"));
+        EXPECT_EQ(cell(0, 2), QString::fromLatin1(c.quantity));
+        EXPECT_EQ(cell(0, 3), QString::fromLatin1(c.price));
+        EXPECT_EQ(cell(0, 4), QString::fromLatin1(c.amount));
+        EXPECT_EQ(total(), QString::fromLatin1(c.total));
+        EXPECT_EQ(currentRow(), 1) << "the newest line is current again";
+    }
+
+    // VAZGEÇ changes nothing and gives the screen back.
+    QWidget* keypad = openFromScreen("sSpeedButton23", "FormTUTARGIR");
+    ASSERT_TRUE(keypad);
+    tap(keypad, "Label2");
+    tap(keypad, "Label7");
+    expectBackOnTheScreen("FormTUTARGIR");
+    EXPECT_EQ(total(), QStringLiteral("17,00"));
+    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().texts().join(" | ").toStdString();
+}
+
+TEST_F(SaleScreenWindows, ParkingEmptiesTheScreenAndTheRecallBringsTheCartBack)
+{
+    addProduct(QStringLiteral("SU"), "1", 125000);
+    addProduct(QStringLiteral("EKMEK"), "2", 75000);
+    addCustomer(QStringLiteral("Ahmet Şahin"));
+    TFormUrunSatis& screen = showWired();
+
+    press("sSpeedButton25");
+    EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Beklemeye Alınacak Ürünler Listesi Boş.")});
+    EXPECT_EQ(openWindow("FormBeklemeyeAlma"), nullptr);
+    prompt().clear();
+
+    scan(QStringLiteral("1"));
+    scan(QStringLiteral("2"));
+    auto* customer = child<QComboBox>("comboMusteriAdi");
+    customer->setEditText(QStringLiteral("Ahmet Şahin"));
+    screen.comboMusteriAdiChange();
+    child<QLineEdit>("indirim")->setText(QStringLiteral("1"));
+    EXPECT_EQ(total(), QStringLiteral("19,00"));
+
+    QWidget* window = openFromScreen("sSpeedButton25", "FormBeklemeyeAlma");
+    ASSERT_TRUE(window);
+    tap(window, "beklemeBtn2");
+    expectBackOnTheScreen("FormBeklemeyeAlma");
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+    EXPECT_EQ(total(), QStringLiteral("0,00"));
+    EXPECT_TRUE(customer->currentText().isEmpty());
+    EXPECT_EQ(screen.sale().customerNo(), 0);
+    EXPECT_TRUE(child<QLineEdit>("indirim")->text().isEmpty());
+    EXPECT_EQ(parkingCaption(), QStringLiteral("BEKLEYEN\r\nÇEK"));
+
+    // Closing with a slot still taken keeps the caption.
+    window = openFromScreen("sSpeedButton25", "FormBeklemeyeAlma");
+    ASSERT_TRUE(window);
+    tap(window, "sBitBtn1");
+    expectBackOnTheScreen("FormBeklemeyeAlma");
+    EXPECT_EQ(parkingCaption(), QStringLiteral("BEKLEYEN\r\nÇEK"));
+
+    window = openFromScreen("sSpeedButton25", "FormBeklemeyeAlma");
+    ASSERT_TRUE(window);
+    tap(window, "beklemeBtn2");
+    expectBackOnTheScreen("FormBeklemeyeAlma");
+    ASSERT_EQ(grid()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("SU"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("EKMEK"));
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_TRUE(grid()->isEnabled());
+    EXPECT_EQ(total(), QStringLiteral("20,00"));
+    EXPECT_EQ(parkingCaption(), QStringLiteral("MÜŞTERİ\r\nBEKLET"));
+    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().texts().join(" | ").toStdString();
+}
+
+TEST_F(SaleScreenWindows, FreePriceSaleAddsItsLineToTheGrid)
+{
+    exec(QStringLiteral("INSERT INTO Kategoriler (KategoriAdi, FiyatlaSat, Kar) VALUES ('MANAV', 1, 0)"));
+    addProduct(QStringLiteral("SU"), "1", 40000);
+    showWired();
+    scan(QStringLiteral("1"));
+
+    QWidget* window = openFromScreen("sSpeedButton24", "FormFiyatlaSat");
+    ASSERT_TRUE(window);
+    tap(window, "Button12"); // 1
+    tap(window, "Button15"); // 0
+    tap(window, "FiyatlaSatGrup1");
+    expectBackOnTheScreen("FormFiyatlaSat");
+    ASSERT_EQ(grid()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("MANAV"));
+    EXPECT_EQ(cell(1, 4), QStringLiteral("10,00"));
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_EQ(total(), QStringLiteral("14,00"));
+
+    // Closed without a sale: nothing changes.
+    window = openFromScreen("sSpeedButton24", "FormFiyatlaSat");
+    ASSERT_TRUE(window);
+    tap(window, "BitBtn3"); // ÇIKIŞ
+    expectBackOnTheScreen("FormFiyatlaSat");
+    EXPECT_EQ(grid()->model()->rowCount(), 2);
+}
+
+TEST_F(SaleScreenWindows, KeyboardWritesTheBoxAndConfirmsItOnClosing)
+{
+    addProduct(QStringLiteral("ÇAY"), "123", 300000);
+    addProduct(QStringLiteral("EKMEK"), "456", 125000);
+    const qint64 ahmet = addCustomer(QStringLiteral("Ahmet Şahin"));
+    TFormUrunSatis& screen = showWired();
+
+    // Barcode mode: "1", "2", "3", "KAPAT" sells barcode 123.
+    QWidget* keyboard = openFromScreen("sSpeedButton21", "FormKlavye");
+    ASSERT_TRUE(keyboard);
+    for (const char* key : {"1", "2", "3"})
+        tapKey(keyboard, QString::fromLatin1(key));
+    EXPECT_EQ(child<QLineEdit>("seriNumarasi")->text(), QStringLiteral("123"));
+    EXPECT_EQ(grid()->model()->rowCount(), 0) << "nothing is confirmed while typing";
+    tapKey(keyboard, QStringLiteral("KAPAT"));
+    expectBackOnTheScreen("FormKlavye");
+    ASSERT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("ÇAY"));
+    EXPECT_TRUE(child<QLineEdit>("seriNumarasi")->text().isEmpty());
+
+    // Product-name mode: the first name containing the text is added, then the box is emptied.
+    keyboard = openFromScreen("sSpeedButton20", "FormKlavye");
+    ASSERT_TRUE(keyboard);
+    for (const char* key : {"K", "M"})
+        tapKey(keyboard, QString::fromLatin1(key));
+    EXPECT_EQ(child<QComboBox>("urunAdi")->currentText(), QStringLiteral("EKMEK"));
+    tapKey(keyboard, QStringLiteral("KAPAT"));
+    flushDeletes();
+    EXPECT_TRUE(m_screen->isEnabled());
+    ASSERT_EQ(grid()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("EKMEK"));
+    EXPECT_TRUE(child<QComboBox>("urunAdi")->currentText().isEmpty());
+
+    // Customer mode: the name found becomes the sale's customer.
+    keyboard = openFromScreen("sSpeedButton19", "FormKlavye");
+    ASSERT_TRUE(keyboard);
+    for (const char* key : {"A", "H", "M"})
+        tapKey(keyboard, QString::fromLatin1(key));
+    EXPECT_EQ(child<QComboBox>("comboMusteriAdi")->currentText(), QStringLiteral("Ahmet Şahin"));
+    EXPECT_EQ(screen.sale().customerNo(), 0) << "nothing is confirmed while typing";
+    tapKey(keyboard, QStringLiteral("KAPAT"));
+    flushDeletes();
+    EXPECT_TRUE(m_screen->isEnabled());
+    EXPECT_EQ(screen.sale().customerNo(), ahmet);
+
+    // A text that names no customer empties the box when the keyboard closes.
+    keyboard = openFromScreen("sSpeedButton19", "FormKlavye");
+    ASSERT_TRUE(keyboard);
+    for (const char* key : {"X", "Q"})
+        tapKey(keyboard, QString::fromLatin1(key));
+    EXPECT_EQ(child<QComboBox>("comboMusteriAdi")->currentText(), QStringLiteral("XQ"));
+    tapKey(keyboard, QStringLiteral("KAPAT"));
+    flushDeletes();
+    EXPECT_TRUE(child<QComboBox>("comboMusteriAdi")->currentText().isEmpty());
+    EXPECT_EQ(screen.sale().customerNo(), 0);
+    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().texts().join(" | ").toStdString();
+}
+
+TEST_F(SaleScreenWindows, PriceCheckShowsThePriceWindowInsteadOfALine)
+{
+    addProduct(QStringLiteral("ÇİKOLATA"), "77", 125000);
+    showWired();
+    press("sSpeedButton18"); // Fiyat Gör
+    scan(QStringLiteral("77"));
+
+    QWidget* window = openWindow(QStringLiteral("FormFiyatGor"));
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(m_screen->isEnabled());
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("UrunAdi"))->text(), QStringLiteral("ÇİKOLATA"));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("UrunFiyati"))->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(child<QLineEdit>("seriNumarasi")->text(), QStringLiteral("77")) << "the barcode stays while shown";
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+
+    tap(window, "sBitBtn1");
+    expectBackOnTheScreen("FormFiyatGor");
+    EXPECT_TRUE(child<QLineEdit>("seriNumarasi")->text().isEmpty());
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+
+    // The check was for one article: the next scan sells.
+    scan(QStringLiteral("77"));
+    EXPECT_EQ(grid()->model()->rowCount(), 1);
+}
