@@ -53,8 +53,10 @@ public:
     QColor selectorColour() const { return m_selectorColour; }
     QString pageTitle(int page) const;
 
-    // Price mode whose price the captions show; relabelAll switches it.
+    // Price mode whose price the captions show; relabelAll switches it. setPriceMode only sets the price
+    // that the next load writes, for a load that follows anyway.
     QuickSalePriceMode priceMode() const { return m_priceMode; }
+    void setPriceMode(QuickSalePriceMode mode) { m_priceMode = mode; }
 
     // Picture paths are resolved against this folder (the working folder when not set).
     void setPictureFolder(const QString& folder) { m_pictureFolder = folder; }

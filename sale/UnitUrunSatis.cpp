@@ -401,11 +401,25 @@ void TFormUrunSatis::FormClose()
 
 void TFormUrunSatis::resetForOpening()
 {
-    ButtonSilClick(this);
+    // Closing emptied the cart. A cart that is still there (its clearing failed) is kept as it is, lines and
+    // prices, and the showing recounts its total: nothing of a sale is dropped unseen.
+    m_sale->clearCustomer();
+    m_sale->setDiscountText(QString());
+    m_sale->setMultiplierText(QStringLiteral("1"));
+    while (m_sale->multiplierSet() != 1)
+        m_sale->nextMultiplierSet();
+    m_sale->setPriceCheckMode(false);
+    // The first price again; lines kept in the cart keep the price they were sold at, and the mode with them.
+    if (m_sale->priceMode() && m_sale->isEmpty())
+        announce(m_sale->setPriceMode(false), this);
+    m_grid->setPriceMode(m_sale->priceMode() ? QuickSalePriceMode::Second : QuickSalePriceMode::First);
+    showSaleCleared();
     m_grid->showPage(1);
+
+    const QSize screen = ScreenMetrics::primaryScreenSize();
     constructionStep([this] { setUpScale(); });
+    constructionStep([&] { m_grid->applyLayout(quickSaleLayout(screen)); });
     constructionStep([this] { applyPageLook(); });
-    constructionStep([this] { setPriceMode(false); });
     focusBarcode();
 }
 

@@ -42,9 +42,10 @@ public:
     explicit TFormUrunSatis(const QSqlDatabase& db, QWidget* parent = nullptr);
     ~TFormUrunSatis() override;
 
-    // Opening from the main window's sale tile: an empty sale with total "0,00", first page and first
-    // selector set, price mode off, scale, titles and colours set up again, the focus in seriNumarasi.
-    // Showing the window then reloads the buttons.
+    // Opening from the main window's sale tile, before the hidden screen is shown again: a new sale (the
+    // cart as it stands, normally emptied by the close), first page and first selector set, price mode and
+    // price check off, multiplier set 1, the scale, page titles, colours and caption fonts set up again, the
+    // focus in seriNumarasi. The showing that follows loads the buttons and recounts the total.
     void resetForOpening();
 
     SaleScreenOpeners& openers() { return m_openers; }
@@ -94,6 +95,8 @@ private:
     void connectSale();
     void silClick();
     void ButtonSilButtonClick();
+    // The entry boxes and the total as the sale now stands, after the sale was cleared.
+    void showSaleCleared();
     void BitBtn3Click();
     void BitBtn10Click();
     void BitBtn9Click();

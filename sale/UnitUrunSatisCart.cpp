@@ -176,6 +176,13 @@ void TFormUrunSatis::ButtonSilButtonClick()
 void TFormUrunSatis::ButtonSilClick(QObject* sender)
 {
     announce(m_sale->clear(), this);
+    showSaleCleared();
+    if (sender != this)
+        focusBarcode();
+}
+
+void TFormUrunSatis::showSaleCleared()
+{
     m_parkingButton->setCaption(QStringLiteral("MÜŞTERİ\r\nBEKLET"));
     for (QComboBox* box : {comboMusteriAdi, urunAdi}) {
         box->setCurrentIndex(-1);
@@ -187,8 +194,6 @@ void TFormUrunSatis::ButtonSilClick(QObject* sender)
         indirim->setText(m_sale->discountText());
     }
     showTotal();
-    if (sender != this)
-        focusBarcode();
 }
 
 void TFormUrunSatis::multiplierClick(int index)
@@ -287,8 +292,11 @@ void TFormUrunSatis::BitBtn11Click()
 
 void TFormUrunSatis::BitBtn12Click()
 {
+    // A barcode typed before the switch is dropped only when lines were repriced.
+    const bool repricing = !m_sale->isEmpty();
     setPriceMode(!m_sale->priceMode());
-    seriNumarasi->clear();
+    if (repricing)
+        seriNumarasi->clear();
     focusBarcode();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/Mdiunit.h"
 
+#include "catalogue/UnitUrunKayit.h"
 #include "data/Database.h"
 #include "data/SaleStore.h"
 #include "data/SettingsRowStore.h"
@@ -33,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,7 +46,7 @@ namespace {
 
 const QString Title = QStringLiteral("KARVEN");
 
-QWidget* registeredSaleScreen()
+TFormUrunSatis* registeredSaleScreen()
 {
     return AppContext::instance().saleScreen;
 }
@@ -389,7 +391,11 @@ void TMdiForm::openDialog(QWidget* window)
 
 void TMdiForm::MenuYeniUrunClick()
 {
-    openBackOffice(comingWindow(QStringLiteral("FormUrunKayit"), windowTitleOf(m_layout, 0)));
+    auto* window = new TFormUrunKayit(Database::connection());
+    connect(window, &TFormUrunKayit::homeTilesWanted, this, [this] { showTiles(); });
+    // Closed after editing a product the product browser handed over: the browser opens again.
+    connectGuarded(window, &TFormUrunKayit::productBrowserWanted, this, [this] { menuUrunBilgileriDClick(); });
+    openBackOffice(window);
 }
 
 void TMdiForm::MenuYeniMusteriClick()
@@ -491,14 +497,45 @@ void TMdiForm::R3Click()
 
 void TMdiForm::openSaleScreen()
 {
-    QWidget* screen = registeredSaleScreen();
+    TFormUrunSatis* screen = registeredSaleScreen();
     if (!screen) {
         openDialog(comingDialog(QStringLiteral("FormUrunSatis"), windowTitleOf(m_layout, 2)));
         return;
     }
-    screen->showMaximized();
+    // The one sale screen of the run: hidden since its close, it starts a new sale; shown, it only comes
+    // to the front.
+    if (!screen->isVisible()) {
+        screen->resetForOpening();
+        screen->showMaximized(); // the showing loads the buttons
+    }
     screen->raise();
     screen->activateWindow();
+}
+
+void TMdiForm::attachSaleScreen(TFormUrunSatis& screen)
+{
+    const QPointer<TMdiForm> self(this);
+    SaleScreenOpeners& openers = screen.openers();
+    openers.rebuildLowStock = [self] {
+        if (self)
+            self->refreshLowStockBanner();
+    };
+    openers.closeActiveChildWindow = [self] {
+        if (self)
+            self->closeActiveChildWindow();
+    };
+    // The same way out as "ÇIKIŞ": the program ends once the handler has returned.
+    openers.endProgram = [self] {
+        if (self)
+            emit self->programEndRequested();
+    };
+}
+
+void TMdiForm::closeActiveChildWindow()
+{
+    // The sale screen has the activation when Esc comes, so the MDI area's current window is the one meant.
+    if (QMdiSubWindow* sub = m_mdiArea->currentSubWindow())
+        sub->close();
 }
 
 // ---- low-stock banner

@@ -21,6 +21,7 @@ namespace karven {
 
 class HomeTileButton;
 class TBaglantiEditoru;
+class TFormUrunSatis;
 
 // The main window: a frameless, maximised frame with the sixteen home tiles over a background picture. The
 // back-office windows open inside it as maximised children; the dialog-like ones stay above it and keep it
@@ -46,8 +47,13 @@ public:
     bool refreshLowStockBanner();
     const LowStockList& lowStockList() const { return m_lowStock; }
 
-    // Opens the sale screen registered in the application context.
+    // Opens the sale screen registered in the application context: a hidden screen is reset for a new sale
+    // and shown, a shown one only raised.
     void openSaleScreen();
+    // Plugs the main window's part of the sale screen into it: the low-stock banner after its close, Esc
+    // closing the active back-office window, and a cashier's end of the program.
+    void attachSaleScreen(TFormUrunSatis& screen);
+    void closeActiveChildWindow();
 
     const MainWindowLayout& layout() const { return m_layout; }
     // The number of the tile last pressed, "0" to "15"; empty before the first press.

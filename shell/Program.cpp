@@ -63,6 +63,7 @@ int runProgram(int argc, char** argv)
 
         // The sale screen lives for the whole run, above the main window.
         auto saleScreen = createSaleScreen();
+        mainWindow.attachSaleScreen(*saleScreen);
 
         code = app.exec();
     }

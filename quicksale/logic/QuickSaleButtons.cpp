@@ -62,7 +62,9 @@ std::optional<QuickSaleButtonProduct> quickSaleButtonProduct(const Product& prod
 
 QString quickSaleCaption(const QuickSaleButtonProduct& product, QuickSalePriceMode mode)
 {
-    const Currency price = mode == QuickSalePriceMode::Second ? product.price2 : product.price1;
+    // The button shows what a press charges: a product without a second price sells at its first.
+    const bool second = mode == QuickSalePriceMode::Second && !product.price2.isZero();
+    const Currency price = second ? product.price2 : product.price1;
     return product.name + QStringLiteral("\r\n") + moneyText(price);
 }
 

@@ -44,7 +44,8 @@ int quickSaleButtonNumber(const QString& text);
 // The product of a catalogue row, or nothing when its HIZLIBUTON_NO selects no button.
 std::optional<QuickSaleButtonProduct> quickSaleButtonProduct(const Product& product);
 
-// Name, a line break and the price of the mode as price text.
+// Name, a line break and the price of the mode as price text; in the second mode a product without a
+// second price shows its first price, which is what the sale charges for it.
 QString quickSaleCaption(const QuickSaleButtonProduct& product, QuickSalePriceMode mode);
 
 // The button's own colour; an empty or unreadable colour text gives none (the button takes the default).

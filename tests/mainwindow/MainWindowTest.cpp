@@ -175,20 +175,20 @@ TEST_F(MainWindowTest, OneBadColourTextLeavesOnlyItsTileAtTheDesignColour)
 TEST_F(MainWindowTest, BackOfficeTilesOpenInsideAndBringTheTilesBackWhenClosed)
 {
     TMdiForm* window = open();
-    QTest::mouseClick(tileButton(window, 0), Qt::LeftButton);
+    QTest::mouseClick(tileButton(window, 1), Qt::LeftButton);
     EXPECT_TRUE(tilesHidden(window));
-    auto* child = part(window, QStringLiteral("FormUrunKayit"));
+    auto* child = part(window, QStringLiteral("formMusteriKayit"));
     ASSERT_NE(child, nullptr);
     EXPECT_TRUE(child->isVisible());
     EXPECT_TRUE(child->parentWidget()->isMaximized());
     EXPECT_TRUE(part<QLabel>(child, QStringLiteral("mesajLabel"))->text() ==
                 QStringLiteral("Bu pencere hazırlanıyor."));
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_EQ(window->butonAdiRENK(), QStringLiteral("0"));
+    EXPECT_EQ(window->butonAdiRENK(), QStringLiteral("1"));
 
     QTest::mouseClick(part<QPushButton>(child, QStringLiteral("kapatButton")), Qt::LeftButton);
     flushDeletes();
-    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("FormUrunKayit")), nullptr);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("formMusteriKayit")), nullptr);
     EXPECT_TRUE(tilesVisible(window));
     EXPECT_FALSE(part(window, QStringLiteral("mdiArea"))->isVisible());
 }

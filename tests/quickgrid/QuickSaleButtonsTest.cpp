@@ -70,6 +70,9 @@ TEST(QuickSaleCaption, NameLineBreakAndThePriceOfTheMode)
     EXPECT_EQ(quickSaleCaption(p, QuickSalePriceMode::Second), QStringLiteral("ÇAY & KEK\r\n12,35"));
     // A product without a name or price shows the line break and a zero price.
     EXPECT_EQ(quickSaleCaption(product(6, QString(), 0, 0), QuickSalePriceMode::First), QStringLiteral("\r\n0,00"));
+    // Without a second price the button shows the first price, as the sale charges it.
+    EXPECT_EQ(quickSaleCaption(product(7, QStringLiteral("SU"), 25000, 0), QuickSalePriceMode::Second),
+              QStringLiteral("SU\r\n2,50"));
 }
 
 TEST(QuickSaleOwnColour, ReadableTextsGiveTheirColourAnythingElseNone)
