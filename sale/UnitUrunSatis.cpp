@@ -23,7 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStringListModel>
 #include <QTableView>
+
+#include <utility>
 
 namespace karven {
 
@@ -104,21 +107,12 @@ void TFormUrunSatis::FormCreate()
     connectSale();
 
     constructionStep([&] { applyFonts(screen.width()); });
-    // Start state: the cart as it stands (a crash's lines kept, their total recounted), current name lists.
-    constructionStep([&] {
-        afterCartChange();
-        showTotal();
-        refreshNameLists();
-    });
     constructionStep([&] { applyLayout(saleScreenLayout(screen)); });
     constructionStep([&] { setUpScale(); });
     constructionStep([&] { m_grid->applyLayout(quickSaleLayout(screen)); });
     constructionStep([&] { applyPageLook(); });
-    constructionStep([&] {
-        QString error;
-        if (!m_grid->reload(m_db, &error))
-            reportOnce(error);
-    });
+    // The screen is shown as soon as it is built, and that showing reads the cart's lines, the name lists and
+    // the buttons; reading them here as well would only read them twice per start, before anything is seen.
 }
 
 SaleButtonPanel* TFormUrunSatis::addButton(const QString& panel, const QString& button, const QString& caption,
@@ -208,6 +202,11 @@ void TFormUrunSatis::buildControls()
     comboMusteriAdi->setObjectName(QStringLiteral("comboMusteriAdi"));
     for (QComboBox* box : {urunAdi, comboMusteriAdi}) {
         box->setEditable(true);
+        // A plain list of texts: a whole catalogue of names, where one standard item per name would cost
+        // most of the screen's opening and memory. The completer searches the same list.
+        auto* names = new QStringListModel(box);
+        box->setModel(names);
+        box->completer()->setModel(names);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMaxVisibleItems(15);
         box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
@@ -329,25 +328,24 @@ void TFormUrunSatis::applyLayout(const SaleScreenLayout& layout)
 void TFormUrunSatis::refreshNameLists()
 {
     // Both lists follow the catalogue and the customer cards as they stand now; the typed text stays.
-    const auto refill = [](QComboBox* box, const QStringList& names) {
+    const auto refill = [](QComboBox* box, QStringList names) {
         const QString text = box->currentText();
         QSignalBlocker blocker(box);
-        box->clear();
-        box->addItem(QString());
-        box->addItems(names);
+        names.prepend(QString()); // the empty item first
+        static_cast<QStringListModel*>(box->model())->setStringList(names);
         box->setCurrentIndex(-1);
         box->setEditText(text);
     };
     QString error;
-    const QStringList products = ProductStore(m_db).allNames(&error);
+    QStringList products = ProductStore(m_db).allNames(&error);
     if (error.isEmpty())
-        refill(urunAdi, products);
+        refill(urunAdi, std::move(products));
     else
         reportOnce(error);
     error.clear();
-    const QStringList customers = CustomerStore(m_db).allNames(&error);
+    QStringList customers = CustomerStore(m_db).allNames(&error);
     if (error.isEmpty())
-        refill(comboMusteriAdi, customers);
+        refill(comboMusteriAdi, std::move(customers));
     else
         reportOnce(error);
 }

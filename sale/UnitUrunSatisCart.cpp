@@ -81,9 +81,8 @@ void TFormUrunSatis::showTotal()
 
 void TFormUrunSatis::cartChanged()
 {
+    // The recount reports both: its cartChanged re-reads the grid, its totalChanged writes the total.
     m_sale->recount();
-    afterCartChange();
-    showTotal();
 }
 
 void TFormUrunSatis::afterCartChange()

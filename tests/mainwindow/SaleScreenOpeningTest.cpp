@@ -199,7 +199,14 @@ TEST_F(SaleScreenOpeningTest, OpeningOverAHundredThousandProductsRunsTheButtonQu
         }
         ASSERT_TRUE(connection.commit());
     }
-    start();
+    {
+        // The first start: the construction and the first showing load the buttons once.
+        StatementCounter buttonLoads(Database::connection(), ButtonQuery);
+        ASSERT_TRUE(buttonLoads.isWatching());
+        start();
+        EXPECT_EQ(buttonLoads.count(), 1);
+        EXPECT_EQ(caption(449), QStringLiteral("ÜRÜN 89600\r\n896,00"));
+    }
     testPrompt().setNextAnswer(true);
     pressOnSaleScreen(QStringLiteral("sSpeedButton1"));
     ASSERT_FALSE(screen->isVisible());

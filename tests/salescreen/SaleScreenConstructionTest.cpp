@@ -9,6 +9,7 @@
 #include "support/FakeScale.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -158,6 +159,22 @@ TEST_F(SaleScreenTest, TheNameListsFollowTheCatalogueAndTheCustomers)
     EXPECT_EQ(products->count(), 3);
     auto* customers = child<QComboBox>("comboMusteriAdi");
     EXPECT_NE(customers->findText(QStringLiteral("ALİ VELİ")), -1);
+}
+
+TEST_F(SaleScreenTest, TypingAPartOfANameOffersEveryNameHoldingIt)
+{
+    addProduct(QStringLiteral("EKMEK"), "1", 50000);
+    addProduct(QStringLiteral("KEPEK EKMEĞİ"), "2", 90000);
+    addProduct(QStringLiteral("SU"), "3", 20000);
+    show();
+    auto* products = child<QComboBox>("urunAdi");
+    products->lineEdit()->setFocus();
+    QTest::keyClicks(products->lineEdit(), QStringLiteral("ekme"));
+    QStringList offered;
+    const QAbstractItemModel* completions = products->completer()->completionModel();
+    for (int row = 0; row < completions->rowCount(); ++row)
+        offered << completions->index(row, 0).data().toString();
+    EXPECT_EQ(offered, QStringList({QStringLiteral("EKMEK"), QStringLiteral("KEPEK EKMEĞİ")}));
 }
 
 TEST_F(SaleScreenTest, EachScaleModelDrivesGramaj)

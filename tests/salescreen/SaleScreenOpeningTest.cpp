@@ -5,6 +5,7 @@
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/logic/CashierSale.h"
 #include "support/FakeScale.h"
+#include "support/db/StatementCounter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,9 @@ using namespace karven;
 using namespace karven::test;
 
 namespace {
+
+// The statement that fills the cart grid.
+const QString CartGridQuery = QStringLiteral("UrunSatisTutari, UrunSatisNo FROM GeciciSatilanUrunler");
 
 class RecordingDisplay final : public CustomerDisplayLink
 {
@@ -156,4 +160,26 @@ TEST_F(SaleScreenOpening, ReopeningSetsUpTheScaleAndThePageLookAgain)
     EXPECT_EQ(window.quickSaleGrid()->pageTitle(1), QStringLiteral("SICAK"));
     EXPECT_EQ(window.quickSaleGrid()->selectorColour(), QColor(Qt::blue));
     EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().texts().join(" | ").toStdString();
+}
+
+TEST_F(SaleScreenOpening, TheConstructionTheShowingAndAChangeFromAnotherWindowEachReadTheCartOnce)
+{
+    addFreePriceLine(70000); // left by a crash
+    StatementCounter cartReads(m_database.db(), CartGridQuery);
+    ASSERT_TRUE(cartReads.isWatching());
+    build();
+    EXPECT_EQ(cartReads.count(), 1) << "the grid takes its columns from the cart";
+    cartReads.reset();
+    m_screen->show();
+    EXPECT_EQ(cartReads.count(), 1) << "the showing recounts the cart";
+    EXPECT_EQ(child<QTableView>("DBGrid1")->model()->rowCount(), 1);
+    EXPECT_EQ(total(), QStringLiteral("7,00"));
+
+    // A window that writes the cart itself (keypad, parking, free price) reports it through the screen.
+    addFreePriceLine(30000);
+    cartReads.reset();
+    m_screen->cartChanged();
+    EXPECT_EQ(cartReads.count(), 1);
+    EXPECT_EQ(child<QTableView>("DBGrid1")->model()->rowCount(), 2);
+    EXPECT_EQ(total(), QStringLiteral("10,00"));
 }
