@@ -13,22 +13,9 @@ using namespace karven::test;
 
 namespace {
 
-QVariant money(const char* amount)
-{
-    return QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(amount)));
-}
-
 QList<QVariantMap> shopRow()
 {
     return {{{QStringLiteral("UreticiAdi"), QStringLiteral("ŞAHİN MARKET")}}};
-}
-
-QStringList allTexts(const ReportDocument& document)
-{
-    QStringList texts;
-    for (const ReportPage& page : document.pages)
-        texts += page.texts();
-    return texts;
 }
 
 QVariantMap saleLine(int receipt, const char* name, const char* quantity, const char* price, const char* amount)
@@ -36,9 +23,9 @@ QVariantMap saleLine(int receipt, const char* name, const char* quantity, const 
     return {{QStringLiteral("SatisNo"), receipt},
             {QStringLiteral("SatisTarihi"), QDate(2024, 3, receipt)},
             {QStringLiteral("UrunAdi"), QString::fromUtf8(name)},
-            {QStringLiteral("BirimAdedi"), money(quantity)},
-            {QStringLiteral("BirimSatisFiyati"), money(price)},
-            {QStringLiteral("UrunSatisTutari"), money(amount)}};
+            {QStringLiteral("BirimAdedi"), moneyField(quantity)},
+            {QStringLiteral("BirimSatisFiyati"), moneyField(price)},
+            {QStringLiteral("UrunSatisTutari"), moneyField(amount)}};
 }
 
 } // namespace
@@ -48,9 +35,9 @@ TEST(MainWindowReports, ProductsListWithStockValuesAndTheirSums)
     auto item = [](const char* barcode, const char* name, const char* stock, const char* purchase, const char* sale) {
         return QVariantMap{{QStringLiteral("SeriNumarasi"), QString::fromLatin1(barcode)},
                            {QStringLiteral("UrunAdi"), QString::fromUtf8(name)},
-                           {QStringLiteral("StoktakiBirimMiktari"), money(stock)},
-                           {QStringLiteral("BirimAlisFiyati"), money(purchase)},
-                           {QStringLiteral("BirimSatisFiyati"), money(sale)}};
+                           {QStringLiteral("StoktakiBirimMiktari"), moneyField(stock)},
+                           {QStringLiteral("BirimAlisFiyati"), moneyField(purchase)},
+                           {QStringLiteral("BirimSatisFiyati"), moneyField(sale)}};
     };
     ReportData data;
     data.addDataSet(reportNames::products,
@@ -83,7 +70,7 @@ TEST(MainWindowReports, CustomerDebtsWithTheirTotal)
         return QVariantMap{{QStringLiteral("MusteriNo"), number},
                            {QStringLiteral("AdiSoyadi"), QString::fromUtf8(name)},
                            {QStringLiteral("TelefonNumarasi"), QString::fromLatin1(phone)},
-                           {QStringLiteral("ToplamBorc"), money(debt)}};
+                           {QStringLiteral("ToplamBorc"), moneyField(debt)}};
     };
     ReportData data;
     data.addDataSet(reportNames::customers,
@@ -130,10 +117,10 @@ TEST(MainWindowReports, ShelfLabelIsTurnedAndShowsTheCurrentProduct)
 {
     ReportData data;
     data.addDataSet(reportNames::products, {{{QStringLiteral("UrunAdi"), QStringLiteral("Çay 1 kg")},
-                                             {QStringLiteral("BirimSatisFiyati"), money("89.9")},
+                                             {QStringLiteral("BirimSatisFiyati"), moneyField("89.9")},
                                              {QStringLiteral("SeriNumarasi"), QStringLiteral("869000000001")}},
                                             {{QStringLiteral("UrunAdi"), QStringLiteral("İkinci")},
-                                             {QStringLiteral("BirimSatisFiyati"), money("1")},
+                                             {QStringLiteral("BirimSatisFiyati"), moneyField("1")},
                                              {QStringLiteral("SeriNumarasi"), QStringLiteral("869000000002")}}});
     const ReportDocument document = laidOut(shelfLabelReport(), data);
     ASSERT_EQ(document.pages.size(), 1);

@@ -9,22 +9,9 @@ using namespace karven::test;
 
 namespace {
 
-QVariant money(const char* amount)
-{
-    return QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(amount)));
-}
-
 QList<QVariantMap> shopRow()
 {
     return {{{QStringLiteral("UreticiAdi"), QStringLiteral("KARVEN MARKET")}}};
-}
-
-QStringList allTexts(const ReportDocument& document)
-{
-    QStringList texts;
-    for (const ReportPage& page : document.pages)
-        texts += page.texts();
-    return texts;
 }
 
 } // namespace
@@ -33,8 +20,8 @@ TEST(InventoryReport, SummaryTotalsOfTwoProducts)
 {
     auto item = [](const char* name, const char* stock, const char* purchase, const char* sale) {
         return QVariantMap{{QStringLiteral("UrunAdi"), QString::fromLatin1(name)}, {QStringLiteral("GrupAdi"), QStringLiteral("GENEL")},
-                           {QStringLiteral("StoktakiBirimMiktari"), money(stock)},
-                           {QStringLiteral("BirimAlisFiyati"), money(purchase)}, {QStringLiteral("BirimSatisFiyati"), money(sale)}};
+                           {QStringLiteral("StoktakiBirimMiktari"), moneyField(stock)},
+                           {QStringLiteral("BirimAlisFiyati"), moneyField(purchase)}, {QStringLiteral("BirimSatisFiyati"), moneyField(sale)}};
     };
     ReportData data;
     data.addDataSet(reportNames::products, {item("Bir", "2", "10", "15"), item("Iki", "3", "20", "30")});

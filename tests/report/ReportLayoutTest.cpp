@@ -11,11 +11,6 @@ using Kind = ReportBand::Kind;
 
 namespace {
 
-QVariant money(const char* amount)
-{
-    return QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(amount)));
-}
-
 // A small page that holds four data rows, with every kind of band.
 ReportTemplate groupedReport()
 {
@@ -49,15 +44,7 @@ ReportTemplate groupedReport()
 QVariantMap row(const char* group, const char* name, const char* quantity, const char* price)
 {
     return {{QStringLiteral("Grup"), QString::fromUtf8(group)}, {QStringLiteral("Ad"), QString::fromUtf8(name)},
-            {QStringLiteral("Miktar"), money(quantity)}, {QStringLiteral("Fiyat"), money(price)}};
-}
-
-QStringList allTexts(const ReportDocument& document)
-{
-    QStringList texts;
-    for (const ReportPage& page : document.pages)
-        texts += page.texts();
-    return texts;
+            {QStringLiteral("Miktar"), moneyField(quantity)}, {QStringLiteral("Fiyat"), moneyField(price)}};
 }
 
 } // namespace
@@ -146,16 +133,16 @@ TEST(ReportValues, NumbersDatesAndTextsPrintAsTheShopReadsThem)
         const char* expected;
     };
     const QList<Case> cases{
-        {money("1234567.8"), "%2.2n", "1.234.567,80"},
-        {money("-0.5"), "%2.2n", "-0,50"},
-        {money("0.005"), "%2.2n", "0,01"},
+        {moneyField("1234567.8"), "%2.2n", "1.234.567,80"},
+        {moneyField("-0.5"), "%2.2n", "-0,50"},
+        {moneyField("0.005"), "%2.2n", "0,01"},
         {12, "%2.2n", "12,00"},
         {QStringLiteral("12.5"), "%2.2n", "12,50"},
         {QStringLiteral("1.234,5"), "%2.2n", "1.234,50"},
         {QStringLiteral("Ekmek"), "%2.2n", "Ekmek"},
         {QVariant(), "%2.2n", ""},
-        {money("2"), "", "2"},
-        {money("1.25"), "", "1,25"},
+        {moneyField("2"), "", "2"},
+        {moneyField("1.25"), "", "1,25"},
         {QStringLiteral("12.5"), "", "12.5"},
         {QDate(2024, 3, 9), "", "09.03.2024"},
     };
@@ -167,8 +154,8 @@ TEST(ReportExpressions, NamesMatchWithoutLetterCaseAndArithmeticIsExact)
 {
     ReportData data;
     data.addDataSet(QStringLiteral("frxDBDatasetUreticiler"), {{{QStringLiteral("UreticiAdi"), QStringLiteral("DÜKKAN")}}});
-    data.addDataSet(QStringLiteral("D"), {{{QStringLiteral("A"), money("0.1")}, {QStringLiteral("B"), money("3")}}});
-    data.setVariable(QStringLiteral("Indirim"), money("2.5"));
+    data.addDataSet(QStringLiteral("D"), {{{QStringLiteral("A"), moneyField("0.1")}, {QStringLiteral("B"), moneyField("3")}}});
+    data.setVariable(QStringLiteral("Indirim"), moneyField("2.5"));
     ReportScope scope;
     scope.data = &data;
     scope.now = reportMoment();
@@ -180,6 +167,6 @@ TEST(ReportExpressions, NamesMatchWithoutLetterCaseAndArithmeticIsExact)
     EXPECT_EQ(expandReportText(QStringLiteral("['Fiş ' + D.\"B\"]"), {}, scope, &error), QStringLiteral("Fiş 3"));
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_TRUE(reportConditionHolds(QStringLiteral("Indirim"), scope, &error));
-    data.setVariable(QStringLiteral("Indirim"), money("0"));
+    data.setVariable(QStringLiteral("Indirim"), moneyField("0"));
     EXPECT_FALSE(reportConditionHolds(QStringLiteral("Indirim"), scope, &error));
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/Currency.h"
 #include "report/ReportLayout.h"
 
 #include <QDateTime>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 namespace karven::test {
 
@@ -12,6 +15,21 @@ namespace karven::test {
 inline QDateTime reportMoment()
 {
     return QDateTime(QDate(2024, 3, 9), QTime(14, 5, 30));
+}
+
+// A money value for a data set field, from exact decimal text ("12.50").
+inline QVariant moneyField(const char* amount)
+{
+    return QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(amount)));
+}
+
+// Every text of every laid-out page, in order.
+inline QStringList allTexts(const ReportDocument& document)
+{
+    QStringList texts;
+    for (const ReportPage& page : document.pages)
+        texts += page.texts();
+    return texts;
 }
 
 inline ReportDocument laidOut(const ReportTemplate& report, const ReportData& data)
