@@ -5,20 +5,15 @@
 #include "data/ProductStore.h"
 #include "support/db/TestDatabase.h"
 
+#include "support/Money.h"
+
 #include <gtest/gtest.h>
 
 using namespace karven;
+using karven::test::money;
 using karven::test::TestDatabase;
 
 namespace {
-
-Currency money(const char* text)
-{
-    bool ok = false;
-    const Currency value = Currency::fromDecimalText(QString::fromLatin1(text), &ok);
-    EXPECT_TRUE(ok) << text;
-    return value;
-}
 
 // A shop with two products, a customer owing 50 and an empty cart.
 class SalePosting : public ::testing::Test

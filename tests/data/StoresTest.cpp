@@ -5,20 +5,15 @@
 #include "data/ShopStore.h"
 #include "support/db/TestDatabase.h"
 
+#include "support/Money.h"
+
 #include <gtest/gtest.h>
 
 using namespace karven;
+using karven::test::money;
 using karven::test::TestDatabase;
 
 namespace {
-
-Currency money(const char* text)
-{
-    bool ok = false;
-    const Currency value = Currency::fromDecimalText(QString::fromLatin1(text), &ok);
-    EXPECT_TRUE(ok) << text;
-    return value;
-}
 
 Product product(const QString& name, const QString& barcode, const QString& button = QString())
 {

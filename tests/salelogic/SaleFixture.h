@@ -10,19 +10,13 @@
 #include "support/ScriptedPrompt.h"
 #include "support/db/TestDatabase.h"
 
+#include "support/Money.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace karven::test {
-
-inline Currency money(const char* text)
-{
-    bool ok = false;
-    const Currency value = Currency::fromDecimalText(QString::fromLatin1(text), &ok);
-    EXPECT_TRUE(ok) << text;
-    return value;
-}
 
 // A shop with tea (10,00), sugar (70,00), cheese sold by weight (10,00), bread with a second price and on
 // quick-sale button 5, a customer owing 50, nobody signed in and a fresh cashier sale.

@@ -3,16 +3,14 @@
 
 #include <QSqlQuery>
 
+#include "support/Money.h"
+
 #include <gtest/gtest.h>
 
 using namespace karven;
+using karven::test::money;
 
 namespace {
-
-Currency money(const char* text)
-{
-    return Currency::fromDecimalText(QString::fromLatin1(text));
-}
 
 TEST(FreePriceTest, ButtonPositions)
 {

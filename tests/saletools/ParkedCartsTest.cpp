@@ -5,16 +5,14 @@
 
 #include <QSqlQuery>
 
+#include "support/Money.h"
+
 #include <gtest/gtest.h>
 
 using namespace karven;
+using karven::test::money;
 
 namespace {
-
-Currency money(const char* text)
-{
-    return Currency::fromDecimalText(QString::fromLatin1(text));
-}
 
 // Three lines that use every parked field: a weighed line, a free-price line with a purchase price and
 // a line with a quote and Turkish letters in its name.

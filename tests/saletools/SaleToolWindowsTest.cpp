@@ -22,16 +22,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/Money.h"
+
 #include <gtest/gtest.h>
 
 using namespace karven;
+using karven::test::money;
 
 namespace {
-
-Currency money(const char* text)
-{
-    return Currency::fromDecimalText(QString::fromLatin1(text));
-}
 
 void flushDeletes()
 {
