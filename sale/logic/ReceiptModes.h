@@ -4,7 +4,7 @@
 #include "data/ShopStore.h"
 #include "report/ReportData.h"
 #include "report/ReportTemplate.h"
-#include "shell/logic/Session.h"
+#include "users/logic/Session.h"
 
 #include <QSqlDatabase>
 #include <QString>
