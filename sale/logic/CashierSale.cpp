@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 #include "platform/Formats.h"
-#include "shell/logic/AppContext.h"
+#include "sale/logic/AppContext.h"
 
 #include <QDateTime>
 

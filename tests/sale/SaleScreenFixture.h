@@ -3,7 +3,7 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "sale/UnitUrunSatis.h"
-#include "shell/logic/AppContext.h"
+#include "sale/logic/AppContext.h"
 #include "support/TestEnvironment.h"
 #include "support/db/TestDatabase.h"
 

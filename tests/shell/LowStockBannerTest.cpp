@@ -3,8 +3,8 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "report/ui/ReportPreview.h"
+#include "sale/logic/AppContext.h"
 #include "shell/Mdiunit.h"
-#include "shell/logic/AppContext.h"
 #include "support/FakePrinterSink.h"
 
 #include <QApplication>

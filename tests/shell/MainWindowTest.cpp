@@ -2,10 +2,10 @@
 
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
+#include "sale/logic/AppContext.h"
 #include "shell/HomeTileButton.h"
 #include "shell/Mdiunit.h"
 #include "shell/PlaceholderWindow.h"
-#include "shell/logic/AppContext.h"
 #include "shell/logic/DatabaseConnection.h"
 #include "support/FakePrinterSink.h"
 #include "support/TestEnvironment.h"

@@ -9,10 +9,10 @@
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/UnitUrunSatis.h"
+#include "sale/logic/AppContext.h"
 #include "sale/logic/CashierSale.h"
 #include "shell/HomeTileButton.h"
 #include "shell/Mdiunit.h"
-#include "shell/logic/AppContext.h"
 #include "support/TestEnvironment.h"
 #include "support/db/StatementCounter.h"
 
