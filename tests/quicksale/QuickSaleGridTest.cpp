@@ -2,6 +2,7 @@
 
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleSelectorButton.h"
+#include "support/db/ShopSeed.h"
 #include "support/db/TestDatabase.h"
 
 #include <QDir>
@@ -46,9 +47,14 @@ public:
     void addProduct(const QString& button, const QString& name, qint64 price1Raw, qint64 price2Raw,
                     const QString& picture = {}, const QString& colour = {}) const
     {
-        exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, BirimSatisFiyati, BirimSatisFiyati2, HIZLIBUTON_NO, "
-                            "URUN_RESIM, BUTON_RENK) VALUES (?, ?, ?, ?, ?, ?)"),
-             {name, price1Raw, price2Raw, button, picture, colour});
+        test::ShopSeed(db())
+            .product(name)
+            .price(Currency::fromRaw(price1Raw))
+            .secondPrice(Currency::fromRaw(price2Raw))
+            .button(button)
+            .picture(picture)
+            .colour(colour)
+            .add();
     }
 
     void writePicture(const QString& relative, const QColor& colour) const
