@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -108,7 +109,7 @@ QRectF ReportDesign::printableRect() const
 {
     const ReportPageSetup& page = m_report.page;
     return QRectF(page.margins.left(), page.margins.top(), page.width - page.margins.left() - page.margins.right(),
-                  page.height - page.margins.top() - page.margins.bottom());
+                  canvasSize().height() - page.margins.top() - page.margins.bottom());
 }
 
 QRectF ReportDesign::bandRect(int band) const
@@ -228,6 +229,12 @@ QList<PlacedObject> ReportDesign::placedObjects() const
             placed.rect = objectRect({band, i});
             if (placed.object.type == ReportObject::Type::Text) {
                 placed.text = designDisplayText(placed.object.text);
+                // An expression wider than its box shows its beginning, the part that says what it is.
+                const bool turned = placed.object.rotation == 90 || placed.object.rotation == 270;
+                const double room = (turned ? placed.rect.height() : placed.rect.width()) / millimetresPerPixel;
+                if (!placed.object.wordWrap &&
+                    QFontMetricsF(reportQFont(placed.object.font)).horizontalAdvance(placed.text) > room)
+                    placed.object.hAlign = ReportHAlign::Left;
             } else if (placed.object.type == ReportObject::Type::Barcode) {
                 // Bars of a sample number show the symbol's real size; the data itself comes at print time.
                 const QString sample = placed.object.barcodeType == BarcodeType::Ean13 ? QStringLiteral("8690000000012")
@@ -476,7 +483,15 @@ DesignObjectRef ReportDesign::addObject(ReportObject::Type type)
         ++number;
     object.name = stem + QString::number(number);
 
+    // Under the selected object, so that objects added one after another do not cover each other.
     const int band = selectedBand();
+    if (const ReportObject* selected = selectedObject()) {
+        const QRectF area = printableRect();
+        object.rect.moveTo(std::min(selected->rect.left(), std::max(0.0, area.width() - object.rect.width())),
+                           rounded(selected->rect.bottom() + 1));
+        if (band < 0)
+            object.rect.moveTop(std::min(object.rect.top(), std::max(0.0, area.height() - object.rect.height())));
+    }
     const ReportTemplate before = m_report;
     DesignObjectRef ref;
     if (band >= 0) {
@@ -607,7 +622,7 @@ QString designBandKindText(ReportBand::Kind kind)
 
 QString designDisplayText(const QString& text)
 {
-    static const QRegularExpression field(QStringLiteral(R"re(\b[A-Za-z_][A-Za-z0-9_]*\."([^"]*)")re"));
+    static const QRegularExpression field(QStringLiteral(R"re(<?\b[A-Za-z_][A-Za-z0-9_]*\."([^"]*)">?)re"));
     QString shown = text;
     shown.replace(field, QStringLiteral("\\1"));
     return shown;

@@ -48,6 +48,7 @@ public:
 
     // The design view.
     QSizeF canvasSize() const;
+    // Inside the margins, as long as the canvas.
     QRectF printableRect() const;
     QRectF bandRect(int band) const;
     QRectF objectRect(DesignObjectRef ref) const;

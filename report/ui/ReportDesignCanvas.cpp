@@ -97,7 +97,9 @@ double ReportDesignCanvas::zoomToFit(int viewportWidth) const
     const double pageWidth = m_design.canvasSize().width() / millimetresPerPixel;
     if (pageWidth <= 0)
         return 1.0;
-    return std::clamp((viewportWidth - gutter - 2 * padding) / pageWidth, minimumZoom, maximumZoom);
+    // A narrow roll would otherwise grow taller than any screen.
+    constexpr double largestFit = 3.0;
+    return std::clamp((viewportWidth - gutter - 2 * padding) / pageWidth, minimumZoom, largestFit);
 }
 
 void ReportDesignCanvas::refresh()

@@ -19,7 +19,7 @@ public:
 
     double zoom() const { return m_zoom; }
     void setZoom(double zoom);
-    // The zoom at which the page fills a viewport of this width.
+    // The zoom at which the page fills a viewport of this width, at most three times life size.
     double zoomToFit(int viewportWidth) const;
 
     // Pixels of this widget for a point of the page in millimetres, and back.

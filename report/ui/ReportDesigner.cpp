@@ -95,6 +95,7 @@ ReportDesigner::ReportDesigner(const ReportTemplate& report, const QString& file
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_scroll->setWidget(m_canvas);
+    m_scroll->installEventFilter(this);
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("ozellikPaneli"));
@@ -120,8 +121,14 @@ ReportDesigner::ReportDesigner(const ReportTemplate& report, const QString& file
     connectGuarded(saveAsButton, &QPushButton::clicked, this, [this] { farkliKaydetClick(); });
     connectGuarded(previewButton, &QPushButton::clicked, this, [this] { onizlemeClick(); });
     connectGuarded(m_undo, &QPushButton::clicked, this, [this] { geriAlClick(); });
-    connectGuarded(zoomIn, &QPushButton::clicked, this, [this] { m_canvas->setZoom(m_canvas->zoom() * zoomStep); });
-    connectGuarded(zoomOut, &QPushButton::clicked, this, [this] { m_canvas->setZoom(m_canvas->zoom() / zoomStep); });
+    connectGuarded(zoomIn, &QPushButton::clicked, this, [this] {
+        m_fitting = false;
+        m_canvas->setZoom(m_canvas->zoom() * zoomStep);
+    });
+    connectGuarded(zoomOut, &QPushButton::clicked, this, [this] {
+        m_fitting = false;
+        m_canvas->setZoom(m_canvas->zoom() / zoomStep);
+    });
     connectGuarded(closeButton, &QPushButton::clicked, this, [this] { close(); });
     connectGuarded(m_canvas, &ReportDesignCanvas::changed, this, [this] { designChanged(); });
     auto* undoKey = new QShortcut(QKeySequence::Undo, this);
@@ -304,8 +311,10 @@ void ReportDesigner::updatePanel()
         m_width->setValue(selected->rect.width());
         m_height->setValue(selected->rect.height());
         m_text->setEnabled(selected->type != ReportObject::Type::Line);
-        if (!m_text->lineEdit()->hasFocus() || m_text->currentText() != selected->text)
+        if (!m_text->lineEdit()->hasFocus() || m_text->currentText() != selected->text) {
             m_text->setEditText(selected->text);
+            m_text->lineEdit()->setCursorPosition(0);
+        }
         m_fontSize->setEnabled(text || barcode);
         m_fontSize->setValue(selected->font.pixelSize);
         m_bold->setEnabled(text || barcode);
@@ -449,21 +458,19 @@ void ReportDesigner::closeEvent(QCloseEvent* event)
     event->ignore();
 }
 
-void ReportDesigner::showEvent(QShowEvent* event)
+bool ReportDesigner::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::showEvent(event);
-    if (!m_fitted) {
-        m_fitted = true;
+    if (watched == m_scroll && event->type() == QEvent::Resize && m_fitting)
         fitZoom();
-    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportDesigner::fitZoom()
 {
-    if (QLayout* l = layout())
-        l->activate();
+    m_fitting = true;
+    // The scroll area's own width, whether its scroll bar shows or not, so that fitting does not toggle it.
     m_canvas->setZoom(
-        m_canvas->zoomToFit(m_scroll->viewport()->width() - m_scroll->verticalScrollBar()->sizeHint().width()));
+        m_canvas->zoomToFit(m_scroll->contentsRect().width() - m_scroll->verticalScrollBar()->sizeHint().width()));
 }
 
 void ReportDesigner::showStatus(const QString& text)

@@ -50,7 +50,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPushButton* addButton(const QString& name, const QString& text);
@@ -67,7 +67,7 @@ private:
     ReportData m_sample;
     QString m_printerName;
     bool m_updating = false;
-    bool m_fitted = false;
+    bool m_fitting = true; // the page follows the window's width until the user zooms
 
     ReportDesignCanvas* m_canvas = nullptr;
     QScrollArea* m_scroll = nullptr;

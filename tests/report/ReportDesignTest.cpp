@@ -395,8 +395,8 @@ TEST(ReportDesign, FieldChoicesAndShortenedTexts)
         const char* shown;
     };
     for (const Case& c : {Case{"[TABLO3.\"Alan1\"]", "[Alan1]"}, Case{"Fiş No : [Date]", "Fiş No : [Date]"},
-                          Case{"[SUM(<ds.\"UrunSatisTutari\">,MasterData1)]", "[SUM(<UrunSatisTutari>,MasterData1)]"},
-                          Case{"[<a.\"X\"> * <a.\"Y\">]", "[<X> * <Y>]"}}) {
+                          Case{"[SUM(<ds.\"UrunSatisTutari\">,MasterData1)]", "[SUM(UrunSatisTutari,MasterData1)]"},
+                          Case{"[<a.\"X\"> * <a.\"Y\">]", "[X * Y]"}}) {
         EXPECT_EQ(designDisplayText(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown));
     }
 }
