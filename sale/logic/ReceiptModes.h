@@ -5,7 +5,7 @@
 #include "report/ReportData.h"
 #include "report/ReportTemplate.h"
 #include "report/ReportTemplateFile.h"
-#include "shell/logic/Session.h"
+#include "users/logic/Session.h"
 
 #include <QSqlDatabase>
 #include <QString>
