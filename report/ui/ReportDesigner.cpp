@@ -403,25 +403,23 @@ bool ReportDesigner::kaydetClick()
     if (m_design.fileName().isEmpty())
         return farkliKaydetClick();
     QString error;
-    if (!m_design.save(&error)) {
-        prompt().error(error, Title, this);
-        return false;
-    }
-    designChanged();
-    showStatus(QStringLiteral("\"%1\" kaydedildi.").arg(m_design.fileName()));
-    return true;
+    return saved(m_design.save(&error), error);
 }
 
 bool ReportDesigner::farkliKaydetClick()
 {
     const QString suggestion =
-        m_design.fileName().isEmpty() ? QString() : QDir::current().absoluteFilePath(m_design.fileName());
-    const QString path = prompt().saveFileName(
-        QStringLiteral("Farklı Kaydet"), suggestion.isEmpty() ? QDir::currentPath() : suggestion, fileFilter, this);
+        m_design.fileName().isEmpty() ? QDir::currentPath() : QDir::current().absoluteFilePath(m_design.fileName());
+    const QString path = prompt().saveFileName(QStringLiteral("Farklı Kaydet"), suggestion, fileFilter, this);
     if (path.isEmpty())
         return false;
     QString error;
-    if (!m_design.saveAs(path, &error)) {
+    return saved(m_design.saveAs(path, &error), error);
+}
+
+bool ReportDesigner::saved(bool ok, const QString& error)
+{
+    if (!ok) {
         prompt().warning(error, Title, this);
         return false;
     }

@@ -56,6 +56,8 @@ private:
     QPushButton* addButton(const QString& name, const QString& text);
     void buildPanel(QWidget* panel);
     bool mayDiscard();
+    // Shows how a save went; true when it was written.
+    bool saved(bool ok, const QString& error);
     void designChanged();
     void updatePanel();
     void applyGeometry();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportTestSupport.h"
 #include "catalogue/WindowDriver.h"
 #include "report/ui/ReportDesignCanvas.h"
 #include "report/ui/ReportDesigner.h"
@@ -9,19 +10,6 @@
 #include <QTest>
 
 namespace karven::test {
-
-// The receipt's total: the sum in its first footer band.
-inline DesignObjectRef receiptTotal(const ReportTemplate& report)
-{
-    for (int band = 0; band < report.bands.size(); ++band) {
-        const QList<ReportObject>& objects = report.bands.at(band).objects;
-        for (int i = 0; i < objects.size(); ++i) {
-            if (objects.at(i).text.startsWith(QStringLiteral("[SUM(")))
-                return {band, i};
-        }
-    }
-    return {};
-}
 
 inline ReportDesignCanvas* canvasOf(QWidget* designer)
 {

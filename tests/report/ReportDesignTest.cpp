@@ -1,5 +1,7 @@
 #include "report/ReportDesign.h"
 
+#include "ReportTestSupport.h"
+
 #include "report/BuiltinReports.h"
 #include "report/ReportData.h"
 #include "report/ReportTemplateFile.h"
@@ -11,21 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace karven;
+using namespace karven::test;
 
 namespace {
-
-// The receipt's total: the bold sum in the first footer band.
-DesignObjectRef receiptTotal(const ReportTemplate& report)
-{
-    for (int band = 0; band < report.bands.size(); ++band) {
-        const QList<ReportObject>& objects = report.bands.at(band).objects;
-        for (int i = 0; i < objects.size(); ++i) {
-            if (objects.at(i).text.startsWith(QStringLiteral("[SUM(")))
-                return {band, i};
-        }
-    }
-    return {};
-}
 
 void expectRect(const QRectF& actual, const QRectF& expected, const char* what)
 {

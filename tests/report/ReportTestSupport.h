@@ -2,6 +2,7 @@
 
 #include "platform/Currency.h"
 #include "report/BuiltinReports.h"
+#include "report/ReportDesign.h"
 #include "report/ReportLayout.h"
 
 #include <QDateTime>
@@ -81,6 +82,19 @@ inline ReportData sampleReceiptData(const char* discount, const char* paid)
     data.setVariable(reportNames::receiptDiscount, moneyField(discount));
     data.setVariable(reportNames::receiptPaidTotal, moneyField(paid));
     return data;
+}
+
+// The receipt's total: the sum in its first footer band.
+inline DesignObjectRef receiptTotal(const ReportTemplate& report)
+{
+    for (int band = 0; band < report.bands.size(); ++band) {
+        const QList<ReportObject>& objects = report.bands.at(band).objects;
+        for (int i = 0; i < objects.size(); ++i) {
+            if (objects.at(i).text.startsWith(QStringLiteral("[SUM(")))
+                return {band, i};
+        }
+    }
+    return {};
 }
 
 } // namespace karven::test
