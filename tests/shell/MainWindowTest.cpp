@@ -2,8 +2,8 @@
 
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/HomeTileButton.h"
 #include "sale/logic/AppContext.h"
-#include "shell/HomeTileButton.h"
 #include "shell/Mdiunit.h"
 #include "shell/PlaceholderWindow.h"
 #include "shell/logic/DatabaseConnection.h"
