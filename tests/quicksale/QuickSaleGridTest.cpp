@@ -21,7 +21,6 @@ using namespace karven;
 
 namespace {
 
-const QColor kDesignBlue(0x21, 0x6F, 0xC5);
 const QColor kGreen(0, 128, 0);
 const QColor kLime(0, 255, 0);
 
