@@ -1,0 +1,366 @@
+#include "catalogue/logic/ExcelImport.h"
+
+#include "data/Database.h"
+#include "data/ProductStore.h"
+#include "data/Sql.h"
+#include "platform/SettingsStore.h"
+#include "report/BuiltinReports.h"
+#include "report/Report.h"
+#include "report/ReportTemplateFile.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace karven {
+
+namespace {
+
+enum Column { Name, Barcode, Purchase, Sale, Stock, LabelText };
+
+const QString NewGroupName = QStringLiteral("GENEL");
+constexpr int NewGroupNumber = 1;
+// The boxes of the label set-up start with this text, which names neither a file nor a printer.
+const QString EmptyBox = QStringLiteral("BOŞ");
+
+const SheetCell& cellAt(const SheetRow& row, int column)
+{
+    static const SheetCell empty;
+    return column < row.size() ? row.at(column) : empty;
+}
+
+// A barcode that reads as a number not above zero ("0", "-5", "000"); other text is a barcode as it stands.
+bool barcodeNotAboveZero(const SheetCell& cell)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+)([.,][0-9]+)?$"));
+    const QRegularExpressionMatch match = number.match(cell.value.trimmed());
+    if (cell.type != SheetCell::Type::Number && cell.type != SheetCell::Type::Text)
+        return false;
+    if (!match.hasMatch())
+        return false;
+    const QString digits = match.captured(1) + match.captured(2).mid(1);
+    const bool zero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return zero || cell.value.trimmed().startsWith(QLatin1Char('-'));
+}
+
+// The five checks of a row, in their order; the message of the first that fails.
+std::optional<QString> rowProblem(const SheetRow& row)
+{
+    if (cellAt(row, Name).isEmpty())
+        return importText::emptyName;
+    if (cellAt(row, Barcode).isEmpty())
+        return importText::emptyBarcode;
+    if (cellAt(row, Purchase).isEmpty())
+        return importText::emptyPurchasePrice;
+    if (cellAt(row, Sale).isEmpty())
+        return importText::emptySalePrice;
+    if (barcodeNotAboveZero(cellAt(row, Barcode)))
+        return importText::zeroBarcode;
+    return std::nullopt;
+}
+
+struct ImportedRow
+{
+    QString name;
+    QString barcode;
+    Currency purchase;
+    Currency sale;
+    std::optional<Currency> stock; // empty cell: a new product gets 0, a known one keeps its stock
+};
+
+QString notANumber(const QString& what, const SheetCell& cell)
+{
+    return QStringLiteral("%1 geçerli bir sayı değil: \"%2\" (ondalık ayracı virgüldür, örn. 12,50).")
+        .arg(what, cell.text());
+}
+
+std::optional<ImportedRow> readRow(const SheetRow& row, QString* reason)
+{
+    if (const std::optional<QString> problem = rowProblem(row)) {
+        *reason = *problem;
+        return std::nullopt;
+    }
+    ImportedRow imported;
+    imported.name = cellAt(row, Name).text();
+    imported.barcode = cellAt(row, Barcode).text();
+    if (!sql::checkLength(imported.name, 50, QStringLiteral("Ürün adı"), reason) ||
+        !sql::checkLength(imported.barcode, 255, QStringLiteral("Barkod"), reason)) {
+        return std::nullopt;
+    }
+    const std::optional<Currency> purchase = cellAt(row, Purchase).amount();
+    if (!purchase) {
+        *reason = notANumber(QStringLiteral("Birim alış fiyatı"), cellAt(row, Purchase));
+        return std::nullopt;
+    }
+    const std::optional<Currency> sale = cellAt(row, Sale).amount();
+    if (!sale) {
+        *reason = notANumber(QStringLiteral("Birim satış fiyatı"), cellAt(row, Sale));
+        return std::nullopt;
+    }
+    imported.purchase = *purchase;
+    imported.sale = *sale;
+    const SheetCell& stock = cellAt(row, Stock);
+    if (!stock.isEmpty()) {
+        imported.stock = stock.amount();
+        if (!imported.stock) {
+            *reason = notANumber(QStringLiteral("Stok miktarı"), stock);
+            return std::nullopt;
+        }
+    }
+    return imported;
+}
+
+} // namespace
+
+QString importText::instructions()
+{
+    return QStringLiteral("xlsx uzantılı dosya seçiminde bilgisayarınızda\r\n"
+                          "Office 2007 programı yüklü olmak zorundadır.!\r\n"
+                          "Eğer .xls değilde .xls kullanmanız gerekiyorsa örnek dosyayı, LANTIKA Konumundan "
+                          "bulabilirsiniz.\r\n"
+                          "\r\n"
+                          " İLK SATIR BAŞLIK GÖREVİ GÖRMEKTEDİR BOŞ BIRAKINIZ.\r\n"
+                          "EXCEL SAYFANIZIN ADI \"Sayfa1\" OLARAK BELİRLEMENİZ GEREKİR.  \r\n"
+                          "\r\n"
+                          "1.SUTUN Ürün Adını barındırmalıdır. \r\n"
+                          "2.SUTUN Ürünün Barkodunu barındırmalıdır. \r\n"
+                          "3.SUTUN Ürünün Alış Fiyatını barındırmalıdır.\r\n"
+                          "4.SUTUN Ürünün Satış Fiyatını barındırmalıdır.\r\n"
+                          "Ürün Barkoda göre kontrol edilir eğer varsa Barkod hariç hepsini günceller.");
+}
+
+LabelChoice labelChoice(bool tumu, bool guncellenecekler)
+{
+    if (tumu && !guncellenecekler)
+        return LabelChoice::All;
+    if (guncellenecekler && !tumu)
+        return LabelChoice::Updates;
+    return LabelChoice::None;
+}
+
+ExcelImport::ExcelImport(const QSqlDatabase& db) : m_db(db), m_labelLayout(importLabelReport()) {}
+
+void ExcelImport::unload()
+{
+    m_loaded = false;
+    m_updatesFound = false;
+    m_sheet = Sheet();
+    m_staged.clear();
+    m_lastWrite = ImportOutcome();
+    m_writtenProducts.clear();
+    m_lastWrittenRow.clear();
+}
+
+QString ExcelImport::load(const QString& path, bool labelsWanted)
+{
+    unload();
+    const WorkbookRead read = readWorkbookSheet(path, importText::sheetName);
+    if (read.status == WorkbookRead::Status::NoSheet) {
+        return read.error + QStringLiteral("\nDosyadaki sayfalar: %1").arg(read.sheetNames.join(QStringLiteral(", ")));
+    }
+    if (read.status != WorkbookRead::Status::Read)
+        return read.error;
+    return check(read.sheet, labelsWanted);
+}
+
+QString ExcelImport::check(const Sheet& sheet, bool labelsWanted)
+{
+    unload();
+    m_labelsWanted = labelsWanted;
+    ProductStore products(m_db);
+    QHash<QString, bool> stagedBarcodes;
+    bool updatesFound = false;
+    QList<StagedLabel> staged;
+    for (qsizetype r = 1; r < sheet.rows.size(); ++r) {
+        const SheetRow& row = sheet.rows.at(r);
+        if (const std::optional<QString> problem = rowProblem(row))
+            return *problem;
+        if (!labelsWanted)
+            continue;
+        const QString barcode = cellAt(row, Barcode).text();
+        QString error;
+        const std::optional<Product> known = products.byBarcode(barcode, &error);
+        if (!error.isEmpty())
+            return error;
+        if (known)
+            updatesFound = true;
+        const std::optional<Currency> price = cellAt(row, Sale).amount();
+        const bool changes = !known || !price || *price != known->BirimSatisFiyati;
+        if (changes && !stagedBarcodes.contains(barcode)) {
+            stagedBarcodes.insert(barcode, true);
+            staged << StagedLabel{barcode, known.has_value()};
+        }
+    }
+    m_sheet = sheet;
+    m_staged = staged;
+    m_updatesFound = updatesFound;
+    m_loaded = true;
+    return QString();
+}
+
+ImportOutcome ExcelImport::write()
+{
+    ImportOutcome outcome;
+    QHash<QString, qint64> written;
+    QHash<QString, int> lastRow;
+    QString error;
+    outcome.committed = Database::transaction(
+        m_db,
+        [&](QString*) {
+            ProductStore products(m_db);
+            for (qsizetype r = 1; r < m_sheet.rows.size(); ++r) {
+                const int dataRow = int(r - 1);
+                QString reason;
+                const std::optional<ImportedRow> row = readRow(m_sheet.rows.at(r), &reason);
+                bool added = false;
+                qint64 urunNo = 0;
+                const bool ok = row && Database::transaction(
+                                           m_db,
+                                           [&](QString* failure) {
+                                               const std::optional<Product> known =
+                                                   products.byBarcode(row->barcode, failure);
+                                               if (!failure->isEmpty())
+                                                   return false;
+                                               if (known) {
+                                                   urunNo = known->UrunNo;
+                                                   return products.updateImported(urunNo, row->name, row->purchase,
+                                                                                  row->sale, row->stock, failure);
+                                               }
+                                               Product p;
+                                               p.SeriNumarasi = row->barcode;
+                                               p.UrunAdi = row->name;
+                                               p.BirimAlisFiyati = row->purchase;
+                                               p.BirimSatisFiyati = row->sale;
+                                               p.BirimSatisFiyati2 = row->sale;
+                                               p.StoktakiBirimMiktari = row->stock.value_or(Currency());
+                                               p.KategoriNo = NewGroupNumber;
+                                               p.GrupAdi = NewGroupName;
+                                               added = true;
+                                               if (!products.insert(p, failure))
+                                                   return false;
+                                               urunNo = p.UrunNo;
+                                               return true;
+                                           },
+                                           &reason);
+                if (!ok) {
+                    outcome.refused << ImportOutcome::Refused{dataRow, reason};
+                    continue;
+                }
+                ++(added ? outcome.added : outcome.updated);
+                written.insert(row->barcode, urunNo);
+                lastRow.insert(row->barcode, dataRow);
+            }
+            return true;
+        },
+        &error);
+    if (!outcome.committed) {
+        outcome = ImportOutcome();
+        outcome.error = error;
+        written.clear();
+        lastRow.clear();
+    }
+    m_lastWrite = outcome;
+    m_writtenProducts = written;
+    m_lastWrittenRow = lastRow;
+    return outcome;
+}
+
+QList<QVariantMap> ExcelImport::labelRows(LabelChoice choice) const
+{
+    QList<QVariantMap> rows;
+    if (choice == LabelChoice::None)
+        return rows;
+    ProductStore products(m_db);
+    for (const StagedLabel& label : m_staged) {
+        if (choice == LabelChoice::Updates && !label.update)
+            continue;
+        const auto found = m_writtenProducts.constFind(label.barcode);
+        if (found == m_writtenProducts.constEnd())
+            continue;
+        const std::optional<Product> p = products.byId(*found);
+        if (!p)
+            continue;
+        const SheetRow& row = m_sheet.rows.at(m_lastWrittenRow.value(label.barcode) + 1);
+        rows << QVariantMap{
+            {QStringLiteral("Alan1"), p->UrunAdi},
+            {QStringLiteral("Alan2"), p->SeriNumarasi},
+            {QStringLiteral("Alan3"), QVariant::fromValue(p->BirimAlisFiyati)},
+            {QStringLiteral("Alan4"), QVariant::fromValue(p->BirimSatisFiyati)},
+            {QStringLiteral("Alan5"), QVariant::fromValue(p->StoktakiBirimMiktari)},
+            {QStringLiteral("Alan6"), cellAt(row, LabelText).text()},
+            {QStringLiteral("Alan7"), QString()},
+            {QStringLiteral("Alan8"), QString()},
+            {QStringLiteral("Alan9"), QString()},
+            {QStringLiteral("Alan10"), label.update ? QStringLiteral("1") : QStringLiteral("0")},
+        };
+    }
+    return rows;
+}
+
+QList<SheetRow> ExcelImport::refusedSheet() const
+{
+    QList<SheetRow> rows;
+    rows << SheetRow{
+        SheetCell::text(QStringLiteral("Ürün Adı")),           SheetCell::text(QStringLiteral("Barkod")),
+        SheetCell::text(QStringLiteral("Birim Alış Fiyatı")),  SheetCell::text(QStringLiteral("Birim Satış Fiyatı")),
+        SheetCell::text(QStringLiteral("Stok Birim Miktarı")), SheetCell::text(QStringLiteral("Hata"))};
+    for (const ImportOutcome::Refused& refused : m_lastWrite.refused) {
+        const SheetRow& row = m_sheet.rows.at(refused.row + 1);
+        SheetRow out;
+        for (int c = Name; c <= Stock; ++c)
+            out << cellAt(row, c);
+        out << SheetCell::text(refused.reason);
+        rows << out;
+    }
+    return rows;
+}
+
+QString ExcelImport::completionMessage(LabelChoice choice, const ImportOutcome& outcome, bool labelsPrinted)
+{
+    const bool failures = !outcome.refused.isEmpty();
+    const bool nothingWritten = outcome.added + outcome.updated == 0;
+    QString text;
+    if (failures && nothingWritten) {
+        text = QStringLiteral("Hiçbir ürün kaydedilemedi.");
+    } else {
+        text = QStringLiteral("İşleminiz Başarılı bir şekilde gerçekleştirilmiştir.");
+        if (labelsPrinted && choice == LabelChoice::All)
+            text += QStringLiteral(" Şimdi Tüm Barkodlar basılmaya başlanacaktır. ");
+        else if (labelsPrinted && choice == LabelChoice::Updates)
+            text += QStringLiteral(" Şimdi Güncellenen Barkodlar basılmaya başlanacaktır.") +
+                    QString(failures ? QStringLiteral(" ") : QString());
+    }
+    if (failures) {
+        text += QStringLiteral("\r\nFAKAT SORUN TEŞKİL EDİP KAYDEDİLMEYEN ÜRÜNLER TESPİT ETTİK. İŞLEM SONRASI EXCEL "
+                               "DOSYASI OLARAK SİZE SUNACAĞIZ.\r\nDÜZENLEYİP TEKRAR YÜKLEYİNİZ.");
+    }
+    text += QStringLiteral("\r\nEklenen ürün: %1, güncellenen ürün: %2, kaydedilmeyen ürün: %3.")
+                .arg(outcome.added)
+                .arg(outcome.updated)
+                .arg(outcome.refused.size());
+    return text;
+}
+
+QString ExcelImport::setUpLabels(const QString& templateBox, const QString& printerBox)
+{
+    if (SettingsStore(SettingsStore::Application::Lantika).value(QStringLiteral("BarkodTasarim")).isEmpty())
+        return QString();
+    QString error;
+    if (!templateBox.isEmpty() && templateBox != EmptyBox) {
+        ReportTemplate loaded = m_labelLayout;
+        if (loadReportTemplate(templateBox, &loaded, &error))
+            m_labelLayout = loaded;
+    }
+    m_labelPrinter = printerBox == EmptyBox ? QString() : printerBox;
+    return error;
+}
+
+bool ExcelImport::printLabels(const QList<QVariantMap>& rows, QString* error) const
+{
+    if (rows.isEmpty())
+        return true;
+    ReportData data;
+    data.addDataSet(reportNames::importLabels, rows);
+    return printReport(m_labelLayout, data, m_labelPrinter, error);
+}
+
+} // namespace karven
