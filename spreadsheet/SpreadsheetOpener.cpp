@@ -1,5 +1,7 @@
 #include "spreadsheet/SpreadsheetOpener.h"
 
+#include "spreadsheet/WorkbookWriter.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QTemporaryFile>
@@ -66,6 +68,13 @@ QString newWorkbookPath(const QString& baseName, QString* error)
         return QString();
     }
     return file.fileName();
+}
+
+bool showNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows, QString* error)
+{
+    const QString path = newWorkbookPath(baseName, error);
+    return !path.isEmpty() && writeWorkbook(path, sheetName, rows, error) &&
+           SpreadsheetOpener::instance().open(path, error);
 }
 
 } // namespace karven

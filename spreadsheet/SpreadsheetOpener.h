@@ -1,5 +1,8 @@
 #pragma once
 
+#include "spreadsheet/SheetCell.h"
+
+#include <QList>
 #include <QString>
 
 namespace karven {
@@ -25,5 +28,9 @@ public:
 QString newWorkbookPath(const QString& baseName, QString* error);
 // Tests keep the workbooks in their own folder; empty goes back to the default.
 void setWorkbookFolder(const QString& folder);
+
+// Writes the rows as a new workbook (one sheet, sheetName) under a new path for baseName and opens it with
+// the spreadsheet program. False with a Turkish error when it could not be written or opened.
+bool showNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows, QString* error);
 
 } // namespace karven

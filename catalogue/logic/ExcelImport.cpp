@@ -7,6 +7,7 @@
 #include "report/BuiltinReports.h"
 #include "report/Report.h"
 #include "report/ReportTemplateFile.h"
+#include "spreadsheet/SpreadsheetOpener.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -150,16 +151,19 @@ void ExcelImport::unload()
     m_lastWrittenRow.clear();
 }
 
-QString ExcelImport::load(const QString& path, bool labelsWanted)
+ExcelImport::Load ExcelImport::load(const QString& path, bool labelsWanted)
 {
     unload();
     const WorkbookRead read = readWorkbookSheet(path, importText::sheetName);
     if (read.status == WorkbookRead::Status::NoSheet) {
-        return read.error + QStringLiteral("\nDosyadaki sayfalar: %1").arg(read.sheetNames.join(QStringLiteral(", ")));
+        return {false, true,
+                read.error +
+                    QStringLiteral("\nDosyadaki sayfalar: %1").arg(read.sheetNames.join(QStringLiteral(", ")))};
     }
     if (read.status != WorkbookRead::Status::Read)
-        return read.error;
-    return check(read.sheet, labelsWanted);
+        return {false, true, read.error};
+    const QString problem = check(read.sheet, labelsWanted);
+    return {problem.isEmpty(), false, problem};
 }
 
 QString ExcelImport::check(const Sheet& sheet, bool labelsWanted)
@@ -312,6 +316,11 @@ QList<SheetRow> ExcelImport::refusedSheet() const
         rows << out;
     }
     return rows;
+}
+
+bool ExcelImport::showRefused(QString* error) const
+{
+    return showNewWorkbook(QStringLiteral("KaydedilmeyenUrunler"), importText::sheetName, refusedSheet(), error);
 }
 
 QString ExcelImport::completionMessage(LabelChoice choice, const ImportOutcome& outcome, bool labelsPrinted)

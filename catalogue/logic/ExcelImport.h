@@ -72,9 +72,15 @@ class ExcelImport
 public:
     explicit ExcelImport(const QSqlDatabase& db);
 
-    // Reads the workbook's "Sayfa1" and checks it; empty when the sheet is loaded, else the message to show,
-    // and no sheet is loaded.
-    QString load(const QString& path, bool labelsWanted);
+    // Reads the workbook's "Sayfa1" and checks it. Not loaded: the message to show (a check's message, or why
+    // the file could not be read), and no sheet is loaded.
+    struct Load
+    {
+        bool loaded = false;
+        bool unreadable = false; // the file, not a row, is at fault
+        QString message;
+    };
+    Load load(const QString& path, bool labelsWanted);
     // Checks a sheet already read. Every row goes through the five checks; with labels wanted, new products
     // and known ones whose sale price changes are staged for labels. The first failing row refuses the sheet.
     QString check(const Sheet& sheet, bool labelsWanted);
@@ -101,6 +107,8 @@ public:
     // The refused rows of the last write in the import layout, so they can be mended and imported again:
     // a header, then name, barcode, purchase price, sale price, stock as the sheet had them, and the reason.
     QList<SheetRow> refusedSheet() const;
+    // The refused rows as a new workbook opened with the spreadsheet program; false with a Turkish error.
+    bool showRefused(QString* error) const;
 
     // The message after a write: the Part's sentence for the choice, never claiming success for refused
     // rows, and how many products were added, updated and refused.

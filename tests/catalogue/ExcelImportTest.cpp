@@ -435,7 +435,10 @@ TEST_F(ExcelImportTest, LoadingNamesWhatIsWrongWithTheFile)
     const QString other = QDir::current().absoluteFilePath(QStringLiteral("diger.xlsx"));
     ASSERT_TRUE(writeWorkbook(other, QStringLiteral("Ürünler"), {Header}, &error)) << error.toStdString();
     ExcelImport import(db());
-    const QString noSheet = import.load(other, false);
+    const ExcelImport::Load missing = import.load(other, false);
+    EXPECT_FALSE(missing.loaded);
+    EXPECT_TRUE(missing.unreadable);
+    const QString noSheet = missing.message;
     EXPECT_TRUE(noSheet.contains(QStringLiteral("\"Sayfa1\" adlı sayfa bulunamadı"))) << noSheet.toStdString();
     EXPECT_TRUE(noSheet.contains(QStringLiteral("Dosyadaki sayfalar: Ürünler"))) << noSheet.toStdString();
     EXPECT_FALSE(import.isLoaded());
@@ -444,7 +447,7 @@ TEST_F(ExcelImportTest, LoadingNamesWhatIsWrongWithTheFile)
     ASSERT_TRUE(writeWorkbook(good, QStringLiteral("Sayfa1"),
                               {Header, {T(QStringLiteral("Elma")), N("8690000000001"), N("2"), N("3"), N("4"), E}},
                               &error));
-    EXPECT_TRUE(import.load(good, false).isEmpty());
+    EXPECT_TRUE(import.load(good, false).loaded);
     EXPECT_EQ(import.dataRowCount(), 1);
     QFile::remove(other);
     QFile::remove(good);
