@@ -266,6 +266,37 @@ bool ProductStore::updateImported(qint64 urunNo, const QString& name, Currency p
     return true;
 }
 
+QHash<QString, ProductPrices> ProductStore::byBarcodes(const QStringList& barcodes, QString* error) const
+{
+    // In chunks, each well below SQLite's limit of bound values.
+    constexpr qsizetype Chunk = 500;
+    QHash<QString, ProductPrices> found;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    for (qsizetype start = 0; start < barcodes.size(); start += Chunk) {
+        const QStringList part = barcodes.mid(start, Chunk);
+        QVariantList values;
+        for (const QString& barcode : part)
+            values << barcode;
+        const QString placeholders = QStringLiteral("?, ").repeated(part.size() - 1) + QStringLiteral("?");
+        if (!sql::exec(q,
+                       QStringLiteral("SELECT SeriNumarasi, UrunNo, UrunAdi, BirimSatisFiyati, BirimSatisFiyati2 "
+                                      "FROM Urunler WHERE SeriNumarasi IN (%1) ORDER BY UrunNo")
+                           .arg(placeholders),
+                       values, error)) {
+            return {};
+        }
+        while (q.next()) {
+            const QString barcode = q.value(0).toString();
+            if (!found.contains(barcode)) {
+                found.insert(barcode, ProductPrices{q.value(1).toLongLong(), q.value(2).toString(),
+                                                    sql::readMoney(q.value(3)), sql::readMoney(q.value(4))});
+            }
+        }
+    }
+    return found;
+}
+
 QList<ProductPrices> ProductStore::salePrices(const std::optional<int>& kategoriNo, QString* error) const
 {
     QList<ProductPrices> prices;

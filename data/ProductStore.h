@@ -4,6 +4,7 @@
 #include "platform/Currency.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -93,6 +94,10 @@ public:
     // one, the stock (replaced by the counted quantity). Group, second price and the rest stay.
     bool updateImported(qint64 urunNo, const QString& name, Currency purchase, Currency sale,
                         const std::optional<Currency>& stock, QString* error = nullptr);
+
+    // For each barcode some product has, that product's number, name and sale prices (the older one where two
+    // share a barcode): one look-up for a whole sheet of barcodes.
+    QHash<QString, ProductPrices> byBarcodes(const QStringList& barcodes, QString* error = nullptr) const;
 
     // The sale prices of every product, or of one group's (KategoriNo), in UrunNo order.
     QList<ProductPrices> salePrices(const std::optional<int>& kategoriNo, QString* error = nullptr) const;

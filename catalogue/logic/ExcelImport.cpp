@@ -10,7 +10,7 @@
 #include "spreadsheet/SpreadsheetOpener.h"
 
 #include <QDir>
-#include <QRegularExpression>
+#include <QSet>
 
 namespace karven {
 
@@ -29,18 +29,33 @@ const SheetCell& cellAt(const SheetRow& row, int column)
     return column < row.size() ? row.at(column) : empty;
 }
 
-// A barcode that reads as a number not above zero ("0", "-5", "000"); other text is a barcode as it stands.
+// A barcode that reads as a number not above zero ("0", "-5", "000", "0,0"); other text is a barcode as it
+// stands.
 bool barcodeNotAboveZero(const SheetCell& cell)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+)([.,][0-9]+)?$"));
-    const QRegularExpressionMatch match = number.match(cell.value.trimmed());
     if (cell.type != SheetCell::Type::Number && cell.type != SheetCell::Type::Text)
         return false;
-    if (!match.hasMatch())
-        return false;
-    const QString digits = match.captured(1) + match.captured(2).mid(1);
-    const bool zero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return zero || cell.value.trimmed().startsWith(QLatin1Char('-'));
+    const QString text = cell.value.trimmed();
+    qsizetype i = 0;
+    const bool negative = i < text.size() && text[i] == QLatin1Char('-');
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    bool digits = false;
+    bool nonZero = false;
+    bool separator = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digits = true;
+            nonZero = nonZero || c != QLatin1Char('0');
+        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && digits && !separator) {
+            separator = true;
+            digits = false; // a separator must have digits on both sides
+        } else {
+            return false;
+        }
+    }
+    return digits && (negative || !nonZero);
 }
 
 // The five checks of a row, in their order; the message of the first that fails.
@@ -110,6 +125,16 @@ std::optional<ImportedRow> readRow(const SheetRow& row, QString* reason)
     return imported;
 }
 
+// The barcode text of every data row.
+QStringList barcodes(const Sheet& sheet)
+{
+    QStringList result;
+    result.reserve(sheet.rows.size());
+    for (qsizetype r = 1; r < sheet.rows.size(); ++r)
+        result << cellAt(sheet.rows.at(r), Barcode).text();
+    return result;
+}
+
 } // namespace
 
 QString importText::instructions()
@@ -170,28 +195,31 @@ QString ExcelImport::check(const Sheet& sheet, bool labelsWanted)
 {
     unload();
     m_labelsWanted = labelsWanted;
-    ProductStore products(m_db);
-    QHash<QString, bool> stagedBarcodes;
+    for (qsizetype r = 1; r < sheet.rows.size(); ++r) {
+        if (const std::optional<QString> problem = rowProblem(sheet.rows.at(r)))
+            return *problem;
+    }
+
     bool updatesFound = false;
     QList<StagedLabel> staged;
-    for (qsizetype r = 1; r < sheet.rows.size(); ++r) {
-        const SheetRow& row = sheet.rows.at(r);
-        if (const std::optional<QString> problem = rowProblem(row))
-            return *problem;
-        if (!labelsWanted)
-            continue;
-        const QString barcode = cellAt(row, Barcode).text();
+    if (labelsWanted) {
         QString error;
-        const std::optional<Product> known = products.byBarcode(barcode, &error);
+        const QHash<QString, ProductPrices> known = ProductStore(m_db).byBarcodes(barcodes(sheet), &error);
         if (!error.isEmpty())
             return error;
-        if (known)
-            updatesFound = true;
-        const std::optional<Currency> price = cellAt(row, Sale).amount();
-        const bool changes = !known || !price || *price != known->BirimSatisFiyati;
-        if (changes && !stagedBarcodes.contains(barcode)) {
-            stagedBarcodes.insert(barcode, true);
-            staged << StagedLabel{barcode, known.has_value()};
+        QSet<QString> stagedBarcodes;
+        for (qsizetype r = 1; r < sheet.rows.size(); ++r) {
+            const SheetRow& row = sheet.rows.at(r);
+            const QString barcode = cellAt(row, Barcode).text();
+            const auto product = known.constFind(barcode);
+            const bool exists = product != known.constEnd();
+            updatesFound = updatesFound || exists;
+            const std::optional<Currency> price = cellAt(row, Sale).amount();
+            const bool changes = !exists || !price || *price != product->BirimSatisFiyati;
+            if (changes && !stagedBarcodes.contains(barcode)) {
+                stagedBarcodes.insert(barcode);
+                staged << StagedLabel{barcode, exists};
+            }
         }
     }
     m_sheet = sheet;
@@ -209,8 +237,15 @@ ImportOutcome ExcelImport::write()
     QString error;
     outcome.committed = Database::transaction(
         m_db,
-        [&](QString*) {
+        [&](QString* failure) {
             ProductStore products(m_db);
+            // Looked up once: inside this transaction only the rows below change the catalogue.
+            QHash<QString, qint64> existing;
+            const QHash<QString, ProductPrices> known = products.byBarcodes(barcodes(m_sheet), failure);
+            if (!failure->isEmpty())
+                return false;
+            for (auto it = known.constBegin(); it != known.constEnd(); ++it)
+                existing.insert(it.key(), it->UrunNo);
             for (qsizetype r = 1; r < m_sheet.rows.size(); ++r) {
                 const int dataRow = int(r - 1);
                 QString reason;
@@ -220,12 +255,9 @@ ImportOutcome ExcelImport::write()
                 const bool ok = row && Database::transaction(
                                            m_db,
                                            [&](QString* failure) {
-                                               const std::optional<Product> known =
-                                                   products.byBarcode(row->barcode, failure);
-                                               if (!failure->isEmpty())
-                                                   return false;
-                                               if (known) {
-                                                   urunNo = known->UrunNo;
+                                               const auto found = existing.constFind(row->barcode);
+                                               if (found != existing.constEnd()) {
+                                                   urunNo = *found;
                                                    return products.updateImported(urunNo, row->name, row->purchase,
                                                                                   row->sale, row->stock, failure);
                                                }
@@ -250,6 +282,7 @@ ImportOutcome ExcelImport::write()
                     continue;
                 }
                 ++(added ? outcome.added : outcome.updated);
+                existing.insert(row->barcode, urunNo);
                 written.insert(row->barcode, urunNo);
                 lastRow.insert(row->barcode, dataRow);
             }

@@ -92,6 +92,9 @@ TEST_F(ExcelImportTest, EachCheckRefusesTheSheetWithItsMessage)
         {"barcode 000",
          {T(QStringLiteral("Ayva")), T(QStringLiteral("000")), N("1"), N("2"), E, E},
          importText::zeroBarcode},
+        {"barcode 0,00",
+         {T(QStringLiteral("Ayva")), T(QStringLiteral("0,00")), N("1"), N("2"), E, E},
+         importText::zeroBarcode},
         {"blank row", {E, E, E, E, E, E}, importText::emptyName},
         {"short row", {T(QStringLiteral("Ayva")), N("8690000000003"), N("1")}, importText::emptySalePrice},
     };
@@ -117,12 +120,14 @@ TEST_F(ExcelImportTest, CellsThatOnlyLookOddPassTheChecks)
                          {T(QStringLiteral("  ")), T(QStringLiteral(" ")), T(QStringLiteral(" ")),
                           T(QStringLiteral(" ")), E, E}, // blanks are not empty
                          {T(QStringLiteral("Kod")), T(QStringLiteral("ABC-12")), N("1"), N("2"), E, E},
+                         {T(QStringLiteral("Artı")), T(QStringLiteral("+5")), N("1"), N("2"), E, E},
+                         {T(QStringLiteral("Virgül")), T(QStringLiteral("0,")), N("1"), N("2"), E, E},
                          {T(QStringLiteral("Sıfırlı")), T(QStringLiteral("0012345")), N("1"), N("2"), E, E},
                      }),
                      false);
     EXPECT_TRUE(message.isEmpty()) << message.toStdString();
     EXPECT_TRUE(import.isLoaded());
-    EXPECT_EQ(import.dataRowCount(), 3);
+    EXPECT_EQ(import.dataRowCount(), 5);
 }
 
 TEST_F(ExcelImportTest, AHeaderOnlySheetLoadsWithNoRows)
