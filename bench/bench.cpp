@@ -3,13 +3,13 @@
 // The database comes from --db, else from KARVEN_BENCH_DB, else from the cache folder, where it is generated
 // once (seed 1, scale 1). Every run works on a copy in a temporary folder, so the cached shop never changes.
 // Each case drives what the program itself runs: the main window, the sale screen, the cashier's sale, the
-// product list window, the low-stock list, the statistics and the Excel import. At the end a table compares each median
-// with its budget.
-#include "accounts/logic/SalesStatistics.h"
+// product list window, the low-stock list, the statistics and the Excel import. At the end a table compares each
+// median with its budget.
 #include "bench/ShopGenerator.h"
 #include "catalogue/UnitURUN_LISTESI.h"
 #include "catalogue/logic/ExcelImport.h"
 #include "catalogue/logic/PickerModels.h"
+#include "customers/logic/SalesStatistics.h"
 #include "data/Database.h"
 #include "data/Sql.h"
 #include "platform/SettingsStore.h"

@@ -8,6 +8,8 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WindowShape.h"
+#include "report/BuiltinReports.h"
+#include "report/ui/PrinterSink.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -221,8 +223,11 @@ void TFormExcelAktar::setUpLabels()
 
 void TFormExcelAktar::printLabels(LabelChoice choice)
 {
+    const ReportData data = m_import.labelData(choice);
+    if (data.dataSet(reportNames::importLabels)->rows.isEmpty())
+        return;
     QString error;
-    if (!m_import.printLabels(m_import.labelRows(choice), &error))
+    if (!printReport(m_import.labelLayout(), data, m_import.labelPrinter(), &error))
         prompt().error(error, Title, this);
 }
 

@@ -5,7 +5,6 @@
 #include "data/Sql.h"
 #include "platform/SettingsStore.h"
 #include "report/BuiltinReports.h"
-#include "report/Report.h"
 #include "report/ReportTemplateFile.h"
 #include "spreadsheet/SpreadsheetOpener.h"
 
@@ -396,13 +395,11 @@ QString ExcelImport::setUpLabels(const QString& templateBox, const QString& prin
     return error;
 }
 
-bool ExcelImport::printLabels(const QList<QVariantMap>& rows, QString* error) const
+ReportData ExcelImport::labelData(LabelChoice choice) const
 {
-    if (rows.isEmpty())
-        return true;
     ReportData data;
-    data.addDataSet(reportNames::importLabels, rows);
-    return printReport(m_labelLayout, data, m_labelPrinter, error);
+    data.addDataSet(reportNames::importLabels, labelRows(choice));
+    return data;
 }
 
 } // namespace karven

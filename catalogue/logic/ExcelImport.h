@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Currency.h"
+#include "report/ReportData.h"
 #include "report/ReportTemplate.h"
 #include "spreadsheet/WorkbookReader.h"
 
@@ -120,8 +121,8 @@ public:
     QString setUpLabels(const QString& templateBox, const QString& printerBox);
     const ReportTemplate& labelLayout() const { return m_labelLayout; }
     const QString& labelPrinter() const { return m_labelPrinter; }
-    // Prints the rows as one job on the label printer; false with a Turkish error.
-    bool printLabels(const QList<QVariantMap>& rows, QString* error) const;
+    // labelRows() as the label report's data set; printed as one job, one label a page.
+    ReportData labelData(LabelChoice choice) const;
 
 private:
     QSqlDatabase m_db;
