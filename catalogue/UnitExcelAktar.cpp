@@ -264,17 +264,15 @@ void TFormExcelAktar::BitBtn16Click()
 
 void TFormExcelAktar::BitBtn23Click()
 {
-    setUpLabels();
-    const LabelChoice chosen = choice();
-    if (barkodbasilacak && chosen == LabelChoice::None) {
-        prompt().information(importText::chooseLabels, Title, this);
-        return;
-    }
-    if (!m_import.staged().isEmpty() && chosen == LabelChoice::All)
-        printLabels(LabelChoice::All);
+    printButton(LabelChoice::All);
 }
 
 void TFormExcelAktar::BitBtn24Click()
+{
+    printButton(LabelChoice::Updates);
+}
+
+void TFormExcelAktar::printButton(LabelChoice printed)
 {
     setUpLabels();
     const LabelChoice chosen = choice();
@@ -282,8 +280,9 @@ void TFormExcelAktar::BitBtn24Click()
         prompt().information(importText::chooseLabels, Title, this);
         return;
     }
-    if (!m_import.staged().isEmpty() && chosen == LabelChoice::Updates)
-        printLabels(LabelChoice::Updates);
+    // Each button prints only when its own box is the one ticked.
+    if (!m_import.staged().isEmpty() && chosen == printed)
+        printLabels(printed);
 }
 
 void TFormExcelAktar::TumBARKODClick()

@@ -57,6 +57,8 @@ private:
     // The label set-up; a template file that cannot be loaded is said, and the layout in force stays.
     void setUpLabels();
     void printLabels(LabelChoice choice);
+    // The two print buttons: the staged labels of the choice, when that is what the boxes ask for.
+    void printButton(LabelChoice printed);
 
     ExcelImport m_import;
     SheetModel* m_model = nullptr;

@@ -45,6 +45,20 @@ ReportObject framedCell(QRectF rect, const QString& text, int pixelSize, bool bo
     return object;
 }
 
+// A label's Code 128 barcode, its text under the bars, its width following the data.
+ReportObject labelBarcode(QRectF rect, const QString& data)
+{
+    ReportObject barcode;
+    barcode.type = ReportObject::Type::Barcode;
+    barcode.name = QStringLiteral("BarCode1");
+    barcode.rect = rect;
+    barcode.text = data;
+    barcode.barcodeType = BarcodeType::Code128;
+    barcode.font.pixelSize = 12;
+    barcode.hAlign = ReportHAlign::Center;
+    return barcode;
+}
+
 ReportObject pageNumber(QRectF rect)
 {
     ReportObject object = reportText(rect, QStringLiteral("[Page#]"), 13, false, ReportHAlign::Center);
@@ -130,14 +144,7 @@ ReportTemplate barcodeLabelReport()
     report.page.height = 38;
     report.page.margins = QMarginsF(3.3, 3.3, 3.3, 3.3);
 
-    ReportObject barcode;
-    barcode.type = ReportObject::Type::Barcode;
-    barcode.name = QStringLiteral("BarCode1");
-    barcode.rect = QRectF(8, 12, 21, 14.9);
-    barcode.text = field(products, QStringLiteral("SeriNumarasi"));
-    barcode.barcodeType = BarcodeType::Code128;
-    barcode.font.pixelSize = 12;
-    barcode.hAlign = ReportHAlign::Center;
+    const ReportObject barcode = labelBarcode({8, 12, 21, 14.9}, field(products, QStringLiteral("SeriNumarasi")));
 
     ReportObject price = moneyText({32, 10, 41, 14}, field(products, QStringLiteral("BirimSatisFiyati")), 36, true);
     price.hAlign = ReportHAlign::Center;
@@ -167,14 +174,7 @@ ReportTemplate importLabelReport()
     ReportObject price = moneyText({34, 8, 38, 14}, field(importLabels, QStringLiteral("Alan4")), 36, true);
     price.hAlign = ReportHAlign::Center;
 
-    ReportObject barcode;
-    barcode.type = ReportObject::Type::Barcode;
-    barcode.name = QStringLiteral("BarCode1");
-    barcode.rect = QRectF(0.5, 9, 20.9, 14.9);
-    barcode.text = field(importLabels, QStringLiteral("Alan2"));
-    barcode.barcodeType = BarcodeType::Code128;
-    barcode.font.pixelSize = 12;
-    barcode.hAlign = ReportHAlign::Center;
+    const ReportObject barcode = labelBarcode({0.5, 9, 20.9, 14.9}, field(importLabels, QStringLiteral("Alan2")));
 
     // The badge keeps its size but stays inside the printable width (72.2 mm).
     ReportObject badge;
