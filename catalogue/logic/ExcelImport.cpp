@@ -82,10 +82,23 @@ struct ImportedRow
     std::optional<Currency> stock; // empty cell: a new product gets 0, a known one keeps its stock
 };
 
-QString notANumber(const QString& what, const SheetCell& cell)
+// The largest price and stock the shop works with, as the till takes them.
+constexpr Currency MaxPrice = Currency::fromRaw(9'999'999'999'900);
+constexpr Currency MaxStock = Currency::fromUnits(99'999);
+
+// A number cell of the row within its limit; nothing, with the reason, for what is not one.
+std::optional<Currency> amountIn(const SheetCell& cell, const QString& what, Currency limit, const QString& limitText,
+                                 QString* reason)
 {
-    return QStringLiteral("%1 geçerli bir sayı değil: \"%2\" (ondalık ayracı virgüldür, örn. 12,50).")
-        .arg(what, cell.text());
+    const std::optional<Currency> amount = cell.amount();
+    if (!amount) {
+        *reason = QStringLiteral("%1 geçerli bir sayı değil: \"%2\" (ondalık ayracı virgüldür, örn. 12,50).")
+                      .arg(what, cell.text());
+    } else if (*amount > limit) {
+        *reason = QStringLiteral("%1 en fazla %2 olabilir.").arg(what, limitText);
+        return std::nullopt;
+    }
+    return amount;
 }
 
 std::optional<ImportedRow> readRow(const SheetRow& row, QString* reason)
@@ -101,25 +114,22 @@ std::optional<ImportedRow> readRow(const SheetRow& row, QString* reason)
         !sql::checkLength(imported.barcode, 255, QStringLiteral("Barkod"), reason)) {
         return std::nullopt;
     }
-    const std::optional<Currency> purchase = cellAt(row, Purchase).amount();
-    if (!purchase) {
-        *reason = notANumber(QStringLiteral("Birim alış fiyatı"), cellAt(row, Purchase));
+    const QString maxPrice = QStringLiteral("999.999.999,99");
+    const std::optional<Currency> purchase =
+        amountIn(cellAt(row, Purchase), QStringLiteral("Birim alış fiyatı"), MaxPrice, maxPrice, reason);
+    if (!purchase)
         return std::nullopt;
-    }
-    const std::optional<Currency> sale = cellAt(row, Sale).amount();
-    if (!sale) {
-        *reason = notANumber(QStringLiteral("Birim satış fiyatı"), cellAt(row, Sale));
+    const std::optional<Currency> sale =
+        amountIn(cellAt(row, Sale), QStringLiteral("Birim satış fiyatı"), MaxPrice, maxPrice, reason);
+    if (!sale)
         return std::nullopt;
-    }
     imported.purchase = *purchase;
     imported.sale = *sale;
     const SheetCell& stock = cellAt(row, Stock);
     if (!stock.isEmpty()) {
-        imported.stock = stock.amount();
-        if (!imported.stock) {
-            *reason = notANumber(QStringLiteral("Stok miktarı"), stock);
+        imported.stock = amountIn(stock, QStringLiteral("Stok miktarı"), MaxStock, QStringLiteral("99.999"), reason);
+        if (!imported.stock)
             return std::nullopt;
-        }
     }
     return imported;
 }

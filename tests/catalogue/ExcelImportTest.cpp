@@ -185,18 +185,22 @@ TEST_F(ExcelImportTest, WriteAddsUpdatesAndRefusesRowByRow)
         {T(QStringLiteral("Stoksuz Yeni")), N("8690000000005"), N("1"), N("2"), E, E},
         {T(QStringLiteral("Stoklu")), N("8690000000012"), N("2"), N("31"), E, E},
         {T(QStringLiteral("Sonraki")), T(QStringLiteral("8690000000002")), N("3"), T(QStringLiteral("4,5")), N("9"), E},
+        {T(QStringLiteral("Çok Pahalı")), N("8690000000006"), N("1"), N("1000000000"), N("1"), E},
+        {T(QStringLiteral("Çok Stok")), N("8690000000007"), N("1"), N("2"), N("100000"), E},
     };
     ASSERT_TRUE(import.check(sheetOf(rows), false).isEmpty());
     const ImportOutcome outcome = import.write();
     ASSERT_TRUE(outcome.committed) << outcome.error.toStdString();
     EXPECT_EQ(outcome.added, 3);
     EXPECT_EQ(outcome.updated, 4);
-    ASSERT_EQ(outcome.refused.size(), 2);
+    ASSERT_EQ(outcome.refused.size(), 4);
     EXPECT_EQ(outcome.refused[0].row, 4);
     EXPECT_TRUE(outcome.refused[0].reason.contains(QStringLiteral("Birim satış fiyatı geçerli bir sayı değil")))
         << outcome.refused[0].reason.toStdString();
     EXPECT_EQ(outcome.refused[1].row, 5);
     EXPECT_EQ(outcome.refused[1].reason, QStringLiteral("Ürün adı en fazla 50 karakter olabilir."));
+    EXPECT_EQ(outcome.refused[2].reason, QStringLiteral("Birim satış fiyatı en fazla 999.999.999,99 olabilir."));
+    EXPECT_EQ(outcome.refused[3].reason, QStringLiteral("Stok miktarı en fazla 99.999 olabilir."));
 
     const struct
     {
@@ -236,7 +240,7 @@ TEST_F(ExcelImportTest, WriteAddsUpdatesAndRefusesRowByRow)
 
     // The refused rows in the import layout, as the sheet had them, with the reason last.
     const QList<SheetRow> refused = import.refusedSheet();
-    ASSERT_EQ(refused.size(), 3);
+    ASSERT_EQ(refused.size(), 5);
     EXPECT_EQ(refused[0][0].value, QStringLiteral("Ürün Adı"));
     EXPECT_EQ(refused[0][1].value, QStringLiteral("Barkod"));
     EXPECT_EQ(refused[0][5].value, QStringLiteral("Hata"));
