@@ -464,3 +464,33 @@ TEST_F(ExcelImportTest, LoadingNamesWhatIsWrongWithTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// The refused rows come back as a workbook in the import's own layout: mended, it imports.
+TEST_F(ExcelImportTest, TheRefusedWorkbookImportsOnceMended)
+{
+    ExcelImport first(db());
+    ASSERT_TRUE(
+        first
+            .check(sheetOf({{T(QStringLiteral("Su")), N("8690000000001"), N("1"), T(QStringLiteral("5.5")), E, E}}),
+                   false)
+            .isEmpty());
+    ASSERT_EQ(first.write().refused.size(), 1);
+    QList<SheetRow> mended = first.refusedSheet();
+    mended[1][3] = T(QStringLiteral("5,5"));
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("duzeltilen.xlsx"));
+    QString error;
+    ASSERT_TRUE(writeWorkbook(path, QStringLiteral("Sayfa1"), mended, &error)) << error.toStdString();
+
+    ExcelImport again(db());
+    const ExcelImport::Load load = again.load(path, false);
+    ASSERT_TRUE(load.loaded) << load.message.toStdString();
+    const ImportOutcome outcome = again.write();
+    EXPECT_EQ(outcome.added, 1);
+    EXPECT_TRUE(outcome.refused.isEmpty());
+    EXPECT_EQ(known("8690000000001").BirimSatisFiyati, money("5.5"));
+    QFile::remove(path);
+}
+
+} // namespace
