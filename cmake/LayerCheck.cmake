@@ -2,7 +2,8 @@
 # (sources change between configure runs):
 #   - no cycle between libraries, nor between their top folders (sale/ and sale/logic/ are one folder);
 #   - each library links exactly the libraries whose headers its sources include;
-#   - the core (platform, data, report and every logic/ library) reaches neither QtWidgets nor QtPrintSupport.
+#   - the core (platform, data, report, spreadsheet and every logic/ library) reaches neither QtWidgets nor
+#     QtPrintSupport.
 # The test also compiles, with the flags of each of those core libraries, a file that includes one of its
 # headers and then <QPushButton>: the header must compile and the widget header must not be found.
 # Run as a script: cmake -DGRAPH=<build>/layers/graph.cmake -DCOMPILER=<c++> -P LayerCheck.cmake
@@ -14,7 +15,7 @@ function(karven_layer_problem)
 endfunction()
 
 function(karven_widget_free folder result)
-    if(folder MATCHES "^(platform|data|report)$" OR folder MATCHES "/logic$")
+    if(folder MATCHES "^(platform|data|report|spreadsheet)$" OR folder MATCHES "/logic$")
         set(${result} TRUE PARENT_SCOPE)
     else()
         set(${result} FALSE PARENT_SCOPE)
@@ -139,7 +140,7 @@ function(karven_check_layer_graph)
 
         if(widget_free)
             foreach(forbidden ${KARVEN_${lib}_WIDGETS})
-                karven_layer_problem("${lib} reaches ${forbidden}, which platform, data, report and logic libraries must not.")
+                karven_layer_problem("${lib} reaches ${forbidden}, which platform, data, report, spreadsheet and logic libraries must not.")
             endforeach()
         endif()
     endforeach()
