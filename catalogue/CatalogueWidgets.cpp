@@ -99,7 +99,7 @@ void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     cell.backgroundBrush = background;
     cell.palette.setColor(QPalette::Text, toQColor(WindowText));
-    QStyledItemDelegate::paint(painter, cell, index);
+    FittingItemDelegate::paint(painter, cell, index);
 }
 
 void setUpPickerGrid(QTableView* grid, int screenWidth, const QList<int>& shares)

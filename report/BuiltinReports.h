@@ -30,7 +30,7 @@ inline const QString receiptPaidTotal = QStringLiteral("OdenenTutar");
 ReportTemplate receiptReport();
 
 // The barcode label, 78 × 38 mm, one label per row of products ("UrunAdi", "BirimSatisFiyati",
-// "SeriNumarasi"), the barcode as Code 128.
+// "SeriNumarasi"), the barcode as EAN-13 when it is a valid EAN-13, else as Code 128.
 ReportTemplate barcodeLabelReport();
 
 // The low-stock list, A4, grouped on "GrupAdi" with group and grand sums. Data sets lowStock (the

@@ -8,6 +8,7 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "quicksale/logic/QuickSaleLayout.h"
 #include "sale/SaleScreenWiring.h"
@@ -111,6 +112,8 @@ void TFormUrunSatis::FormCreate()
     constructionStep([&] { setUpScale(); });
     constructionStep([&] { m_grid->applyLayout(quickSaleLayout(screen)); });
     constructionStep([&] { applyPageLook(); });
+    // Amounts, quantities and the barcode show whole at every screen size.
+    keepTextsFitted(this);
     // The screen is shown as soon as it is built, and that showing reads the cart's lines, the name lists and
     // the buttons; reading them here as well would only read them twice per start, before anything is seen.
 }
@@ -250,8 +253,10 @@ void TFormUrunSatis::buildControls()
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setFocusPolicy(Qt::NoFocus); // touching a line selects it; the barcode box keeps the focus
     DBGrid1->verticalHeader()->hide();
-    DBGrid1->setStyleSheet(QStringLiteral("QTableView::item:selected { background: rgb(239, 155, 63); "
-                                          "color: black; font-weight: bold; }"));
+    DBGrid1->setItemDelegate(new FittingItemDelegate(DBGrid1));
+    // The cells are bold already; a font in the style sheet would override the scaled fonts.
+    DBGrid1->setStyleSheet(
+        QStringLiteral("QTableView::item:selected { background: rgb(239, 155, 63); color: black; }"));
 
     addButton("sil", "sSpeedButton5", QStringLiteral("SATIR\r\nSİL"), saleBlue(), &TFormUrunSatis::silClick);
     addButton("sPanel468", "sSpeedButton23", QStringLiteral("SATIR\r\nMIKTAR"), saleBlue(),

@@ -35,6 +35,7 @@ constexpr CellTable kFirstPageCells = {{
 }};
 
 constexpr int kSelectorDesignWidth = 93;
+constexpr int kSelectorDesignFontPixels = 16;
 constexpr int kPageGapRightOfSelector = 3;
 constexpr int kPageHeightShortfall = 41;
 
@@ -108,8 +109,8 @@ QuickSaleCell quickSaleCell(int button)
 
 int quickSaleButtonAt(int page, int row, int column)
 {
-    if (page < 1 || page > kQuickSalePageCount || row < 0 || row >= kQuickSaleRows || column < 0
-        || column >= kQuickSaleColumns)
+    if (page < 1 || page > kQuickSalePageCount || row < 0 || row >= kQuickSaleRows || column < 0 ||
+        column >= kQuickSaleColumns)
         return 0;
     if (page == 1)
         return kFirstPageCells[row][column];
@@ -199,6 +200,7 @@ QuickSaleLayout quickSaleLayout(QSize screen)
     layout.page = QRect(pageLeft, 0, sw - pageLeft, sh - kPageHeightShortfall);
     layout.button = QSize(roundHalfEven(layout.page.width() / 4.0 - 1), roundHalfEven(layout.page.height() / 8.0 - 1));
     layout.labelFontPoints = quickSaleLabelFontPoints(sw);
+    layout.selectorFontPixels = saleScaled(kSelectorDesignFontPixels, sw);
     return layout;
 }
 
