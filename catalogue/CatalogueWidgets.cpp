@@ -120,6 +120,7 @@ void setUpPickerGrid(QTableView* grid, int screenWidth, const QList<int>& shares
     const QList<int> widths = pickerColumnWidths(grid->width(), shares);
     for (int column = 0; column < widths.size(); ++column)
         grid->setColumnWidth(column, widths.at(column));
+    fitHeaderTitles(grid->horizontalHeader());
     grid->viewport()->installEventFilter(new WheelRows(grid));
 }
 

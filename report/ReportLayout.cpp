@@ -66,10 +66,11 @@ bool turned(const ReportObject& object)
     return object.rotation == 90 || object.rotation == 270;
 }
 
-// Framed cells keep their text this far off the lines on either side (the painter draws it so).
+// Text keeps this far off the sides of its box: framed cells off their lines, and a text off the text of the
+// box beside it, so that two figures in neighbouring columns never run together.
 double framePadding(const ReportObject& object)
 {
-    return object.frame != FrameNone ? 2 * millimetresPerPixel : 0;
+    return object.frame != FrameNone ? 2 * millimetresPerPixel : 0.25;
 }
 
 // The object's box as its text reads it: width along the lines, height across them.
@@ -496,8 +497,7 @@ private:
             double widest = 0;
             for (const ReportTextLine& line : reportTextLines(object))
                 widest = std::max(widest, line.frameRect.width());
-            const double padding = object.object.frame != FrameNone ? 2 * millimetresPerPixel : 0;
-            const double needed = widest + 2 * padding;
+            const double needed = widest + 2 * framePadding(object.object);
             if (needed <= object.rect.width() + 1e-6)
                 continue;
             QRectF rect = object.rect;

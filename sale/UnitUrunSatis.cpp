@@ -254,9 +254,14 @@ void TFormUrunSatis::buildControls()
     DBGrid1->setFocusPolicy(Qt::NoFocus); // touching a line selects it; the barcode box keeps the focus
     DBGrid1->verticalHeader()->hide();
     DBGrid1->setItemDelegate(new FittingItemDelegate(DBGrid1));
-    // The cells are bold already; a font in the style sheet would override the scaled fonts.
-    DBGrid1->setStyleSheet(
-        QStringLiteral("QTableView::item:selected { background: rgb(239, 155, 63); color: black; }"));
+    // The current line in orange, by the palette: a style sheet on the grid would draw its column titles in
+    // the style sheet's font instead of the scaled one.
+    QPalette gridPalette = DBGrid1->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        gridPalette.setColor(group, QPalette::Highlight, QColor(239, 155, 63));
+        gridPalette.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    DBGrid1->setPalette(gridPalette);
 
     addButton("sil", "sSpeedButton5", QStringLiteral("SATIR\r\nSİL"), saleBlue(), &TFormUrunSatis::silClick);
     addButton("sPanel468", "sSpeedButton23", QStringLiteral("SATIR\r\nMIKTAR"), saleBlue(),
@@ -328,6 +333,7 @@ void TFormUrunSatis::applyLayout(const SaleScreenLayout& layout)
     DBGrid1->horizontalHeader()->setFont(arial(fontPointsToPixels(layout.cartTitleFontPoints)));
     DBGrid1->setFont(arial(fontPointsToPixels(layout.cartCellFontPoints), true));
     DBGrid1->verticalHeader()->setDefaultSectionSize(fontPointsToPixels(layout.cartCellFontPoints) + 10);
+    fitHeaderTitles(DBGrid1->horizontalHeader());
 }
 
 void TFormUrunSatis::refreshNameLists()

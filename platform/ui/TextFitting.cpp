@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -175,7 +177,9 @@ QRect textArea(const QWidget* widget)
 
 void keepTextFitted(QWidget* widget)
 {
-    if (!widget || widget->findChild<TextKeeper*>(QStringLiteral("karvenTextKeeper"), Qt::FindDirectChildrenOnly))
+    // A widget that paints its own text fits it itself.
+    if (!widget || dynamic_cast<PaintedText*>(widget) ||
+        widget->findChild<TextKeeper*>(QStringLiteral("karvenTextKeeper"), Qt::FindDirectChildrenOnly))
         return;
     if (qobject_cast<QLabel*>(widget) || qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractButton*>(widget))
         new TextKeeper(widget);
@@ -196,13 +200,10 @@ void keepTextsFitted(QWidget* window)
     }
 }
 
-QRect cellTextArea(const QStyleOptionViewItem& option, const QWidget* view)
+QRect cellTextArea(const QStyleOptionViewItem& option)
 {
-    const QStyle* style = view ? view->style() : option.widget ? option.widget->style() : nullptr;
-    if (!style || !option.rect.isValid())
-        return {};
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    return style->subElementRect(QStyle::SE_ItemViewItemText, &option, view).adjusted(margin, 0, -margin, 0);
+    // Two pixels from the grid lines; the style's wider text margin would cost a figure its last digits.
+    return option.rect.adjusted(2, 0, -2, 0);
 }
 
 QFont FittingItemDelegate::cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -217,13 +218,67 @@ void FittingItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QM
     QStyledItemDelegate::initStyleOption(option, index);
     if (!isFigureText(option->text))
         return;
-    const QRect area = cellTextArea(*option, option->widget);
+    const QRect area = cellTextArea(*option);
     if (!area.isValid())
         return;
     TextFitRules rules;
     rules.minimumPixelSize = minimumScreenPixelSize;
     option->font = fitText(option->text, option->font, area.size(), rules).font;
     option->fontMetrics = QFontMetrics(option->font);
+}
+
+void FittingItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell = option;
+    QStyledItemDelegate::initStyleOption(&cell, index);
+    if (!isFigureText(cell.text)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The cell as the style draws it, without its text; then the figure, never elided.
+    const QString text = cell.text;
+    cell.text.clear();
+    const QWidget* view = cell.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+    const bool selected = cell.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    painter->save();
+    painter->setPen(cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    TextFitRules rules;
+    rules.minimumPixelSize = minimumScreenPixelSize;
+    const QRect area = cellTextArea(cell);
+    const FittedText fitted = fitText(text, cell.font, area.size(), rules);
+    Qt::Alignment alignment = cell.displayAlignment;
+    if (!(alignment & Qt::AlignVertical_Mask))
+        alignment |= Qt::AlignVCenter;
+    drawFittedText(*painter, area, fitted, alignment);
+    painter->restore();
+}
+
+void fitHeaderTitles(QHeaderView* header)
+{
+    QAbstractItemModel* model = header ? header->model() : nullptr;
+    if (!model)
+        return;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    TextFitRules rules;
+    rules.shrinkText = true;
+    rules.minimumPixelSize = minimumScreenPixelSize;
+    QFont font = header->font();
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        const QString title = model->headerData(section, header->orientation()).toString();
+        const QSize area(header->sectionSize(section) - 2 * margin, std::max(header->height(), 1));
+        if (!title.isEmpty() && area.width() > 0) {
+            const QFont fitted = fitText(title, font, QSizeF(area.width(), 1e6), rules).font;
+            if (fitted.pixelSize() < fontPixelSize(font))
+                font = fitted;
+        }
+    }
+    if (font != header->font())
+        header->setFont(font);
 }
 
 void drawFittedText(QPainter& painter, const QRect& area, const FittedText& text, Qt::Alignment alignment)

@@ -5,13 +5,14 @@
 #include <QRect>
 #include <QStyledItemDelegate>
 
+class QHeaderView;
 class QPainter;
 class QWidget;
 
 namespace karven {
 
 // The smallest font a text on screen shrinks to: still readable at the till.
-constexpr int minimumScreenPixelSize = 9;
+constexpr int minimumScreenPixelSize = 8;
 
 // Keeps the text of a label, a box or a button whole in its content area, now and whenever the text, the
 // size or the font set by the window changes: a figure (an amount, a quantity, a number, a barcode) shrinks
@@ -30,11 +31,14 @@ QRect textArea(const QWidget* widget);
 TextFitRules screenFitRules(const QWidget* widget);
 
 // A grid cell delegate that shows a figure whole: its font shrinks to the cell instead of the text being
-// cut to "…". Other texts are drawn as the view draws them (a long name is elided).
+// cut to "…", and it keeps only a narrow margin. Other texts are drawn as the view draws them (a long name
+// is elided).
 class FittingItemDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The font a cell's text is drawn with.
     QFont cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) const;
@@ -43,8 +47,12 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
-// The area of a cell where the view draws its text.
-QRect cellTextArea(const QStyleOptionViewItem& option, const QWidget* view);
+// The area of a cell where a figure is drawn.
+QRect cellTextArea(const QStyleOptionViewItem& option);
+
+// Shrinks a grid header's font, from the one it has, until every visible column title fits its column: one
+// size for all titles, so they read as one row.
+void fitHeaderTitles(QHeaderView* header);
 
 // A widget that paints its own text (a quick-sale button, a page selector): it fits the text with fitText and
 // says what it paints, for its paint event and for checks.

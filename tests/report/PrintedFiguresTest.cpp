@@ -71,7 +71,8 @@ TEST(PrintedFigures, AReceiptShowsEveryDigitAndKeepsItsColumnsApart)
         receiptData(sale, shop, receiptFooterLines(nobody, PaymentType::Veresiye, QStringLiteral("AYŞEGÜL ÖZTÜRK")));
     const ReportDocument document = laidOut(receiptReport(), data);
     ASSERT_EQ(document.pages.size(), 1);
-    EXPECT_EQ(reportFitProblems(document), QStringList());
+    const QStringList problems = reportFitProblems(document);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 
     QTemporaryDir dir;
     const QString pdf = writtenPdf(document, dir);
@@ -118,7 +119,8 @@ TEST_P(PrintedLabel, TheBarcodeScansAndThePriceStaysClearOfIt)
     product.BirimSatisFiyati = Currency::fromDecimalText(QStringLiteral("9999.99"));
     const ReportDocument document = laidOut(barcodeLabelReport(), labelData({product}));
     ASSERT_EQ(document.pages.size(), 1);
-    EXPECT_EQ(reportFitProblems(document), QStringList());
+    const QStringList problems = reportFitProblems(document);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 
     const ReportPage& page = document.pages.first();
     const PlacedObject* symbol = nullptr;

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -52,7 +53,12 @@ TEST_F(SaleScreenTest, FixedControlsAndCartColumnsStandWhereTheLayoutPutsThem)
             EXPECT_EQ(grid->columnWidth(column), layout.cartColumns[column].width);
             EXPECT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(), layout.cartColumns[column].title);
         }
-        EXPECT_EQ(grid->horizontalHeader()->font().pixelSize(), fontPointsToPixels(layout.cartTitleFontPoints));
+        // The titles take the scaled size, or one a little smaller where "Miktar" is wider than its column.
+        const int titlePixels = grid->horizontalHeader()->font().pixelSize();
+        EXPECT_LE(titlePixels, fontPointsToPixels(layout.cartTitleFontPoints));
+        EXPECT_GE(titlePixels, fontPointsToPixels(layout.cartTitleFontPoints) - 1);
+        const QFontMetricsF titles(grid->horizontalHeader()->font());
+        EXPECT_LE(titles.horizontalAdvance(QStringLiteral("Miktar")), grid->columnWidth(2));
         EXPECT_EQ(grid->font().pixelSize(), fontPointsToPixels(layout.cartCellFontPoints));
     }
     // The values the shop checks on its 1366 × 768 till.

@@ -148,7 +148,7 @@ void checkView(QTableView* view, QStringList* problems)
                 font = fitting->cellFont(option, index);
             else if (const QVariant f = index.data(Qt::FontRole); f.isValid())
                 font = f.value<QFont>();
-            const QString why = unwrappedFault(text, font, cellTextArea(option, view));
+            const QString why = unwrappedFault(text, font, cellTextArea(option));
             if (!why.isEmpty())
                 problems->append(fault(view, text, QStringLiteral("(row %1) ").arg(row + 1) + why));
         }
@@ -251,16 +251,22 @@ QStringList reportFitProblems(const ReportDocument& document)
             const QList<ReportTextLine> lines = reportTextLines(placed);
             const bool turned = placed.object.rotation == 90 || placed.object.rotation == 270;
             const QSizeF frame = turned ? placed.rect.size().transposed() : placed.rect.size();
-            const double padding = placed.object.frame != FrameNone ? 2 * millimetresPerPixel : 0;
+            const QFontMetricsF metrics(reportQFont(placed.object.font));
             QStringList shown;
             for (const ReportTextLine& line : lines) {
                 shown.append(line.text);
-                ink[i].append(line.pageRect);
-                if (line.frameRect.left() < padding - MmSlack ||
-                    line.frameRect.right() > frame.width() - padding + MmSlack)
+                // The ink of the line, where the object is not turned; the whole line where it is.
+                const QRectF tight = metrics.tightBoundingRect(line.text);
+                ink[i].append(
+                    placed.object.rotation != 0
+                        ? line.pageRect
+                        : QRectF(placed.rect.left() + line.frameRect.left() + tight.left() * millimetresPerPixel,
+                                 placed.rect.top() + line.baseline + tight.top() * millimetresPerPixel,
+                                 tight.width() * millimetresPerPixel, tight.height() * millimetresPerPixel));
+                if (line.frameRect.left() < -MmSlack || line.frameRect.right() > frame.width() + MmSlack)
                     problems.append(where + QStringLiteral("\"%1\" runs out of its %2 mm box")
                                                 .arg(line.text)
-                                                .arg(frame.width() - 2 * padding, 0, 'f', 1));
+                                                .arg(frame.width(), 0, 'f', 1));
             }
             // One line may stand a little over a low box; more lines need the box to grow.
             if (lines.size() > 1 && lines.last().frameRect.bottom() > frame.height() + MmSlack)
