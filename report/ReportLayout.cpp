@@ -80,10 +80,12 @@ QSizeF textFrameSize(const ReportObject& object, const QRectF& rect)
     return QSizeF(std::max(0.0, size.width() - 2 * framePadding(object)), size.height());
 }
 
+} // namespace
+
 // Fits a text object's text into its box: a figure or a caption keeps every character, its font shrinking
 // down to the minimum; a name wraps (when the object wraps) or is elided. Where the box's height is not enough and the
 // object may grow, or a figure would lose a character, the object grows downwards.
-void fitTextObject(PlacedObject* placed)
+void fitPlacedText(PlacedObject* placed)
 {
     const ReportObject& object = placed->object;
     const QFont font = reportQFont(object.font);
@@ -114,6 +116,8 @@ void fitTextObject(PlacedObject* placed)
             placed->rect.setHeight(needed);
     }
 }
+
+namespace {
 
 // Places a barcode's symbol in the object's box: modules of the object's width, narrower when the symbol and
 // its quiet zones would run past the box, the symbol aligned in the box as the object says.
@@ -543,7 +547,7 @@ private:
             break;
         case ReportObject::Type::Text:
             placed.text = expandReportText(object.text, object.format, m_scope, &problem);
-            fitTextObject(&placed);
+            fitPlacedText(&placed);
             break;
         case ReportObject::Type::Picture:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);

@@ -73,6 +73,10 @@ struct ReportTextLine
     QRectF pageRect;     // the same rectangle on the page
 };
 
+// Fits a placed text object's text into its box, as a laid-out page prints it: the lines and, for a figure
+// or a caption that needs it, a smaller font; the box grows downwards where the text needs more lines.
+void fitPlacedText(PlacedObject* placed);
+
 // Where the lines of a placed text object are printed, aligned in its box as the object says.
 QList<ReportTextLine> reportTextLines(const PlacedObject& placed);
 

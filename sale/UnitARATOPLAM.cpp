@@ -6,6 +6,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
+#include "sale/SaleAnnounce.h"
 #include "sale/SalePayment.h"
 #include "sale/logic/CashierSale.h"
 

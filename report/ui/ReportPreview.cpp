@@ -1,10 +1,10 @@
 #include "report/ui/ReportPreview.h"
 
 #include "platform/Prompt.h"
-
 #include "platform/ui/TextFitting.h"
-#include "report/PrinterSink.h"
+
 #include "report/ReportPainter.h"
+#include "report/ui/PrinterSink.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

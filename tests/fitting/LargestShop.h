@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/ProgramDatabase.h"
+#include "shell/ProgramDatabase.h"
 
 #include "platform/Currency.h"
 

@@ -18,13 +18,13 @@
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitUrunSatis.h"
 #include "shell/Mdiunit.h"
-#include "shell/UnitSifreDegisimi.h"
-#include "shell/UnitSifreGiris.h"
-#include "shell/UnitSifremiUnuttum.h"
-#include "shell/logic/AccountStore.h"
 #include "shell/logic/AppContext.h"
 #include "shell/logic/LowStock.h"
-#include "shell/logic/ShopCashierFlags.h"
+#include "users/UnitSifreDegisimi.h"
+#include "users/UnitSifreGiris.h"
+#include "users/UnitSifremiUnuttum.h"
+#include "users/logic/AccountStore.h"
+#include "users/logic/ShopCashierFlags.h"
 
 #include <QApplication>
 #include <QComboBox>
