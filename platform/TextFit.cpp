@@ -274,39 +274,38 @@ int fontPixelSize(const QFont& font)
     return std::max(1, int(std::lround(font.pointSizeF() * 96.0 / 72.0)));
 }
 
-QStringList valueFiguresIn(const QString& text)
+namespace {
+
+// Figure paragraphs, and of the other paragraphs every figure word or only the one that ends them.
+QStringList figures(const QString& text, bool everyWord)
 {
-    QStringList figures;
+    QStringList found;
     QString plain = text;
     plain.remove(QLatin1Char('\r'));
     for (const QString& paragraph : plain.split(QLatin1Char('\n'))) {
         if (isFigureText(paragraph)) {
-            figures.append(paragraph);
+            found.append(paragraph);
             continue;
         }
         const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (!words.isEmpty() && isFigureWord(words.last()))
-            figures.append(words.last());
+        for (qsizetype i = everyWord ? 0 : words.size() - 1; i >= 0 && i < words.size(); ++i) {
+            if (isFigureWord(words.at(i)))
+                found.append(words.at(i));
+        }
     }
-    return figures;
+    return found;
+}
+
+} // namespace
+
+QStringList valueFiguresIn(const QString& text)
+{
+    return figures(text, false);
 }
 
 QStringList figuresIn(const QString& text)
 {
-    QStringList figures;
-    QString plain = text;
-    plain.remove(QLatin1Char('\r'));
-    for (const QString& paragraph : plain.split(QLatin1Char('\n'))) {
-        if (isFigureText(paragraph)) {
-            figures.append(paragraph);
-            continue;
-        }
-        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (isFigureWord(word))
-                figures.append(word);
-        }
-    }
-    return figures;
+    return figures(text, true);
 }
 
 FittedText fitText(const QString& text, const QFont& font, QSizeF area, const TextFitRules& rules)

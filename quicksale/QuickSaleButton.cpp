@@ -88,10 +88,7 @@ QRect QuickSaleButton::paintedTextArea() const
 
 FittedText QuickSaleButton::paintedText() const
 {
-    TextFitRules rules;
-    rules.wrap = true;
-    rules.minimumPixelSize = minimumScreenPixelSize;
-    return fitText(fullText(), font(), paintedTextArea().size(), rules);
+    return fitText(fullText(), font(), paintedTextArea().size(), screenTextRules(true));
 }
 
 void QuickSaleButton::resizeEvent(QResizeEvent* event)

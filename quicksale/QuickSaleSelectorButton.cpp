@@ -39,11 +39,7 @@ QRect QuickSaleSelectorButton::paintedTextArea() const
 
 FittedText QuickSaleSelectorButton::paintedText() const
 {
-    TextFitRules rules;
-    rules.wrap = true;
-    rules.shrinkText = true;
-    rules.minimumPixelSize = minimumScreenPixelSize;
-    return fitText(m_caption, font(), paintedTextArea().size(), rules);
+    return fitText(m_caption, font(), paintedTextArea().size(), screenTextRules(true, true));
 }
 
 void QuickSaleSelectorButton::paintEvent(QPaintEvent*)

@@ -38,11 +38,7 @@ QRect HomeTileButton::paintedTextArea() const
 
 FittedText HomeTileButton::paintedText() const
 {
-    TextFitRules rules;
-    rules.wrap = true;
-    rules.shrinkText = true;
-    rules.minimumPixelSize = minimumScreenPixelSize;
-    return fitText(fullText(), font(), paintedTextArea().size(), rules);
+    return fitText(fullText(), font(), paintedTextArea().size(), screenTextRules(true, true));
 }
 
 void HomeTileButton::paintEvent(QPaintEvent*)

@@ -121,17 +121,21 @@ private:
 
 } // namespace
 
-TextFitRules screenFitRules(const QWidget* widget)
+TextFitRules screenTextRules(bool wrap, bool shrinkText)
 {
     TextFitRules rules;
+    rules.wrap = wrap;
+    rules.shrinkText = shrinkText;
     rules.minimumPixelSize = minimumScreenPixelSize;
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        rules.wrap = label->wordWrap();
-        rules.shrinkText = true;
-    } else if (qobject_cast<const QAbstractButton*>(widget)) {
-        rules.shrinkText = true;
-    }
     return rules;
+}
+
+TextFitRules screenFitRules(const QWidget* widget)
+{
+    // Captions of labels and buttons shrink; a box shrinks only for a figure.
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return screenTextRules(label->wordWrap(), true);
+    return screenTextRules(false, qobject_cast<const QAbstractButton*>(widget) != nullptr);
 }
 
 QRect textArea(const QWidget* widget)
@@ -221,9 +225,7 @@ void FittingItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QM
     const QRect area = cellTextArea(*option);
     if (!area.isValid())
         return;
-    TextFitRules rules;
-    rules.minimumPixelSize = minimumScreenPixelSize;
-    option->font = fitText(option->text, option->font, area.size(), rules).font;
+    option->font = fitText(option->text, option->font, area.size(), screenTextRules()).font;
     option->fontMetrics = QFontMetrics(option->font);
 }
 
@@ -245,10 +247,8 @@ void FittingItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     painter->save();
     painter->setPen(cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    TextFitRules rules;
-    rules.minimumPixelSize = minimumScreenPixelSize;
     const QRect area = cellTextArea(cell);
-    const FittedText fitted = fitText(text, cell.font, area.size(), rules);
+    const FittedText fitted = fitText(text, cell.font, area.size(), screenTextRules());
     Qt::Alignment alignment = cell.displayAlignment;
     if (!(alignment & Qt::AlignVertical_Mask))
         alignment |= Qt::AlignVCenter;
@@ -262,9 +262,7 @@ void fitHeaderTitles(QHeaderView* header)
     if (!model)
         return;
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    TextFitRules rules;
-    rules.shrinkText = true;
-    rules.minimumPixelSize = minimumScreenPixelSize;
+    const TextFitRules rules = screenTextRules(false, true);
     QFont font = header->font();
     for (int section = 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section))

@@ -27,6 +27,8 @@ void keepTextsFitted(QWidget* window);
 // keeps. An empty rectangle for widgets of other kinds.
 QRect textArea(const QWidget* widget);
 
+// The fitting rules of a text on screen, down to the readable minimum.
+TextFitRules screenTextRules(bool wrap = false, bool shrinkText = false);
 // What the fitting rules are for a widget's text.
 TextFitRules screenFitRules(const QWidget* widget);
 

@@ -49,6 +49,15 @@ QList<QVariantMap> productRows()
     return rows;
 }
 
+// The catalogue's reports: every product and the shop's name.
+ReportData productsData()
+{
+    ReportData data;
+    data.addDataSet(reportNames::products, productRows());
+    data.addDataSet(reportNames::shop, {shopRow()});
+    return data;
+}
+
 Sale largestSale()
 {
     Sale sale;
@@ -102,13 +111,7 @@ const std::vector<TemplateUnderTest>& templatesUnderTest()
              EXPECT_TRUE(list.rebuild(Database::connection()));
              return list.reportData(largest::shopName);
          }},
-        {"Inventory", inventoryReport,
-         [] {
-             ReportData data;
-             data.addDataSet(reportNames::products, productRows());
-             data.addDataSet(reportNames::shop, {shopRow()});
-             return data;
-         }},
+        {"Inventory", inventoryReport, productsData},
         {"DaySummary", daySummaryReport,
          [] {
              const QString amount = QStringLiteral("999.999.999,99");
@@ -132,13 +135,7 @@ const std::vector<TemplateUnderTest>& templatesUnderTest()
              data.addDataSet(reportNames::shop, {shopRow()});
              return data;
          }},
-        {"Products", productsReport,
-         [] {
-             ReportData data;
-             data.addDataSet(reportNames::products, productRows());
-             data.addDataSet(reportNames::shop, {shopRow()});
-             return data;
-         }},
+        {"Products", productsReport, productsData},
         {"CustomerDebts", customerDebtsReport,
          [] {
              ReportData data;
