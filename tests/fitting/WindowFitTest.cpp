@@ -151,6 +151,12 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"SaleScreen",
          [](Till& till) -> QWidget* {
+             // The largest total, the largest line and the largest quantity in the cart.
+             selectFirstLine(till);
+             return till.saleScreen.get();
+         }},
+        {"SaleScreenTyping",
+         [](Till& till) -> QWidget* {
              till.type(till.saleScreen.get(), QStringLiteral("Edit2"), QStringLiteral("99999"));
              till.type(till.saleScreen.get(), QStringLiteral("seriNumarasi"), largest::barcode);
              till.type(till.saleScreen.get(), QStringLiteral("indirim"), QStringLiteral("999999999,99"));
