@@ -1,5 +1,11 @@
 #include "report/BuiltinReports.h"
 
+// Resources of a static library are registered by hand.
+static void initPictureResources()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
 namespace karven {
 
 namespace {
@@ -46,6 +52,21 @@ ReportObject wrappedName(QRectF rect, const QString& text, int pixelSize)
     object.wordWrap = true;
     object.stretch = true;
     return object;
+}
+
+// A label's barcode, its digits under the bars: a shop's 13-digit barcode as EAN-13, anything else as Code 128,
+// centred in its box with its quiet zones and narrowed to the box where it is longer.
+ReportObject labelBarcode(QRectF rect, const QString& data)
+{
+    ReportObject barcode;
+    barcode.type = ReportObject::Type::Barcode;
+    barcode.name = QStringLiteral("BarCode1");
+    barcode.rect = rect;
+    barcode.text = data;
+    barcode.barcodeType = BarcodeType::Auto;
+    barcode.font.pixelSize = 12;
+    barcode.hAlign = ReportHAlign::Center;
+    return barcode;
 }
 
 ReportObject pageNumber(QRectF rect)
@@ -146,16 +167,8 @@ ReportTemplate barcodeLabelReport()
     report.page.height = 38;
     report.page.margins = QMarginsF(3.3, 3.3, 3.3, 3.3);
 
-    // The barcode keeps to the left of the price with its quiet zones: a shop's 13-digit barcode prints as
-    // EAN-13, anything else as Code 128 narrowed to the space.
-    ReportObject barcode;
-    barcode.type = ReportObject::Type::Barcode;
-    barcode.name = QStringLiteral("BarCode1");
-    barcode.rect = QRectF(1, 12, 30, 14.9);
-    barcode.text = field(products, QStringLiteral("SeriNumarasi"));
-    barcode.barcodeType = BarcodeType::Auto;
-    barcode.font.pixelSize = 12;
-    barcode.hAlign = ReportHAlign::Center;
+    // The barcode keeps to the left of the price with its quiet zones.
+    const ReportObject barcode = labelBarcode({1, 12, 30, 14.9}, field(products, QStringLiteral("SeriNumarasi")));
 
     ReportObject price = moneyText({32, 10, 41, 14}, field(products, QStringLiteral("BirimSatisFiyati")), 36, true);
     price.hAlign = ReportHAlign::Center;
@@ -166,6 +179,38 @@ ReportTemplate barcodeLabelReport()
     ReportBand band = reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 40, {name, price, barcode});
     band.dataSet = products;
     band.spaceBefore = 5;
+    report.bands.append(band);
+    return report;
+}
+
+ReportTemplate importLabelReport()
+{
+    initPictureResources();
+    ReportTemplate report;
+    report.name = QStringLiteral("BarkodExcel");
+    report.page.width = 78;
+    report.page.height = 33;
+    report.page.margins = QMarginsF(2.5, 3.3, 3.3, 2.7);
+
+    ReportObject name = reportText({2, 0, 68, 8}, field(importLabels, QStringLiteral("Alan1")), 13, true);
+    name.wordWrap = true;
+    // The barcode has the width left of the price box, which ends at the printable edge, so that a barcode
+    // and a price of four digits and more do not run into each other.
+    ReportObject price = moneyText({34, 8, 38, 14}, field(importLabels, QStringLiteral("Alan4")), 36, true);
+    price.hAlign = ReportHAlign::Center;
+
+    const ReportObject barcode = labelBarcode({0.5, 9, 32.5, 14.9}, field(importLabels, QStringLiteral("Alan2")));
+
+    // The badge keeps its size but stays inside the printable width (72.2 mm).
+    ReportObject badge;
+    badge.type = ReportObject::Type::Picture;
+    badge.name = QStringLiteral("Picture1");
+    badge.rect = QRectF(45.2, 19, 27, 8);
+    badge.text = QStringLiteral(":/karven/pictures/yerli-uretim.png");
+
+    // Higher than the printable height, so every row comes out on a label of its own.
+    ReportBand band = reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 27.5, {name, price, barcode, badge});
+    band.dataSet = importLabels;
     report.bands.append(band);
     return report;
 }

@@ -105,6 +105,17 @@ const std::vector<TemplateUnderTest>& templatesUnderTest()
          }},
         {"BarcodeLabel", barcodeLabelReport,
          [] { return labelData(ProductStore(Database::connection()).withButtons()); }},
+        {"ImportLabel", importLabelReport,
+         [] {
+             ReportData data;
+             data.addDataSet(reportNames::importLabels, {{{QStringLiteral("Alan1"), largest::productName},
+                                                          {QStringLiteral("Alan2"), largest::barcode},
+                                                          {QStringLiteral("Alan4"), money(QStringLiteral("9999.99"))}},
+                                                         {{QStringLiteral("Alan1"), largest::productName2},
+                                                          {QStringLiteral("Alan2"), QStringLiteral("27000019")},
+                                                          {QStringLiteral("Alan4"), money(largest::price)}}});
+             return data;
+         }},
         {"LowStock", lowStockReport,
          [] {
              LowStockList list;
