@@ -102,12 +102,13 @@ ReportTemplate receiptReport()
     const QRectF nameColumn(1, 0, 27, 3.7);
     const QRectF priceColumn(28.5, 0, 13, 3.7);
     const QRectF amountColumn(42.5, 0, 14.5, 3.7);
-    report.bands.append(reportBand(
-        Kind::PageHeader, QStringLiteral("PageHeader1"), 7,
-        {reportText(nameColumn.adjusted(0, 1.5, 0, -0.2), QStringLiteral("Ürün Adı"), 12),
-         reportText(priceColumn.adjusted(0, 1.5, 0, -0.2), QStringLiteral("Fiyat"), 12, false, ReportHAlign::Right),
-         reportText(amountColumn.adjusted(0, 1.5, 0, -0.2), QStringLiteral("Tutar"), 12, false, ReportHAlign::Right),
-         reportLine(0, 6, 57)}));
+    const auto title = [](const QRectF& column) { return QRectF(column.left(), 1.5, column.width(), 3.5); };
+    report.bands.append(
+        reportBand(Kind::PageHeader, QStringLiteral("PageHeader1"), 7,
+                   {reportText(title(nameColumn), QStringLiteral("Ürün Adı"), 12),
+                    reportText(title(priceColumn), QStringLiteral("Fiyat"), 12, false, ReportHAlign::Right),
+                    reportText(title(amountColumn), QStringLiteral("Tutar"), 12, false, ReportHAlign::Right),
+                    reportLine(0, 6, 57)}));
 
     ReportObject name = reportText(nameColumn,
                                    field(cartLines, QStringLiteral("BirimAdedi")) + QLatin1Char('*') +

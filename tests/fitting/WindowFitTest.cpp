@@ -10,6 +10,8 @@
 #include "support/TestEnvironment.h"
 #include "support/TextFitCheck.h"
 
+#include "catalogue/UnitExcelAktar.h"
+#include "catalogue/UnitFiyatDegisiklikleri.h"
 #include "catalogue/UnitUrunKayit.h"
 #include "data/ParkedCartStore.h"
 #include "platform/ScreenMetrics.h"
@@ -17,9 +19,11 @@
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitUrunSatis.h"
+#include "settings/UnitTASARIMDIZAYN.h"
 #include "shell/Mdiunit.h"
 #include "shell/logic/AppContext.h"
 #include "shell/logic/LowStock.h"
+#include "spreadsheet/WorkbookWriter.h"
 #include "users/UnitSifreDegisimi.h"
 #include "users/UnitSifreGiris.h"
 #include "users/UnitSifremiUnuttum.h"
@@ -283,6 +287,52 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
              till.saleScreen->hide();
              till.mainWindow->Image2DblClick();
              return till.part(till.mainWindow.get(), QStringLiteral("BaglantiEditoru"));
+         }},
+        {"ExcelImport",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             auto* window = new TFormExcelAktar(Database::connection(), till.mainWindow.get());
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             // A workbook of the largest rows, chosen through "(*.xlsx)" without labels.
+             const auto text = [](const QString& t) { return SheetCell::text(t); };
+             const auto number = [](const QString& n) { return SheetCell::number(n); };
+             const QString path = QDir::current().absoluteFilePath(QStringLiteral("en-buyuk.xlsx"));
+             QString error;
+             EXPECT_TRUE(writeWorkbook(
+                 path, QStringLiteral("Sayfa1"),
+                 {{text(QStringLiteral("Ad")), text(QStringLiteral("Barkod")), text(QStringLiteral("Alış")),
+                   text(QStringLiteral("Satış")), text(QStringLiteral("Stok")), text(QStringLiteral("Etiket"))},
+                  {text(largest::productName), text(largest::barcode), number(largest::price), number(largest::price),
+                   number(largest::quantity), text(largest::groupName)}},
+                 &error))
+                 << error.toStdString();
+             testPrompt().setNextAnswer(false);
+             testPrompt().setNextFileName(path);
+             if (QWidget* choose = till.part(window, QStringLiteral("BitBtn18")))
+                 QTest::mouseClick(choose, Qt::LeftButton);
+             return window;
+         }},
+        {"BulkPriceChange",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             auto* window = new TformFiyatDegisiklikleri(Database::connection(), till.mainWindow.get());
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             return window;
+         }},
+        {"DesignLauncher",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             return TFormTASARIMDIZAYN::open(till.mainWindow.get());
+         }},
+        {"TemplateEditor",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             QWidget* launcher = TFormTASARIMDIZAYN::open(till.mainWindow.get());
+             if (QWidget* receipt = till.part(launcher, QStringLiteral("sSpeedButton2")))
+                 QTest::mouseClick(receipt, Qt::LeftButton);
+             return Till::window(QStringLiteral("ReportDesigner"));
          }},
         {"LowStockPreview",
          [](Till&) -> QWidget* {
