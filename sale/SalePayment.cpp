@@ -61,8 +61,7 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
 
 } // namespace
 
-bool ReceiptOutput::print(const ReportTemplate& report, const ReportData& data, const QString& printer,
-                          QString* error)
+bool ReceiptOutput::print(const ReportTemplate& report, const ReportData& data, const QString& printer, QString* error)
 {
     return printReport(report, data, printer, error);
 }

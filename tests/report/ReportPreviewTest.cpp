@@ -1,9 +1,9 @@
 #include "ReportTestSupport.h"
 
-#include "support/FakePrinterSink.h"
 #include "report/BuiltinReports.h"
 #include "report/Report.h"
 #include "report/ui/ReportPreview.h"
+#include "support/FakePrinterSink.h"
 
 #include <QApplication>
 #include <QFile>

@@ -167,7 +167,8 @@ TEST_F(SaleScreenWindows, LineKeypadsWantACartThenSetTheCurrentLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(grid()->model()->index(0, 1)).center());
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualRect(grid()->model()->index(0, 1)).center());
         ASSERT_EQ(currentRow(), 0);
         QWidget* keypad = openFromScreen(c.button, "FormTUTARGIR");
         ASSERT_TRUE(keypad);

@@ -99,10 +99,7 @@ protected:
         QTest::mouseClick(on<HomeTileButton>(form.get(), QStringLiteral("sSpeedButton%1").arg(k)), Qt::LeftButton);
     }
 
-    void pressOnSaleScreen(const QString& button) const
-    {
-        QTest::mouseClick(on(screen.get(), button), Qt::LeftButton);
-    }
+    void pressOnSaleScreen(const QString& button) const { QTest::mouseClick(on(screen.get(), button), Qt::LeftButton); }
 
     void scan(const QString& barcode) const
     {
