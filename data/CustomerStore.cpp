@@ -1,5 +1,7 @@
 #include "data/CustomerStore.h"
 
+#include "data/Database.h"
+
 #include <QSqlQuery>
 
 namespace karven {
@@ -133,6 +135,63 @@ bool CustomerStore::updateCard(const Customer& customer, QString* error)
         return false;
     }
     return true;
+}
+
+CustomerStore::Payment CustomerStore::takePayment(qint64 musteriNo, Currency amount, const QDate& day, QString* error)
+{
+    Payment outcome = Payment::Failed;
+    const bool taken = Database::transaction(
+        m_db,
+        [&](QString* failure) {
+            QSqlQuery q(m_db);
+            if (!sql::exec(q, QStringLiteral("SELECT COALESCE(ToplamBorc, 0) FROM Musteriler WHERE MusteriNo = ?"),
+                           {musteriNo}, failure)) {
+                return false;
+            }
+            if (!q.next()) {
+                outcome = Payment::NoCustomer;
+                return false;
+            }
+            if (amount > sql::readMoney(q.value(0))) {
+                outcome = Payment::AboveDebt;
+                return false;
+            }
+            if (!sql::exec(q,
+                           QStringLiteral("UPDATE Musteriler SET ToplamBorc = COALESCE(ToplamBorc, 0) - ? "
+                                          "WHERE MusteriNo = ?"),
+                           {sql::money(amount), musteriNo}, failure) ||
+                !sql::exec(
+                    q, QStringLiteral("INSERT INTO Odemeler (MusteriNo, OdemeMiktari, OdemeTarihi) VALUES (?, ?, ?)"),
+                    {musteriNo, sql::money(amount), sql::date(day)}, failure)) {
+                return false;
+            }
+            outcome = Payment::Taken;
+            return true;
+        },
+        error);
+    if (!taken && outcome == Payment::Taken)
+        outcome = Payment::Failed; // the commit itself failed
+    return outcome;
+}
+
+CustomerStore::Removal CustomerStore::removeSettled(qint64 musteriNo, QString* error)
+{
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("DELETE FROM Musteriler WHERE MusteriNo = ? AND COALESCE(ToplamBorc, 0) = 0"),
+                   {musteriNo}, error)) {
+        return Removal::Failed;
+    }
+    if (q.numRowsAffected() == 1)
+        return Removal::Removed;
+    QString failure;
+    const std::optional<Customer> customer = byId(musteriNo, &failure);
+    if (!failure.isEmpty()) {
+        sql::setError(error, failure);
+        return Removal::Failed;
+    }
+    if (!customer)
+        return Removal::NoCustomer;
+    return customer->ToplamBorc.isNegative() ? Removal::HasCredit : Removal::HasDebt;
 }
 
 } // namespace karven

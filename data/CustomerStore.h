@@ -3,6 +3,7 @@
 #include "data/Sql.h"
 #include "platform/Currency.h"
 
+#include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -47,6 +48,19 @@ public:
     bool insert(Customer& customer, QString* error = nullptr);
     // Writes the card's fields of customer.MusteriNo; the debt is not touched.
     bool updateCard(const Customer& customer, QString* error = nullptr);
+
+    // What taking a payment came to.
+    enum class Payment { Taken, NoCustomer, AboveDebt, Failed };
+    // Lowers the customer's debt by amount and records the payment in Odemeler dated day, in one transaction.
+    // The debt is read again inside it, so an amount above what is owed now is refused (AboveDebt) even when
+    // a window showed an older, higher debt. Failed sets *error; nothing is written unless Taken.
+    Payment takePayment(qint64 musteriNo, Currency amount, const QDate& day, QString* error = nullptr);
+
+    // What removing a customer came to.
+    enum class Removal { Removed, NoCustomer, HasDebt, HasCredit, Failed };
+    // Removes the customer only while the debt is exactly 0 (checked by the delete itself); the customer's
+    // sales and payments stay. HasDebt / HasCredit tell which way a debt that is not 0 points.
+    Removal removeSettled(qint64 musteriNo, QString* error = nullptr);
 
     static bool checkLengths(const Customer& customer, QString* error);
 

@@ -70,6 +70,57 @@ std::optional<QString> customerName(const QSqlDatabase& db, qint64 musteriNo, QS
     return q.value(0).toString();
 }
 
+// The header fields a return reads.
+struct ReturnedReceipt
+{
+    Currency total;
+    qint64 debtor = 0;
+    int lineCount = 0;
+};
+
+std::optional<ReturnedReceipt> returnedReceipt(const QSqlDatabase& db, qint64 satisNo, QString* error)
+{
+    QSqlQuery q(db);
+    if (!sql::exec(q,
+                   QStringLiteral("SELECT ToplamTutar, MusteriNo, SatisTipi, "
+                                  "(SELECT COUNT(*) FROM SatilanUrunler WHERE SatisNo = Satislar.SatisNo) "
+                                  "FROM Satislar WHERE SatisNo = ?"),
+                   {satisNo}, error) ||
+        !q.next()) {
+        return std::nullopt;
+    }
+    ReturnedReceipt receipt;
+    receipt.total = sql::readMoney(q.value(0));
+    const qint64 musteriNo = q.value(1).toLongLong();
+    if (musteriNo > 0 && q.value(2).toString() == paymentTypeText(PaymentType::Veresiye))
+        receipt.debtor = musteriNo;
+    receipt.lineCount = q.value(3).toInt();
+    return receipt;
+}
+
+// What is left of the charged amount: a receipt whose total went below 0 elsewhere has nothing left to give.
+Currency chargedLeft(const ReturnedReceipt& receipt)
+{
+    return receipt.total.isNegative() ? Currency() : receipt.total;
+}
+
+bool execAll(const QSqlDatabase& db, const QList<std::pair<QString, QVariantList>>& statements, QString* error)
+{
+    QSqlQuery q(db);
+    for (const auto& [statement, values] : statements) {
+        if (!sql::exec(q, statement, values, error))
+            return false;
+    }
+    return true;
+}
+
+const QString RaiseStock =
+    QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = COALESCE(StoktakiBirimMiktari, 0) + "
+                   "(SELECT COALESCE(BirimAdedi, 0) FROM SatilanUrunler WHERE UrunSatisNo = ?) "
+                   "WHERE UrunNo = (SELECT UrunNo FROM SatilanUrunler WHERE UrunSatisNo = ?) AND UrunNo > 0");
+const QString LowerDebt =
+    QStringLiteral("UPDATE Musteriler SET ToplamBorc = COALESCE(ToplamBorc, 0) - ? WHERE MusteriNo = ?");
+
 } // namespace
 
 QString paymentTypeText(PaymentType type)
@@ -245,6 +296,123 @@ bool SaleStore::hasSalesOn(const QDate& day, QString* error) const
                    error))
         return false;
     return q.next();
+}
+
+Currency SaleStore::spendingOf(qint64 musteriNo, QString* error) const
+{
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("SELECT SUM(ToplamTutar) FROM Satislar WHERE MusteriNo = ?"), {musteriNo},
+                   error) ||
+        !q.next()) {
+        return {};
+    }
+    return sql::readMoney(q.value(0));
+}
+
+std::optional<ReturnEffect> SaleStore::lineReturnEffect(qint64 urunSatisNo, QString* error) const
+{
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("SELECT SatisNo, UrunSatisTutari FROM SatilanUrunler WHERE UrunSatisNo = ?"),
+                   {urunSatisNo}, error) ||
+        !q.next()) {
+        return std::nullopt;
+    }
+    ReturnEffect effect;
+    effect.SatisNo = q.value(0).toLongLong();
+    const Currency lineAmount = sql::readMoney(q.value(1));
+    const std::optional<ReturnedReceipt> receipt = returnedReceipt(m_db, effect.SatisNo, error);
+    if (!receipt)
+        return std::nullopt;
+    const Currency left = chargedLeft(*receipt);
+    effect.receiptDeleted = receipt->lineCount <= 1;
+    // With the last line the receipt goes, and all that is left of its charge with it.
+    if (effect.receiptDeleted || lineAmount > left)
+        effect.takenBack = left;
+    else if (!lineAmount.isNegative())
+        effect.takenBack = lineAmount;
+    effect.debtor = receipt->debtor;
+    return effect;
+}
+
+bool SaleStore::returnLine(qint64 urunSatisNo, ReturnEffect* effect, QString* error)
+{
+    ReturnEffect done;
+    const bool ok = Database::transaction(
+        m_db,
+        [&](QString* failure) {
+            const std::optional<ReturnEffect> found = lineReturnEffect(urunSatisNo, failure);
+            if (!found) {
+                if (failure->isEmpty())
+                    *failure = QStringLiteral("Bu satış satırı artık kayıtlı değil.");
+                return false;
+            }
+            done = *found;
+            QList<std::pair<QString, QVariantList>> statements = {
+                {RaiseStock, {urunSatisNo, urunSatisNo}},
+                {QStringLiteral("DELETE FROM SatilanUrunler WHERE UrunSatisNo = ?"), {urunSatisNo}}};
+            if (done.receiptDeleted)
+                statements.append({QStringLiteral("DELETE FROM Satislar WHERE SatisNo = ?"), {done.SatisNo}});
+            else
+                statements.append(
+                    {QStringLiteral("UPDATE Satislar SET ToplamTutar = ToplamTutar - ? WHERE SatisNo = ?"),
+                     {sql::money(done.takenBack), done.SatisNo}});
+            if (done.debtor > 0)
+                statements.append({LowerDebt, {sql::money(done.takenBack), done.debtor}});
+            return execAll(m_db, statements, failure);
+        },
+        error);
+    if (ok && effect)
+        *effect = done;
+    return ok;
+}
+
+std::optional<ReturnEffect> SaleStore::receiptCancelEffect(qint64 satisNo, QString* error) const
+{
+    const std::optional<ReturnedReceipt> receipt = returnedReceipt(m_db, satisNo, error);
+    if (!receipt)
+        return std::nullopt;
+    ReturnEffect effect;
+    effect.SatisNo = satisNo;
+    effect.takenBack = chargedLeft(*receipt);
+    effect.receiptDeleted = true;
+    effect.debtor = receipt->debtor;
+    return effect;
+}
+
+bool SaleStore::cancelReceipt(qint64 satisNo, ReturnEffect* effect, QString* error)
+{
+    ReturnEffect done;
+    const bool ok = Database::transaction(
+        m_db,
+        [&](QString* failure) {
+            const std::optional<ReturnEffect> found = receiptCancelEffect(satisNo, failure);
+            if (!found) {
+                if (failure->isEmpty())
+                    *failure = QStringLiteral("Bu fiş artık kayıtlı değil.");
+                return false;
+            }
+            done = *found;
+            QSqlQuery lines(m_db);
+            if (!sql::exec(lines, QStringLiteral("SELECT UrunSatisNo FROM SatilanUrunler WHERE SatisNo = ?"), {satisNo},
+                           failure)) {
+                return false;
+            }
+            QList<std::pair<QString, QVariantList>> statements;
+            while (lines.next()) {
+                const qint64 line = lines.value(0).toLongLong();
+                statements.append({RaiseStock, {line, line}});
+            }
+            // Lines before their header: the per-day totals then take the lines off once, by themselves.
+            statements.append({QStringLiteral("DELETE FROM SatilanUrunler WHERE SatisNo = ?"), {satisNo}});
+            statements.append({QStringLiteral("DELETE FROM Satislar WHERE SatisNo = ?"), {satisNo}});
+            if (done.debtor > 0)
+                statements.append({LowerDebt, {sql::money(done.takenBack), done.debtor}});
+            return execAll(m_db, statements, failure);
+        },
+        error);
+    if (ok && effect)
+        *effect = done;
+    return ok;
 }
 
 } // namespace karven

@@ -71,6 +71,15 @@ struct SaleRequest
     QDate SatisTarihi; // invalid = today
 };
 
+// What taking goods back does to the stored sale. A credit sale's debt is lowered only for its own customer.
+struct ReturnEffect
+{
+    qint64 SatisNo = 0;
+    Currency takenBack;          // what the receipt's total loses: of the charged amount, never below 0
+    bool receiptDeleted = false; // its last line went, or the whole receipt was cancelled
+    qint64 debtor = 0;           // MusteriNo whose debt falls by takenBack; 0 = no debt changes
+};
+
 // Posted sales.
 class SaleStore
 {
@@ -90,6 +99,20 @@ public:
 
     // Whether any sale was posted on day; false and *error set when the read fails.
     bool hasSalesOn(const QDate& day, QString* error = nullptr) const;
+
+    // Σ ToplamTutar of the customer's sales: what the customer spent, after discounts.
+    Currency spendingOf(qint64 musteriNo, QString* error = nullptr) const;
+
+    // Taking back one line: its product's stock (when the product still exists) rises by its quantity, the
+    // line goes, the receipt's total falls by the line amount but not below 0, and the receipt goes with its
+    // last line. The effect as it would be now, or nothing when the line is gone.
+    std::optional<ReturnEffect> lineReturnEffect(qint64 urunSatisNo, QString* error = nullptr) const;
+    // Takes the line back in one transaction, the effect worked out again inside it; effect receives it.
+    bool returnLine(qint64 urunSatisNo, ReturnEffect* effect = nullptr, QString* error = nullptr);
+
+    // Cancelling a receipt: every line taken back as above, the header deleted, the whole total taken back.
+    std::optional<ReturnEffect> receiptCancelEffect(qint64 satisNo, QString* error = nullptr) const;
+    bool cancelReceipt(qint64 satisNo, ReturnEffect* effect = nullptr, QString* error = nullptr);
 
 private:
     QSqlDatabase m_db;

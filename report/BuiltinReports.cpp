@@ -160,6 +160,75 @@ ReportTemplate receiptReport()
     return report;
 }
 
+ReportTemplate pastReceiptReport()
+{
+    ReportTemplate report;
+    report.name = QStringLiteral("Fisim");
+    report.page.width = 80;
+    report.page.height = 297;
+    report.page.endless = true;
+    report.page.margins = QMarginsF(5, 5, 5, 5);
+
+    const auto wrapped = [](ReportObject object) {
+        object.wordWrap = true;
+        object.stretch = true;
+        return object;
+    };
+    report.bands.append(reportBand(
+        Kind::ReportTitle, QStringLiteral("ReportTitle1"), 24,
+        {reportText({30, 0, 40, 3.5}, field(shop, QStringLiteral("KisiAdi")), 11, false, ReportHAlign::Right),
+         reportText({30, 3.7, 40, 3.5}, field(shop, QStringLiteral("TelefonNumarasi")), 11, false, ReportHAlign::Right),
+         wrapped(reportText({0, 8, 70, 8}, field(shop, QStringLiteral("UreticiAdi")), 28, false, ReportHAlign::Center)),
+         reportText({0, 18, 22, 3.5}, QStringLiteral("[Date]"), 11),
+         reportText({22, 18, 18, 3.5}, QStringLiteral("[Time]"), 11),
+         reportText({40, 18, 13, 3.5}, QStringLiteral("Fiş No :"), 12, false, ReportHAlign::Right),
+         reportText({53, 18, 17, 3.5}, field(saleLines, QStringLiteral("SatisNo")), 12)}));
+
+    const QRectF nameColumn(0, 0, 40, 3.7);
+    const QRectF quantityColumn(40.5, 0, 11, 3.7);
+    const QRectF amountColumn(52, 0, 18, 3.7);
+    const auto title = [](const QRectF& column) { return QRectF(column.left(), 1.5, column.width(), 3.5); };
+    report.bands.append(
+        reportBand(Kind::PageHeader, QStringLiteral("PageHeader1"), 7,
+                   {reportText(title(nameColumn), QStringLiteral("Ürün Adı"), 12),
+                    reportText(title(quantityColumn), QStringLiteral("Adet"), 12, false, ReportHAlign::Right),
+                    reportText(title(amountColumn), QStringLiteral("Fiyat"), 12, false, ReportHAlign::Right),
+                    reportLine(0, 6, 70)}));
+
+    ReportBand lines = reportBand(
+        Kind::MasterData, QStringLiteral("MasterData1"), 3.7,
+        {wrappedName(nameColumn, field(saleLines, QStringLiteral("UrunAdi")), 11),
+         reportText(quantityColumn, field(saleLines, QStringLiteral("BirimAdedi")), 11, false, ReportHAlign::Right),
+         moneyText(amountColumn, field(saleLines, QStringLiteral("UrunSatisTutari")), 11)});
+    lines.dataSet = saleLines;
+    report.bands.append(lines);
+
+    const QString total = sum(QStringLiteral("<%1.\"UrunSatisTutari\">").arg(saleLines), QStringLiteral("MasterData1"));
+    report.bands.append(
+        reportBand(Kind::Footer, QStringLiteral("Footer1"), 6,
+                   {reportLine(0, 1, 70),
+                    reportText({20, 1.5, 27, 3.7}, QStringLiteral("Toplam :"), 13, true, ReportHAlign::Right),
+                    moneyText({47, 1.5, 23, 3.7}, total, 13, true)}));
+    ReportBand discount =
+        reportBand(Kind::Footer, QStringLiteral("Indirim1"), 8,
+                   {reportText({10, 0.3, 37, 3.7}, QStringLiteral("İndirim :"), 13, true, ReportHAlign::Right),
+                    moneyText({47, 0.3, 23, 3.7}, QStringLiteral("[%1]").arg(receiptDiscount), 13, true),
+                    reportText({10, 4.1, 37, 3.7}, QStringLiteral("Ödenen :"), 13, true, ReportHAlign::Right),
+                    moneyText({47, 4.1, 23, 3.7}, QStringLiteral("[%1]").arg(receiptPaidTotal), 13, true)});
+    discount.visibleIf = receiptDiscount;
+    report.bands.append(discount);
+
+    report.bands.append(reportBand(
+        Kind::PageFooter, QStringLiteral("PageFooter1"), 20,
+        {wrapped(reportText({0, 0, 70, 3.5}, field(shop, QStringLiteral("Adres")), 9, false, ReportHAlign::Center)),
+         reportLine(0, 4, 70), reportText({0, 4.5, 40, 3}, QStringLiteral("KARVEN"), 7),
+         reportText({0, 7.2, 50, 2}, QStringLiteral("Satış ve stok takip programı"), 5),
+         reportText({0, 9.2, 50, 2}, QStringLiteral("KUVO Yazılım"), 5),
+         wrapped(
+             reportText({0, 12, 70, 3.5}, field(shop, QStringLiteral("Notlar")), 9, false, ReportHAlign::Center))}));
+    return report;
+}
+
 ReportTemplate barcodeLabelReport()
 {
     ReportTemplate report;

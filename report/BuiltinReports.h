@@ -15,6 +15,7 @@ inline const QString products = QStringLiteral("frxDBDatasetURUNLER");
 inline const QString lowStock = QStringLiteral("TUKENECEKURUNLER");
 inline const QString customers = QStringLiteral("frxDBDatasetMusteriler");
 inline const QString customerSaleLines = QStringLiteral("SATILANURUNLER");
+inline const QString saleLines = QStringLiteral("frxDBSatilanUrunler");
 inline const QString daySummary = QStringLiteral("frxDBDatasetGunOzeti");
 inline const QString daySummary2 = QStringLiteral("frxDBDatasetGunOzeti2");
 inline const QString importLabels = QStringLiteral("frxDBDatasetTABLE1");
@@ -29,6 +30,12 @@ inline const QString receiptPaidTotal = QStringLiteral("OdenenTutar");
 // sale's number), shop (one row: "UreticiAdi", "Notlar", "Adres"), receiptFooter (one row: "Alan1".."Alan3");
 // variables receiptDiscount and receiptPaidTotal.
 ReportTemplate receiptReport();
+
+// A past sale's receipt printed again, 80 mm roll, as long as its content. Data sets saleLines (the sale's lines
+// with "SatisNo", "UrunAdi", "BirimAdedi", "UrunSatisTutari") and shop (one row: "UreticiAdi", "KisiAdi",
+// "TelefonNumarasi", "Adres", "Notlar"); variables receiptDiscount and receiptPaidTotal, printed under "Toplam :"
+// when the discount is not zero.
+ReportTemplate pastReceiptReport();
 
 // The barcode label, 78 × 38 mm, one label per row of products ("UrunAdi", "BirimSatisFiyati",
 // "SeriNumarasi"), the barcode as EAN-13 when it is a valid EAN-13, else as Code 128.

@@ -1,6 +1,11 @@
 #include "shell/Mdiunit.h"
 
 #include "catalogue/UnitUrunKayit.h"
+#include "customers/UnitAylikOdemeler.h"
+#include "customers/UnitMasrafGiderler.h"
+#include "customers/UnitMusteriKayit.h"
+#include "customers/UnitSatisAyrintilari.h"
+#include "customers/UnitUrunSatisIptali.h"
 #include "data/Database.h"
 #include "data/SaleStore.h"
 #include "data/SettingsRowStore.h"
@@ -404,7 +409,7 @@ void TMdiForm::MenuYeniUrunClick()
 
 void TMdiForm::MenuYeniMusteriClick()
 {
-    openBackOffice(comingWindow(QStringLiteral("formMusteriKayit"), windowTitleOf(m_layout, 1)));
+    openBackOffice(new TformMusteriKayit(Database::connection()));
 }
 
 void TMdiForm::MenuUrunSatisClick()
@@ -414,7 +419,7 @@ void TMdiForm::MenuUrunSatisClick()
 
 void TMdiForm::MenuUrunSatisIptaliClick()
 {
-    openBackOffice(comingWindow(QStringLiteral("formUrunSatisIptali"), windowTitleOf(m_layout, 3)));
+    openBackOffice(new TformUrunSatisIptali(Database::connection()));
 }
 
 void TMdiForm::menuUrunBilgileriDClick()
@@ -436,7 +441,7 @@ void TMdiForm::sSpeedButton6Click()
 
 void TMdiForm::Masraflar1Click()
 {
-    openBackOffice(comingWindow(QStringLiteral("FormMasraflarGiderler"), windowTitleOf(m_layout, 7)));
+    openBackOffice(new TFormMasraflarGiderler(Database::connection()));
 }
 
 void TMdiForm::menuUreticiBilgileriDClick()
@@ -446,7 +451,7 @@ void TMdiForm::menuUreticiBilgileriDClick()
 
 void TMdiForm::MenuAylikOdemelerClick()
 {
-    openBackOffice(comingWindow(QStringLiteral("formAylikOdemeler"), windowTitleOf(m_layout, 9)));
+    openBackOffice(new TformAylikOdemeler(Database::connection()));
 }
 
 void TMdiForm::sSpeedButton10Click()
@@ -477,7 +482,7 @@ void TMdiForm::MenuBugununSatislariClick()
 
 void TMdiForm::MenuSatisAyrintilariClick()
 {
-    openBackOffice(comingWindow(QStringLiteral("formSatisAyrintilari"), windowTitleOf(m_layout, 13)));
+    openBackOffice(new TformSatisAyrintilari(Database::connection()));
 }
 
 void TMdiForm::sSpeedButton14Click()

@@ -161,12 +161,11 @@ TEST_F(MainWindowTest, BackOfficeTilesOpenInsideAndBringTheTilesBackWhenClosed)
     // The frame around it shows the program's icon, not the toolkit's.
     EXPECT_EQ(child->parentWidget()->windowIcon().pixmap(16).toImage(), programIcon().pixmap(16).toImage());
     EXPECT_NE(programIcon().pixmap(16).toImage(), QIcon().pixmap(16).toImage());
-    EXPECT_TRUE(part<QLabel>(child, QStringLiteral("mesajLabel"))->text() ==
-                QStringLiteral("Bu pencere hazırlanıyor."));
+    EXPECT_EQ(child->findChild<QLabel*>(QStringLiteral("mesajLabel")), nullptr) << "the customer card itself";
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(window->butonAdiRENK(), QStringLiteral("1"));
 
-    QTest::mouseClick(part<QPushButton>(child, QStringLiteral("kapatButton")), Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(child, QStringLiteral("Kapat")), Qt::LeftButton);
     flushDeletes();
     EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("formMusteriKayit")), nullptr);
     EXPECT_TRUE(tilesVisible(window));
