@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 
 namespace karven {
@@ -127,7 +128,7 @@ void TformAylikOdemeler::dSetMusterilerAfterScroll()
     const int row = selectedRow();
     if (row < 0)
         return;
-    if (!musteriAdi->hasFocus())
+    if (!m_typing && !musteriAdi->hasFocus())
         musteriAdi->setText(m_list->name(row));
     const QString debt = moneyText(m_list->debt(row));
     lBorc->setText(debt);
@@ -136,6 +137,8 @@ void TformAylikOdemeler::dSetMusterilerAfterScroll()
 
 void TformAylikOdemeler::musteriAdiChange()
 {
+    // The name of the customer found is not written over what is being typed.
+    const QScopedValueRollback<bool> typing(m_typing, true);
     if (!m_list->showNamesStartingWith(musteriAdi->text())) {
         prompt().error(m_list->lastErrorText(), Title, this);
         return;

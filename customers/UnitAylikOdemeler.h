@@ -43,6 +43,8 @@ protected:
 
 private:
     void FormCreate();
+
+    bool m_typing = false; // the user's typing in the search box is being answered
     // Loads the list anew and makes the customer musteriNo current, else the first.
     void reloadList(qint64 musteriNo);
     void selectFirst();

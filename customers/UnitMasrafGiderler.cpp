@@ -128,9 +128,9 @@ TFormMasraflarGiderler::TFormMasraflarGiderler(const QSqlDatabase& db, QWidget* 
     tarih2 = datePicker(this, QStringLiteral("tarih2"), QRect(830, 262, 150, 36));
     BtnZamanagore =
         button(QStringLiteral("BtnZamanagore"), QStringLiteral("Zamana Göre Bak"), QRect(520, 306, 200, 44), bold);
-    Label7 = label(QStringLiteral("Label7"), QStringLiteral("Zaman Aralığındaki"), QRect(730, 304, 160, 22), text);
-    Label8 = label(QStringLiteral("Label8"), QStringLiteral("Toplam Gideriniz"), QRect(730, 326, 160, 22), text);
-    Label6 = total(this, QStringLiteral("Label6"), QRect(880, 302, 130, 48));
+    Label7 = label(QStringLiteral("Label7"), QStringLiteral("Zaman Aralığındaki"), QRect(730, 304, 150, 22), text);
+    Label8 = label(QStringLiteral("Label8"), QStringLiteral("Toplam Gideriniz"), QRect(730, 326, 150, 22), text);
+    Label6 = total(this, QStringLiteral("Label6"), QRect(884, 302, 126, 48));
     for (QWidget* w : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(Label8), static_cast<QWidget*>(Label6)})
         w->hide();
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 
 namespace karven {
@@ -60,6 +61,7 @@ TformSatisAyrintilari::TformSatisAyrintilari(const QSqlDatabase& db, QWidget* pa
                                          QStringLiteral("Adresi"), QStringLiteral("Telefon No")},
                                         CustomerRowsModel::Order::ByNumber, this);
     DBGrid1 = grid(QStringLiteral("DBGrid1"), QRect(20, 58, 520, 196), m_customers, {70, 190, 150, 100});
+    DBGrid1->setColumnHidden(CustomerRowsModel::debtColumn, true);
     Label2 = label(QStringLiteral("Label2"), QStringLiteral("Satışlar :"), QRect(20, 262, 200, 22), text);
     m_sales = new ReceiptListModel(db, false, ReceiptListModel::Order::OldestFirst, this);
     DBGrid2 = grid(QStringLiteral("DBGrid2"), QRect(20, 286, 460, 276), m_sales, {80, 120, 130, 110});
@@ -125,7 +127,7 @@ void TformSatisAyrintilari::dSetMusterilerAfterScroll()
         selectRow(DBGrid2, 0); // the lines follow
     else
         m_lines->showNone();
-    if (!musteriAdi->hasFocus())
+    if (!m_typing && !musteriAdi->hasFocus())
         musteriAdi->setText(m_customers->name(row));
     QString error;
     const Currency spending = SaleStore(database()).spendingOf(musteriNo, &error);
@@ -136,6 +138,8 @@ void TformSatisAyrintilari::dSetMusterilerAfterScroll()
 
 void TformSatisAyrintilari::musteriAdiChange()
 {
+    // The name of the customer found is not written over what is being typed.
+    const QScopedValueRollback<bool> typing(m_typing, true);
     if (!m_customers->showNamesStartingWith(musteriAdi->text()))
         reportFailure(m_customers->lastErrorText());
     if (m_customers->rowCount() > 0) {

@@ -35,6 +35,8 @@ public:
 
 private:
     void FormCreate();
+
+    bool m_typing = false; // the user's typing in the search box is being answered
     void showNobody();
     void reportFailure(const QString& error);
 

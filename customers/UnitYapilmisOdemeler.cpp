@@ -44,7 +44,8 @@ TformYapilmisOdemeler::TformYapilmisOdemeler(const QSqlDatabase& db, qint64 must
     Label2 = new QLabel(name, this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setTextFormat(Qt::PlainText);
-    Label2->setGeometry(92, 12, 260, 22);
+    Label2->setGeometry(92, 6, 262, 44);
+    Label2->setWordWrap(true); // a name of fifty letters takes two lines
     Label2->setFont(pixelFont(QStringLiteral("Verdana"), 14, true));
 
     m_list = new PaymentListModel(db, this);
@@ -52,7 +53,7 @@ TformYapilmisOdemeler::TformYapilmisOdemeler(const QSqlDatabase& db, qint64 must
         prompt().error(m_list->lastErrorText(), QStringLiteral("KARVEN"), this);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(12, 44, 340, 360);
+    DBGrid1->setGeometry(12, 56, 340, 348);
     DBGrid1->setModel(m_list);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -15,8 +15,8 @@ QList<QueryListModel::Column> customerColumns(const QStringList& titles)
                                              {QStringLiteral("AdiSoyadi"), titles.value(1)},
                                              {QStringLiteral("FaturaAdresi"), titles.value(2)},
                                              {QStringLiteral("TelefonNumarasi"), titles.value(3)}};
-    if (titles.size() > 4)
-        columns.append({QStringLiteral("ToplamBorc"), titles.value(4), Kind::Money, Qt::AlignRight | Qt::AlignVCenter});
+    // The debt is read even where the list does not show it: the window shows it elsewhere.
+    columns.append({QStringLiteral("ToplamBorc"), titles.value(4), Kind::Money, Qt::AlignRight | Qt::AlignVCenter});
     return columns;
 }
 

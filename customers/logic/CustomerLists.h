@@ -17,8 +17,11 @@ class CustomerRowsModel : public QueryListModel
 
 public:
     enum class Order { ByName, ByNumber };
-    // titles: of MusteriNo, AdiSoyadi, FaturaAdresi, TelefonNumarasi and, when given, ToplamBorc.
+    // titles: of MusteriNo, AdiSoyadi, FaturaAdresi, TelefonNumarasi and ToplamBorc; a list that does not show the
+    // debt leaves its title out and hides the column debtColumn.
     CustomerRowsModel(const QSqlDatabase& db, const QStringList& titles, Order order, QObject* parent = nullptr);
+
+    static constexpr int debtColumn = 4;
 
     bool showAll();
     // The customers whose name starts with text, Turkish letter case ignored; "%" and "_" are plain letters.

@@ -1,6 +1,7 @@
 #include "CustomersFixture.h"
 
 #include "customers/logic/CustomerCard.h"
+#include "customers/logic/CustomerLists.h"
 
 using namespace karven;
 using namespace karven::test;
@@ -79,4 +80,36 @@ TEST_F(CustomersTest, CorrectionKeepsTheNumberAndTheDebt)
     EXPECT_FALSE(gone.saved);
     EXPECT_EQ(gone.message, QStringLiteral("Bu müşteri artık kayıtlı değil."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Musteriler")), 0);
+}
+
+TEST_F(CustomersTest, CustomerListsSearchByTheStartOfTheName)
+{
+    for (const char* name : {"Ödemiş Hanım", "Ali Çelik", "İsmail Öz", "ismet Kaya", "Zeki %50", "Ayşe Işık"})
+        seed().customer(QString::fromUtf8(name));
+    CustomerRowsModel byName(db(), {}, CustomerRowsModel::Order::ByName);
+    const auto names = [&byName] {
+        QStringList shown;
+        for (int row = 0; row < byName.rowCount(); ++row)
+            shown << byName.name(row);
+        return shown;
+    };
+    struct Case
+    {
+        const char* typed;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"ödemiş", {QStringLiteral("Ödemiş Hanım")}},
+        {"İS", {QStringLiteral("İsmail Öz"), QStringLiteral("ismet Kaya")}},
+        {"Çelik", {}},
+        {"zeki %", {QStringLiteral("Zeki %50")}},
+        {"%", {}},
+        {"",
+         {QStringLiteral("Ali Çelik"), QStringLiteral("Ayşe Işık"), QStringLiteral("İsmail Öz"),
+          QStringLiteral("ismet Kaya"), QStringLiteral("Ödemiş Hanım"), QStringLiteral("Zeki %50")}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(byName.showNamesStartingWith(QString::fromUtf8(c.typed))) << byName.lastErrorText().toStdString();
+        EXPECT_EQ(names(), c.found) << c.typed;
+    }
 }

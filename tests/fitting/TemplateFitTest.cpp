@@ -8,6 +8,7 @@
 #include "support/TextFitCheck.h"
 
 #include "catalogue/logic/LabelPrinting.h"
+#include "customers/logic/PastReceipt.h"
 #include "data/ProductStore.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportPainter.h"
@@ -102,6 +103,16 @@ const std::vector<TemplateUnderTest>& templatesUnderTest()
              const Session cashier{QStringLiteral("ŞÜKRÜ ÇAĞLAYANGİL ÖZDEMİROĞLU"), QStringLiteral("Kasiyer 5")};
              return receiptData(largestSale(), shop,
                                 receiptFooterLines(cashier, PaymentType::Veresiye, largest::customerName));
+         }},
+        {"PastReceipt", pastReceiptReport,
+         [] {
+             ShopInfo shop;
+             shop.UreticiAdi = largest::shopName;
+             shop.KisiAdi = QStringLiteral("ŞÜKRÜ ÇAĞLAYANGİL ÖZDEMİROĞLU");
+             shop.TelefonNumarasi = QStringLiteral("0 (462) 999 99 99");
+             shop.Adres = QStringLiteral("ATATÜRK MAHALLESİ GÜLBAHÇE SOKAĞI NO 999 DAİRE 99 ÇARŞIBAŞI TRABZON");
+             shop.Notlar = QStringLiteral("BİZİ TERCİH ETTİĞİNİZ İÇİN TEŞEKKÜR EDERİZ, YİNE BEKLERİZ");
+             return pastReceiptData(largestSale(), shop);
          }},
         {"BarcodeLabel", barcodeLabelReport,
          [] { return labelData(ProductStore(Database::connection()).withButtons()); }},

@@ -13,6 +13,12 @@
 #include "catalogue/UnitExcelAktar.h"
 #include "catalogue/UnitFiyatDegisiklikleri.h"
 #include "catalogue/UnitUrunKayit.h"
+#include "customers/UnitAylikOdemeler.h"
+#include "customers/UnitMasrafGiderler.h"
+#include "customers/UnitMusteriKayit.h"
+#include "customers/UnitSatisAyrintilari.h"
+#include "customers/UnitUrunSatisIptali.h"
+#include "customers/UnitYapilmisOdemeler.h"
 #include "data/ParkedCartStore.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
@@ -36,6 +42,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -134,6 +142,40 @@ struct WindowUnderTest
 std::ostream& operator<<(std::ostream& out, const WindowUnderTest& window)
 {
     return out << window.name;
+}
+
+// A back-office window the main window opened, by its objectName.
+QWidget* openedBackOffice(Till& till, const char* name)
+{
+    return till.part(till.mainWindow.get(), QString::fromLatin1(name));
+}
+
+// The largest customer's credit sale of the two largest products, a payment and an expense, all of the largest
+// amounts, dated today.
+void seedLargestHistory()
+{
+    using namespace largest;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const auto exec = [](const QString& statement, const QVariantList& values) {
+        QSqlQuery q(Database::connection());
+        q.prepare(statement);
+        for (const QVariant& value : values)
+            q.addBindValue(value);
+        EXPECT_TRUE(q.exec()) << statement.toStdString() << q.lastError().text().toStdString();
+    };
+    exec(QStringLiteral("INSERT INTO Satislar (SatisNo, MusteriNo, SatisTarihi, ToplamTutar, Kazanc, SatisTipi) "
+                        "VALUES (999999, ?, ?, ?, ?, 'VERESIYE')"),
+         {customerNumber, today, raw(price), raw(price)});
+    for (const QString& name : {productName, productName2}) {
+        exec(QStringLiteral("INSERT INTO SatilanUrunler (SatisNo, UrunNo, UrunAdi, BirimAdedi, UrunSatisTutari, "
+                            "SatisTarihi, MusteriNo) VALUES (999999, ?, ?, ?, ?, ?, ?)"),
+             {productNumber, name, raw(quantity), raw(price), today, customerNumber});
+    }
+    exec(QStringLiteral("INSERT INTO Odemeler (MusteriNo, OdemeMiktari, OdemeTarihi) VALUES (?, ?, ?)"),
+         {customerNumber, raw(price), today});
+    exec(QStringLiteral("INSERT INTO MasrafGiderler (Kimlik, Tarih, Miktar, GiderAdi, GiderAciklamasi) "
+                        "VALUES (999999, ?, ?, ?, ?)"),
+         {today, raw(price), productName + productName2, customerName + groupName});
 }
 
 // The sale screen's current line is the first, the line with the largest price.
@@ -259,9 +301,61 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
         {"PlaceholderWindow",
          [](Till& till) -> QWidget* {
              till.saleScreen->hide();
-             till.mainWindow->MenuYeniMusteriClick();
+             till.mainWindow->menuUrunBilgileriDClick();
              QMdiSubWindow* sub = till.mainWindow->findChild<QMdiSubWindow*>();
              return sub ? sub->widget() : nullptr;
+         }},
+        {"CustomerCard",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->MenuYeniMusteriClick();
+             return openedBackOffice(till, "formMusteriKayit");
+         }},
+        {"DebtPayments",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->MenuAylikOdemelerClick();
+             QWidget* window = openedBackOffice(till, "formAylikOdemeler");
+             till.type(window, QStringLiteral("yapilanOdeme"), QStringLiteral("999999999,99"));
+             return window;
+         }},
+        {"PaymentsMade",
+         [](Till& till) -> QWidget* {
+             seedLargestHistory();
+             till.saleScreen->hide();
+             till.mainWindow->MenuAylikOdemelerClick();
+             if (QWidget* window = openedBackOffice(till, "formAylikOdemeler"))
+                 QTest::mouseClick(till.part(window, QStringLiteral("odemeler")), Qt::LeftButton);
+             return Till::window(QStringLiteral("formYapilmisOdemeler"));
+         }},
+        {"CustomerSales",
+         [](Till& till) -> QWidget* {
+             seedLargestHistory();
+             till.saleScreen->hide();
+             till.mainWindow->MenuSatisAyrintilariClick();
+             return openedBackOffice(till, "formSatisAyrintilari");
+         }},
+        {"Returns",
+         [](Till& till) -> QWidget* {
+             seedLargestHistory();
+             till.saleScreen->hide();
+             till.mainWindow->MenuUrunSatisIptaliClick();
+             QWidget* window = openedBackOffice(till, "formUrunSatisIptali");
+             if (auto* box = till.part<QComboBox>(window, QStringLiteral("comboMusteriAdi"))) {
+                 box->setCurrentIndex(1);
+                 emit box->activated(1);
+             }
+             return window;
+         }},
+        {"Expenses",
+         [](Till& till) -> QWidget* {
+             seedLargestHistory();
+             till.saleScreen->hide();
+             till.mainWindow->Masraflar1Click();
+             QWidget* window = openedBackOffice(till, "FormMasraflarGiderler");
+             if (QWidget* period = till.part(window, QStringLiteral("BtnZamanagore")))
+                 QTest::mouseClick(period, Qt::LeftButton);
+             return window;
          }},
         {"PasswordSettings",
          [](Till& till) -> QWidget* {
