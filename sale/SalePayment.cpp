@@ -5,7 +5,6 @@
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitDialog.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/logic/AppContext.h"
 
 #include <QPointer>
 
@@ -44,7 +43,7 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
         prompt().warning(warning, QStringLiteral("KARVEN"), opener);
     ReportData data;
     QString error;
-    bool done = receiptData(sale.database(), posted, AppContext::instance().session, &data, &error);
+    bool done = receiptData(sale.database(), posted, sale.session(), &data, &error);
     if (done && receipt == Receipt::Print) {
         done = SalePayment::output().print(report, data, settings.printer, &error);
         outcome.printed = done;
@@ -61,8 +60,7 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
 
 } // namespace
 
-bool ReceiptOutput::print(const ReportTemplate& report, const ReportData& data, const QString& printer,
-                          QString* error)
+bool ReceiptOutput::print(const ReportTemplate& report, const ReportData& data, const QString& printer, QString* error)
 {
     return printReport(report, data, printer, error);
 }

@@ -14,7 +14,6 @@
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CashierSale.h"
 #include "sale/logic/SaleScreenLayout.h"
-#include "shell/logic/AppContext.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -68,8 +67,8 @@ QFont arial(int pixels, bool bold = false)
 
 } // namespace
 
-TFormUrunSatis::TFormUrunSatis(const QSqlDatabase& db, QWidget* parent)
-    : QWidget(parent), m_db(db), m_sale(std::make_unique<CashierSale>(db))
+TFormUrunSatis::TFormUrunSatis(const QSqlDatabase& db, const Session& session, QWidget* parent)
+    : QWidget(parent), m_db(db), m_session(session), m_sale(std::make_unique<CashierSale>(db, session))
 {
     setObjectName(QStringLiteral("FormUrunSatis"));
     setWindowTitle(QStringLiteral("Ürün Satışı - POS"));
@@ -81,8 +80,11 @@ TFormUrunSatis::TFormUrunSatis(const QSqlDatabase& db, QWidget* parent)
 TFormUrunSatis::~TFormUrunSatis()
 {
     m_scale.close();
-    if (AppContext::instance().saleScreen == this)
-        AppContext::instance().saleScreen = nullptr;
+}
+
+void TFormUrunSatis::setCustomerDisplay(CustomerDisplayLink* display)
+{
+    m_sale->setCustomerDisplay(display);
 }
 
 void TFormUrunSatis::constructionStep(const std::function<void()>& step)
@@ -421,10 +423,9 @@ void TFormUrunSatis::resetForOpening()
     focusBarcode();
 }
 
-std::unique_ptr<TFormUrunSatis> createSaleScreen()
+std::unique_ptr<TFormUrunSatis> createSaleScreen(const Session& session)
 {
-    auto screen = std::make_unique<TFormUrunSatis>(Database::connection());
-    AppContext::instance().saleScreen = screen.get();
+    auto screen = std::make_unique<TFormUrunSatis>(Database::connection(), session);
     connectSaleScreenWindows(*screen);
     const QList<QRect> monitors = ScreenMetrics::monitors();
     if (!monitors.isEmpty())

@@ -9,7 +9,6 @@
 #include "sale/UnitARATOPLAM.h"
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/logic/AppContext.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>

@@ -8,7 +8,6 @@
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/logic/AppContext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -91,8 +90,7 @@ void TFormUrunSatis::buildMenus()
 
 void TFormUrunSatis::Button3Click()
 {
-    const Session& session = AppContext::instance().session;
-    const int cashier = session.cashierNumber();
+    const int cashier = m_session.cashierNumber();
     if (cashier != 0) {
         if (prompt().question(kTitle, QStringLiteral("Programı Kapatmak İstediğinizden Emin misiniz ?"), this)) {
             QString error;

@@ -4,7 +4,6 @@
 #include "platform/Beeper.h"
 #include "platform/Formats.h"
 #include "platform/Prompt.h"
-#include "shell/logic/AppContext.h"
 
 #include <QDateTime>
 
@@ -29,7 +28,8 @@ void announce(const SaleResult& result, QWidget* parent)
         prompt().information(result.message, QStringLiteral("KARVEN"), parent);
 }
 
-CashierSale::CashierSale(const QSqlDatabase& db, QObject* parent) : QObject(parent), m_db(db), m_cart(db)
+CashierSale::CashierSale(const QSqlDatabase& db, const Session& session, QObject* parent)
+    : QObject(parent), m_db(db), m_session(session), m_cart(db)
 {
     m_total = m_cart.total();
 }
@@ -66,9 +66,9 @@ void CashierSale::totalMoved()
 {
     const QString text = totalText();
     emit totalChanged(text);
-    if (CustomerDisplayLink* display = AppContext::instance().activeCustomerDisplay()) {
-        display->showSaleTotal(text);
-        display->refreshCart();
+    if (m_display) {
+        m_display->showSaleTotal(text);
+        m_display->refreshCart();
     }
 }
 
@@ -309,8 +309,7 @@ std::optional<Currency> CashierSale::parseMultiplier(const QString& text, QStrin
     if (text.trimmed().isEmpty())
         return Currency::fromUnits(1);
     // A point is refused rather than read as thousands: "1.5" typed for one and a half must not sell 15.
-    const std::optional<Currency> value =
-        text.contains(QLatin1Char('.')) ? std::nullopt : parseAmount(text);
+    const std::optional<Currency> value = text.contains(QLatin1Char('.')) ? std::nullopt : parseAmount(text);
     if (!value || *value <= Currency()) {
         if (error)
             *error = BadMultiplier;
@@ -323,8 +322,7 @@ std::optional<Currency> CashierSale::parseScaleReading(const QString& text, QStr
 {
     QString decimal = text.trimmed();
     decimal.replace(QLatin1Char('.'), QLatin1Char(','));
-    const std::optional<Currency> value =
-        decimal.count(QLatin1Char(',')) > 1 ? std::nullopt : parseAmount(decimal);
+    const std::optional<Currency> value = decimal.count(QLatin1Char(',')) > 1 ? std::nullopt : parseAmount(decimal);
     if (!value || *value <= Currency()) {
         if (error)
             *error = BadWeight;
@@ -414,7 +412,7 @@ SaleResult CashierSale::post(PaymentType type, Sale* posted)
     if (type == PaymentType::Veresiye && m_customerNo <= 0)
         return SaleResult::refused(QStringLiteral("Lütfen Önce Müşteriyi Seçiniz."));
 
-    const Session& session = AppContext::instance().session;
+    const Session& session = m_session;
     SaleRequest request;
     request.payment = type;
     request.discount = m_discount;

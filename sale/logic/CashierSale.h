@@ -4,6 +4,8 @@
 #include "data/ProductStore.h"
 #include "data/SaleStore.h"
 #include "platform/Currency.h"
+#include "sale/logic/CustomerDisplayLink.h"
+#include "shell/logic/Session.h"
 
 #include <QList>
 #include <QObject>
@@ -36,23 +38,23 @@ void announce(const SaleResult& result, QWidget* parent = nullptr);
 struct AddResult : SaleResult
 {
     enum class Outcome {
-        Added,             // a line was appended; line holds it
-        NotFound,          // no such product: beep and "Bu Ürün Kayıtlı Değil."
-        PriceCheck,        // price-check mode: nothing added, product/price are for the price window
-        EmptyButton,       // quick-sale button without a product: the window offers to put one on it
-        Refused,           // a quantity or price that is not valid: message, nothing added
-        Ignored,           // empty input: nothing happens at all
+        Added,       // a line was appended; line holds it
+        NotFound,    // no such product: beep and "Bu Ürün Kayıtlı Değil."
+        PriceCheck,  // price-check mode: nothing added, product/price are for the price window
+        EmptyButton, // quick-sale button without a product: the window offers to put one on it
+        Refused,     // a quantity or price that is not valid: message, nothing added
+        Ignored,     // empty input: nothing happens at all
     };
     Outcome outcome = Outcome::Ignored;
-    std::optional<CartLine> line;      // Added
-    std::optional<Product> product;    // Added, PriceCheck
-    Currency price;                    // PriceCheck: the price of the active price mode
+    std::optional<CartLine> line;   // Added
+    std::optional<Product> product; // Added, PriceCheck
+    Currency price;                 // PriceCheck: the price of the active price mode
 };
 
 // The cashier's sale in progress, without widgets: the cart (kept in the database, so a crash loses
 // nothing), its total, the discount, the multiplier of the next line, the customer of a credit sale, the
 // price mode and the price-check mode. The sale screen drives it and shows what its signals report; it
-// also writes the total to the customer display when one is active (AppContext).
+// also writes the total to the customer display while one is handed to it.
 class CashierSale : public QObject
 {
     Q_OBJECT
@@ -67,7 +69,12 @@ public:
     static constexpr int MultiplierButtonCount = 8;
 
     // Recounts the total from the cart's lines (a cart left by a crash is kept, with its true total).
-    explicit CashierSale(const QSqlDatabase& db, QObject* parent = nullptr);
+    // session is who signed in (it may be filled in later, by the start-up sign-in); posting records it.
+    CashierSale(const QSqlDatabase& db, const Session& session, QObject* parent = nullptr);
+
+    const Session& session() const { return m_session; }
+    // The customer display to keep up to date; nullptr while the second screen is off.
+    void setCustomerDisplay(CustomerDisplayLink* display) { m_display = display; }
 
     // --- Cart and total -------------------------------------------------------------------------
     QList<CartLine> lines(QString* error = nullptr) const;
@@ -150,7 +157,7 @@ public:
 
     // --- Posting --------------------------------------------------------------------------------
     // Posts the cart as one sale (all or nothing) with the current discount, customer (credit) and the
-    // signed-in user of AppContext; on success clears the sale. On failure nothing is written, the cart
+    // signed-in user; on success clears the sale. On failure nothing is written, the cart
     // and the discount stay, and the result carries a Turkish message.
     SaleResult post(PaymentType type, Sale* posted = nullptr);
 
@@ -172,11 +179,12 @@ signals:
     void priceCheckModeChanged(bool on);
 
 private:
-    AddResult addFound(const std::optional<Product>& product, const QString& lookupError,
-                       const QString& scaleReading);
+    AddResult addFound(const std::optional<Product>& product, const QString& lookupError, const QString& scaleReading);
     void totalMoved();
 
     QSqlDatabase m_db;
+    const Session& m_session;
+    CustomerDisplayLink* m_display = nullptr;
     CartStore m_cart;
     Currency m_total;
     QString m_discountText;

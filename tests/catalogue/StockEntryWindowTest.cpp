@@ -94,7 +94,8 @@ TEST_F(StockEntryWindow, EnteredProductIsSoldAtTheTill)
 
     // At the till: scan, Enter, "NAKİT" without a receipt.
     SettingsStore().setValue(QStringLiteral("NakitSatisFisi"), QStringLiteral("4"));
-    TFormUrunSatis till(db());
+    const Session nobody;
+    TFormUrunSatis till(db(), nobody);
     connectSaleScreenWindows(till);
     till.show();
     auto* barcode = part<QLineEdit>(&till, "seriNumarasi");

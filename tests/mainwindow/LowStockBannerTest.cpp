@@ -4,7 +4,6 @@
 #include "platform/SettingsStore.h"
 #include "report/ui/ReportPreview.h"
 #include "shell/Mdiunit.h"
-#include "shell/logic/AppContext.h"
 #include "support/FakePrinterSink.h"
 
 #include <QApplication>
@@ -73,7 +72,6 @@ protected:
     void SetUp() override
     {
         QFile::remove(SettingsStore().filePath());
-        AppContext::instance().reset();
         ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
         ProgramDatabase::exec(QStringLiteral("UPDATE Ureticiler SET UreticiAdi = 'ŞAHİN MARKET' WHERE UreticiNo = 1"));
         form.show();
@@ -84,7 +82,8 @@ protected:
     }
 
     ProgramDatabase db;
-    TMdiForm form;
+    Session session;
+    TMdiForm form{session};
     QLabel* banner = nullptr;
     QLabel* closePicture = nullptr;
 };

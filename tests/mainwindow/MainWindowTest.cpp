@@ -6,7 +6,6 @@
 #include "shell/Mdiunit.h"
 #include "shell/PlaceholderWindow.h"
 #include "shell/logic/AccountStore.h"
-#include "shell/logic/AppContext.h"
 #include "shell/logic/DatabaseConnection.h"
 #include "support/FakePrinterSink.h"
 #include "support/TestEnvironment.h"
@@ -93,7 +92,6 @@ protected:
     void SetUp() override
     {
         QFile::remove(SettingsStore().filePath());
-        AppContext::instance().reset();
         ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
     }
 
@@ -109,12 +107,13 @@ protected:
 
     TMdiForm* open()
     {
-        form = std::make_unique<TMdiForm>();
+        form = std::make_unique<TMdiForm>(session);
         form->show();
         return form.get();
     }
 
     ProgramDatabase db;
+    Session session;
     std::unique_ptr<TMdiForm> form;
 };
 
@@ -305,7 +304,7 @@ TEST_F(MainWindowTest, BackgroundPictureFromTheSettings)
 
 TEST_F(MainWindowTest, TheConnectionEditorShowsForTheAdministratorAndSwitchesSafely)
 {
-    AppContext::instance().session = Session{QStringLiteral("Ayşe"), QStringLiteral("Kasiyer 2")};
+    session = Session{QStringLiteral("Ayşe"), QStringLiteral("Kasiyer 2")};
     TMdiForm* window = open();
     auto* picture = part<QLabel>(window, QStringLiteral("Image2"));
     auto* edit = part<QLineEdit>(window, QStringLiteral("Edit1"));
@@ -313,7 +312,7 @@ TEST_F(MainWindowTest, TheConnectionEditorShowsForTheAdministratorAndSwitchesSaf
     QTest::mouseDClick(picture, Qt::LeftButton);
     EXPECT_FALSE(edit->isVisible());
 
-    AppContext::instance().session = Session{};
+    session = Session{};
     QTest::mouseDClick(picture, Qt::LeftButton);
     ASSERT_TRUE(edit->isVisible());
     EXPECT_TRUE(button->isVisible());
@@ -359,9 +358,9 @@ TEST_F(MainWindowTest, StartUpWithoutAccountsSignsNobodyIn)
 {
     TMdiForm* window = open();
     QSignalSpy ending(window, &TMdiForm::programEndRequested);
-    AppContext::instance().session = Session{QStringLiteral("eski"), QStringLiteral("Yönetici")};
+    session = Session{QStringLiteral("eski"), QStringLiteral("Yönetici")};
     window->Timer1Timer();
-    EXPECT_FALSE(AppContext::instance().session.isSignedIn());
+    EXPECT_FALSE(session.isSignedIn());
     EXPECT_EQ(openTopLevel("formSifreGirisi"), nullptr);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(ending.count(), 0);

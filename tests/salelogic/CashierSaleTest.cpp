@@ -27,7 +27,7 @@ public:
 
 TEST_F(CashierSaleTest, WorkedExampleCreditSaleWithDiscount)
 {
-    AppContext::instance().session = {QStringLiteral("Mehmet"), QStringLiteral("Kasiyer 2")};
+    m_session = {QStringLiteral("Mehmet"), QStringLiteral("Kasiyer 2")};
     m_sale->applyMultiplierCaption(QStringLiteral("3x"));
     ASSERT_EQ(scan(m_tea).outcome, AddResult::Outcome::Added);
     ASSERT_EQ(scan(m_sugar).outcome, AddResult::Outcome::Added);
@@ -304,7 +304,7 @@ TEST_F(CashierSaleTest, TotalIsRecountedFromALeftOverCart)
     scan(m_tea);
     scan(m_sugar);
     m_sale.reset();
-    CashierSale restarted(m_t.db());
+    CashierSale restarted(m_t.db(), m_session);
     EXPECT_EQ(restarted.total(), money("80"));
     EXPECT_EQ(restarted.totalText(), QStringLiteral("80,00"));
 }
@@ -312,10 +312,9 @@ TEST_F(CashierSaleTest, TotalIsRecountedFromALeftOverCart)
 TEST_F(CashierSaleTest, CustomerDisplayFollowsTheTotalOnlyWhenActive)
 {
     RecordingDisplay display;
-    AppContext::instance().customerDisplay = &display;
     scan(m_tea);
     EXPECT_TRUE(display.totals.isEmpty());
-    AppContext::instance().ikinciEkran = true;
+    m_sale->setCustomerDisplay(&display);
     scan(m_sugar);
     m_sale->setDiscountText(QStringLiteral("5"));
     EXPECT_EQ(display.totals, (QStringList{QStringLiteral("80,00"), QStringLiteral("75,00")}));

@@ -162,7 +162,7 @@ TEST_F(SaleScreenTest, KapatForACashierEndsTheProgramAndSignsOut)
 {
     exec(QStringLiteral("UPDATE Ureticiler SET Alan3 = 1 WHERE UreticiNo = 1"));
     addProduct(QStringLiteral("SU"), "5", 25000);
-    AppContext::instance().session = Session{QStringLiteral("AYŞE"), QStringLiteral("Kasiyer 3")};
+    m_session = Session{QStringLiteral("AYŞE"), QStringLiteral("Kasiyer 3")};
     TFormUrunSatis& window = show();
     int ended = 0;
     int lowStock = 0;
@@ -193,7 +193,7 @@ TEST_F(SaleScreenTest, KapatForACashierEndsTheProgramAndSignsOut)
 TEST_F(SaleScreenTest, KapatForTheAdministratorHidesTheScreen)
 {
     addProduct(QStringLiteral("SU"), "5", 25000);
-    AppContext::instance().session = Session{QStringLiteral("YÖNETİCİ"), QStringLiteral("Yönetici")};
+    m_session = Session{QStringLiteral("YÖNETİCİ"), QStringLiteral("Yönetici")};
     TFormUrunSatis& window = show();
     int ended = 0;
     window.openers().endProgram = [&] { ++ended; };

@@ -58,7 +58,7 @@ protected:
     {
         ASSERT_TRUE(m_db.error().isEmpty()) << m_db.error().toStdString();
         ScreenMetrics::setForTesting({QRect(0, 0, 1920, 1080)});
-        m_sale = std::make_unique<CashierSale>(m_db.db());
+        m_sale = std::make_unique<CashierSale>(m_db.db(), m_session);
         m_saleScreen.setObjectName(QStringLiteral("FormUrunSatis"));
         m_saleScreen.resize(800, 600);
         m_saleScreen.show();
@@ -104,6 +104,7 @@ protected:
     test::ScriptedPrompt& shown() { return test::testPrompt(); }
 
     test::TestDatabase m_db;
+    Session m_session;
     std::unique_ptr<CashierSale> m_sale;
     QWidget m_saleScreen;
 };
