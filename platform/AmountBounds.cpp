@@ -4,6 +4,26 @@
 
 namespace karven::bounds {
 
+QString quantityName()
+{
+    return QStringLiteral("Miktar");
+}
+
+QString unitPriceName()
+{
+    return QStringLiteral("Birim fiyat");
+}
+
+QString lineAmountName()
+{
+    return QStringLiteral("Satır tutarı");
+}
+
+QString saleTotalName()
+{
+    return QStringLiteral("Satış toplamı");
+}
+
 QString maxQuantityText()
 {
     return QStringLiteral("99.999");

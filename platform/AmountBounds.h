@@ -12,16 +12,22 @@ namespace karven::bounds {
 inline constexpr Currency MaxQuantity = Currency::fromUnits(99'999);
 inline constexpr Currency MaxAmount = Currency::fromRaw(9'999'999'999'900); // 999.999.999,99
 
+// What the till bounds, as its messages name it.
+QString quantityName();   // "Miktar"
+QString unitPriceName();  // "Birim fiyat"
+QString lineAmountName(); // "Satır tutarı"
+QString saleTotalName();  // "Satış toplamı"
+
 // The limits as the messages write them: "99.999" and "999.999.999,99".
 QString maxQuantityText();
 QString maxAmountText();
 
 // "<what> en fazla 99.999 olabilir." when quantity is above the limit; empty otherwise.
-QString quantityLimitMessage(Currency quantity, const QString& what = QStringLiteral("Miktar"));
+QString quantityLimitMessage(Currency quantity, const QString& what = quantityName());
 // "<what> en fazla 999.999.999,99 olabilir." when amount is above the limit; empty otherwise.
 QString amountLimitMessage(Currency amount, const QString& what);
 // The same for a typed text whose number has more digits than any amount can (parseAmount's tooLarge).
-QString quantityTooLargeText(const QString& what = QStringLiteral("Miktar"));
+QString quantityTooLargeText(const QString& what = quantityName());
 QString amountTooLargeText(const QString& what);
 
 } // namespace karven::bounds

@@ -106,7 +106,7 @@ void TFormTUTARGIR::Label14Click()
 void TFormTUTARGIR::Label3Click()
 {
     QString error;
-    const std::optional<Currency> value = keypadValue(sEdit1->text(), &error);
+    const std::optional<Currency> value = keypadValue(sEdit1->text(), m_kind, &error);
     if (!value) {
         prompt().information(error, QStringLiteral("KARVEN"), this);
         return;

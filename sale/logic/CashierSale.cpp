@@ -1,6 +1,7 @@
 #include "sale/logic/CashierSale.h"
 
 #include "data/Database.h"
+#include "platform/AmountBounds.h"
 #include "platform/Beeper.h"
 #include "platform/Formats.h"
 #include "platform/Prompt.h"
@@ -309,10 +310,11 @@ std::optional<Currency> CashierSale::parseMultiplier(const QString& text, QStrin
     if (text.trimmed().isEmpty())
         return Currency::fromUnits(1);
     // A point is refused rather than read as thousands: "1.5" typed for one and a half must not sell 15.
-    const std::optional<Currency> value = text.contains(QLatin1Char('.')) ? std::nullopt : parseAmount(text);
+    bool tooLarge = false;
+    const std::optional<Currency> value = text.contains(QLatin1Char('.')) ? std::nullopt : parseAmount(text, &tooLarge);
     if (!value || *value <= Currency()) {
         if (error)
-            *error = BadMultiplier;
+            *error = tooLarge ? bounds::quantityTooLargeText() : BadMultiplier;
         return std::nullopt;
     }
     return value;

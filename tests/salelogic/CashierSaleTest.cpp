@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 using namespace karven;
 using namespace karven::test;
 
@@ -336,4 +338,57 @@ TEST_F(CashierSaleTest, CreditNeedsACustomerAndCashIgnoresOne)
     EXPECT_EQ(posted.header.SatisTipi, QStringLiteral("KART"));
     EXPECT_EQ(posted.header.KullaniciAdi, QString());
     EXPECT_EQ(debt(), money("50"));
+}
+
+TEST_F(CashierSaleTest, AmountsBeyondTheirLimitsAreRefusedWithTheLimitAndNothingIsWritten)
+{
+    const Product television = product("Televizyon", "8690009", "2000", "5");
+    const Product diamond = product("Pırlanta", "8690010", "600000000", "1");
+    const auto teaLine = [&] { return m_sale->lines().first().UrunSatisNo; };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before; // brings the cart up to the limit
+        std::function<SaleResult()> refused;
+        const char* message;
+    };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"a scanned barcode in the multiplier box", [&] { m_sale->setMultiplierText(QStringLiteral("8690000000001")); },
+         [&] { return SaleResult(scan(television)); }, "Miktar en fazla 99.999 olabilir."},
+        {"a number longer than any amount in the multiplier box",
+         [&] { m_sale->setMultiplierText(QStringLiteral("86900000000000001")); },
+         [&] { return SaleResult(scan(television)); }, "Miktar en fazla 99.999 olabilir."},
+        {"the keypad's quantity", nothing,
+         [&] { return m_sale->changeLine(teaLine(), Currency::fromUnits(8690000000001LL), money("10")); },
+         "Miktar en fazla 99.999 olabilir."},
+        {"the keypad's unit price", nothing,
+         [&] { return m_sale->changeLine(teaLine(), money("1"), Currency::fromUnits(1000000000)); },
+         "Birim fiyat en fazla 999.999.999,99 olabilir."},
+        {"a line amount", nothing, [&] { return m_sale->changeLine(teaLine(), money("2"), money("600000000")); },
+         "Satır tutarı en fazla 999.999.999,99 olabilir."},
+        {"the sale's total", [&] { ASSERT_TRUE(scan(diamond).ok); }, [&] { return SaleResult(scan(diamond)); },
+         "Satış toplamı en fazla 999.999.999,99 olabilir."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_sale->clear().ok);
+        ASSERT_EQ(scan(m_tea).outcome, AddResult::Outcome::Added);
+        c.before();
+        const QList<CartLine> before = m_sale->lines();
+        const Currency total = m_sale->total();
+
+        const SaleResult result = c.refused();
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, QString::fromUtf8(c.message));
+        const QList<CartLine> after = m_sale->lines();
+        ASSERT_EQ(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].BirimAdedi, before[i].BirimAdedi);
+            EXPECT_EQ(after[i].BirimSatisFiyati, before[i].BirimSatisFiyati);
+            EXPECT_EQ(after[i].UrunSatisTutari, before[i].UrunSatisTutari);
+        }
+        EXPECT_EQ(m_sale->total(), total);
+        EXPECT_EQ(m_cart.total(), total);
+    }
 }

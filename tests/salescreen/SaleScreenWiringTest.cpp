@@ -196,7 +196,8 @@ TEST_F(SaleScreenWindows, LineKeypadsWantACartThenSetTheCurrentLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(grid()->model()->index(0, 1)).center());
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualRect(grid()->model()->index(0, 1)).center());
         ASSERT_EQ(currentRow(), 0);
         QWidget* keypad = openFromScreen(c.button, "FormTUTARGIR");
         ASSERT_TRUE(keypad);
@@ -382,4 +383,26 @@ TEST_F(SaleScreenWindows, PriceCheckShowsThePriceWindowInsteadOfALine)
     // The check was for one article: the next scan sells.
     scan(QStringLiteral("77"));
     EXPECT_EQ(grid()->model()->rowCount(), 1);
+}
+
+TEST_F(SaleScreenWindows, AScannedBarcodeTypedAsTheLineQuantityIsRefusedWithItsLimit)
+{
+    addProduct(QStringLiteral("TELEVİZYON"), "8690000000001", 20000000); // 2.000,00
+    showWired();
+    scan(QStringLiteral("8690000000001"));
+    ASSERT_EQ(total(), QStringLiteral("2.000,00"));
+
+    QWidget* keypad = openFromScreen("sSpeedButton23", "FormTUTARGIR");
+    ASSERT_TRUE(keypad);
+    QTest::keyClicks(keypad->findChild<QLineEdit*>(QStringLiteral("sEdit1")), QStringLiteral("8690000000001"));
+    tap(keypad, "Label3"); // TAMAM
+    EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Miktar en fazla 99.999 olabilir.")});
+    tap(keypad, "Label7"); // VAZGEÇ
+    expectBackOnTheScreen("FormTUTARGIR");
+
+    ASSERT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 2), QStringLiteral("1"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("2.000,00"));
+    EXPECT_EQ(total(), QStringLiteral("2.000,00"));
+    EXPECT_EQ(scalar("SELECT BirimAdedi FROM GeciciSatilanUrunler").toLongLong(), 10000);
 }
