@@ -168,7 +168,7 @@ void TFormBeklemeyeAlma::slotPressed(int slot)
             return;
         }
         m_action[slot - 1]->setText(ParkedCarts::parkCaption());
-        m_sale.recount();
+        announce(m_sale.recount(), this);
         emit recalled(slot);
         close();
         return;

@@ -178,7 +178,7 @@ void TFormFiyatlaSat::ButtonClick(int k)
         Edit1->setFocus();
         return;
     }
-    m_sale.recount();
+    announce(m_sale.recount(), this);
     emit sold(line);
     close();
 }

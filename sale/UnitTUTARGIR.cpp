@@ -36,8 +36,9 @@ const Key DigitKeys[] = {
 
 TFormTUTARGIR* TFormTUTARGIR::open(CashierSale& sale, qint64 urunSatisNo, AmountKind kind, QWidget* saleScreen)
 {
-    if (sale.isEmpty()) {
-        prompt().information(CashierSale::emptyCartText(), QStringLiteral("KARVEN"), saleScreen);
+    const SaleResult lines = sale.checkNotEmpty();
+    if (!lines.ok) {
+        announce(lines, saleScreen);
         return nullptr;
     }
     auto* keypad = new TFormTUTARGIR(sale, urunSatisNo, kind, saleScreen);
@@ -111,18 +112,10 @@ void TFormTUTARGIR::Label3Click()
         prompt().information(error, QStringLiteral("KARVEN"), this);
         return;
     }
-    const std::optional<CartLine> line = CartStore(m_sale.database()).line(m_urunSatisNo, &error);
-    if (!line) {
-        prompt().information(error.isEmpty() ? CashierSale::emptyCartText() : error, QStringLiteral("KARVEN"), this);
+    const SaleResult result = m_sale.setLineValue(m_urunSatisNo, m_kind, *value);
+    announce(result, this);
+    if (!result.ok)
         return;
-    }
-    const Currency quantity = m_kind == AmountKind::Quantity ? *value : line->BirimAdedi;
-    const Currency price = m_kind == AmountKind::Price ? *value : line->BirimSatisFiyati;
-    const SaleResult result = m_sale.changeLine(m_urunSatisNo, quantity, price);
-    if (!result.ok) {
-        announce(result, this);
-        return;
-    }
     emit applied(m_kind, *value);
     close();
 }

@@ -116,7 +116,7 @@ private:
     void BitBtn16Click();
     void showMultiplierSet(int set);
     // Key filters: true when the typed character is to be discarded.
-    bool indirimKeyPress(const QKeyEvent* event) const;
+    bool indirimKeyPress(const QKeyEvent* event);
     bool seriNumarasiKeyPress(const QKeyEvent* event) const;
     void BitBtn11Click();
     void BitBtn12Click();

@@ -22,6 +22,7 @@ namespace karven {
 namespace {
 
 const QString kTitle = QStringLiteral("KARVEN");
+const QString kStartingDiscount = QStringLiteral("0,00");
 
 bool isEnter(int key)
 {
@@ -60,6 +61,10 @@ void TFormUrunSatis::connectSale()
     });
     connectGuarded(Edit2, &QLineEdit::textEdited, this,
                    [this](const QString& text) { m_sale->setMultiplierText(text); });
+    // Every change of the customer box, typed, keyed on the keyboard or set from a list, first lets go of a
+    // customer it no longer names: a sale is never charged to a name that is not on show.
+    connectGuarded(comboMusteriAdi->lineEdit(), &QLineEdit::textChanged, this,
+                   [this](const QString& text) { m_sale->customerBoxChanged(text); });
 }
 
 void TFormUrunSatis::focusBarcode()
@@ -81,7 +86,7 @@ void TFormUrunSatis::showTotal()
 void TFormUrunSatis::cartChanged()
 {
     // The recount reports both: its cartChanged re-reads the grid, its totalChanged writes the total.
-    m_sale->recount();
+    announce(m_sale->recount(), this);
 }
 
 void TFormUrunSatis::afterCartChange()
@@ -261,15 +266,27 @@ void TFormUrunSatis::showMultiplierSet(int set)
 void TFormUrunSatis::indirimChange()
 {
     const SaleResult result = m_sale->setDiscountText(indirim->text());
+    if (!result.ok) {
+        // The refused text is taken back out: the box shows the discount that will be posted.
+        const QSignalBlocker blocker(indirim);
+        indirim->setText(m_sale->discountText());
+    }
     announce(result, this);
     showTotal();
 }
 
-bool TFormUrunSatis::indirimKeyPress(const QKeyEvent* event) const
+bool TFormUrunSatis::indirimKeyPress(const QKeyEvent* event)
 {
     // A discount is digits with at most one ",", never a leading one.
     if (!typesCharacter(event))
         return false;
+    // The starting "0,00" is no discount anyone typed: the first key replaces it, or "2" would make "0,002".
+    if (indirim->text() == kStartingDiscount && m_sale->discountText().isEmpty()) {
+        const QChar typed = event->text().at(0);
+        if (amountKeyAccepted(QString(), typed))
+            indirim->setText(QString(typed));
+        return true;
+    }
     return !amountKeyAccepted(indirim->text(), event->text().at(0));
 }
 

@@ -1,5 +1,6 @@
 #include "sale/logic/CashierSale.h"
 
+#include "data/CustomerStore.h"
 #include "data/Database.h"
 #include "platform/AmountBounds.h"
 #include "platform/Beeper.h"
@@ -15,6 +16,11 @@ namespace {
 const QString BadMultiplier = QStringLiteral("Çarpan sıfırdan büyük bir sayı olmalıdır (örnek: 2 veya 1,5).");
 const QString BadWeight = QStringLiteral("Terazi okuması geçerli bir ağırlık değil.");
 const QString NegativePrice = QStringLiteral("Ürünün satış fiyatı sıfırdan küçük olamaz.");
+const QString NoCustomer = QStringLiteral("Lütfen Önce Müşteriyi Seçiniz.");
+const QString SharedCustomerName = QStringLiteral("Bu adla birden fazla müşteri kayıtlı. Lütfen müşteriyi \"Cari "
+                                                  "Listesi\"nden seçiniz.");
+const QString DiscountTakenOff =
+    QStringLiteral("İndirim yeni toplam tutardan büyük olduğu için kaldırıldı. Gerekirse indirimi yeniden giriniz.");
 
 // The multiplier captions of the three sets, in button order.
 const int FirstOfSet[CashierSale::MultiplierSetCount] = {2, 10, 18};
@@ -52,15 +58,45 @@ Currency CashierSale::chargedTotal() const
 
 QString CashierSale::totalText() const
 {
-    return moneyText(chargedTotal());
+    return moneyText(m_labelShowsDiscount ? chargedTotal() : m_total);
 }
 
-void CashierSale::recount()
+SaleResult CashierSale::recount()
+{
+    // Windows that write the cart themselves (parking, free price) end with a recount: grids re-read it too.
+    return cartMoved();
+}
+
+SaleResult CashierSale::cartMoved()
 {
     m_total = m_cart.total();
-    // Windows that write the cart themselves (parking, free price) end with a recount: grids re-read it too.
+    m_labelShowsDiscount = false;
+    SaleResult result = SaleResult::success();
+    if (!SaleStore::discountError(m_discount.roundedToKurus(), m_total).isEmpty()) {
+        // A discount may never be more than what is bought: it goes, and the box with it.
+        m_discountText.clear();
+        m_discount = Currency();
+        emit discountTextChanged(m_discountText);
+        result.message = DiscountTakenOff;
+    }
     emit cartChanged();
     totalMoved();
+    return result;
+}
+
+SaleResult CashierSale::checkNotEmpty() const
+{
+    return isEmpty() ? SaleResult::refused(SaleStore::emptyCartText()) : SaleResult::success();
+}
+
+SaleResult CashierSale::checkPayment(PaymentType type) const
+{
+    const SaleResult lines = checkNotEmpty();
+    if (!lines.ok)
+        return lines;
+    if (type == PaymentType::Veresiye && m_customerNo <= 0)
+        return SaleResult::refused(NoCustomer);
+    return SaleResult::success();
 }
 
 void CashierSale::totalMoved()
@@ -171,6 +207,7 @@ AddResult CashierSale::addFound(const std::optional<Product>& product, const QSt
     if (!m_multiplierText.isEmpty())
         setMultiplierText(QStringLiteral("1"));
     m_total += line.UrunSatisTutari;
+    m_labelShowsDiscount = false;
     emit cartChanged();
     totalMoved();
 
@@ -191,15 +228,13 @@ qint64 CashierSale::provisionalReceiptNumber() const
 
 SaleResult CashierSale::deleteLine(qint64 urunSatisNo)
 {
-    if (isEmpty())
-        return SaleResult::refused(emptyCartText());
+    const SaleResult lines = checkNotEmpty();
+    if (!lines.ok)
+        return lines;
     QString error;
     if (!m_cart.remove(urunSatisNo, &error))
         return SaleResult::refused(error);
-    m_total = m_cart.total();
-    emit cartChanged();
-    totalMoved();
-    return SaleResult::success();
+    return cartMoved();
 }
 
 SaleResult CashierSale::changeLine(qint64 urunSatisNo, Currency quantity, Currency unitPrice)
@@ -211,15 +246,22 @@ SaleResult CashierSale::changeLine(qint64 urunSatisNo, Currency quantity, Curren
     QString error;
     std::optional<CartLine> line = m_cart.line(urunSatisNo, &error);
     if (!line)
-        return SaleResult::refused(error.isEmpty() ? emptyCartText() : error);
+        return error.isEmpty() ? checkNotEmpty() : SaleResult::refused(error);
     line->BirimAdedi = quantity;
     line->BirimSatisFiyati = unitPrice;
     if (!m_cart.update(*line, &error))
         return SaleResult::refused(error);
-    m_total = m_cart.total();
-    emit cartChanged();
-    totalMoved();
-    return SaleResult::success();
+    return cartMoved();
+}
+
+SaleResult CashierSale::setLineValue(qint64 urunSatisNo, AmountKind kind, Currency value)
+{
+    QString error;
+    const std::optional<CartLine> line = m_cart.line(urunSatisNo, &error);
+    if (!line)
+        return error.isEmpty() ? checkNotEmpty() : SaleResult::refused(error);
+    return kind == AmountKind::Quantity ? changeLine(urunSatisNo, value, line->BirimSatisFiyati)
+                                        : changeLine(urunSatisNo, line->BirimAdedi, value);
 }
 
 SaleResult CashierSale::clear()
@@ -228,6 +270,7 @@ SaleResult CashierSale::clear()
     const bool cleared = m_cart.clear(&error);
     clearCustomer();
     m_total = cleared ? Currency() : m_cart.total();
+    m_labelShowsDiscount = false;
     m_discountText.clear();
     m_discount = Currency();
     emit discountTextChanged(m_discountText);
@@ -248,10 +291,9 @@ SaleResult CashierSale::checkDiscountText(const QString& text, Currency total, C
             return SaleResult::refused(QStringLiteral("İndirim geçerli bir tutar değil."));
         discount = *parsed;
     }
-    if (discount.isNegative())
-        return SaleResult::refused(QStringLiteral("İndirim sıfırdan küçük olamaz."));
-    if (discount.roundedToKurus() > total)
-        return SaleResult::refused(QStringLiteral("İndirim toplam tutardan büyük olamaz."));
+    const QString error = SaleStore::discountError(discount.roundedToKurus(), total);
+    if (!error.isEmpty())
+        return SaleResult::refused(error);
     if (value)
         *value = discount;
     return SaleResult::success();
@@ -266,6 +308,7 @@ SaleResult CashierSale::setDiscountText(const QString& text)
     const bool changed = text != m_discountText;
     m_discountText = text;
     m_discount = value;
+    m_labelShowsDiscount = true;
     if (changed)
         emit discountTextChanged(m_discountText);
     totalMoved();
@@ -374,11 +417,8 @@ SaleResult CashierSale::setPriceMode(bool secondPrice)
     m_priceMode = secondPrice;
     if (changed)
         emit priceModeChanged(secondPrice);
-    if (!isEmpty()) {
-        m_total = m_cart.total();
-        emit cartChanged();
-        totalMoved();
-    }
+    if (!isEmpty())
+        return cartMoved();
     return SaleResult::success();
 }
 
@@ -397,6 +437,43 @@ void CashierSale::setPaymentType(PaymentType type)
     m_paymentType = type;
 }
 
+void CashierSale::customerBoxChanged(const QString& text)
+{
+    if (text != m_customerName)
+        clearCustomer();
+}
+
+CustomerLookup CashierSale::resolveCustomer(const QString& text)
+{
+    CustomerLookup lookup;
+    if (text.isEmpty())
+        return lookup;
+    clearCustomer();
+    QString error;
+    const QList<Customer> named = CustomerStore(m_db).byName(text, &error);
+    if (!error.isEmpty()) {
+        lookup.outcome = CustomerLookup::Outcome::Unresolved;
+        lookup.boxText = text;
+        lookup.message = error;
+        return lookup;
+    }
+    if (named.isEmpty()) {
+        lookup.outcome = CustomerLookup::Outcome::NotFound;
+        return lookup;
+    }
+    if (named.size() > 1) {
+        // Which of them the cashier means only the customer list can tell, by its number.
+        lookup.outcome = CustomerLookup::Outcome::Unresolved;
+        lookup.boxText = text;
+        lookup.message = SharedCustomerName;
+        return lookup;
+    }
+    setCustomer(named.first().MusteriNo, named.first().AdiSoyadi);
+    lookup.outcome = CustomerLookup::Outcome::Found;
+    lookup.boxText = named.first().AdiSoyadi;
+    return lookup;
+}
+
 void CashierSale::setCustomer(qint64 musteriNo, const QString& name)
 {
     if (musteriNo == m_customerNo && name == m_customerName)
@@ -409,10 +486,9 @@ void CashierSale::setCustomer(qint64 musteriNo, const QString& name)
 SaleResult CashierSale::post(PaymentType type, Sale* posted)
 {
     setPaymentType(type);
-    if (isEmpty())
-        return SaleResult::refused(emptyCartText());
-    if (type == PaymentType::Veresiye && m_customerNo <= 0)
-        return SaleResult::refused(QStringLiteral("Lütfen Önce Müşteriyi Seçiniz."));
+    const SaleResult allowed = checkPayment(type);
+    if (!allowed.ok)
+        return allowed;
 
     const Session& session = m_session;
     SaleRequest request;

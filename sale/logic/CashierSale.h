@@ -4,6 +4,7 @@
 #include "data/ProductStore.h"
 #include "data/SaleStore.h"
 #include "platform/Currency.h"
+#include "sale/logic/AmountEntry.h"
 #include "sale/logic/CustomerDisplayLink.h"
 #include "shell/logic/Session.h"
 
@@ -51,6 +52,20 @@ struct AddResult : SaleResult
     Currency price;                 // PriceCheck: the price of the active price mode
 };
 
+// What the customer box's text names (comboMusteriAdiChange).
+struct CustomerLookup
+{
+    enum class Outcome {
+        Empty,      // nothing typed: nothing to do
+        Found,      // one customer: the box shows boxText, the name as stored
+        NotFound,   // nobody of that name: the box is emptied and takes the focus
+        Unresolved, // two or more of that name (or the look-up failed): message says why; the box keeps its text
+    };
+    Outcome outcome = Outcome::Empty;
+    QString boxText;
+    QString message;
+};
+
 // The cashier's sale in progress, without widgets: the cart (kept in the database, so a crash loses
 // nothing), its total, the discount, the multiplier of the next line, the customer of a credit sale, the
 // price mode and the price-check mode. The sale screen drives it and shows what its signals report; it
@@ -64,7 +79,6 @@ public:
     static constexpr int NotFoundBeepMs = 200;
     static QString weighedGroup() { return QStringLiteral("Terazili Ürün Grubu"); }
     static QString notFoundText() { return QStringLiteral("Bu Ürün Kayıtlı Değil."); }
-    static QString emptyCartText() { return QStringLiteral("Satılacak Ürünler Listesi Boş."); }
     static constexpr int MultiplierSetCount = 3;
     static constexpr int MultiplierButtonCount = 8;
 
@@ -85,10 +99,18 @@ public:
     Currency total() const { return m_total; }
     // The total minus the discount as it will be charged (discount rounded to 0,01).
     Currency chargedTotal() const;
-    // labelToplamTutar: money text of chargedTotal() (the plain total when the discount box is empty).
+    // labelToplamTutar and the customer display: the total minus the discount after the discount changed,
+    // the plain total after the cart changed (the discount box keeps its text and is charged all the same).
     QString totalText() const;
-    // Counts the total again from the lines and reports it (cartChanged, then totalChanged).
-    void recount();
+    // Counts the total again from the lines and reports it (cartChanged, then totalChanged). A discount
+    // now above the total is taken off (the result's message says so).
+    SaleResult recount();
+
+    // --- The rules the windows ask before they act ------------------------------------------------
+    // Lines in the cart; else "Satılacak Ürünler Listesi Boş.".
+    SaleResult checkNotEmpty() const;
+    // A payment of type may start: lines in the cart, and a customer for a credit sale.
+    SaleResult checkPayment(PaymentType type) const;
 
     // --- Adding a line (the four paths share one line template) ---------------------------------
     // scaleReading is the text of gramaj ("1.250" = 1,25), used for goods of the weighed group.
@@ -104,8 +126,11 @@ public:
     // --- Lines ---------------------------------------------------------------------------------
     // "SATIR\r\nSİL": deletes the line; the empty-cart message when the cart has no lines.
     SaleResult deleteLine(qint64 urunSatisNo);
-    // Rewrites one line's quantity and unit price (amount keypad), validated as any added line.
+    // Rewrites one line's quantity and unit price, validated as any added line. A discount now above the
+    // total is taken off (the result's message says so).
     SaleResult changeLine(qint64 urunSatisNo, Currency quantity, Currency unitPrice);
+    // The amount keypad: the line's quantity or unit price, the other one kept.
+    SaleResult setLineValue(qint64 urunSatisNo, AmountKind kind, Currency value);
     // "SATIŞ\r\nİPTAL" and the end of every posting: lines deleted, customer cleared, total 0, discount
     // empty, multiplier "1". Price mode, price-check mode, the multiplier set and the payment type stay.
     SaleResult clear();
@@ -115,7 +140,8 @@ public:
     // The discount as typed (0 when empty); not rounded.
     Currency discount() const { return m_discount; }
     // Takes the discount box's text (amount rule, "." groups thousands, "," decimals). Empty = no discount.
-    // A text that is not an amount, below 0 or above the total is refused with a message and changes nothing.
+    // A text that is not an amount, below 0 or above the total is refused with a message and changes
+    // nothing: the box then shows discountText() again, so what is posted is always what it shows.
     SaleResult setDiscountText(const QString& text);
     // Checks a discount text without taking it.
     static SaleResult checkDiscountText(const QString& text, Currency total, Currency* value = nullptr);
@@ -154,6 +180,12 @@ public:
     QString customerName() const { return m_customerName; }
     void setCustomer(qint64 musteriNo, const QString& name);
     void clearCustomer() { setCustomer(0, {}); }
+    // The customer box now shows text, by whatever way it changed: unless it is the customer's own name, the
+    // sale has no customer until a name resolves again. The sale is only ever charged to the name on show.
+    void customerBoxChanged(const QString& text);
+    // Resolves the box's text to a customer, Turkish letter case ignored ("ayşe yılmaz" finds "Ayşe
+    // Yılmaz"), and makes it the sale's customer; nobody, or a name two customers share, leaves none.
+    CustomerLookup resolveCustomer(const QString& text);
 
     // --- Posting --------------------------------------------------------------------------------
     // Posts the cart as one sale (all or nothing) with the current discount, customer (credit) and the
@@ -180,6 +212,9 @@ signals:
 
 private:
     AddResult addFound(const std::optional<Product>& product, const QString& lookupError, const QString& scaleReading);
+    // After the cart changed: the total from the lines, the discount checked against it, the grids and the
+    // total shown again.
+    SaleResult cartMoved();
     void totalMoved();
 
     QSqlDatabase m_db;
@@ -189,6 +224,7 @@ private:
     Currency m_total;
     QString m_discountText;
     Currency m_discount;
+    bool m_labelShowsDiscount = false; // the last change was the discount's, not the cart's
     QString m_multiplierText = QStringLiteral("1");
     int m_multiplierSet = 1;
     bool m_priceMode = false;

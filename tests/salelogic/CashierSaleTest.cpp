@@ -392,3 +392,47 @@ TEST_F(CashierSaleTest, AmountsBeyondTheirLimitsAreRefusedWithTheLimitAndNothing
         EXPECT_EQ(m_cart.total(), total);
     }
 }
+
+TEST_F(CashierSaleTest, TheCustomerIsWhomTheBoxNames)
+{
+    Customer twin1;
+    twin1.AdiSoyadi = QStringLiteral("Mehmet Öz");
+    ASSERT_TRUE(m_customers.insert(twin1));
+    Customer twin2;
+    twin2.AdiSoyadi = QStringLiteral("MEHMET ÖZ");
+    ASSERT_TRUE(m_customers.insert(twin2));
+    struct Case
+    {
+        const char* typed;
+        CustomerLookup::Outcome outcome;
+        const char* boxText;
+        bool charged; // the sale then has m_customer
+    };
+    const Case cases[] = {
+        {"ayşe yılmaz", CustomerLookup::Outcome::Found, "Ayşe Yılmaz", true},
+        {"AYŞE YILMAZ", CustomerLookup::Outcome::Found, "Ayşe Yılmaz", true},
+        {"Ayşe Yılmaz", CustomerLookup::Outcome::Found, "Ayşe Yılmaz", true},
+        {"Ayse Yilmaz", CustomerLookup::Outcome::NotFound, "", false},
+        {"Ayşe", CustomerLookup::Outcome::NotFound, "", false},
+        {"mehmet öz", CustomerLookup::Outcome::Unresolved, "mehmet öz", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_sale->setCustomer(twin1.MusteriNo, twin1.AdiSoyadi); // whoever was chosen before
+        const CustomerLookup lookup = m_sale->resolveCustomer(QString::fromUtf8(c.typed));
+        EXPECT_EQ(lookup.outcome, c.outcome);
+        EXPECT_EQ(lookup.boxText, QString::fromUtf8(c.boxText));
+        EXPECT_EQ(lookup.message.isEmpty(), c.outcome != CustomerLookup::Outcome::Unresolved);
+        EXPECT_EQ(m_sale->customerNo(), c.charged ? m_customer.MusteriNo : 0);
+    }
+
+    // Any other text in the box lets go of the customer; its own name keeps it.
+    m_sale->setCustomer(m_customer.MusteriNo, m_customer.AdiSoyadi);
+    m_sale->customerBoxChanged(m_customer.AdiSoyadi);
+    EXPECT_EQ(m_sale->customerNo(), m_customer.MusteriNo);
+    m_sale->customerBoxChanged(QStringLiteral("Ayşe Yılma"));
+    EXPECT_EQ(m_sale->customerNo(), 0);
+    scan(m_tea);
+    EXPECT_EQ(m_sale->checkPayment(PaymentType::Veresiye).message, QStringLiteral("Lütfen Önce Müşteriyi Seçiniz."));
+    EXPECT_TRUE(m_sale->checkPayment(PaymentType::Nakit).ok);
+}

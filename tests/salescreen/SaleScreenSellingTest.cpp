@@ -112,7 +112,7 @@ TEST_F(SaleScreenTest, MultiplierSetsDiscountAndLineButtons)
     EXPECT_EQ(rows(child<QTableView>("DBGrid1")), 0);
     EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("0,00"));
     press("sSpeedButton5");
-    EXPECT_EQ(prompt().texts(), QStringList{CashierSale::emptyCartText()});
+    EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Satılacak Ürünler Listesi Boş.")});
 }
 
 TEST_F(SaleScreenTest, SaleCancelEmptiesEverything)
@@ -318,7 +318,7 @@ TEST_F(SaleScreenTest, TheSubtotalOpensOnlyOverACartWithLines)
     addProduct(QStringLiteral("SU"), "5", 25000);
     TFormUrunSatis& window = show();
     press("VeresiyeSatis");
-    EXPECT_EQ(prompt().texts(), QStringList{CashierSale::emptyCartText()});
+    EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Satılacak Ürünler Listesi Boş.")});
     EXPECT_EQ(window.findChild<TFormARATOPLAM*>(), nullptr);
 
     auto* barcode = child<QLineEdit>("seriNumarasi");

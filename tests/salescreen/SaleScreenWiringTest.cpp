@@ -3,6 +3,7 @@
 #include "SaleScreenFixture.h"
 
 #include "data/CustomerStore.h"
+#include "platform/SettingsStore.h"
 #include "sale/SaleScreenWiring.h"
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CashierSale.h"
@@ -14,6 +15,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+
+#include <functional>
 
 using namespace karven;
 using namespace karven::test;
@@ -405,4 +408,183 @@ TEST_F(SaleScreenWindows, AScannedBarcodeTypedAsTheLineQuantityIsRefusedWithItsL
     EXPECT_EQ(cell(0, 4), QStringLiteral("2.000,00"));
     EXPECT_EQ(total(), QStringLiteral("2.000,00"));
     EXPECT_EQ(scalar("SELECT BirimAdedi FROM GeciciSatilanUrunler").toLongLong(), 10000);
+}
+
+TEST_F(SaleScreenWindows, AnEmptiedCustomerBoxChargesNobodyAndCreditIsRefused)
+{
+    const qint64 ahmet = addCustomer(QStringLiteral("Ahmet Şahin"));
+    exec(QStringLiteral("UPDATE Musteriler SET ToplamBorc = 500000"));
+    addProduct(QStringLiteral("EKMEK"), "12", 125000);
+    SettingsStore().setValue(QStringLiteral("VeresiyeSatisFisi"), QStringLiteral("4")); // no receipt
+    TFormUrunSatis& screen = showWired();
+    auto* customerBox = child<QComboBox>("comboMusteriAdi");
+    scan(QStringLiteral("12"));
+
+    struct Case
+    {
+        const char* how;
+        std::function<void()> emptyTheBox;
+    };
+    const Case cases[] = {
+        {"by keys",
+         [&] {
+             customerBox->lineEdit()->setFocus();
+             customerBox->lineEdit()->selectAll();
+             QTest::keyClick(customerBox->lineEdit(), Qt::Key_Backspace);
+         }},
+        {"on the on-screen keyboard, closed with nothing typed",
+         [&] {
+             QWidget* keyboard = openFromScreen("sSpeedButton19", "FormKlavye");
+             ASSERT_TRUE(keyboard);
+             tapKey(keyboard, QStringLiteral("A"));
+             EXPECT_EQ(customerBox->currentText(), QStringLiteral("Ahmet Şahin"));
+             tapKey(keyboard, QStringLiteral("SİL"));
+             tapKey(keyboard, QStringLiteral("KAPAT"));
+             flushDeletes();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QWidget* list = openFromScreen("sSpeedButton16", "FormCARI_LISTESI");
+        ASSERT_TRUE(list);
+        doubleClickRow(list->findChild<QTableView*>(QStringLiteral("DBGrid1")), 0);
+        expectBackOnTheScreen("FormCARI_LISTESI");
+        ASSERT_EQ(screen.sale().customerNo(), ahmet);
+        QWidget* pad = openFromScreen("VeresiyeSatis", "FormARATOPLAM");
+        ASSERT_TRUE(pad);
+        EXPECT_EQ(pad->findChild<QLabel*>(QStringLiteral("LabelMusteriAdi"))->text(),
+                  QStringLiteral("Müşteri Adı : Ahmet Şahin"));
+        tap(pad, "Label11"); // ÇIKIŞ
+        flushDeletes();
+
+        c.emptyTheBox();
+        EXPECT_TRUE(customerBox->currentText().isEmpty());
+        EXPECT_EQ(screen.sale().customerNo(), 0);
+
+        pad = openFromScreen("VeresiyeSatis", "FormARATOPLAM");
+        ASSERT_TRUE(pad);
+        EXPECT_EQ(pad->findChild<QLabel*>(QStringLiteral("LabelMusteriAdi"))->text(), QStringLiteral("Müşteri Adı : "));
+        tap(pad, "Label3"); // VERESİYE
+        EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Lütfen Önce Müşteriyi Seçiniz.")});
+        tap(pad, "Label11");
+        flushDeletes();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Satislar").toInt(), 0);
+        EXPECT_EQ(scalar("SELECT SUM(ToplamBorc) FROM Musteriler").toLongLong(), 500000);
+        EXPECT_EQ(grid()->model()->rowCount(), 1);
+        prompt().clear();
+    }
+}
+
+TEST_F(SaleScreenWindows, CustomerNamesResolveWithoutLetterCaseAndASharedNameAsksForTheList)
+{
+    const qint64 ayse = addCustomer(QStringLiteral("Ayşe Yılmaz"));
+    addCustomer(QStringLiteral("Mehmet Öz"));
+    addCustomer(QStringLiteral("MEHMET ÖZ"));
+    TFormUrunSatis& screen = showWired();
+    auto* customerBox = child<QComboBox>("comboMusteriAdi");
+
+    customerBox->setEditText(QStringLiteral("ayşe yılmaz"));
+    screen.comboMusteriAdiChange();
+    EXPECT_EQ(customerBox->currentText(), QStringLiteral("Ayşe Yılmaz"));
+    EXPECT_EQ(screen.sale().customerNo(), ayse);
+    EXPECT_TRUE(prompt().shown().isEmpty());
+
+    customerBox->setEditText(QStringLiteral("mehmet öz"));
+    screen.comboMusteriAdiChange();
+    EXPECT_EQ(prompt().texts(),
+              QStringList{QStringLiteral("Bu adla birden fazla müşteri kayıtlı. Lütfen müşteriyi \"Cari Listesi\"nden "
+                                         "seçiniz.")});
+    EXPECT_EQ(customerBox->currentText(), QStringLiteral("mehmet öz"));
+    EXPECT_EQ(screen.sale().customerNo(), 0);
+}
+
+TEST_F(SaleScreenWindows, ThePostedDiscountIsAlwaysTheOneTheBoxShows)
+{
+    addProduct(QStringLiteral("SU"), "1", 500000); // 50,00
+    SettingsStore().setValue(QStringLiteral("NakitSatisFisi"), QStringLiteral("4"));
+    showWired();
+    auto* discount = child<QLineEdit>("indirim");
+    ASSERT_EQ(discount->text(), QStringLiteral("0,00"));
+    scan(QStringLiteral("1"));
+
+    // The starting "0,00" gives way to the first key.
+    QTest::keyClicks(discount, QStringLiteral("2"));
+    EXPECT_EQ(discount->text(), QStringLiteral("2"));
+    EXPECT_EQ(total(), QStringLiteral("48,00"));
+
+    // A key that would make the discount more than the cart is taken back out of the box.
+    discount->clear();
+    QTest::keyClicks(discount, QStringLiteral("100"));
+    EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("İndirim toplam tutardan büyük olamaz.")});
+    EXPECT_EQ(discount->text(), QStringLiteral("10"));
+    EXPECT_EQ(total(), QStringLiteral("40,00"));
+
+    press("NakitSatis");
+    EXPECT_EQ(scalar("SELECT Kazanc FROM Satislar").toLongLong(), 100000);
+    EXPECT_EQ(scalar("SELECT ToplamTutar FROM Satislar").toLongLong(), 400000);
+}
+
+TEST_F(SaleScreenWindows, ACartChangeBelowTheDiscountTakesTheDiscountOff)
+{
+    addProduct(QStringLiteral("ÇAY"), "1", 100000);   // 10,00
+    addProduct(QStringLiteral("ŞEKER"), "2", 700000); // 70,00
+    SettingsStore().setValue(QStringLiteral("NakitSatisFisi"), QStringLiteral("4"));
+    showWired();
+    auto* discount = child<QLineEdit>("indirim");
+    const auto touch = [&](const QString& name) {
+        for (int row = 0; row < grid()->model()->rowCount(); ++row) {
+            if (cell(row, 1) == name)
+                QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                                  grid()->visualRect(grid()->model()->index(row, 1)).center());
+        }
+    };
+    struct Case
+    {
+        const char* change;
+        std::function<void()> lower;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"the line deleted",
+         [&] {
+             touch(QStringLiteral("ŞEKER"));
+             press("sSpeedButton5"); // SATIR SİL
+         },
+         "10,00"},
+        {"the line's price lowered on the keypad",
+         [&] {
+             touch(QStringLiteral("ŞEKER"));
+             QWidget* keypad = openFromScreen("sSpeedButton22", "FormTUTARGIR");
+             ASSERT_TRUE(keypad);
+             tap(keypad, "Label5"); // 5
+             tap(keypad, "Label3"); // TAMAM
+         },
+         "15,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        press("sSpeedButton6"); // SATIŞ İPTAL
+        scan(QStringLiteral("1"));
+        scan(QStringLiteral("2"));
+        QTest::keyClicks(discount, QStringLiteral("50"));
+        ASSERT_EQ(total(), QStringLiteral("30,00"));
+        prompt().clear();
+
+        c.lower();
+        EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("İndirim yeni toplam tutardan büyük olduğu için "
+                                                               "kaldırıldı. Gerekirse indirimi yeniden giriniz.")});
+        EXPECT_TRUE(discount->text().isEmpty());
+        EXPECT_EQ(total(), QString::fromLatin1(c.total));
+    }
+
+    // A discount the new total still covers stays in its box; the label shows the plain total after a line
+    // is added, as after any change of the cart, and the payment subtracts the box's discount.
+    QTest::keyClicks(discount, QStringLiteral("5"));
+    EXPECT_EQ(total(), QStringLiteral("10,00"));
+    scan(QStringLiteral("1"));
+    EXPECT_EQ(total(), QStringLiteral("25,00"));
+    EXPECT_EQ(discount->text(), QStringLiteral("5"));
+    press("NakitSatis");
+    EXPECT_EQ(scalar("SELECT ToplamTutar FROM Satislar").toLongLong(), 200000);
+    EXPECT_EQ(scalar("SELECT Kazanc FROM Satislar").toLongLong(), 50000);
 }
