@@ -3,7 +3,7 @@
 #include "data/SaleStore.h"
 #include "sale/UnitUrunSatisOpeners.h"
 #include "sale/logic/ScaleReader.h"
-#include "shell/logic/Session.h"
+#include "users/logic/Session.h"
 
 #include <QPointer>
 #include <QSqlDatabase>

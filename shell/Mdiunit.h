@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/logic/AccountStore.h"
 #include "shell/logic/LowStock.h"
 #include "shell/logic/MainWindowLayout.h"
-#include "shell/logic/Session.h"
-#include "shell/logic/ShopCashierFlags.h"
+#include "users/logic/AccountStore.h"
+#include "users/logic/Session.h"
+#include "users/logic/ShopCashierFlags.h"
 
 #include <QColor>
 #include <QPointer>

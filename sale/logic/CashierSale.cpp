@@ -3,9 +3,7 @@
 #include "data/CustomerStore.h"
 #include "data/Database.h"
 #include "platform/AmountBounds.h"
-#include "platform/Beeper.h"
 #include "platform/Formats.h"
-#include "platform/Prompt.h"
 
 #include <QDateTime>
 
@@ -26,14 +24,6 @@ const QString DiscountTakenOff =
 const int FirstOfSet[CashierSale::MultiplierSetCount] = {2, 10, 18};
 
 } // namespace
-
-void announce(const SaleResult& result, QWidget* parent)
-{
-    if (result.beep)
-        Beeper::instance().beep(CashierSale::NotFoundBeepHz, CashierSale::NotFoundBeepMs);
-    if (!result.message.isEmpty())
-        prompt().information(result.message, QStringLiteral("KARVEN"), parent);
-}
 
 CashierSale::CashierSale(const QSqlDatabase& db, const Session& session, QObject* parent)
     : QObject(parent), m_db(db), m_session(session), m_cart(db)

@@ -6,7 +6,7 @@
 #include "platform/Currency.h"
 #include "sale/logic/AmountEntry.h"
 #include "sale/logic/CustomerDisplayLink.h"
-#include "shell/logic/Session.h"
+#include "users/logic/Session.h"
 
 #include <QList>
 #include <QObject>
@@ -15,8 +15,6 @@
 #include <QStringList>
 
 #include <optional>
-
-class QWidget;
 
 namespace karven {
 
@@ -31,9 +29,6 @@ struct SaleResult
     static SaleResult success() { return {}; }
     static SaleResult refused(const QString& message, bool beep = false) { return {false, message, beep}; }
 };
-
-// Beeps (700 Hz, 200 ms) when the result asks for it, then shows its message, if any, through the prompt.
-void announce(const SaleResult& result, QWidget* parent = nullptr);
 
 // What an attempt to add a line came to.
 struct AddResult : SaleResult
