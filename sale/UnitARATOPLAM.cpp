@@ -72,16 +72,11 @@ QLineEdit* box(QWidget* parent, const QString& name, const QRect& rect, bool rea
     return edit;
 }
 
-std::optional<Currency> amountOf(const QLineEdit* edit)
-{
-    return parseAmount(edit->text());
-}
-
 } // namespace
 
 TFormARATOPLAM::TFormARATOPLAM(CashierSale& sale, QWidget* saleScreen, PaymentCall payment)
     : QWidget(saleScreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_sale(sale),
-      m_saleScreen(saleScreen), m_payment(std::move(payment))
+      m_saleScreen(saleScreen), m_payment(std::move(payment)), m_pad(sale.total(), sale.discountText())
 {
     setObjectName(QStringLiteral("FormARATOPLAM"));
     setWindowTitle(QStringLiteral("ARA TOPLAM"));
@@ -179,12 +174,7 @@ TFormARATOPLAM::TFormARATOPLAM(CashierSale& sale, QWidget* saleScreen, PaymentCa
 
     // The amount before any discount; the sale screen's discount comes in as the discount entry, so the
     // general total shown is exactly what will be charged.
-    const QString amount = moneyText(m_sale.total());
-    sEdit6->setText(amount);
-    sEdit4->setText(amount);
-    sEdit2->setText(amount);
-    sEdit1->setText(m_sale.discountText());
-    sEdit1Change();
+    showPad();
 }
 
 TFormARATOPLAM* TFormARATOPLAM::open(CashierSale& sale, QWidget* saleScreen, PaymentCall payment)
@@ -232,69 +222,61 @@ void TFormARATOPLAM::sEdit2Click()
 
 void TFormARATOPLAM::sEdit1Change()
 {
-    if (sEdit1->text().isEmpty()) {
-        sEdit4->setText(sEdit6->text());
-        sEdit2->setText(sEdit6->text());
-        return;
-    }
-    const std::optional<Currency> amount = amountOf(sEdit6);
-    const std::optional<Currency> discount = amountOf(sEdit1);
-    // A text that is no amount yet (a lone ","): no general total until it is one.
-    const QString general = amount && discount ? moneyText(*amount - discount->roundedToKurus()) : QString();
-    sEdit4->setText(general);
-    sEdit2->setText(general);
+    m_pad.setDiscountText(sEdit1->text());
+    showPad();
 }
 
 void TFormARATOPLAM::sEdit2Change()
 {
-    if (sEdit2->text().isEmpty()) {
-        sEdit3->setText(QStringLiteral("0,00"));
-        return;
-    }
-    const std::optional<Currency> cash = amountOf(sEdit2);
-    const std::optional<Currency> general = amountOf(sEdit4);
-    sEdit3->setText(cash && general ? moneyText(*cash - *general) : QString());
+    m_pad.setCashText(sEdit2->text());
+    showPad();
 }
 
 void TFormARATOPLAM::sEdit2Exit()
 {
-    if (sEdit2->text().isEmpty())
-        sEdit2->setText(sEdit4->text());
+    m_pad.leaveCash();
+    showPad();
 }
 
 void TFormARATOPLAM::Label17Click()
 {
-    sEdit7->setText(QString::number(sEdit7->text().toLongLong() - 1));
+    m_pad.stepDown();
+    showPad();
 }
 
 void TFormARATOPLAM::Label18Click()
 {
-    sEdit7->setText(QString::number(sEdit7->text().toLongLong() + 1));
+    m_pad.stepUp();
+    showPad();
 }
 
 void TFormARATOPLAM::Label15Click()
 {
-    if (sEdit7->text().isEmpty()) {
-        prompt().information(QStringLiteral("artı eksi olarak, Lütfen % Değer Giriniz"), QStringLiteral("KARVEN"),
-                             this);
-        return;
-    }
-    const Currency amount = amountOf(sEdit6).value_or(Currency());
-    const Currency discount = amount.scaledBy(sEdit7->text().toLongLong(), 100).roundedToKurus();
-    sEdit1->setText(moneyText(discount));
-    sEdit4->setText(moneyText(amount - discount));
+    announce(m_pad.percentDiscount(), this);
+    showPad();
 }
 
 void TFormARATOPLAM::Label19Click()
 {
-    if (sEdit7->text().isEmpty()) {
-        prompt().information(QStringLiteral("artı eksi olarak, Lütfen Değer Giriniz"), QStringLiteral("KARVEN"), this);
-        return;
-    }
-    const Currency amount = amountOf(sEdit6).value_or(Currency());
-    const Currency discount = Currency::fromUnits(sEdit7->text().toLongLong());
-    sEdit1->setText(moneyText(discount));
-    sEdit4->setText(moneyText(amount - discount));
+    announce(m_pad.amountDiscount(), this);
+    showPad();
+}
+
+void TFormARATOPLAM::showPad()
+{
+    // Written without echo: a box set from the pad is not a new entry.
+    const auto show = [](QLineEdit* box, const QString& text) {
+        if (box->text() == text)
+            return;
+        const QSignalBlocker blocker(box);
+        box->setText(text);
+    };
+    show(sEdit6, m_pad.amountText());
+    show(sEdit1, m_pad.discountText());
+    show(sEdit4, m_pad.generalTotalText());
+    show(sEdit2, m_pad.cashText());
+    show(sEdit3, m_pad.changeText());
+    show(sEdit7, m_pad.stepText());
 }
 
 void TFormARATOPLAM::Label7Click()
@@ -319,20 +301,19 @@ void TFormARATOPLAM::Label11Click()
 
 void TFormARATOPLAM::complete(PaymentType type)
 {
-    if (sEdit2->text().isEmpty())
-        sEdit2->setText(sEdit4->text());
+    m_pad.leaveCash();
+    showPad();
     const SaleResult allowed = m_sale.checkPayment(type);
     if (!allowed.ok) {
         announce(allowed, this);
         return;
     }
     // The discount is checked before anything reaches the sale; the pad stays open on a refusal.
-    const SaleResult check = CashierSale::checkDiscountText(sEdit1->text(), m_sale.total());
+    const SaleResult check = m_sale.setDiscountText(m_pad.discountText());
     if (!check.ok) {
         announce(check, this);
         return;
     }
-    m_sale.setDiscountText(sEdit1->text());
 
     // The pad goes first, so the sale screen is free for the receipt question that the payment may open.
     hide();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SaleStore.h"
+#include "sale/logic/SubtotalPad.h"
 
 #include <QHash>
 #include <QPointer>
@@ -61,11 +62,14 @@ protected:
 
 private:
     void complete(PaymentType type);
+    // Writes the pad's figures into the boxes.
+    void showPad();
     QLineEdit* keypadBox() const;
 
     CashierSale& m_sale;
     QPointer<QWidget> m_saleScreen;
     PaymentCall m_payment;
+    SubtotalPad m_pad;
 
     QLineEdit* sEdit6 = nullptr;                    // TUTAR
     QLineEdit* sEdit1 = nullptr;                    // İNDİRİM

@@ -138,8 +138,6 @@ public:
     // A text that is not an amount, below 0 or above the total is refused with a message and changes
     // nothing: the box then shows discountText() again, so what is posted is always what it shows.
     SaleResult setDiscountText(const QString& text);
-    // Checks a discount text without taking it.
-    static SaleResult checkDiscountText(const QString& text, Currency total, Currency* value = nullptr);
 
     // --- Multiplier (Edit2) and its three button sets --------------------------------------------
     QString multiplierText() const { return m_multiplierText; }
@@ -206,6 +204,8 @@ signals:
     void priceCheckModeChanged(bool on);
 
 private:
+    // Checks a discount text without taking it.
+    static SaleResult checkDiscountText(const QString& text, Currency total, Currency* value = nullptr);
     AddResult addFound(const std::optional<Product>& product, const QString& lookupError, const QString& scaleReading);
     // After the cart changed: the total from the lines, the discount checked against it, the grids and the
     // total shown again.

@@ -32,10 +32,7 @@ protected:
         m_window = TFormARATOPLAM::open(*m_sale, &m_screen);
         return m_window;
     }
-    QString text(const char* box) const
-    {
-        return m_window->findChild<QLineEdit*>(QString::fromLatin1(box))->text();
-    }
+    QString text(const char* box) const { return m_window->findChild<QLineEdit*>(QString::fromLatin1(box))->text(); }
     void click(const char* label)
     {
         QLabel* key = m_window->findChild<QLabel*>(QString::fromLatin1(label));
@@ -117,9 +114,9 @@ TEST_F(AraToplamTest, RefusalsKeepTheWindowOpen)
 
     // A negative discount (counter below 0) is shown, but not charged.
     testPrompt().clear();
-    click("Label17");
-    click("Label17");
-    click("Label19"); // TL İNDİRİM
+    for (int i = 0; i < 3; ++i)
+        click("Label17"); // empty, then 0, -1, -2
+    click("Label19");     // TL İNDİRİM
     EXPECT_EQ(text("sEdit1"), QStringLiteral("-2,00"));
     EXPECT_EQ(text("sEdit4"), QStringLiteral("12,00"));
     click("Label7");
@@ -155,9 +152,27 @@ TEST_F(AraToplamTest, KeyFilter)
         char key;
         bool accepted;
     };
-    const Case cases[] = {{"", ',', false}, {"", '5', true}, {"12", ',', true}, {"1,2", ',', false},
+    const Case cases[] = {{"", ',', false},   {"", '5', true},   {"12", ',', true}, {"1,2", ',', false},
                           {"1,2", '3', true}, {"1", 'a', false}, {"1", '.', false}, {"1", '\b', true}};
     for (const Case& c : cases)
         EXPECT_EQ(TFormARATOPLAM::acceptsKey(QString::fromLatin1(c.box), QLatin1Char(c.key)), c.accepted)
             << c.box << " + " << c.key;
+}
+
+TEST_F(AraToplamTest, StepCounterStartsEmptyAndMinusOnItGivesZero)
+{
+    scan(m_sugar);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(text("sEdit7"), QString());
+    click("Label17"); // "-" on the empty counter
+    EXPECT_EQ(text("sEdit7"), QStringLiteral("0"));
+    click("Label15"); // "% İNDİRİM" at 0
+    EXPECT_EQ(text("sEdit1"), QStringLiteral("0,00"));
+    EXPECT_EQ(text("sEdit4"), QStringLiteral("70,00"));
+    click("Label17");
+    EXPECT_EQ(text("sEdit7"), QStringLiteral("-1"));
+    click("Label18");
+    click("Label18");
+    EXPECT_EQ(text("sEdit7"), QStringLiteral("1"));
+    EXPECT_TRUE(testPrompt().texts().isEmpty());
 }
