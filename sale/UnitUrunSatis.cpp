@@ -281,11 +281,12 @@ void TFormUrunSatis::buildControls()
     connectGuarded(m_grid, &QuickSaleGrid::selectorMenuRequested, this,
                    [this](QPoint pos) { sSpeedButton55MouseDown(pos); });
 
-    // The weight is shown as the scale sends it; a scale that fails while polling is reported once.
+    // The weight is shown as the scale sends it. A scale that fails while polling says so every time it is
+    // lost: each loss is one signal, and polling only starts again with the next opening.
     connect(&m_scale, &ScaleReader::gramajChanged, gramaj, &QLabel::setText);
     connect(&m_scale, &ScaleReader::failed, this, [this](const QString& error) {
         gramaj->setVisible(m_scale.isPolling());
-        reportOnce(error);
+        prompt().error(error, kTitle, this);
     });
 
     setTabOrder(seriNumarasi, urunAdi);
@@ -355,12 +356,7 @@ void TFormUrunSatis::refreshNameLists()
 
 void TFormUrunSatis::setUpScale()
 {
-    const ScaleConfig config = ScaleConfig::read(SettingsStore());
-    if (!config.error.isEmpty()) {
-        reportOnce(config.error);
-        return;
-    }
-    reportOnce(m_scale.setUp(config));
+    reportOnce(m_scale.setUp(ScaleConfig::read(SettingsStore())));
     gramaj->setVisible(m_scale.isPolling());
 }
 
@@ -402,6 +398,8 @@ void TFormUrunSatis::FormClose()
 
 void TFormUrunSatis::resetForOpening()
 {
+    // A new opening tells again what still fails; within one opening a failure is told once.
+    m_lastReported.clear();
     // Closing emptied the cart. A cart that is still there (its clearing failed) is kept as it is, lines and
     // prices, and the showing recounts its total: nothing of a sale is dropped unseen.
     m_sale->clearCustomer();

@@ -130,7 +130,7 @@ private:
     void Label419Click(int number);
     void showAddResult(const AddResult& result);
     void afterCartChange();
-    QString scaleReading() const;
+    ScaleReading scaleReading() const;
     qint64 currentLineNumber() const;
     void focusBarcode();
 

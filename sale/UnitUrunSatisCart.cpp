@@ -73,10 +73,9 @@ void TFormUrunSatis::focusBarcode()
     seriNumarasi->setFocus();
 }
 
-QString TFormUrunSatis::scaleReading() const
+ScaleReading TFormUrunSatis::scaleReading() const
 {
-    // gramaj is shown only while a scale is set up; without one there is no reading.
-    return gramaj->isHidden() ? QString() : gramaj->text();
+    return m_scale.reading();
 }
 
 void TFormUrunSatis::showTotal()

@@ -12,7 +12,10 @@ namespace karven {
 namespace {
 
 const QString BadMultiplier = QStringLiteral("Çarpan sıfırdan büyük bir sayı olmalıdır (örnek: 2 veya 1,5).");
-const QString BadWeight = QStringLiteral("Terazi okuması geçerli bir ağırlık değil.");
+const QString NoWeight = QStringLiteral("Terazi ağırlık vermiyor. Ürünü teraziye koyunuz; ağırlık görünmüyorsa "
+                                        "terazinin bağlantısını kontrol ediniz.");
+const QString NoPositiveWeight =
+    QStringLiteral("Teraziden okunan ağırlık \"%1\" sıfırdan büyük değil. Ürünü terazide yeniden tartınız.");
 const QString NegativePrice = QStringLiteral("Ürünün satış fiyatı sıfırdan küçük olamaz.");
 const QString NoCustomer = QStringLiteral("Lütfen Önce Müşteriyi Seçiniz.");
 const QString SharedCustomerName = QStringLiteral("Bu adla birden fazla müşteri kayıtlı. Lütfen müşteriyi \"Cari "
@@ -101,7 +104,7 @@ void CashierSale::totalMoved()
 
 // --- Adding ------------------------------------------------------------------------------------
 
-AddResult CashierSale::addByBarcode(const QString& barcode, const QString& scaleReading)
+AddResult CashierSale::addByBarcode(const QString& barcode, const ScaleReading& scale)
 {
     if (barcode.isEmpty())
         return {};
@@ -116,26 +119,26 @@ AddResult CashierSale::addByBarcode(const QString& barcode, const QString& scale
         result.price = priceFor(*product, m_priceMode);
         return result;
     }
-    return addFound(product, error, scaleReading);
+    return addFound(product, error, scale);
 }
 
-AddResult CashierSale::addByName(const QString& name, const QString& scaleReading)
+AddResult CashierSale::addByName(const QString& name, const ScaleReading& scale)
 {
     if (name.isEmpty())
         return {};
     QString error;
     const std::optional<Product> product = ProductStore(m_db).byName(name, &error);
-    return addFound(product, error, scaleReading);
+    return addFound(product, error, scale);
 }
 
-AddResult CashierSale::addProduct(qint64 urunNo, const QString& scaleReading)
+AddResult CashierSale::addProduct(qint64 urunNo, const ScaleReading& scale)
 {
     QString error;
     const std::optional<Product> product = ProductStore(m_db).byId(urunNo, &error);
-    return addFound(product, error, scaleReading);
+    return addFound(product, error, scale);
 }
 
-AddResult CashierSale::addByButton(int buttonNo, const QString& scaleReading)
+AddResult CashierSale::addByButton(int buttonNo, const ScaleReading& scale)
 {
     QString error;
     const std::optional<Product> product = ProductStore(m_db).byButton(buttonNo, &error);
@@ -145,11 +148,11 @@ AddResult CashierSale::addByButton(int buttonNo, const QString& scaleReading)
         result.outcome = AddResult::Outcome::EmptyButton;
         return result;
     }
-    return addFound(product, error, scaleReading);
+    return addFound(product, error, scale);
 }
 
 AddResult CashierSale::addFound(const std::optional<Product>& product, const QString& lookupError,
-                                const QString& scaleReading)
+                                const ScaleReading& scale)
 {
     AddResult result;
     result.ok = false;
@@ -166,10 +169,10 @@ AddResult CashierSale::addFound(const std::optional<Product>& product, const QSt
     }
 
     // Every value is checked before the line is written, so a bad one leaves no half line behind.
-    const bool weighed = product->GrupAdi == weighedGroup() && !scaleReading.isEmpty();
+    const bool weighed = product->GrupAdi == weighedGroup() && scale.active;
     QString error;
     std::optional<Currency> quantity =
-        weighed ? parseScaleReading(scaleReading, &error) : parseMultiplier(m_multiplierText, &error);
+        weighed ? weighedQuantity(scale.gramaj, &error) : parseMultiplier(m_multiplierText, &error);
     const Currency price = priceFor(*product, m_priceMode);
     if (quantity && price.isNegative())
         error = NegativePrice;
@@ -353,17 +356,21 @@ std::optional<Currency> CashierSale::parseMultiplier(const QString& text, QStrin
     return value;
 }
 
-std::optional<Currency> CashierSale::parseScaleReading(const QString& text, QString* error)
+std::optional<Currency> CashierSale::weighedQuantity(const QString& gramaj, QString* error)
 {
-    QString decimal = text.trimmed();
-    decimal.replace(QLatin1Char('.'), QLatin1Char(','));
-    const std::optional<Currency> value = decimal.count(QLatin1Char(',')) > 1 ? std::nullopt : parseAmount(decimal);
-    if (!value || *value <= Currency()) {
+    // No weight on show is never a quantity of 1: the cashier is told the scale gives none.
+    const ScaleWeight weight = ScaleReader::weightFromGramaj(gramaj);
+    QString refusal;
+    if (!weight.quantity)
+        refusal = weight.error.isEmpty() ? NoWeight : weight.error;
+    else if (*weight.quantity <= Currency())
+        refusal = NoPositiveWeight.arg(gramaj);
+    if (!refusal.isEmpty()) {
         if (error)
-            *error = BadWeight;
+            *error = refusal;
         return std::nullopt;
     }
-    return value;
+    return weight.quantity;
 }
 
 // --- Price mode --------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/Currency.h"
 #include "sale/logic/AmountEntry.h"
 #include "sale/logic/CustomerDisplayLink.h"
+#include "sale/logic/ScaleReader.h"
 #include "users/logic/Session.h"
 
 #include <QList>
@@ -108,15 +109,17 @@ public:
     SaleResult checkPayment(PaymentType type) const;
 
     // --- Adding a line (the four paths share one line template) ---------------------------------
-    // scaleReading is the text of gramaj ("1.250" = 1,25), used for goods of the weighed group.
+    // scale is the scale as it stands: goods of the weighed group take its weight as quantity. While a scale
+    // is set up they need one (an empty or unreadable reading refuses the line with a message); without a
+    // scale they take the multiplier like any other product.
     // Barcode path: empty text is ignored; price-check mode returns PriceCheck and switches the mode off.
-    AddResult addByBarcode(const QString& barcode, const QString& scaleReading = {});
+    AddResult addByBarcode(const QString& barcode, const ScaleReading& scale = {});
     // Product-name path: exact name, Turkish letter case ignored.
-    AddResult addByName(const QString& name, const QString& scaleReading = {});
+    AddResult addByName(const QString& name, const ScaleReading& scale = {});
     // Product-list path: the product chosen in the list.
-    AddResult addProduct(qint64 urunNo, const QString& scaleReading = {});
+    AddResult addProduct(qint64 urunNo, const ScaleReading& scale = {});
     // Quick-sale button path: EmptyButton when no product carries the button.
-    AddResult addByButton(int buttonNo, const QString& scaleReading = {});
+    AddResult addByButton(int buttonNo, const ScaleReading& scale = {});
 
     // --- Lines ---------------------------------------------------------------------------------
     // "SATIR\r\nSİL": deletes the line; the empty-cart message when the cart has no lines.
@@ -153,8 +156,8 @@ public:
     // The quantity a multiplier text gives: empty = 1; a number > 0 with "," as decimal separator;
     // nullopt (with a message) for anything else.
     static std::optional<Currency> parseMultiplier(const QString& text, QString* error = nullptr);
-    // A scale reading as quantity: "." read as the decimal separator; > 0.
-    static std::optional<Currency> parseScaleReading(const QString& text, QString* error = nullptr);
+    // The quantity a weighed product takes from a set-up scale: its reading, above 0.
+    static std::optional<Currency> weighedQuantity(const QString& gramaj, QString* error = nullptr);
 
     // --- Price mode (FiyatModu) and price check (FiyatGorAktif) ------------------------------------
     bool priceMode() const { return m_priceMode; } // true = second price BirimSatisFiyati2
@@ -206,7 +209,7 @@ signals:
 private:
     // Checks a discount text without taking it.
     static SaleResult checkDiscountText(const QString& text, Currency total, Currency* value = nullptr);
-    AddResult addFound(const std::optional<Product>& product, const QString& lookupError, const QString& scaleReading);
+    AddResult addFound(const std::optional<Product>& product, const QString& lookupError, const ScaleReading& scale);
     // After the cart changed: the total from the lines, the discount checked against it, the grids and the
     // total shown again.
     SaleResult cartMoved();

@@ -132,22 +132,64 @@ TEST_F(CashierSaleTest, ReceiptNumberIsTheNextSaleNumber)
 TEST_F(CashierSaleTest, WeighedGoodsTakeTheScaleReading)
 {
     m_sale->setMultiplierText(QStringLiteral("3"));
-    const AddResult weighed = scan(m_cheese, QStringLiteral("1.250"));
+    const AddResult weighed = weigh(m_cheese, QStringLiteral("1.250"));
     ASSERT_EQ(weighed.outcome, AddResult::Outcome::Added);
     EXPECT_EQ(weighed.line->BirimAdedi, money("1.25"));
     EXPECT_EQ(weighed.line->UrunSatisTutari, money("12.5"));
     EXPECT_EQ(m_sale->multiplierText(), QStringLiteral("1")); // the multiplier was not used, yet reset
 
-    // Without a reading a weighed product counts like any other; other goods ignore the reading.
+    // Without a scale a weighed product counts like any other; other goods ignore the reading.
     m_sale->setMultiplierText(QStringLiteral("2"));
     EXPECT_EQ(scan(m_cheese).line->BirimAdedi, money("2"));
-    EXPECT_EQ(scan(m_tea, QStringLiteral("0.750")).line->BirimAdedi, money("1"));
+    EXPECT_EQ(weigh(m_tea, QStringLiteral("0.750")).line->BirimAdedi, money("1"));
 
     // A reading that is no weight adds nothing.
-    const AddResult bad = scan(m_cheese, QStringLiteral("ST,GS"));
+    const AddResult bad = weigh(m_cheese, QStringLiteral("ST,GS"));
     EXPECT_EQ(bad.outcome, AddResult::Outcome::Refused);
     EXPECT_FALSE(bad.message.isEmpty());
     EXPECT_EQ(m_sale->lineCount(), 3);
+}
+
+TEST_F(CashierSaleTest, WhileAScaleIsSetUpAWeighedProductNeedsItsWeight)
+{
+    struct Case
+    {
+        const char* gramaj;
+        std::optional<qint64> raw; // the quantity in ten-thousandths; none: refused
+        const char* message;
+    };
+    const Case cases[] = {
+        {"  1.250", 12500, ""},
+        {"+ 0,512", 5120, ""},
+        {"+01.250", 12500, ""},
+        {"0.12345", 1234, ""}, // beyond four decimals: halves to even
+        {"0.12355", 1236, ""},
+        {"", std::nullopt,
+         "Terazi ağırlık vermiyor. Ürünü teraziye koyunuz; ağırlık görünmüyorsa terazinin bağlantısını kontrol "
+         "ediniz."},
+        {"-0.150", std::nullopt,
+         "Teraziden okunan ağırlık \"-0.150\" sıfırdan büyük değil. Ürünü terazide yeniden "
+         "tartınız."},
+        {" 0.000", std::nullopt,
+         "Teraziden okunan ağırlık \" 0.000\" sıfırdan büyük değil. Ürünü terazide yeniden "
+         "tartınız."},
+        {"ST,GS", std::nullopt, "Teraziden okunan ağırlık \"ST,GS\" bir sayı değil. Ürünü terazide yeniden tartınız."},
+        {"123456", std::nullopt, "Miktar en fazla 99.999 olabilir."},
+    };
+    m_sale->setMultiplierText(QStringLiteral("3"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gramaj);
+        const int before = m_sale->lineCount();
+        const AddResult result = weigh(m_cheese, QString::fromUtf8(c.gramaj));
+        if (c.raw) {
+            ASSERT_EQ(result.outcome, AddResult::Outcome::Added) << result.message.toStdString();
+            EXPECT_EQ(result.line->BirimAdedi.raw(), *c.raw);
+        } else {
+            EXPECT_EQ(result.outcome, AddResult::Outcome::Refused);
+            EXPECT_EQ(result.message, QString::fromUtf8(c.message));
+            EXPECT_EQ(m_sale->lineCount(), before);
+        }
+    }
 }
 
 TEST_F(CashierSaleTest, EmptiedMultiplierGivesOnePieceAndStaysEmpty)

@@ -54,9 +54,12 @@ protected:
         return p;
     }
 
-    AddResult scan(const Product& p, const QString& scaleReading = {})
+    // A scan at a till without a scale.
+    AddResult scan(const Product& p) { return m_sale->addByBarcode(p.SeriNumarasi); }
+    // A scan while a scale is set up and shows gramaj.
+    AddResult weigh(const Product& p, const QString& gramaj)
     {
-        return m_sale->addByBarcode(p.SeriNumarasi, scaleReading);
+        return m_sale->addByBarcode(p.SeriNumarasi, ScaleReading{true, gramaj});
     }
 
     Currency stockOf(const Product& p) { return m_products.byId(p.UrunNo)->StoktakiBirimMiktari; }
