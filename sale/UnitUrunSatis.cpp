@@ -13,6 +13,7 @@
 #include "sale/SaleAnnounce.h"
 #include "sale/SaleScreenWiring.h"
 #include "sale/UnitUrunSatisWidgets.h"
+#include "sale/logic/CartModel.h"
 #include "sale/logic/CashierSale.h"
 #include "sale/logic/SaleScreenLayout.h"
 
@@ -243,11 +244,10 @@ void TFormUrunSatis::buildControls()
     addButton("sPanel466", "sSpeedButton21", QString(), saleBlue(), &TFormUrunSatis::sSpeedButton21Click)
         ->setIcon(keyboard);
 
-    m_cart = new CartTableModel(m_db, this);
+    m_cart = new CartModel(*m_sale, this);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(m_cart);
-    DBGrid1->setColumnHidden(5, true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

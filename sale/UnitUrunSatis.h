@@ -20,7 +20,7 @@ class QTableView;
 namespace karven {
 
 class CashierSale;
-class CartTableModel;
+class CartModel;
 class CustomerDisplayLink;
 struct AddResult;
 class QuickSaleGrid;
@@ -173,7 +173,7 @@ private:
     QLabel* xImage2 = nullptr;
     QLabel* gramaj = nullptr;
     QTableView* DBGrid1 = nullptr;
-    CartTableModel* m_cart = nullptr;
+    CartModel* m_cart = nullptr;
     QuickSaleGrid* m_grid = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QMenu* PopupMenu2 = nullptr;

@@ -9,6 +9,7 @@
 #include "sale/SalePayment.h"
 #include "sale/UnitARATOPLAM.h"
 #include "sale/UnitUrunSatisWidgets.h"
+#include "sale/logic/CartModel.h"
 #include "sale/logic/CashierSale.h"
 
 #include <QComboBox>
@@ -93,9 +94,9 @@ void TFormUrunSatis::afterCartChange()
 {
     m_cart->refresh();
     DBGrid1->setEnabled(m_cart->rowCount() > 0);
-    // The newest line is the current one after every change; the cashier may touch another.
+    // The newest line, on top, is the current one after every change; the cashier may touch another.
     if (m_cart->rowCount() > 0)
-        DBGrid1->selectRow(m_cart->rowCount() - 1);
+        DBGrid1->selectRow(0);
 }
 
 qint64 TFormUrunSatis::currentLineNumber() const
@@ -104,7 +105,7 @@ qint64 TFormUrunSatis::currentLineNumber() const
         DBGrid1->selectionModel() ? DBGrid1->selectionModel()->selectedRows() : QModelIndexList();
     if (!rows.isEmpty())
         return m_cart->lineNumberAt(rows.first().row());
-    return m_cart->lineNumberAt(m_cart->rowCount() - 1);
+    return m_cart->lineNumberAt(0);
 }
 
 void TFormUrunSatis::showAddResult(const AddResult& result)

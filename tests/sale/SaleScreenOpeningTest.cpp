@@ -18,7 +18,7 @@ using namespace karven::test;
 namespace {
 
 // The statement that fills the cart grid.
-const QString CartGridQuery = QStringLiteral("UrunSatisTutari, UrunSatisNo FROM GeciciSatilanUrunler");
+const QString CartGridQuery = QStringLiteral("MasaAdi FROM GeciciSatilanUrunler ORDER BY UrunSatisNo");
 
 class RecordingDisplay final : public CustomerDisplayLink
 {

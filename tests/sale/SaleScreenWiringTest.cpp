@@ -184,7 +184,7 @@ TEST_F(SaleScreenWindows, LineKeypadsWantACartThenSetTheCurrentLine)
     scan(QStringLiteral("2"));
     EXPECT_EQ(total(), QStringLiteral("16,50"));
 
-    // SU touched: its quantity becomes 3; then its price 1,5.
+    // The newest line is on top. SU, below it, touched: its quantity becomes 3; then its price 1,5.
     const struct
     {
         const char* button;
@@ -200,20 +200,20 @@ TEST_F(SaleScreenWindows, LineKeypadsWantACartThenSetTheCurrentLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
-                          grid()->visualRect(grid()->model()->index(0, 1)).center());
-        ASSERT_EQ(currentRow(), 0);
+                          grid()->visualRect(grid()->model()->index(1, 1)).center());
+        ASSERT_EQ(currentRow(), 1);
         QWidget* keypad = openFromScreen(c.button, "FormTUTARGIR");
         ASSERT_TRUE(keypad);
         for (const QString& key : c.keys)
             tap(keypad, key);
         tap(keypad, "Label3"); // TAMAM
         expectBackOnTheScreen("FormTUTARGIR");
-        EXPECT_EQ(cell(0, 1), QStringLiteral("SU"));
-        EXPECT_EQ(cell(0, 2), QString::fromLatin1(c.quantity));
-        EXPECT_EQ(cell(0, 3), QString::fromLatin1(c.price));
-        EXPECT_EQ(cell(0, 4), QString::fromLatin1(c.amount));
+        EXPECT_EQ(cell(1, 1), QStringLiteral("SU"));
+        EXPECT_EQ(cell(1, 2), QString::fromLatin1(c.quantity));
+        EXPECT_EQ(cell(1, 3), QString::fromLatin1(c.price));
+        EXPECT_EQ(cell(1, 4), QString::fromLatin1(c.amount));
         EXPECT_EQ(total(), QString::fromLatin1(c.total));
-        EXPECT_EQ(currentRow(), 1) << "the newest line is current again";
+        EXPECT_EQ(currentRow(), 0) << "the newest line is current again";
     }
 
     // VAZGEÇ changes nothing and gives the screen back.
@@ -269,9 +269,9 @@ TEST_F(SaleScreenWindows, ParkingEmptiesTheScreenAndTheRecallBringsTheCartBack)
     tap(window, "beklemeBtn2");
     expectBackOnTheScreen("FormBeklemeyeAlma");
     ASSERT_EQ(grid()->model()->rowCount(), 2);
-    EXPECT_EQ(cell(0, 1), QStringLiteral("SU"));
-    EXPECT_EQ(cell(1, 1), QStringLiteral("EKMEK"));
-    EXPECT_EQ(currentRow(), 1);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("EKMEK")) << "newest first";
+    EXPECT_EQ(cell(1, 1), QStringLiteral("SU"));
+    EXPECT_EQ(currentRow(), 0);
     EXPECT_TRUE(grid()->isEnabled());
     EXPECT_EQ(total(), QStringLiteral("20,00"));
     EXPECT_EQ(parkingCaption(), QStringLiteral("MÜŞTERİ\r\nBEKLET"));
@@ -292,9 +292,9 @@ TEST_F(SaleScreenWindows, FreePriceSaleAddsItsLineToTheGrid)
     tap(window, "FiyatlaSatGrup1");
     expectBackOnTheScreen("FormFiyatlaSat");
     ASSERT_EQ(grid()->model()->rowCount(), 2);
-    EXPECT_EQ(cell(1, 1), QStringLiteral("MANAV"));
-    EXPECT_EQ(cell(1, 4), QStringLiteral("10,00"));
-    EXPECT_EQ(currentRow(), 1);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("MANAV"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("10,00"));
+    EXPECT_EQ(currentRow(), 0);
     EXPECT_EQ(total(), QStringLiteral("14,00"));
 
     // Closed without a sale: nothing changes.
@@ -335,7 +335,7 @@ TEST_F(SaleScreenWindows, KeyboardWritesTheBoxAndConfirmsItOnClosing)
     flushDeletes();
     EXPECT_TRUE(m_screen->isEnabled());
     ASSERT_EQ(grid()->model()->rowCount(), 2);
-    EXPECT_EQ(cell(1, 1), QStringLiteral("EKMEK"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("EKMEK"));
     EXPECT_TRUE(child<QComboBox>("urunAdi")->currentText().isEmpty());
 
     // Customer mode: the name found becomes the sale's customer.
