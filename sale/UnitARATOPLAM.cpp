@@ -2,7 +2,6 @@
 
 #include "platform/Formats.h"
 #include "platform/Prompt.h"
-#include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleAnnounce.h"
@@ -12,6 +11,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,13 +75,11 @@ QLineEdit* box(QWidget* parent, const QString& name, const QRect& rect, bool rea
 } // namespace
 
 TFormARATOPLAM::TFormARATOPLAM(CashierSale& sale, QWidget* saleScreen, PaymentCall payment)
-    : QWidget(saleScreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_sale(sale),
-      m_saleScreen(saleScreen), m_payment(std::move(payment)), m_pad(sale.total(), sale.discountText())
+    : ToolWindow(saleScreen, QStringLiteral("FormARATOPLAM"), QStringLiteral("ARA TOPLAM"), QSize(814, 515)),
+      m_sale(sale), m_saleScreen(saleScreen), m_payment(std::move(payment)), m_pad(sale.total(), sale.discountText())
 {
-    setObjectName(QStringLiteral("FormARATOPLAM"));
-    setWindowTitle(QStringLiteral("ARA TOPLAM"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(814, 515);
+    // The pad keeps the plain window colour of the system, as it always had.
+    setBackground(QGuiApplication::palette().color(QPalette::Window));
 
     // Whom "VERESİYE" charges: the customer the sale screen's box shows, or nobody.
     LabelMusteriAdi = caption(this, QStringLiteral("Müşteri Adı : ") + sale.customerName(), QRect(24, 2, 600, 28));
@@ -159,18 +157,14 @@ TFormARATOPLAM::TFormARATOPLAM(CashierSale& sale, QWidget* saleScreen, PaymentCa
     connectGuarded(sEdit2, &QLineEdit::editingFinished, this, [this] { sEdit2Exit(); });
 
     // FormCreate: the sale screen waits while the pad is open; the pad follows the screen width.
-    if (saleScreen)
-        OpenerLock::lock(saleScreen, this);
-    const QSize screen = ScreenMetrics::primaryScreenSize();
-    if (screen.width() > 0)
-        scaleWidgetTree(this, screen.width(), DesignWidth);
+    lockOpener();
+    scaleToScreen(DesignWidth);
     for (auto it = m_clicks.cbegin(); it != m_clicks.cend(); ++it)
         applyRoundedClip(it.key()->parentWidget(), RoundedClip{7, 7, 0, 0, 27});
     for (QLineEdit* edit : {sEdit1, sEdit2, sEdit3, sEdit4, sEdit6})
         applyRoundedClip(edit, RoundedClip{2, 2, 0, 0, 7});
     applyRoundedClip(this, RoundedClip{});
-    if (screen.isValid())
-        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    centreOnScreen();
 
     // The amount before any discount; the sale screen's discount comes in as the discount entry, so the
     // general total shown is exactly what will be charged.
@@ -184,9 +178,7 @@ TFormARATOPLAM* TFormARATOPLAM::open(CashierSale& sale, QWidget* saleScreen, Pay
         announce(lines, saleScreen);
         return nullptr;
     }
-    auto* window = new TFormARATOPLAM(sale, saleScreen, std::move(payment));
-    window->show();
-    return window;
+    return ToolWindow::open<TFormARATOPLAM>(sale, saleScreen, std::move(payment));
 }
 
 QLineEdit* TFormARATOPLAM::keypadBox() const

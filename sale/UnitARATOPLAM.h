@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/SaleStore.h"
+#include "platform/ui/ToolWindow.h"
 #include "sale/logic/SubtotalPad.h"
 
 #include <QHash>
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
@@ -21,7 +21,7 @@ class CashierSale;
 // screen's), the general total, cash received and change, and the three payments. It hands its discount
 // to the sale and pays exactly the general total it shows. Not modal; the sale screen is disabled while
 // it is open.
-class TFormARATOPLAM : public QWidget
+class TFormARATOPLAM : public ToolWindow
 {
     Q_OBJECT
 

@@ -1,14 +1,12 @@
 #include "sale/UnitTUTARGIR.h"
 
 #include "platform/Prompt.h"
-#include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleAnnounce.h"
 #include "sale/SaleKeyPanel.h"
 #include "sale/logic/CashierSale.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -42,25 +40,13 @@ TFormTUTARGIR* TFormTUTARGIR::open(CashierSale& sale, qint64 urunSatisNo, Amount
         announce(lines, saleScreen);
         return nullptr;
     }
-    auto* keypad = new TFormTUTARGIR(sale, urunSatisNo, kind, saleScreen);
-    keypad->show();
-    keypad->raise();
-    keypad->activateWindow();
-    return keypad;
+    return ToolWindow::open<TFormTUTARGIR>(sale, urunSatisNo, kind, saleScreen);
 }
 
 TFormTUTARGIR::TFormTUTARGIR(CashierSale& sale, qint64 urunSatisNo, AmountKind kind, QWidget* saleScreen)
-    : QWidget(saleScreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_sale(sale),
-      m_urunSatisNo(urunSatisNo), m_kind(kind)
+    : ToolWindow(saleScreen, QStringLiteral("FormTUTARGIR"), QStringLiteral("TUTAR GİR"), QSize(401, 563)),
+      m_sale(sale), m_urunSatisNo(urunSatisNo), m_kind(kind)
 {
-    setObjectName(QStringLiteral("FormTUTARGIR"));
-    setWindowTitle(QStringLiteral("TUTAR GİR"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, SaleKeyPanel::windowColour());
-    setPalette(p);
-    resize(401, 563);
 
     sEdit1 = new QLineEdit(this);
     sEdit1->setObjectName(QStringLiteral("sEdit1"));
@@ -84,13 +70,11 @@ TFormTUTARGIR::TFormTUTARGIR(CashierSale& sale, qint64 urunSatisNo, AmountKind k
                                     QRect(270, 84, 120, 45), SaleKeyPanel::closeColour(), 20);
     connectGuarded(vazgec, &SaleKeyPanel::clicked, this, [this] { Label7Click(); });
 
-    const QSize screen = ScreenMetrics::primaryScreenSize();
-    scaleWidgetTree(this, screen.width(), DesignWidth);
+    scaleToScreen(DesignWidth);
     applyRoundedClip(sEdit1, RoundedClip{7, 7, 2, 2, 7});
     applyRoundedClip(this);
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
-
-    m_lock = OpenerLock::lock(saleScreen, this);
+    centreOnScreen();
+    lockOpener();
     sEdit1->setFocus();
 }
 
@@ -138,14 +122,6 @@ bool TFormTUTARGIR::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TFormTUTARGIR::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (m_lock)
-        m_lock->release();
-    emit closed();
 }
 
 } // namespace karven

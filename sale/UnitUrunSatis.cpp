@@ -15,6 +15,7 @@
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CartModel.h"
 #include "sale/logic/CashierSale.h"
+#include "sale/logic/ParkedCarts.h"
 #include "sale/logic/SaleScreenLayout.h"
 
 #include <QComboBox>
@@ -263,7 +264,7 @@ void TFormUrunSatis::buildControls()
               &TFormUrunSatis::sSpeedButton22Click);
     addButton("sPanel470", "sSpeedButton24", QStringLiteral("SERBEST\r\nSATIŞ"), saleBlue(),
               &TFormUrunSatis::sSpeedButton24Click);
-    m_parkingButton = addButton("sPanel471", "sSpeedButton25", QStringLiteral("MÜŞTERİ\r\nBEKLET"), saleBlue(),
+    m_parkingButton = addButton("sPanel471", "sSpeedButton25", ParkedCarts::buttonCaption(), saleBlue(),
                                 &TFormUrunSatis::sSpeedButton25Click);
     addButton("ButtonSil", "sSpeedButton6", QStringLiteral("SATIŞ\r\nİPTAL"), saleRed(),
               &TFormUrunSatis::ButtonSilButtonClick);

@@ -11,6 +11,7 @@
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CartModel.h"
 #include "sale/logic/CashierSale.h"
+#include "sale/logic/ParkedCarts.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -187,7 +188,7 @@ void TFormUrunSatis::ButtonSilClick(QObject* sender)
 
 void TFormUrunSatis::showSaleCleared()
 {
-    m_parkingButton->setCaption(QStringLiteral("MÜŞTERİ\r\nBEKLET"));
+    m_parkingButton->setCaption(ParkedCarts::buttonCaption());
     for (QComboBox* box : {comboMusteriAdi, urunAdi}) {
         box->setCurrentIndex(-1);
         box->setEditText(QString());
@@ -329,8 +330,12 @@ void TFormUrunSatis::setPriceMode(bool secondPrice)
 
 void TFormUrunSatis::VeresiyeSatisClick()
 {
-    // The subtotal window pays through this screen's own payment handlers.
-    if (!TFormARATOPLAM::open(*m_sale, this, [this](PaymentType type) { pay(type); }))
+    // The subtotal window pays through this screen's own payment handlers; when it closes, paid or not, the
+    // next scan lands in the barcode box.
+    TFormARATOPLAM* pad = TFormARATOPLAM::open(*m_sale, this, [this](PaymentType type) { pay(type); });
+    if (pad)
+        connectGuarded(pad, &TFormARATOPLAM::closed, this, [this] { focusBarcode(); });
+    else
         focusBarcode();
 }
 

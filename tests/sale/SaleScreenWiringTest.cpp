@@ -455,7 +455,7 @@ TEST_F(SaleScreenWindows, AnEmptiedCustomerBoxChargesNobodyAndCreditIsRefused)
         EXPECT_EQ(pad->findChild<QLabel*>(QStringLiteral("LabelMusteriAdi"))->text(),
                   QStringLiteral("Müşteri Adı : Ahmet Şahin"));
         tap(pad, "Label11"); // ÇIKIŞ
-        flushDeletes();
+        expectBackOnTheScreen("FormARATOPLAM");
 
         c.emptyTheBox();
         EXPECT_TRUE(customerBox->currentText().isEmpty());
@@ -467,7 +467,7 @@ TEST_F(SaleScreenWindows, AnEmptiedCustomerBoxChargesNobodyAndCreditIsRefused)
         tap(pad, "Label3"); // VERESİYE
         EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Lütfen Önce Müşteriyi Seçiniz.")});
         tap(pad, "Label11");
-        flushDeletes();
+        expectBackOnTheScreen("FormARATOPLAM");
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM Satislar").toInt(), 0);
         EXPECT_EQ(scalar("SELECT SUM(ToplamBorc) FROM Musteriler").toLongLong(), 500000);
         EXPECT_EQ(grid()->model()->rowCount(), 1);

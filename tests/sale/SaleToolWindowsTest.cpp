@@ -10,6 +10,7 @@
 #include "sale/UnitKlavye.h"
 #include "sale/UnitTUTARGIR.h"
 #include "sale/logic/CashierSale.h"
+#include "sale/logic/ParkedCarts.h"
 #include "sale/logic/PriceCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/db/TestDatabase.h"
@@ -472,7 +473,7 @@ TEST_F(SaleToolWindowsTest, ParkingWindowParksAndRecalls)
     ASSERT_EQ(parked.count(), 1);
     EXPECT_EQ(parked.first().first().toInt(), 3);
     ASSERT_EQ(closed.count(), 1);
-    EXPECT_FALSE(closed.first().first().toBool());
+    EXPECT_FALSE(ParkedCarts(m_db.db()).allFree());
     EXPECT_TRUE(cart().isEmpty());
     EXPECT_EQ(m_sale->total(), Currency());
     EXPECT_EQ(m_sale->discountText(), QString());
@@ -499,7 +500,7 @@ TEST_F(SaleToolWindowsTest, ParkingWindowParksAndRecalls)
     EXPECT_FALSE(window);
     EXPECT_EQ(recalled.count(), 1);
     ASSERT_EQ(closedAgain.count(), 1);
-    EXPECT_TRUE(closedAgain.first().first().toBool());
+    EXPECT_TRUE(ParkedCarts(m_db.db()).allFree());
     ASSERT_EQ(cart().size(), 2);
     EXPECT_EQ(cart()[0].UrunAdi, QStringLiteral("SU"));
     EXPECT_EQ(m_sale->total(), money("20"));
