@@ -2,6 +2,7 @@
 
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleAnnounce.h"
 #include "sale/SaleKeyPanel.h"
@@ -105,6 +106,7 @@ TFormBeklemeyeAlma::TFormBeklemeyeAlma(CashierSale& sale, QWidget* saleScreen)
     applyRoundedClip(this, RoundedClip{7, 7, 0, 0, 27});
     centreOnScreen();
     lockOpener();
+    keepTextsFitted(this);
 }
 
 void TFormBeklemeyeAlma::showSlots()

@@ -1,6 +1,7 @@
 #include "sale/UnitDialog.h"
 
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 
 #include <QCloseEvent>
@@ -85,6 +86,7 @@ TFormDialog::TFormDialog(const ReceiptQuestionText& text, QWidget* opener)
     Label1->setText(paymentLine);
     Label3->setText(text.totalLine);
     Label4->setText(text.discountLine);
+    keepTextsFitted(this);
 }
 
 TFormDialog* TFormDialog::open(const ReceiptQuestionText& text, QWidget* opener,

@@ -2,6 +2,7 @@
 
 #include "platform/Formats.h"
 #include "platform/Prompt.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleKeyPanel.h"
 
@@ -161,6 +162,7 @@ TFormFIYATLASATGRUP::TFormFIYATLASATGRUP(const QSqlDatabase& db, QWidget* opener
 
     centreOnScreen();
     lockOpener();
+    keepTextsFitted(this);
 }
 
 } // namespace karven

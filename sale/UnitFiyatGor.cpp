@@ -3,6 +3,7 @@
 #include "platform/Beeper.h"
 #include "platform/Formats.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleKeyPanel.h"
 #include "sale/logic/PriceCheck.h"
@@ -76,6 +77,7 @@ TFormFiyatGor::TFormFiyatGor(const QString& urunAdi, Currency price, QWidget* sa
     centreOnScreen();
     lockOpener();
     Timer1->start();
+    keepTextsFitted(this);
 }
 
 void TFormFiyatGor::Timer1Timer()

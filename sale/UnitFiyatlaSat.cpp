@@ -3,6 +3,7 @@
 #include "platform/ColourText.h"
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleAnnounce.h"
 #include "sale/SaleKeyPanel.h"
@@ -103,6 +104,7 @@ TFormFiyatlaSat::TFormFiyatlaSat(CashierSale& sale, QWidget* saleScreen)
     centreOnScreen();
     lockOpener();
     Edit1->setFocus();
+    keepTextsFitted(this);
 }
 
 void TFormFiyatlaSat::createGroupButtons()

@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleKeyPanel.h"
 
@@ -54,6 +55,7 @@ TFormKlavye::TFormKlavye(KeyboardMode mode, const QSqlDatabase& db, QWidget* sal
     dock();
     lockOpener();
     sEdit1->setFocus();
+    keepTextsFitted(this);
 }
 
 void TFormKlavye::dock()

@@ -2,6 +2,7 @@
 
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleAnnounce.h"
 #include "sale/SaleKeyPanel.h"
@@ -73,6 +74,7 @@ TFormTUTARGIR::TFormTUTARGIR(CashierSale& sale, qint64 urunSatisNo, AmountKind k
     scaleToScreen(DesignWidth);
     applyRoundedClip(sEdit1, RoundedClip{7, 7, 2, 2, 7});
     applyRoundedClip(this);
+    keepTextsFitted(this);
     centreOnScreen();
     lockOpener();
     sEdit1->setFocus();
