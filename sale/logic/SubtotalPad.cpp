@@ -22,10 +22,9 @@ std::optional<Currency> SubtotalPad::change() const
 {
     if (m_cashText.isEmpty())
         return Currency();
-    const std::optional<Currency> cash = amountOf(m_cashText);
-    if (!cash || !m_generalTotal)
+    if (!m_cash || !m_generalTotal)
         return std::nullopt;
-    return *cash - *m_generalTotal;
+    return *m_cash - *m_generalTotal;
 }
 
 QString SubtotalPad::amountText() const
@@ -50,18 +49,25 @@ void SubtotalPad::setDiscountText(const QString& text)
     m_discount = text.isEmpty() ? std::optional<Currency>(Currency()) : amountOf(text);
     m_generalTotal = m_discount ? std::optional<Currency>(m_amount - m_discount->roundedToKurus()) : std::nullopt;
     // Every change of the discount takes the cash back to what is now to pay.
-    m_cashText = generalTotalText();
+    takeGeneralTotalAsCash();
 }
 
 void SubtotalPad::setCashText(const QString& text)
 {
     m_cashText = text;
+    m_cash = amountOf(text);
 }
 
 void SubtotalPad::leaveCash()
 {
     if (m_cashText.isEmpty())
-        m_cashText = generalTotalText();
+        takeGeneralTotalAsCash();
+}
+
+void SubtotalPad::takeGeneralTotalAsCash()
+{
+    m_cashText = generalTotalText();
+    m_cash = m_generalTotal;
 }
 
 void SubtotalPad::stepUp()

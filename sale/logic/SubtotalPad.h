@@ -50,11 +50,16 @@ public:
     SaleResult amountDiscount();
 
 private:
+    void takeGeneralTotalAsCash();
+
     Currency m_amount;
     QString m_discountText;
     std::optional<Currency> m_discount;
     std::optional<Currency> m_generalTotal;
     QString m_cashText;
+    // The cash received as an amount: what was typed, or exactly the general total when the pad put it there
+    // (its text is rounded for showing; the change must not come from the rounding).
+    std::optional<Currency> m_cash;
     std::optional<qint64> m_step;
 };
 

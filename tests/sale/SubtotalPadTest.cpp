@@ -60,3 +60,14 @@ TEST(SubtotalPad, StepCounterAndTheTwoDiscountButtons)
     EXPECT_EQ(pad.discountText(), QStringLiteral("12,00"));
     EXPECT_EQ(pad.generalTotal(), money("88"));
 }
+
+TEST(SubtotalPad, TheCashThePadPutsInIsExactlyTheGeneralTotal)
+{
+    // The money text shows ten digits: 999.999.999,99 reads "1.000.000.000,00"; the change stays 0.
+    SubtotalPad pad(money("999999999.99"), QString());
+    EXPECT_EQ(pad.cashText(), QStringLiteral("1.000.000.000,00"));
+    EXPECT_EQ(pad.change(), Currency());
+    pad.setCashText(QString());
+    pad.leaveCash();
+    EXPECT_EQ(pad.change(), Currency());
+}
