@@ -357,10 +357,7 @@ const QSize screenSizes[] = {{1024, 768}, {1366, 768}, {1920, 1080}};
 class WindowFit : public ::testing::TestWithParam<std::tuple<WindowUnderTest, QSize>>
 {
 protected:
-    void SetUp() override
-    {
-        QFile::remove(SettingsStore().filePath());
-    }
+    void SetUp() override { QFile::remove(SettingsStore().filePath()); }
 
     void TearDown() override { ScreenMetrics::resetForTesting(); }
 };

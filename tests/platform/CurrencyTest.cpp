@@ -133,3 +133,24 @@ TEST(AmountBounds, LimitsAndTheirMessages)
     // A line at both limits still fits a Currency many times over.
     EXPECT_NO_THROW(bounds::MaxAmount.multipliedBy(bounds::MaxQuantity));
 }
+
+TEST(Currency, AnExactHalfAtTheFourthDecimalRoundsToEven)
+{
+    // Half of each amount lies exactly between two ten-thousandths, whether taken as × 0,5 or as 1/2.
+    struct Case
+    {
+        qint64 raw;
+        qint64 half;
+    };
+    const Case cases[] = {
+        {1, 0},   // 0,00005 -> 0
+        {3, 2},   // 0,00015 -> 0,0002
+        {5, 2},   // 0,00025 -> 0,0002
+        {7, 4},   // 0,00035 -> 0,0004
+        {-3, -2}, // -0,00015 -> -0,0002
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Currency::fromRaw(c.raw).multipliedBy(Currency::fromRaw(5000)).raw(), c.half) << c.raw;
+        EXPECT_EQ(Currency::fromRaw(c.raw).scaledBy(1, 2).raw(), c.half) << c.raw;
+    }
+}

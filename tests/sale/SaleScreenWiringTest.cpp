@@ -7,6 +7,7 @@
 #include "sale/SaleScreenWiring.h"
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CashierSale.h"
+#include "support/WindowDriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,29 +24,6 @@ using namespace karven::test;
 
 namespace {
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The visible window of that objectName, wherever it was opened.
-QWidget* openWindow(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
-// A click on a part of a window (touch key, tile label, keyboard button) by its objectName.
-void tap(QWidget* window, const QString& name)
-{
-    QWidget* w = window->findChild<QWidget*>(name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    QTest::mouseClick(w, Qt::LeftButton);
-}
-
 // A key of the on-screen keyboard by its caption.
 void tapKey(QWidget* keyboard, const QString& caption)
 {
@@ -56,13 +34,6 @@ void tapKey(QWidget* keyboard, const QString& caption)
         }
     }
     ADD_FAILURE() << "no key " << caption.toStdString();
-}
-
-void doubleClickRow(QTableView* grid, int row)
-{
-    const QPoint cell = grid->visualRect(grid->model()->index(row, 1)).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
 }
 
 class SaleScreenWindows : public SaleScreenTest
@@ -80,7 +51,7 @@ protected:
     QWidget* openFromScreen(const QString& button, const QString& window)
     {
         press(button);
-        QWidget* opened = openWindow(window);
+        QWidget* opened = topLevel(window);
         EXPECT_NE(opened, nullptr) << window.toStdString();
         EXPECT_FALSE(m_screen->isEnabled()) << window.toStdString();
         return opened;
@@ -90,7 +61,7 @@ protected:
     void expectBackOnTheScreen(const QString& window)
     {
         flushDeletes();
-        EXPECT_EQ(openWindow(window), nullptr) << window.toStdString();
+        EXPECT_EQ(topLevel(window), nullptr) << window.toStdString();
         EXPECT_TRUE(m_screen->isEnabled());
         EXPECT_EQ(m_screen->focusWidget(), child("seriNumarasi"));
     }
@@ -174,7 +145,7 @@ TEST_F(SaleScreenWindows, LineKeypadsWantACartThenSetTheCurrentLine)
 
     for (const char* button : {"sSpeedButton23", "sSpeedButton22"}) {
         press(button);
-        EXPECT_EQ(openWindow("FormTUTARGIR"), nullptr);
+        EXPECT_EQ(topLevel("FormTUTARGIR"), nullptr);
         EXPECT_TRUE(m_screen->isEnabled());
     }
     EXPECT_EQ(prompt().texts(), QStringList(2, QStringLiteral("Satılacak Ürünler Listesi Boş.")));
@@ -235,7 +206,7 @@ TEST_F(SaleScreenWindows, ParkingEmptiesTheScreenAndTheRecallBringsTheCartBack)
 
     press("sSpeedButton25");
     EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Beklemeye Alınacak Ürünler Listesi Boş.")});
-    EXPECT_EQ(openWindow("FormBeklemeyeAlma"), nullptr);
+    EXPECT_EQ(topLevel("FormBeklemeyeAlma"), nullptr);
     prompt().clear();
 
     scan(QStringLiteral("1"));
@@ -280,7 +251,7 @@ TEST_F(SaleScreenWindows, ParkingEmptiesTheScreenAndTheRecallBringsTheCartBack)
 
 TEST_F(SaleScreenWindows, FreePriceSaleAddsItsLineToTheGrid)
 {
-    exec(QStringLiteral("INSERT INTO Kategoriler (KategoriAdi, FiyatlaSat, Kar) VALUES ('MANAV', 1, 0)"));
+    seed().group(QStringLiteral("MANAV"), true, 0);
     addProduct(QStringLiteral("SU"), "1", 40000);
     showWired();
     scan(QStringLiteral("1"));
@@ -370,7 +341,7 @@ TEST_F(SaleScreenWindows, PriceCheckShowsThePriceWindowInsteadOfALine)
     press("sSpeedButton18"); // Fiyat Gör
     scan(QStringLiteral("77"));
 
-    QWidget* window = openWindow(QStringLiteral("FormFiyatGor"));
+    QWidget* window = topLevel(QStringLiteral("FormFiyatGor"));
     ASSERT_TRUE(window);
     EXPECT_FALSE(m_screen->isEnabled());
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("UrunAdi"))->text(), QStringLiteral("ÇİKOLATA"));
