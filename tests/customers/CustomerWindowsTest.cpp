@@ -17,9 +17,7 @@
 #include "platform/ui/HomeTileButton.h"
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
-#include "sale/SaleScreenWiring.h"
 #include "sale/UnitUrunSatis.h"
-#include "sale/logic/AppContext.h"
 #include "shell/Mdiunit.h"
 
 #include <QDateEdit>
@@ -42,9 +40,8 @@ protected:
     void SetUp() override
     {
         QFile::remove(SettingsStore().filePath());
-        AppContext::instance().reset();
         ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
-        main = std::make_unique<TMdiForm>();
+        main = std::make_unique<TMdiForm>(session);
         main->show();
         main->Timer1Timer(); // no account: nobody signs in
     }
@@ -59,7 +56,6 @@ protected:
         till.reset();
         main.reset();
         flushDeletes();
-        AppContext::instance().reset();
         ScreenMetrics::resetForTesting();
     }
 
@@ -134,6 +130,7 @@ protected:
     }
 
     ProgramDatabase database;
+    Session session;
     std::unique_ptr<TMdiForm> main;
     std::unique_ptr<TFormUrunSatis> till;
 };
@@ -156,15 +153,14 @@ TEST_F(CustomerWindows, CreditSaleFromCardToPayment)
     EXPECT_EQ(cell(card, "DBGrid1", 0, 1), QStringLiteral("Ayşe Yılmaz"));
     EXPECT_EQ(cell(card, "DBGrid1", 0, 4), QStringLiteral("0,00"));
     EXPECT_TRUE(text(card, "adiSoyadi").isEmpty());
-    const qint64 ayse = CustomerStore(db()).byExactName(QStringLiteral("Ayşe Yılmaz"))->MusteriNo;
+    const qint64 ayse = CustomerStore(db()).byName(QStringLiteral("Ayşe Yılmaz")).value(0).MusteriNo;
     closeWindow(card);
 
     // At the till: one product on credit, no receipt.
     seed().product(QStringLiteral("Çay 1 kg")).barcode(QStringLiteral("8690001")).price(money("150")).add();
     SettingsStore().setValue(QStringLiteral("VeresiyeSatisFisi"), QStringLiteral("4"));
-    till = std::make_unique<TFormUrunSatis>(db());
-    connectSaleScreenWindows(*till);
-    till->show();
+    till = createSaleScreen(session);
+    main->attachSaleScreen(*till);
     auto* barcode = part<QLineEdit>(till.get(), "seriNumarasi");
     typeInto(barcode, QStringLiteral("8690001"));
     QTest::keyClick(barcode, Qt::Key_Return);
