@@ -30,16 +30,6 @@ QDate today()
     return QDate::currentDate();
 }
 
-QLabel* boxLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect, const QFont& font)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(rect);
-    l->setFont(font);
-    return l;
-}
-
 ClickLabel* total(QWidget* parent, const QString& name, const QRect& rect)
 {
     auto* l = new ClickLabel(parent, name, QStringLiteral("0, 00"));
@@ -79,15 +69,17 @@ TFormMasraflarGiderler::TFormMasraflarGiderler(const QSqlDatabase& db, QWidget* 
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(20, 56, 480, 290);
     GroupBox1->setFont(bold);
-    Label2 = boxLabel(GroupBox1, QStringLiteral("Label2"), QStringLiteral("Gider *"), QRect(16, 40, 90, 24), text);
+    Label2 =
+        catalogueLabel(GroupBox1, QStringLiteral("Label2"), QStringLiteral("Gider *"), QRect(16, 40, 90, 24), text);
     EdtGiderAdi = new QLineEdit(GroupBox1);
     EdtGiderAdi->setObjectName(QStringLiteral("EdtGiderAdi"));
     EdtGiderAdi->setGeometry(110, 34, 350, 36);
-    Label3 = boxLabel(GroupBox1, QStringLiteral("Label3"), QStringLiteral("Not "), QRect(16, 88, 90, 24), text);
+    Label3 = catalogueLabel(GroupBox1, QStringLiteral("Label3"), QStringLiteral("Not "), QRect(16, 88, 90, 24), text);
     EdtGiderAciklamasi = new QLineEdit(GroupBox1);
     EdtGiderAciklamasi->setObjectName(QStringLiteral("EdtGiderAciklamasi"));
     EdtGiderAciklamasi->setGeometry(110, 82, 350, 36);
-    Label4 = boxLabel(GroupBox1, QStringLiteral("Label4"), QStringLiteral("Miktar *"), QRect(16, 136, 90, 24), text);
+    Label4 =
+        catalogueLabel(GroupBox1, QStringLiteral("Label4"), QStringLiteral("Miktar *"), QRect(16, 136, 90, 24), text);
     EdtGiderMiktari = new QLineEdit(GroupBox1);
     EdtGiderMiktari->setObjectName(QStringLiteral("EdtGiderMiktari"));
     EdtGiderMiktari->setGeometry(110, 130, 230, 36);

@@ -1,28 +1,20 @@
 #pragma once
 
+#include "data/QueryListModel.h"
+
 #include <QList>
 #include <QSqlDatabase>
-#include <QSqlQueryModel>
 #include <QString>
-#include <QVariantList>
 
 namespace karven {
 
 // A read-only list over one table, searched by a name field, that fetches its rows lazily, 256 at a time as the
 // grid scrolls, and shows money and quantities in their texts. Each load runs a fresh query with bound values.
-class PickerModel : public QSqlQueryModel
+class PickerModel : public QueryListModel
 {
     Q_OBJECT
 
 public:
-    enum class Kind { Text, Number, Money, Quantity };
-    struct Column
-    {
-        QString field;
-        QString title;
-        Kind kind = Kind::Text;
-        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    };
     // The table, its key (each row's number, not shown) and the field the search looks in.
     struct Source
     {
@@ -37,34 +29,18 @@ public:
     // What an empty text shows is each list's own.
     virtual bool search(const QString& text) = 0;
 
-    // The key of a row; 0 outside the list.
-    qint64 keyAt(int row) const;
-
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-    // The last load's error (Turkish); empty when it ran.
-    QString lastErrorText() const { return m_error; }
-
 protected:
     // Every row by name in Turkish order (rows of one name by key).
     bool showByName();
     // The rows whose name contains text, in the same order.
     bool showNameContaining(const QString& text);
-    // Runs "SELECT <columns>, <key> FROM <table><rest>" with values bound; false and lastErrorText() on failure,
-    // the list then empty.
-    bool load(const QString& rest, const QVariantList& values);
     // The name field of a row; empty outside the list.
     QString nameAt(int row) const;
 
 private:
     QString nameOrder() const;
 
-    QSqlDatabase m_db;
     Source m_source;
-    QList<Column> m_columns;
-    QString m_error;
 };
 
 // The product list: barcode, name, stock, group and price of Urunler, in Turkish name order.
