@@ -6,7 +6,6 @@
 #include "data/ProductStore.h"
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
-#include "platform/SettingsStore.h"
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "quicksale/logic/QuickSaleLayout.h"
@@ -352,7 +351,7 @@ void TFormUrunSatis::refreshNameLists()
 
 void TFormUrunSatis::setUpScale()
 {
-    const ScaleConfig config = ScaleConfig::read(SettingsStore());
+    const ScaleConfig config = ScaleConfig::read();
     if (!config.error.isEmpty()) {
         reportOnce(config.error);
         return;

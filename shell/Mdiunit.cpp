@@ -8,7 +8,7 @@
 #include "platform/ColourText.h"
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WindowShape.h"
 #include "quicksale/QuickSalePress.h"
@@ -38,7 +38,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
 
 namespace karven {
 
@@ -221,8 +220,7 @@ void TMdiForm::FormCreate()
     placeChildren();
 
     // Steps 7 and 8: the background picture.
-    SettingsStore settings;
-    const QString picture = settings.value(QStringLiteral("ResimYolu"));
+    const QString picture = settings::ResimYolu.value();
     if (!picture.isEmpty())
         loadBackgroundPicture(picture);
 
@@ -230,11 +228,11 @@ void TMdiForm::FormCreate()
     const QString warning = connectStoredDatabase();
     if (!warning.isEmpty())
         prompt().warning(warning, Title, this);
-    const QString storedPath = settings.value(kDatabasePathSetting);
+    const QString storedPath = settings::VeritabaniYOLU.value();
     m_baglanti->Edit1->setText(storedPath.isEmpty() ? Database::filePath() : storedPath);
 
     // Step 10: the customer display, only with a second monitor and the exact text "Aktif".
-    if (ScreenMetrics::monitors().size() > 1 && settings.value(QStringLiteral("2Ekran")) == QLatin1String("Aktif")) {
+    if (ScreenMetrics::monitors().size() > 1 && settings::IkinciEkran.value() == QLatin1String("Aktif")) {
         openCustomerDisplay();
         AppContext::instance().ikinciEkran = true;
     }

@@ -35,14 +35,17 @@ void TBaglantiEditoru::Button1Click()
 {
     const QString text = Edit1->text();
     QString error;
-    if (!connectDatabase(text, &error)) {
+    bool switched = false;
+    const bool done = connectDatabase(text, &error, &switched);
+    if (switched)
+        emit connected();
+    if (!done) {
         if (text.isEmpty())
             prompt().information(error, QStringLiteral("KARVEN"), window());
         else
             prompt().error(error, QStringLiteral("KARVEN"), window());
         return;
     }
-    emit connected();
     prompt().information(successMessage(), QStringLiteral("KARVEN"), window());
 }
 

@@ -1,7 +1,7 @@
 #include "sale/logic/ReceiptModes.h"
 
 #include "platform/Formats.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
 
@@ -21,26 +21,25 @@ ReceiptMode receiptModeFromText(const QString& text)
     return ReceiptMode::Ask;
 }
 
-QString receiptModeSettingName(PaymentType type)
+const Setting& receiptModeSetting(PaymentType type)
 {
     switch (type) {
     case PaymentType::Nakit:
-        return QStringLiteral("NakitSatisFisi");
+        return settings::NakitSatisFisi;
     case PaymentType::Kart:
-        return QStringLiteral("KrediKartSatisFisi");
+        return settings::KrediKartSatisFisi;
     case PaymentType::Veresiye:
-        return QStringLiteral("VeresiyeSatisFisi");
+        break;
     }
-    return QString();
+    return settings::VeresiyeSatisFisi;
 }
 
 ReceiptSettings ReceiptSettings::read(PaymentType type)
 {
-    const SettingsStore settings;
     ReceiptSettings result;
-    result.mode = receiptModeFromText(settings.value(receiptModeSettingName(type)));
-    result.printer = settings.value(QStringLiteral("FisYazicisi"));
-    result.templateName = settings.value(QStringLiteral("FisTasarim"));
+    result.mode = receiptModeFromText(receiptModeSetting(type).value());
+    result.printer = settings::FisYazicisi.value();
+    result.templateName = settings::FisTasarim.value();
     return result;
 }
 
@@ -82,8 +81,7 @@ ReportData receiptData(const Sale& posted, const ShopInfo& shop, const QStringLi
     return data;
 }
 
-bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& session, ReportData* data,
-                 QString* error)
+bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& session, ReportData* data, QString* error)
 {
     QString failure;
     const std::optional<ShopInfo> shop = ShopStore(db).shop(&failure);
@@ -125,8 +123,8 @@ ReportTemplate receiptTemplate(const QString& templateName, QString* warning)
     return report;
 }
 
-ReceiptQuestionText ReceiptQuestionText::make(PaymentType type, const QString& customerName,
-                                              const QString& totalText, const QString& discountText)
+ReceiptQuestionText ReceiptQuestionText::make(PaymentType type, const QString& customerName, const QString& totalText,
+                                              const QString& discountText)
 {
     ReceiptQuestionText text;
     switch (type) {
@@ -137,11 +135,13 @@ ReceiptQuestionText ReceiptQuestionText::make(PaymentType type, const QString& c
         text.paymentLine = QStringLiteral("Ödeme Türü : KART ");
         break;
     case PaymentType::Veresiye:
-        text.paymentLine = QStringLiteral("Müşteri Adı : ") + customerName + QStringLiteral("\r\nÖdeme Türü : VERESİYE ");
+        text.paymentLine =
+            QStringLiteral("Müşteri Adı : ") + customerName + QStringLiteral("\r\nÖdeme Türü : VERESİYE ");
         break;
     }
     text.totalLine = QStringLiteral("Toplam Tutar : ") + totalText;
-    const std::optional<Currency> discount = discountText.trimmed().isEmpty() ? std::nullopt : parseAmount(discountText);
+    const std::optional<Currency> discount =
+        discountText.trimmed().isEmpty() ? std::nullopt : parseAmount(discountText);
     text.discountLine = QStringLiteral("İndirim : ") + (discount ? moneyText(*discount) : QStringLiteral("0 TL"));
     return text;
 }

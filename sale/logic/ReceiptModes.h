@@ -2,6 +2,7 @@
 
 #include "data/SaleStore.h"
 #include "data/ShopStore.h"
+#include "platform/Settings.h"
 #include "report/ReportData.h"
 #include "report/ReportTemplate.h"
 #include "shell/logic/Session.h"
@@ -21,8 +22,8 @@ enum class ReceiptMode {
 };
 
 ReceiptMode receiptModeFromText(const QString& text);
-// "NakitSatisFisi", "KrediKartSatisFisi", "VeresiyeSatisFisi".
-QString receiptModeSettingName(PaymentType type);
+// NakitSatisFisi, KrediKartSatisFisi or VeresiyeSatisFisi.
+const Setting& receiptModeSetting(PaymentType type);
 
 // The receipt settings of one payment type, read afresh from the program's settings.
 struct ReceiptSettings
@@ -42,8 +43,7 @@ QStringList receiptFooterLines(const Session& session, PaymentType type, const Q
 // row and the footer lines kept in memory; discount and paid total as the receipt variables.
 ReportData receiptData(const Sale& posted, const ShopInfo& shop, const QStringList& footerLines);
 // The same, reading the shop row and the customer's name from the database.
-bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& session, ReportData* data,
-                 QString* error);
+bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& session, ReportData* data, QString* error);
 
 // The receipt template: the built-in one, or the file FisTasarim names in the working folder. A file
 // that cannot be used gives *warning (Turkish) and the built-in template.

@@ -1,7 +1,7 @@
 #include "ProgramDatabase.h"
 
 #include "platform/ScreenMetrics.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "shell/HomeTileButton.h"
 #include "shell/Mdiunit.h"
 #include "shell/PlaceholderWindow.h"
@@ -283,8 +283,7 @@ TEST_F(MainWindowTest, ExitAsksFirst)
 
 TEST_F(MainWindowTest, BackgroundPictureFromTheSettings)
 {
-    SettingsStore settings;
-    settings.setValue(QStringLiteral("ResimYolu"), QDir::current().filePath(QStringLiteral("silinmis.jpg")));
+    ASSERT_TRUE(settings::ResimYolu.set(QDir::current().filePath(QStringLiteral("silinmis.jpg"))));
     TMdiForm* window = open();
     EXPECT_EQ(testPrompt().texts(),
               QStringList{QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !")});
@@ -296,7 +295,7 @@ TEST_F(MainWindowTest, BackgroundPictureFromTheSettings)
     picture.fill(Qt::green);
     const QString path = QDir::current().filePath(QStringLiteral("arka.png"));
     ASSERT_TRUE(picture.save(path));
-    settings.setValue(QStringLiteral("ResimYolu"), path);
+    ASSERT_TRUE(settings::ResimYolu.set(path));
     window = open();
     EXPECT_TRUE(testPrompt().texts().isEmpty());
     EXPECT_EQ(part<QLabel>(window, QStringLiteral("Image1"))->pixmap().size(), QSize(40, 30));
@@ -325,20 +324,20 @@ TEST_F(MainWindowTest, TheConnectionEditorShowsForTheAdministratorAndSwitchesSaf
     ASSERT_EQ(testPrompt().shown().size(), 1);
     EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Error);
     EXPECT_EQ(Database::filePath(), QFileInfo(db.path()).absoluteFilePath());
-    EXPECT_EQ(SettingsStore().value(kDatabasePathSetting), QString());
+    EXPECT_EQ(settings::VeritabaniYOLU.value(), QString());
 
     const QString copy = db.makeDatabase(QStringLiteral("kopya.db"));
     edit->setText(copy);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(testPrompt().texts().last(), QStringLiteral("VERİTABANI BAŞARILI BİR ŞEKİLDE BAĞLANTI."));
     EXPECT_EQ(Database::filePath(), QFileInfo(copy).absoluteFilePath());
-    EXPECT_EQ(SettingsStore().value(kDatabasePathSetting), copy);
+    EXPECT_EQ(settings::VeritabaniYOLU.value(), copy);
 }
 
 TEST_F(MainWindowTest, AStoredPathThatFailsAtStartWarnsAndKeepsTheWorkingFoldersDatabase)
 {
     const QString gone = QDir(db.folder()).filePath(QStringLiteral("tasindi.db"));
-    SettingsStore().setValue(kDatabasePathSetting, gone);
+    ASSERT_TRUE(settings::VeritabaniYOLU.set(gone));
     TMdiForm* window = open();
     ASSERT_EQ(testPrompt().shown().size(), 1);
     EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Warning);
@@ -349,7 +348,7 @@ TEST_F(MainWindowTest, AStoredPathThatFailsAtStartWarnsAndKeepsTheWorkingFolders
     form.reset();
     testPrompt().clear();
     const QString copy = db.makeDatabase(QStringLiteral("kopya.db"));
-    SettingsStore().setValue(kDatabasePathSetting, copy);
+    ASSERT_TRUE(settings::VeritabaniYOLU.set(copy));
     open();
     EXPECT_TRUE(testPrompt().texts().isEmpty());
     EXPECT_EQ(Database::filePath(), QFileInfo(copy).absoluteFilePath());

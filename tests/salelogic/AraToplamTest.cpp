@@ -22,7 +22,7 @@ protected:
     {
         SaleFixture::SetUp();
         for (PaymentType type : {PaymentType::Nakit, PaymentType::Kart, PaymentType::Veresiye})
-            SettingsStore().setValue(receiptModeSettingName(type), QStringLiteral("4"));
+            ASSERT_TRUE(receiptModeSetting(type).set(QStringLiteral("4")));
         m_screen.show();
         testPrompt().clear();
     }
@@ -32,10 +32,7 @@ protected:
         m_window = TFormARATOPLAM::open(*m_sale, &m_screen);
         return m_window;
     }
-    QString text(const char* box) const
-    {
-        return m_window->findChild<QLineEdit*>(QString::fromLatin1(box))->text();
-    }
+    QString text(const char* box) const { return m_window->findChild<QLineEdit*>(QString::fromLatin1(box))->text(); }
     void click(const char* label)
     {
         QLabel* key = m_window->findChild<QLabel*>(QString::fromLatin1(label));
@@ -155,7 +152,7 @@ TEST_F(AraToplamTest, KeyFilter)
         char key;
         bool accepted;
     };
-    const Case cases[] = {{"", ',', false}, {"", '5', true}, {"12", ',', true}, {"1,2", ',', false},
+    const Case cases[] = {{"", ',', false},   {"", '5', true},   {"12", ',', true}, {"1,2", ',', false},
                           {"1,2", '3', true}, {"1", 'a', false}, {"1", '.', false}, {"1", '\b', true}};
     for (const Case& c : cases)
         EXPECT_EQ(TFormARATOPLAM::acceptsKey(QString::fromLatin1(c.box), QLatin1Char(c.key)), c.accepted)

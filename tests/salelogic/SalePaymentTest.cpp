@@ -2,15 +2,15 @@
 
 #include "SaleFixture.h"
 #include "data/ShopStore.h"
-#include "platform/SettingsStore.h"
 #include "platform/Formats.h"
+#include "platform/SettingsStore.h"
 #include "report/BuiltinReports.h"
 #include "report/Report.h"
 #include "report/ReportTemplateFile.h"
+#include "report/ReportTestSupport.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitDialog.h"
 #include "support/FakePrinterSink.h"
-#include "report/ReportTestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,7 +74,8 @@ protected:
     {
         SaleFixture::SetUp();
         SettingsStore settings;
-        for (const char* name : {"NakitSatisFisi", "KrediKartSatisFisi", "VeresiyeSatisFisi", "FisYazicisi", "FisTasarim"})
+        for (const char* name :
+             {"NakitSatisFisi", "KrediKartSatisFisi", "VeresiyeSatisFisi", "FisYazicisi", "FisTasarim"})
             settings.remove(QString::fromLatin1(name));
         SalePayment::setAsker(&m_asker);
         SalePayment::setOutput(&m_output);
@@ -92,10 +93,7 @@ protected:
         SaleFixture::TearDown();
     }
 
-    void setMode(PaymentType type, const QString& mode)
-    {
-        SettingsStore().setValue(receiptModeSettingName(type), mode);
-    }
+    void setMode(PaymentType type, const QString& mode) { ASSERT_TRUE(receiptModeSetting(type).set(mode)); }
 
     SalePayment::Outcome pay(PaymentType type)
     {
@@ -126,8 +124,8 @@ TEST_F(SalePaymentTest, ReceiptModesTable)
         bool previews;
     };
     const Case cases[] = {
-        {"1", false, true, false}, {"2", false, false, true}, {"3", true, false, false},
-        {"4", false, false, false}, {"", true, false, false}, {"x", true, false, false},
+        {"1", false, true, false},  {"2", false, false, true}, {"3", true, false, false},
+        {"4", false, false, false}, {"", true, false, false},  {"x", true, false, false},
     };
     SettingsStore().setValue(QStringLiteral("FisYazicisi"), QStringLiteral("Fis58"));
     for (const Case& c : cases) {
@@ -160,7 +158,7 @@ TEST_F(SalePaymentTest, AbsentModeAsksAndEachPaymentTypeReadsItsOwnSetting)
 {
     setMode(PaymentType::Nakit, QStringLiteral("4"));
     setMode(PaymentType::Veresiye, QStringLiteral("1"));
-    SettingsStore().remove(receiptModeSettingName(PaymentType::Kart));
+    ASSERT_TRUE(receiptModeSetting(PaymentType::Kart).remove());
     scan(m_tea);
     m_asker.answers = {ReceiptAnswer::Hayir};
     EXPECT_EQ(pay(PaymentType::Kart).result, SalePayment::Result::Posted);
@@ -201,9 +199,9 @@ TEST_F(SalePaymentTest, QuestionTextsAndAnswers)
     EXPECT_EQ(m_output.previews.size(), 1);
     EXPECT_EQ(outcome.sale->header.ToplamTutar, money("75"));
 
-    EXPECT_EQ(ReceiptQuestionText::make(PaymentType::Veresiye, QStringLiteral("Ali"), QStringLiteral("1,00"), {})
-                  .paymentLine,
-              QStringLiteral("Müşteri Adı : Ali\r\nÖdeme Türü : VERESİYE "));
+    EXPECT_EQ(
+        ReceiptQuestionText::make(PaymentType::Veresiye, QStringLiteral("Ali"), QStringLiteral("1,00"), {}).paymentLine,
+        QStringLiteral("Müşteri Adı : Ali\r\nÖdeme Türü : VERESİYE "));
     EXPECT_EQ(ReceiptQuestionText::make(PaymentType::Kart, {}, {}, {}).discountLine, QStringLiteral("İndirim : 0 TL"));
 }
 

@@ -5,14 +5,19 @@
 using namespace karven;
 using karven::test::AccountTest;
 
-TEST(AccountSlots, TypesPrefixesAndQuestionsInSlotOrder)
+TEST(AccountSlots, TypesValueNamesAndQuestionsInSlotOrder)
 {
     EXPECT_EQ(accountTypeTexts(),
               QStringList({QStringLiteral("Yönetici"), QStringLiteral("Kasiyer 1"), QStringLiteral("Kasiyer 2"),
                            QStringLiteral("Kasiyer 3"), QStringLiteral("Kasiyer 4"), QStringLiteral("Kasiyer 5")}));
     const QStringList prefixes{"Y", "K1", "K2", "K3", "K4", "K5"};
     for (int slot = 0; slot < kAccountSlotCount; ++slot) {
-        EXPECT_EQ(accountValuePrefix(slot), prefixes.at(slot));
+        const AccountValues& names = settings::accounts.at(slot);
+        const QStringList expected{prefixes.at(slot) + "KullaniciAdi", prefixes.at(slot) + "Sifre",
+                                   prefixes.at(slot) + "GuvenlikSorusu", prefixes.at(slot) + "GuvenlikCevabi"};
+        EXPECT_EQ(QStringList({names.KullaniciAdi.name(), names.Sifre.name(), names.GuvenlikSorusu.name(),
+                               names.GuvenlikCevabi.name()}),
+                  expected);
         EXPECT_EQ(accountSlotOfType(accountTypeText(slot)), slot);
     }
     EXPECT_EQ(accountSlotOfType(QStringLiteral("kasiyer 1")), -1);
