@@ -145,7 +145,9 @@ bool SettingsStore::write(const Changes& changes, QString* error)
         setError(error, notWritable);
         return false;
     }
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Private to its user; only ever narrowed, so a folder the user made read-only stays so.
+    QFile::setPermissions(folder,
+                          QFile::permissions(folder) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
     QSettings settings(m_path, QSettings::IniFormat);
     struct Before
