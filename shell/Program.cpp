@@ -6,6 +6,7 @@
 #include "platform/ui/DesktopPlatform.h"
 #include "sale/UnitUrunSatis.h"
 #include "shell/Mdiunit.h"
+#include "shell/logic/DatabaseCheck.h"
 #include "shell/logic/ProgramStart.h"
 
 #include <QApplication>
@@ -47,9 +48,14 @@ int runProgram(int argc, char** argv)
 
     QApplication::setApplicationDisplayName(Title);
 
+    if (const QString settingsError = checkProgramSettings(); !settingsError.isEmpty()) {
+        showStartMessage(settingsError, false);
+        return 1;
+    }
+
     const QString error = openProgramDatabase(QDir::currentPath());
     if (!error.isEmpty()) {
-        showStartMessage(error, false);
+        showStartMessage(error, error == SingleInstance::busyMessage());
         return 1;
     }
 
@@ -64,6 +70,11 @@ int runProgram(int argc, char** argv)
         // The sale screen lives for the whole run, above the main window.
         auto saleScreen = createSaleScreen();
         mainWindow.attachSaleScreen(*saleScreen);
+
+        DatabaseCheck databaseCheck;
+        QObject::connect(&databaseCheck, &DatabaseCheck::damaged, &mainWindow,
+                         [&mainWindow](const QString& message) { prompt().warning(message, Title, &mainWindow); });
+        databaseCheck.start(Database::filePath());
 
         code = app.exec();
     }
