@@ -1,5 +1,6 @@
 #include "report/ReportLayout.h"
 
+#include "platform/PictureFile.h"
 #include "report/ReportExpression.h"
 
 #include <QDir>
@@ -58,9 +59,15 @@ int textFlags(const ReportObject& object)
 {
     int flags = object.wordWrap ? int(Qt::TextWordWrap) : 0;
     switch (object.hAlign) {
-    case ReportHAlign::Left: flags |= Qt::AlignLeft; break;
-    case ReportHAlign::Center: flags |= Qt::AlignHCenter; break;
-    case ReportHAlign::Right: flags |= Qt::AlignRight; break;
+    case ReportHAlign::Left:
+        flags |= Qt::AlignLeft;
+        break;
+    case ReportHAlign::Center:
+        flags |= Qt::AlignHCenter;
+        break;
+    case ReportHAlign::Right:
+        flags |= Qt::AlignRight;
+        break;
     }
     return flags;
 }
@@ -71,16 +78,14 @@ double textHeight(const ReportObject& object, const QString& text, double width)
     const QFontMetricsF metrics(reportQFont(object.font));
     if (text.isEmpty())
         return 0;
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width / millimetresPerPixel, 1e6),
-                                               textFlags(object), text);
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width / millimetresPerPixel, 1e6), textFlags(object), text);
     return bounds.height() * millimetresPerPixel;
 }
 
 class Layouter
 {
 public:
-    Layouter(const ReportTemplate& report, const ReportData& data, const QDateTime& now)
-        : m_report(report)
+    Layouter(const ReportTemplate& report, const ReportData& data, const QDateTime& now) : m_report(report)
     {
         m_scope.data = &data;
         m_scope.now = now;
@@ -174,7 +179,8 @@ private:
             QStringList rowKeys;
             for (const Group& group : m_groups) {
                 QString problem;
-                rowKeys.append(reportValueText(evaluateReportExpression(group.header->condition, m_scope, &problem), {}));
+                rowKeys.append(
+                    reportValueText(evaluateReportExpression(group.header->condition, m_scope, &problem), {}));
                 if (!problem.isEmpty())
                     fail(problem);
             }
@@ -302,8 +308,8 @@ private:
         double height = layoutObjects(band, &objects);
         const bool isPageBand = band.kind == Kind::PageHeader || band.kind == Kind::PageFooter;
         const double limit = printableBottom() - pageFooterHeight();
-        if (!m_report.page.endless && !isPageBand && m_pageHasContent
-            && m_y + band.spaceBefore + height > limit + 1e-9) {
+        if (!m_report.page.endless && !isPageBand && m_pageHasContent &&
+            m_y + band.spaceBefore + height > limit + 1e-9) {
             finishPage();
             startPage(false);
             objects.clear();
@@ -380,7 +386,8 @@ private:
         case ReportObject::Type::Picture:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);
             if (!placed.text.isEmpty())
-                placed.picture.load(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(placed.text)));
+                placed.picture =
+                    readPictureFile(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(placed.text)), {});
             break;
         case ReportObject::Type::Barcode:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);
@@ -417,8 +424,8 @@ private:
 
 } // namespace
 
-bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
-                  ReportDocument* document, QString* error)
+bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportDocument* document,
+                  QString* error)
 {
     Layouter layouter(report, data, now);
     return layouter.run(document, error);

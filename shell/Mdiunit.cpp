@@ -6,6 +6,7 @@
 #include "data/SettingsRowStore.h"
 #include "data/ShopStore.h"
 #include "platform/ColourText.h"
+#include "platform/PictureFile.h"
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/Settings.h"
@@ -27,7 +28,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -245,13 +245,18 @@ void TMdiForm::loadBackgroundPicture(const QString& path)
 {
     QString file = path;
     file.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QImageReader reader(file, QFileInfo(file).suffix().toLower().toLatin1());
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        prompt().information(QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !"), Title, this);
-        return;
-    }
-    Image1->setPixmap(QPixmap::fromImage(image));
+    // Read in the background: a path to a stalled share (or a FIFO) must not hold up the start.
+    m_backgroundLoader = new PictureLoader(this);
+    connectGuarded(m_backgroundLoader, &PictureLoader::loaded, this, [this](const QString&, const QImage& image) {
+        m_backgroundLoader->deleteLater();
+        m_backgroundLoader = nullptr;
+        if (image.isNull()) {
+            prompt().information(QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !"), Title, this);
+            return;
+        }
+        Image1->setPixmap(QPixmap::fromImage(image));
+    });
+    m_backgroundLoader->load(file, pictureFormatOfExtension(file));
 }
 
 void TMdiForm::applyTileColours()

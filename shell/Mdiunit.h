@@ -20,6 +20,7 @@ class QTimer;
 namespace karven {
 
 class HomeTileButton;
+class PictureLoader;
 class TBaglantiEditoru;
 class TFormUrunSatis;
 
@@ -56,6 +57,8 @@ public:
     void closeActiveChildWindow();
 
     const MainWindowLayout& layout() const { return m_layout; }
+    // The background picture is still being read.
+    bool backgroundLoading() const { return m_backgroundLoader != nullptr; }
     // The number of the tile last pressed, "0" to "15"; empty before the first press.
     QString butonAdiRENK() const { return m_butonAdiRENK; }
 
@@ -131,6 +134,7 @@ private:
     QMenu* PopupMenu1 = nullptr;
     QAction* R3 = nullptr;
     TBaglantiEditoru* m_baglanti = nullptr;
+    PictureLoader* m_backgroundLoader = nullptr;
 };
 
 } // namespace karven

@@ -119,7 +119,7 @@ ReportTemplate receiptTemplate(const QString& templateName, QString* warning)
     }
     QString error;
     if (!inForce.loadFile(templateName, &error) && warning)
-        *warning = error + QStringLiteral(" Hazır fiş tasarımı kullanılacak.");
+        *warning = error; // it already says that the built-in receipt stands in
     return inForce.current();
 }
 

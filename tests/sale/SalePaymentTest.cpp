@@ -261,7 +261,12 @@ TEST_F(SalePaymentTest, TemplateFileOrBuiltIn)
         ASSERT_EQ(m_printer.jobs.size(), 1);
         EXPECT_TRUE(pageTexts(m_printer.jobs[0].document).contains(QStringLiteral("Güneş Market")));
         ASSERT_EQ(testPrompt().texts().size(), 1);
-        EXPECT_TRUE(testPrompt().texts()[0].contains(QStringLiteral("Hazır fiş tasarımı kullanılacak.")));
+        // Said once, not twice over.
+        const QString shown = testPrompt().texts()[0];
+        EXPECT_EQ(shown.count(QStringLiteral("kullanılacak")), 1) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("şablon kullanılacak.")) ||
+                    shown.endsWith(QStringLiteral("tasarımı kullanılacak.")))
+            << shown.toStdString();
     }
     QFile::remove(QStringLiteral("fis.sablon"));
     QFile::remove(QStringLiteral("bozuk.sablon"));
