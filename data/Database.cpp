@@ -367,8 +367,10 @@ bool Database::create(const QString& path, QString* error)
     // NewOnly: a file that appeared since the check above is not taken over either.
     QFile empty(path);
     if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        sql::setError(error,
-                      QStringLiteral("Veritabanı dosyası oluşturulamadı:\n%1\n%2").arg(file, empty.errorString()));
+        sql::logFailure(QStringLiteral("create"), -1, empty.errorString());
+        sql::setError(error, folderWritable(info.absolutePath())
+                                 ? QStringLiteral("Veritabanı dosyası oluşturulamadı:\n%1").arg(file)
+                                 : folderNotWritableText(path));
         return false;
     }
     empty.close();

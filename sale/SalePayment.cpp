@@ -30,7 +30,7 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
     const SaleResult result = sale.post(type, &posted);
     if (!result.ok) {
         outcome.message = result.message;
-        prompt().warning(result.message, QStringLiteral("KARVEN"), opener);
+        prompt().warning(result.message, opener);
         return outcome;
     }
     outcome.result = SalePayment::Result::Posted;
@@ -41,7 +41,7 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
     QString warning;
     const ReportTemplate report = receiptTemplate(settings.templateName, &warning);
     if (!warning.isEmpty())
-        prompt().warning(warning, QStringLiteral("KARVEN"), opener);
+        prompt().warning(warning, opener);
     ReportData data;
     QString error;
     bool done = receiptData(sale.database(), posted, AppContext::instance().session, &data, &error);
@@ -54,15 +54,14 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
     }
     if (!done) {
         outcome.receiptError = QStringLiteral("Satış kaydedildi, ancak fiş yazdırılamadı. %1").arg(error);
-        prompt().warning(outcome.receiptError, QStringLiteral("KARVEN"), opener);
+        prompt().warning(outcome.receiptError, opener);
     }
     return outcome;
 }
 
 } // namespace
 
-bool ReceiptOutput::print(const ReportTemplate& report, const ReportData& data, const QString& printer,
-                          QString* error)
+bool ReceiptOutput::print(const ReportTemplate& report, const ReportData& data, const QString& printer, QString* error)
 {
     return printReport(report, data, printer, error);
 }
@@ -107,14 +106,14 @@ bool SalePayment::pay(CashierSale& sale, PaymentType type, QWidget* opener,
     if (sale.isEmpty()) {
         Outcome outcome;
         outcome.message = CashierSale::emptyCartText();
-        prompt().information(outcome.message, QStringLiteral("KARVEN"), opener);
+        prompt().information(outcome.message, opener);
         finish(outcome);
         return true;
     }
     if (type == PaymentType::Veresiye && sale.customerNo() <= 0) {
         Outcome outcome;
         outcome.message = QStringLiteral("Lütfen Önce Müşteriyi Seçiniz.");
-        prompt().information(outcome.message, QStringLiteral("KARVEN"), opener);
+        prompt().information(outcome.message, opener);
         finish(outcome);
         return true;
     }

@@ -38,7 +38,7 @@ const Key DigitKeys[] = {
 TFormTUTARGIR* TFormTUTARGIR::open(CashierSale& sale, qint64 urunSatisNo, AmountKind kind, QWidget* saleScreen)
 {
     if (sale.isEmpty()) {
-        prompt().information(CashierSale::emptyCartText(), QStringLiteral("KARVEN"), saleScreen);
+        prompt().information(CashierSale::emptyCartText(), saleScreen);
         return nullptr;
     }
     auto* keypad = new TFormTUTARGIR(sale, urunSatisNo, kind, saleScreen);
@@ -109,12 +109,12 @@ void TFormTUTARGIR::Label3Click()
     QString error;
     const std::optional<Currency> value = keypadValue(sEdit1->text(), &error);
     if (!value) {
-        prompt().information(error, QStringLiteral("KARVEN"), this);
+        prompt().information(error, this);
         return;
     }
     const std::optional<CartLine> line = CartStore(m_sale.database()).line(m_urunSatisNo, &error);
     if (!line) {
-        prompt().information(error.isEmpty() ? CashierSale::emptyCartText() : error, QStringLiteral("KARVEN"), this);
+        prompt().information(error.isEmpty() ? CashierSale::emptyCartText() : error, this);
         return;
     }
     const Currency quantity = m_kind == AmountKind::Quantity ? *value : line->BirimAdedi;

@@ -32,8 +32,6 @@ namespace karven {
 
 namespace {
 
-const QString kTitle = QStringLiteral("KARVEN");
-
 // Design font sizes in pixels, scaled with the window.
 constexpr int kBaseFontPixels = 16;
 constexpr int kTotalFontPixels = 40;
@@ -96,7 +94,7 @@ void TFormUrunSatis::reportOnce(const QString& error)
     if (error.isEmpty() || error == m_lastReported)
         return;
     m_lastReported = error;
-    prompt().error(error, kTitle, this);
+    prompt().error(error, this);
 }
 
 void TFormUrunSatis::FormCreate()

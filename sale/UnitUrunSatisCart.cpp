@@ -23,8 +23,6 @@ namespace karven {
 
 namespace {
 
-const QString kTitle = QStringLiteral("KARVEN");
-
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -113,8 +111,7 @@ void TFormUrunSatis::showAddResult(const AddResult& result)
         if (m_openers.showPrice && result.product)
             m_openers.showPrice(result.product->UrunAdi, result.price);
         else if (result.product)
-            prompt().information(result.product->UrunAdi + QStringLiteral("\r\n") + moneyText(result.price), kTitle,
-                                 this);
+            prompt().information(result.product->UrunAdi + QStringLiteral("\r\n") + moneyText(result.price), this);
         return; // the barcode stays in its box
     case AddResult::Outcome::EmptyButton:
         return; // handled by the quick-sale button's own offer
@@ -308,7 +305,7 @@ void TFormUrunSatis::setPriceMode(bool secondPrice)
         return;
     QString error;
     if (!m_grid->relabel(m_db, m_sale->priceMode() ? QuickSalePriceMode::Second : QuickSalePriceMode::First, &error))
-        prompt().error(error, kTitle, this);
+        prompt().error(error, this);
 }
 
 void TFormUrunSatis::VeresiyeSatisClick()

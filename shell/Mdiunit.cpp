@@ -227,7 +227,7 @@ void TMdiForm::FormCreate()
     // Step 9: the stored database path; a path that fails leaves the working folder's database in use.
     const QString warning = connectStoredDatabase();
     if (!warning.isEmpty())
-        prompt().warning(warning, Title, this);
+        prompt().warning(warning, this);
     const QString storedPath = settings::VeritabaniYOLU.value();
     m_baglanti->Edit1->setText(storedPath.isEmpty() ? Database::filePath() : storedPath);
 
@@ -251,7 +251,7 @@ void TMdiForm::loadBackgroundPicture(const QString& path)
         m_backgroundLoader->deleteLater();
         m_backgroundLoader = nullptr;
         if (image.isNull()) {
-            prompt().information(QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !"), Title, this);
+            prompt().information(QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !"), this);
             return;
         }
         Image1->setPixmap(QPixmap::fromImage(image));
@@ -264,9 +264,8 @@ void TMdiForm::applyTileColours()
     QString error;
     const std::optional<HomeTileColours> stored = SettingsRowStore(Database::connection()).homeTileColours(&error);
     if (!stored) {
-        prompt().error(error.isEmpty() ? QStringLiteral("ANASAYFABUTONLAR tablosunda 1 numaralı satır bulunamadı.")
-                                       : error,
-                       Title, this);
+        prompt().error(
+            error.isEmpty() ? QStringLiteral("ANASAYFABUTONLAR tablosunda 1 numaralı satır bulunamadı.") : error, this);
         return;
     }
     QStringList errors;
@@ -277,7 +276,7 @@ void TMdiForm::applyTileColours()
         sPanel.at(k)->setPalette(palette);
     }
     if (!errors.isEmpty())
-        prompt().error(errors.join(QLatin1Char('\n')), Title, this);
+        prompt().error(errors.join(QLatin1Char('\n')), this);
 }
 
 void TMdiForm::openCustomerDisplay()
@@ -463,11 +462,11 @@ void TMdiForm::MenuBugununSatislariClick()
     QString error;
     const bool anySales = SaleStore(Database::connection()).hasSalesOn(QDate::currentDate(), &error);
     if (!error.isEmpty()) {
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
         return;
     }
     if (!anySales) {
-        prompt().information(QStringLiteral("Bugün Satışınız bulunmamaktadır."), Title, this);
+        prompt().information(QStringLiteral("Bugün Satışınız bulunmamaktadır."), this);
         return;
     }
     // The day summary is handed today's date: it shows that day's sales.
@@ -547,7 +546,7 @@ bool TMdiForm::refreshLowStockBanner()
 {
     QString error;
     if (!m_lowStock.rebuild(Database::connection(), &error))
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
     setBannerVisible(!m_lowStock.isEmpty());
     return !m_lowStock.isEmpty();
 }
@@ -580,13 +579,13 @@ void TMdiForm::Panel1Click()
 {
     QString error;
     if (m_lowStock.isEmpty() && !m_lowStock.rebuild(Database::connection(), &error)) {
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
         return;
     }
     const std::optional<ShopInfo> shop = ShopStore(Database::connection()).shop();
     const ReportData data = m_lowStock.reportData(shop ? shop->UreticiAdi : QString());
     if (!ReportPreview::preview(lowStockReport(), data, QString(), this, &error))
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
     m_lowStock.clear();
 }
 

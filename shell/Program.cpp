@@ -28,9 +28,9 @@ void showStartMessage(const QString& text, bool warning)
         return;
     }
     if (warning)
-        prompt().warning(text, Title);
+        prompt().warning(text);
     else
-        prompt().error(text, Title);
+        prompt().error(text);
 }
 
 } // namespace
@@ -73,7 +73,7 @@ int runProgram(int argc, char** argv)
 
         DatabaseCheck databaseCheck;
         QObject::connect(&databaseCheck, &DatabaseCheck::damaged, &mainWindow,
-                         [&mainWindow](const QString& message) { prompt().warning(message, Title, &mainWindow); });
+                         [&mainWindow](const QString& message) { prompt().warning(message, &mainWindow); });
         databaseCheck.start(Database::filePath());
 
         code = app.exec();

@@ -41,12 +41,12 @@ void TBaglantiEditoru::Button1Click()
         emit connected();
     if (!done) {
         if (text.isEmpty())
-            prompt().information(error, QStringLiteral("KARVEN"), window());
+            prompt().information(error, window());
         else
-            prompt().error(error, QStringLiteral("KARVEN"), window());
+            prompt().error(error, window());
         return;
     }
-    prompt().information(successMessage(), QStringLiteral("KARVEN"), window());
+    prompt().information(successMessage(), window());
 }
 
 } // namespace karven

@@ -58,9 +58,7 @@ private:
 };
 
 ReportPreview::ReportPreview(const ReportDocument& document, const QString& printerName, QWidget* parent)
-    : QDialog(parent)
-    , m_document(document)
-    , m_printerName(printerName)
+    : QDialog(parent), m_document(document), m_printerName(printerName)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("Önizleme"));
@@ -91,7 +89,7 @@ ReportPreview::ReportPreview(const ReportDocument& document, const QString& prin
 
     auto* tools = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{print, pdf, m_zoomOut, m_zoomLabel, m_zoomIn, m_first, m_previous,
-                                                       m_pageLabel, m_next, m_last})
+                                                      m_pageLabel, m_next, m_last})
         tools->addWidget(w);
     tools->addStretch();
     tools->addWidget(close);
@@ -154,7 +152,7 @@ bool ReportPreview::printReport()
     QString error;
     if (!printerSink().print(m_document, m_printerName, &error)) {
         showStatus(error);
-        prompt().warning(error, QStringLiteral("KARVEN"), this);
+        prompt().warning(error, this);
         return false;
     }
     showStatus(QStringLiteral("Yazıcıya gönderildi."));
@@ -166,7 +164,7 @@ bool ReportPreview::savePdf(const QString& path)
     QString error;
     if (!writeReportPdf(m_document, path, &error)) {
         showStatus(error);
-        prompt().warning(error, QStringLiteral("KARVEN"), this);
+        prompt().warning(error, this);
         return false;
     }
     showStatus(QStringLiteral("\"%1\" kaydedildi.").arg(path));
