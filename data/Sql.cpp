@@ -99,6 +99,9 @@ QString failureText(const QSqlError& error)
     bool known = false;
     const int code = error.nativeErrorCode().toInt(&known);
     logFailure(error.driverText(), known ? code : -1, error.databaseText());
+    // A trigger's refusal carries the schema's own text, not one of SQLite's.
+    if (known && code == SQLITE_CONSTRAINT_TRIGGER && !error.databaseText().isEmpty())
+        return QStringLiteral("Veritabanı işlemi yapılamadı: %1").arg(error.databaseText());
     return QStringLiteral("Veritabanı işlemi yapılamadı. %1").arg(resultCodeText(known ? code : SQLITE_ERROR));
 }
 

@@ -100,8 +100,16 @@ QImage readPictureFile(const QString& path, const QByteArray& format, PictureSta
 {
     QByteArray content;
     PictureStamp read;
-    if (path.isEmpty() || !readRegularFile(path, &content, &read))
+    if (path.startsWith(u':')) {
+        // A picture built into the program: in memory, nothing to wait for.
+        QFile resource(path);
+        if (!resource.open(QIODevice::ReadOnly))
+            return {};
+        content = resource.readAll();
+        read.size = content.size();
+    } else if (path.isEmpty() || !readRegularFile(path, &content, &read)) {
         return {};
+    }
     if (stamp)
         *stamp = read;
     QBuffer buffer(&content);

@@ -37,7 +37,8 @@ const Names<ReportHAlign> hAligns{
     {ReportHAlign::Left, "left"}, {ReportHAlign::Center, "center"}, {ReportHAlign::Right, "right"}};
 const Names<ReportVAlign> vAligns{
     {ReportVAlign::Top, "top"}, {ReportVAlign::Center, "center"}, {ReportVAlign::Bottom, "bottom"}};
-const Names<BarcodeType> barcodeTypes{{BarcodeType::Code128, "code128"}, {BarcodeType::Ean13, "ean13"}};
+const Names<BarcodeType> barcodeTypes{
+    {BarcodeType::Code128, "code128"}, {BarcodeType::Ean13, "ean13"}, {BarcodeType::Auto, "auto"}};
 
 template <typename E> QString nameOf(const Names<E>& names, E value)
 {

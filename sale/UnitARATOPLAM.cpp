@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleAnnounce.h"
 #include "sale/SalePayment.h"
@@ -69,6 +70,10 @@ QLineEdit* box(QWidget* parent, const QString& name, const QRect& rect, bool rea
     edit->setGeometry(rect);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setReadOnly(readOnly);
+    if (readOnly) {
+        // Shown, not typed into: the cashier reads it as clearly as the boxes being typed.
+        edit->setFocusPolicy(Qt::NoFocus);
+    }
     return edit;
 }
 
@@ -90,12 +95,10 @@ TFormARATOPLAM::TFormARATOPLAM(CashierSale& sale, QWidget* saleScreen, PaymentCa
 
     caption(this, QStringLiteral("TUTAR"), QRect(16, 44, 110, 30));
     sEdit6 = box(this, QStringLiteral("sEdit6"), QRect(120, 32, 190, 56), true);
-    sEdit6->setEnabled(false);
     caption(this, QStringLiteral("İNDİRİM"), QRect(16, 112, 110, 30));
     sEdit1 = box(this, QStringLiteral("sEdit1"), QRect(120, 100, 190, 56), false);
     caption(this, QStringLiteral("GENEL\nTOPLAM"), QRect(16, 168, 110, 60));
     sEdit4 = box(this, QStringLiteral("sEdit4"), QRect(120, 170, 190, 56), true);
-    sEdit4->setEnabled(false);
     auto* received = new QGroupBox(QStringLiteral("ALINAN PARA"), this);
     received->setFont(arial(16, true));
     received->setGeometry(8, 248, 306, 164);
@@ -170,6 +173,7 @@ TFormARATOPLAM::TFormARATOPLAM(CashierSale& sale, QWidget* saleScreen, PaymentCa
     for (QLineEdit* edit : {sEdit1, sEdit2, sEdit3, sEdit4, sEdit6})
         applyRoundedClip(edit, RoundedClip{2, 2, 0, 0, 7});
     applyRoundedClip(this, RoundedClip{});
+    keepTextsFitted(this);
     if (screen.isValid())
         move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
 

@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/DesktopPlatform.h"
+#include "platform/ui/ProgramIcon.h"
 #include "sale/UnitUrunSatis.h"
 #include "shell/Mdiunit.h"
 #include "shell/logic/DatabaseCheck.h"
@@ -47,6 +48,7 @@ int runProgram(int argc, char** argv)
     }
 
     QApplication::setApplicationDisplayName(Title);
+    QApplication::setWindowIcon(programIcon());
 
     if (const QString settingsError = checkProgramSettings(); !settingsError.isEmpty()) {
         showStartMessage(settingsError, false);

@@ -1,6 +1,7 @@
 #include "report/ui/ReportPreview.h"
 
 #include "platform/Prompt.h"
+#include "platform/ui/TextFitting.h"
 
 #include "report/ReportPainter.h"
 #include "report/ui/PrinterSink.h"
@@ -116,6 +117,7 @@ ReportPreview::ReportPreview(const ReportDocument& document, const QString& prin
     connect(m_last, &QPushButton::clicked, this, [this] { showPage(pageCount() - 1); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     updateControls();
+    keepTextsFitted(this);
 }
 
 void ReportPreview::preview(const ReportDocument& document, const QString& printerName, QWidget* parent)

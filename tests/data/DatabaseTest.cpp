@@ -264,7 +264,7 @@ TEST(Database, TransactionKeepsAllOrNothing)
     };
     QString error;
     EXPECT_FALSE(Database::transaction(t.db(), insertTwo, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Veritabanı işlemi yapılamadı."))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("ikinci satır"))) << error.toStdString();
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM Renkler")).toInt(), 0);
 
     // A trigger that ends the whole transaction itself, an exception and a plain refusal change nothing either.

@@ -231,7 +231,7 @@ TEST_F(SalePosting, AFailureOnTheSecondLineLeavesTheDatabaseAsItWas)
     request.MusteriNo = m_customer.MusteriNo;
     QString error;
     EXPECT_FALSE(m_sales.post(request, nullptr, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Veritabanı işlemi yapılamadı."))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("disk dolu"))) << error.toStdString();
 
     EXPECT_EQ(count("Satislar"), 0);
     EXPECT_EQ(count("SatilanUrunler"), 0);

@@ -57,6 +57,14 @@ TEST_F(AraToplamTest, WorkedExamplePercentDiscountAndCash)
     EXPECT_EQ(text("sEdit4"), QStringLiteral("100,00"));
     EXPECT_EQ(text("sEdit2"), QStringLiteral("100,00"));
     EXPECT_EQ(text("sEdit3"), QStringLiteral("0,00"));
+    // The amounts the cashier only reads are shown as clearly as the ones typed: not greyed, not typed into.
+    for (const char* shown : {"sEdit6", "sEdit4", "sEdit3"}) {
+        auto* box = m_window->findChild<QLineEdit*>(QString::fromLatin1(shown));
+        ASSERT_TRUE(box) << shown;
+        EXPECT_TRUE(box->isEnabled()) << shown;
+        EXPECT_TRUE(box->isReadOnly()) << shown;
+        EXPECT_EQ(box->focusPolicy(), Qt::NoFocus) << shown;
+    }
 
     for (int i = 0; i < 10; ++i)
         click("Label18");
