@@ -89,21 +89,22 @@ QString openFailureText(int code, const QString& path)
     return QStringLiteral("Veritabanı dosyası açılamadı:\n%1\n%2").arg(file, sql::resultCodeText(code));
 }
 
-// The result code of a query that failed, or of the handle's last error.
+// The result code of a failed operation (logged with SQLite's own text), or fallback when it carries none.
+int failureCode(const QSqlError& error, const QString& what, int fallback)
+{
+    const int code = sql::resultCode(error);
+    sql::logFailure(what, code, error.databaseText());
+    return code < 0 ? fallback : code;
+}
+
 int failureCode(const QSqlQuery& query)
 {
-    bool known = false;
-    const int code = query.lastError().nativeErrorCode().toInt(&known);
-    sql::logFailure(query.lastQuery(), known ? code : -1, query.lastError().databaseText());
-    return known ? code : SQLITE_ERROR;
+    return failureCode(query.lastError(), query.lastQuery(), SQLITE_ERROR);
 }
 
 int connectionFailureCode(const QSqlDatabase& db)
 {
-    bool known = false;
-    const int code = db.lastError().nativeErrorCode().toInt(&known);
-    sql::logFailure(db.databaseName(), known ? code : -1, db.lastError().databaseText());
-    return known ? code : SQLITE_CANTOPEN;
+    return failureCode(db.lastError(), db.databaseName(), SQLITE_CANTOPEN);
 }
 
 // The lock beside the program's database, held while the program's connection is open on it.

@@ -96,13 +96,19 @@ QString failureText(const QSqlQuery& query)
 
 QString failureText(const QSqlError& error)
 {
+    const int code = resultCode(error);
+    logFailure(error.driverText(), code, error.databaseText());
+    // A trigger's refusal carries the schema's own text, not one of SQLite's.
+    if (code == SQLITE_CONSTRAINT_TRIGGER && !error.databaseText().isEmpty())
+        return QStringLiteral("Veritabanı işlemi yapılamadı: %1").arg(error.databaseText());
+    return QStringLiteral("Veritabanı işlemi yapılamadı. %1").arg(resultCodeText(code < 0 ? SQLITE_ERROR : code));
+}
+
+int resultCode(const QSqlError& error)
+{
     bool known = false;
     const int code = error.nativeErrorCode().toInt(&known);
-    logFailure(error.driverText(), known ? code : -1, error.databaseText());
-    // A trigger's refusal carries the schema's own text, not one of SQLite's.
-    if (known && code == SQLITE_CONSTRAINT_TRIGGER && !error.databaseText().isEmpty())
-        return QStringLiteral("Veritabanı işlemi yapılamadı: %1").arg(error.databaseText());
-    return QStringLiteral("Veritabanı işlemi yapılamadı. %1").arg(resultCodeText(known ? code : SQLITE_ERROR));
+    return known ? code : -1;
 }
 
 QString resultCodeText(int code)

@@ -35,6 +35,8 @@ bool exec(QSqlQuery& query, const QString& sql, const QVariantList& values, QStr
 // and so on each say what happened. SQLite's own English text goes only to the log.
 QString failureText(const QSqlQuery& query);
 QString failureText(const QSqlError& error);
+// The SQLite result code Qt's driver keeps with an error, -1 when there is none.
+int resultCode(const QSqlError& error);
 // What an SQLite result code (primary or extended) means for the shop, in Turkish; one sentence or two.
 QString resultCodeText(int code);
 // Logs a failure's English detail (SQLite's message and code) for whoever looks into it later.
