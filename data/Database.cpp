@@ -89,22 +89,18 @@ QString openFailureText(int code, const QString& path)
     return QStringLiteral("Veritabanı dosyası açılamadı:\n%1\n%2").arg(file, sql::resultCodeText(code));
 }
 
-// The result code of a failed operation (logged with SQLite's own text), or fallback when it carries none.
-int failureCode(const QSqlError& error, const QString& what, int fallback)
-{
-    const int code = sql::resultCode(error);
-    sql::logFailure(what, code, error.databaseText());
-    return code < 0 ? fallback : code;
-}
-
+// The result code of a failed query (sql::exec has logged it), or of a connection that did not open.
 int failureCode(const QSqlQuery& query)
 {
-    return failureCode(query.lastError(), query.lastQuery(), SQLITE_ERROR);
+    const int code = sql::resultCode(query.lastError());
+    return code < 0 ? SQLITE_ERROR : code;
 }
 
 int connectionFailureCode(const QSqlDatabase& db)
 {
-    return failureCode(db.lastError(), db.databaseName(), SQLITE_CANTOPEN);
+    const int code = sql::resultCode(db.lastError());
+    sql::logFailure(db.databaseName(), code, db.lastError().databaseText());
+    return code < 0 ? SQLITE_CANTOPEN : code;
 }
 
 // The lock beside the program's database, held while the program's connection is open on it.

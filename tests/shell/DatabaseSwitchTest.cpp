@@ -2,6 +2,7 @@
 
 #include "data/ProductStore.h"
 #include "platform/Settings.h"
+#include "platform/SingleInstance.h"
 #include "shell/logic/DatabaseConnection.h"
 
 #include <QDir>
@@ -120,4 +121,25 @@ TEST(DatabaseSwitch, AtStartAStoredPathThatFailsFallsBackWithAWarning)
     ASSERT_TRUE(settings::VeritabaniYOLU.set(copy));
     EXPECT_EQ(connectStoredDatabase().toStdString(), "");
     EXPECT_EQ(Database::filePath(), QFileInfo(copy).absoluteFilePath());
+}
+
+TEST(DatabaseSwitch, ADatabaseAnotherProgramWorksOnIsNotTakenOver)
+{
+    ProgramDatabase db;
+    addNamedProduct(QStringLiteral("Asıl"));
+    const QString copy = db.makeDatabase(QStringLiteral("kasa2.db"));
+    SingleInstance otherProgram(copy + QStringLiteral(".lock"));
+    ASSERT_TRUE(otherProgram.tryLock());
+
+    QString error;
+    EXPECT_FALSE(Database::switchTo(copy, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Bu veritabanını başka bir KARVEN kullanıyor"))) << error.toStdString();
+    EXPECT_EQ(Database::filePath(), QFileInfo(db.path()).absoluteFilePath());
+    EXPECT_EQ(firstProductName(), QStringLiteral("Asıl"));
+
+    // Once it is free the switch goes through, and the database left behind is free for others.
+    otherProgram.unlock();
+    ASSERT_TRUE(Database::switchTo(copy, &error)) << error.toStdString();
+    EXPECT_TRUE(SingleInstance(db.path() + QStringLiteral(".lock")).tryLock());
+    EXPECT_FALSE(SingleInstance(copy + QStringLiteral(".lock")).tryLock());
 }
