@@ -105,6 +105,14 @@ TEST_F(SettingsFolderTest, ADamagedFileIsNotTakenForAnEmptyOne)
 {
     SettingsStore store;
     EXPECT_TRUE(store.checkReadable()) << "no file yet: the first start";
+    // Whatever the program itself writes reads back as sound.
+    ASSERT_TRUE(
+        store.write({{QStringLiteral("YGuvenlikSorusu"), QStringLiteral("En Sevdiğin İlk Okul Arkadaşının Adı")},
+                     {QStringLiteral("2Ekran"), QStringLiteral("Aktif")},
+                     {QStringLiteral("FisTasarim"), QStringLiteral("fiş; \"özel\" = tasarım\n2")},
+                     {QStringLiteral("YSifre"), QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$a$b")}}));
+    EXPECT_TRUE(store.checkReadable());
+    EXPECT_EQ(store.value(QStringLiteral("FisTasarim")), QStringLiteral("fiş; \"özel\" = tasarım\n2"));
 
     struct Case
     {
