@@ -4,8 +4,8 @@
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitDialog.h"
+#include "sale/logic/AppContext.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/logic/AppContext.h"
 
 #include <QPointer>
 

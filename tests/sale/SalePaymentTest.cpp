@@ -138,9 +138,9 @@ TEST_F(SalePaymentTest, ReceiptModesTable)
             m_asker.answers = {ReceiptAnswer::Hayir};
         scan(m_tea);
         const SalePayment::Outcome outcome = pay(PaymentType::Nakit);
-        EXPECT_EQ(outcome.result, SalePayment::Result::Posted);
+        ASSERT_EQ(outcome.result, SalePayment::Result::Posted);
         EXPECT_EQ(m_asker.questions.size(), c.asks ? 1 : 0);
-        EXPECT_EQ(m_printer.jobs.size(), c.prints ? 1 : 0);
+        ASSERT_EQ(m_printer.jobs.size(), c.prints ? 1 : 0);
         EXPECT_EQ(m_output.previews.size(), c.previews ? 1 : 0);
         EXPECT_TRUE(m_sale->isEmpty());
         if (c.prints) {

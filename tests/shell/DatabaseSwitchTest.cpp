@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 #include "shell/logic/DatabaseConnection.h"
+#include "support/db/ShopSeed.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,7 @@ namespace {
 
 void addNamedProduct(const QString& name)
 {
-    ProgramDatabase::exec(QStringLiteral("INSERT INTO Urunler (UrunAdi) VALUES (?)"), {name});
+    ShopSeed(Database::connection()).product(name).add();
 }
 
 QString firstProductName()

@@ -1,7 +1,7 @@
 #include "AccountFixture.h"
-#include "WindowDriver.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 
 #include "users/UnitSifreDegisimi.h"
 #include "users/logic/AccountSettings.h"
