@@ -23,7 +23,6 @@ namespace karven {
 
 namespace {
 
-const QString Title = QStringLiteral("KARVEN");
 const QString NobodySelected = QStringLiteral("Lütfen Önce Listeden Bir Müşteri Seçin.");
 
 } // namespace
@@ -102,7 +101,7 @@ void TformAylikOdemeler::FormCreate()
 void TformAylikOdemeler::reloadList(qint64 musteriNo)
 {
     if (!m_list->reload() && !m_list->lastErrorText().isEmpty()) {
-        prompt().error(m_list->lastErrorText(), Title, this);
+        prompt().error(m_list->lastErrorText(), this);
         return;
     }
     const int row = musteriNo > 0 ? m_list->rowOf(musteriNo) : -1;
@@ -140,7 +139,7 @@ void TformAylikOdemeler::musteriAdiChange()
     // The name of the customer found is not written over what is being typed.
     const QScopedValueRollback<bool> typing(m_typing, true);
     if (!m_list->showNamesStartingWith(musteriAdi->text())) {
-        prompt().error(m_list->lastErrorText(), Title, this);
+        prompt().error(m_list->lastErrorText(), this);
         return;
     }
     selectFirst();
@@ -160,13 +159,13 @@ void TformAylikOdemeler::satisiGerceklestirClick()
 {
     const int row = selectedRow();
     if (row < 0) {
-        prompt().information(NobodySelected, Title, this);
+        prompt().information(NobodySelected, this);
         musteriAdi->setFocus();
         return;
     }
     const PaymentCheck check = checkPayment(yapilanOdeme->text(), m_list->debt(row));
     if (!check.ok) {
-        prompt().information(check.message, Title, this);
+        prompt().information(check.message, this);
         yapilanOdeme->setFocus();
         return;
     }
@@ -178,7 +177,7 @@ void TformAylikOdemeler::satisiGerceklestirClick()
     const QString failure = takeDebtPayment(database(), musteriNo, check.amount, QDate::currentDate());
     reloadList(musteriNo);
     if (!failure.isEmpty()) {
-        prompt().information(failure, Title, this);
+        prompt().information(failure, this);
         yapilanOdeme->setFocus();
         return;
     }
@@ -204,7 +203,7 @@ void TformAylikOdemeler::BitBtn1Click()
     if (row >= 0) {
         const QString refusal = customerRemovalRefusal(m_list->debt(row));
         if (!refusal.isEmpty()) {
-            prompt().information(refusal, Title, this);
+            prompt().information(refusal, this);
             return;
         }
         if (!prompt().question(QStringLiteral("Cari Listesi"),
@@ -213,7 +212,7 @@ void TformAylikOdemeler::BitBtn1Click()
         }
         const QString failure = removeCustomer(database(), m_list->musteriNo(row));
         if (!failure.isEmpty())
-            prompt().information(failure, Title, this);
+            prompt().information(failure, this);
         const qint64 neighbour = m_list->musteriNo(row + 1 < m_list->rowCount() ? row + 1 : row - 1);
         reloadList(failure.isEmpty() ? neighbour : m_list->musteriNo(row));
     }
@@ -224,7 +223,7 @@ void TformAylikOdemeler::odemelerClick()
 {
     const int row = selectedRow();
     if (row < 0) {
-        prompt().information(NobodySelected, Title, this);
+        prompt().information(NobodySelected, this);
         return;
     }
     m_payments = TformYapilmisOdemeler::open(database(), m_list->musteriNo(row), m_list->name(row), this);

@@ -23,8 +23,6 @@ namespace karven {
 
 namespace {
 
-const QString Title = QStringLiteral("KARVEN");
-
 QDate today()
 {
     return QDate::currentDate();
@@ -160,7 +158,7 @@ void TFormMasraflarGiderler::FormCreate()
 void TFormMasraflarGiderler::reportFailure(const QString& error)
 {
     if (!error.isEmpty())
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
 }
 
 void TFormMasraflarGiderler::refreshTotals()
@@ -191,7 +189,7 @@ void TFormMasraflarGiderler::BitBtn1Click()
 {
     const ExpenseSave save =
         saveExpense(database(), {EdtGiderAdi->text(), EdtGiderAciklamasi->text(), EdtGiderMiktari->text()}, today());
-    prompt().information(save.message, Title, this);
+    prompt().information(save.message, this);
     switch (save.field) {
     case ExpenseSave::Field::Amount:
         EdtGiderMiktari->setFocus();
@@ -236,7 +234,7 @@ void TFormMasraflarGiderler::BtnZamanagoreClick()
 {
     const DateRangeProblem problem = checkDateRange(tarih1->date(), tarih2->date(), today());
     if (!problem.ok()) {
-        prompt().information(problem.message, Title, this);
+        prompt().information(problem.message, this);
         (problem.focus == DateRangeProblem::Picker::Start ? tarih1 : tarih2)->setFocus();
         return;
     }
@@ -254,7 +252,7 @@ void TFormMasraflarGiderler::deleteSelectedExpense()
     const int row = currentRow(DBGrid1);
     if (row < 0)
         return;
-    if (!prompt().okCancel(Title, QStringLiteral("Kayıt silinsin mi?"), this))
+    if (!prompt().okCancel(Prompt::defaultTitle(), QStringLiteral("Kayıt silinsin mi?"), this))
         return;
     QString error;
     if (!ExpenseStore(database()).remove(m_list->kimlik(row), &error))

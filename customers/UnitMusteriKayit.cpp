@@ -19,7 +19,6 @@ namespace karven {
 
 namespace {
 
-const QString Title = QStringLiteral("KARVEN");
 const QString SaveNew = QStringLiteral("Kaydet");
 const QString SaveCorrection = QStringLiteral("Güncelle");
 
@@ -88,14 +87,14 @@ void TformMusteriKayit::FormCreate()
 
 void TformMusteriKayit::showListError()
 {
-    prompt().error(m_list->lastErrorText(), Title, this);
+    prompt().error(m_list->lastErrorText(), this);
 }
 
 void TformMusteriKayit::kaydetClick()
 {
     const CustomerCardSave save =
         saveCustomerCard(database(), {adiSoyadi->text(), faturaAdresi->text(), telefonNo->text()}, m_correcting);
-    prompt().information(save.message, Title, this);
+    prompt().information(save.message, this);
     if (!save.saved) {
         switch (save.field) {
         case CustomerCardSave::Field::Name:

@@ -22,8 +22,6 @@ namespace karven {
 
 namespace {
 
-const QString Title = QStringLiteral("KARVEN");
-
 QString amountText(Currency amount)
 {
     return moneyText(amount) + QStringLiteral(" TL");
@@ -101,7 +99,7 @@ void TformSatisAyrintilari::FormCreate()
 void TformSatisAyrintilari::reportFailure(const QString& error)
 {
     if (!error.isEmpty())
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
 }
 
 void TformSatisAyrintilari::showNobody()
@@ -161,7 +159,7 @@ void TformSatisAyrintilari::BitBtn2Click()
 {
     const int row = currentRow(DBGrid2);
     if (row < 0) {
-        prompt().information(QStringLiteral("Lütfen Önce Yazdırılacak Satışı Seçin."), Title, this);
+        prompt().information(QStringLiteral("Lütfen Önce Yazdırılacak Satışı Seçin."), this);
         return;
     }
     ReportData data;
@@ -169,7 +167,7 @@ void TformSatisAyrintilari::BitBtn2Click()
     // Printing from the preview goes to the default printer without a dialog.
     if (!pastReceiptData(database(), m_sales->satisNo(row), &data, &error) ||
         !ReportPreview::preview(pastReceiptReport(), data, QString(), this, &error)) {
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
     }
 }
 

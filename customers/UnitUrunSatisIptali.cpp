@@ -18,7 +18,6 @@ namespace karven {
 
 namespace {
 
-const QString Title = QStringLiteral("KARVEN");
 const QString Question = QStringLiteral("Satış İptali");
 
 } // namespace
@@ -84,7 +83,7 @@ void TformUrunSatisIptali::fillCustomers()
 void TformUrunSatisIptali::reportFailure(const QString& error)
 {
     if (!error.isEmpty())
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
 }
 
 void TformUrunSatisIptali::comboMusteriAdiChange()

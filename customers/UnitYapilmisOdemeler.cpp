@@ -50,7 +50,7 @@ TformYapilmisOdemeler::TformYapilmisOdemeler(const QSqlDatabase& db, qint64 must
 
     m_list = new PaymentListModel(db, this);
     if (!m_list->showCustomer(musteriNo))
-        prompt().error(m_list->lastErrorText(), QStringLiteral("KARVEN"), this);
+        prompt().error(m_list->lastErrorText(), this);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(12, 56, 340, 348);
