@@ -72,30 +72,45 @@ bool SettingsStore::contains(const QString& name) const
     return !storedName(name).isEmpty();
 }
 
-void SettingsStore::setValue(const QString& name, const QString& value)
+bool SettingsStore::setValue(const QString& name, const QString& value, QString* error)
 {
     const QString existing = storedName(name);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QFile::setPermissions(QFileInfo(m_path).absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QSettings::Status status = QSettings::NoError;
     {
         QSettings settings(m_path, QSettings::IniFormat);
         settings.setValue(existing.isEmpty() ? name : existing, value);
         settings.sync();
+        status = settings.status();
     }
     protectFile();
+    return checkWritten(status, error);
 }
 
-void SettingsStore::remove(const QString& name)
+bool SettingsStore::remove(const QString& name, QString* error)
 {
     const QString existing = storedName(name);
     if (existing.isEmpty())
-        return;
+        return true;
+    QSettings::Status status = QSettings::NoError;
     {
         QSettings settings(m_path, QSettings::IniFormat);
         settings.remove(existing);
         settings.sync();
+        status = settings.status();
     }
     protectFile();
+    return checkWritten(status, error);
+}
+
+bool SettingsStore::checkWritten(QSettings::Status status, QString* error) const
+{
+    if (status == QSettings::NoError)
+        return true;
+    if (error)
+        *error = QStringLiteral("Ayarlar dosyasına yazılamadı:\n%1").arg(QDir::toNativeSeparators(m_path));
+    return false;
 }
 
 QStringList SettingsStore::names() const

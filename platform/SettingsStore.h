@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +17,9 @@ public:
 
     QString value(const QString& name) const;
     bool contains(const QString& name) const;
-    void setValue(const QString& name, const QString& value);
-    void remove(const QString& name);
+    // Writes are checked: false, with a Turkish text in *error, when the file could not be written.
+    bool setValue(const QString& name, const QString& value, QString* error = nullptr);
+    bool remove(const QString& name, QString* error = nullptr);
     QStringList names() const;
 
     QString filePath() const { return m_path; }
@@ -29,6 +31,7 @@ public:
 private:
     QString storedName(const QString& name) const;
     void protectFile() const;
+    bool checkWritten(QSettings::Status status, QString* error) const;
 
     QString m_path;
 };

@@ -6,6 +6,7 @@
 #include "data/SettingsRowStore.h"
 #include "data/ShopStore.h"
 #include "platform/ColourText.h"
+#include "platform/PictureFile.h"
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
@@ -15,6 +16,7 @@
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitUrunSatis.h"
+#include "settings/UnitUreticiBilgileriD.h"
 #include "shell/HomeTileButton.h"
 #include "shell/MainWindowPictures.h"
 #include "shell/PlaceholderWindow.h"
@@ -27,7 +29,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -38,7 +39,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
 
 namespace karven {
 
@@ -245,15 +245,25 @@ void TMdiForm::FormCreate()
 
 void TMdiForm::loadBackgroundPicture(const QString& path)
 {
-    QString file = path;
-    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QImageReader reader(file, QFileInfo(file).suffix().toLower().toLatin1());
-    const QImage image = reader.read();
+    const QImage image = readPictureFile(path);
     if (image.isNull()) {
         prompt().information(QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !"), Title, this);
         return;
     }
-    Image1->setPixmap(QPixmap::fromImage(image));
+    setBackgroundPicture(image);
+}
+
+void TMdiForm::setBackgroundPicture(const QImage& picture)
+{
+    if (picture.isNull())
+        Image1->clear();
+    else
+        Image1->setPixmap(QPixmap::fromImage(picture));
+}
+
+QPixmap TMdiForm::backgroundPicture() const
+{
+    return Image1->pixmap();
 }
 
 void TMdiForm::applyTileColours()
@@ -437,7 +447,20 @@ void TMdiForm::Masraflar1Click()
 
 void TMdiForm::menuUreticiBilgileriDClick()
 {
-    openDialog(comingDialog(QStringLiteral("formUreticiBilgileriD"), windowTitleOf(m_layout, 8)));
+    SettingsWindowLinks links;
+    links.showBackgroundPicture = [this](const QImage& picture) { setBackgroundPicture(picture); };
+    // Windows of their own subsystems; they keep the settings window disabled while they are open.
+    const auto coming = [](const char* name, const char* title) {
+        return [name, title](QWidget* settingsWindow) {
+            QWidget* window = comingDialog(QString::fromLatin1(name), QString::fromUtf8(title));
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            OpenerLock::lock(settingsWindow, window);
+            window->show();
+        };
+    };
+    links.bulkPriceChange = coming("formFiyatDegisiklikleri", "TOPLU FİYAT DEĞİŞTİRME");
+    links.secondScreen = coming("FormREKLAM", "REKLAM İKİNCİ EKRAN");
+    TformUreticiBilgileriD::open(Database::connection(), this, std::move(links));
 }
 
 void TMdiForm::MenuAylikOdemelerClick()

@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/WindowShape.h"
 #include "users/UnitSifreWidgets.h"
 #include "users/UnitSifremiUnuttum.h"
 #include "users/logic/AccountStore.h"

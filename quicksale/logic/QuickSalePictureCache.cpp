@@ -1,20 +1,10 @@
 #include "quicksale/logic/QuickSalePictureCache.h"
 
+#include "platform/PictureFile.h"
+
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace karven {
-
-QByteArray QuickSalePictureCache::formatOfExtension(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"jpg" || suffix == u"jpeg")
-        return "jpeg";
-    if (suffix == u"png" || suffix == u"bmp" || suffix == u"ico")
-        return suffix.toLatin1();
-    // Windows metafiles (.wmf, .emf) have no reader here; like any other kind they show no picture.
-    return {};
-}
 
 QImage QuickSalePictureCache::picture(const QString& path)
 {
@@ -32,13 +22,9 @@ QImage QuickSalePictureCache::picture(const QString& path)
         return found->image;
 
     QImage image;
-    const QByteArray format = formatOfExtension(path);
-    if (!format.isEmpty()) {
-        QImageReader reader(path, format);
-        reader.setAutoDetectImageFormat(false);
-        reader.setDecideFormatFromContent(false);
+    if (!pictureFormatOfExtension(path).isEmpty()) {
         ++m_decodeCount;
-        image = reader.read();
+        image = readPictureFile(path);
     }
     m_entries.insert(path, Entry{modified, size, image});
     return image;

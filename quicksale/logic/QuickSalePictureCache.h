@@ -21,9 +21,6 @@ public:
     int decodeCount() const { return m_decodeCount; }
     void clear() { m_entries.clear(); }
 
-    // The reader format of a file name's extension ("jpg" for .JPEG), empty when we read no such kind.
-    static QByteArray formatOfExtension(const QString& path);
-
 private:
     struct Entry
     {

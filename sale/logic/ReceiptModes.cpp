@@ -21,6 +21,21 @@ ReceiptMode receiptModeFromText(const QString& text)
     return ReceiptMode::Ask;
 }
 
+QString receiptModeCode(ReceiptMode mode)
+{
+    switch (mode) {
+    case ReceiptMode::Print:
+        return QStringLiteral("1");
+    case ReceiptMode::Preview:
+        return QStringLiteral("2");
+    case ReceiptMode::Ask:
+        return QStringLiteral("3");
+    case ReceiptMode::None:
+        return QStringLiteral("4");
+    }
+    return QStringLiteral("3");
+}
+
 QString receiptModeSettingName(PaymentType type)
 {
     switch (type) {
@@ -82,8 +97,7 @@ ReportData receiptData(const Sale& posted, const ShopInfo& shop, const QStringLi
     return data;
 }
 
-bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& session, ReportData* data,
-                 QString* error)
+bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& session, ReportData* data, QString* error)
 {
     QString failure;
     const std::optional<ShopInfo> shop = ShopStore(db).shop(&failure);
@@ -155,8 +169,8 @@ ReportData receiptSampleData()
     return receiptData(sale, shop, receiptFooterLines(Session{}, PaymentType::Nakit, QString()));
 }
 
-ReceiptQuestionText ReceiptQuestionText::make(PaymentType type, const QString& customerName,
-                                              const QString& totalText, const QString& discountText)
+ReceiptQuestionText ReceiptQuestionText::make(PaymentType type, const QString& customerName, const QString& totalText,
+                                              const QString& discountText)
 {
     ReceiptQuestionText text;
     switch (type) {
@@ -167,11 +181,13 @@ ReceiptQuestionText ReceiptQuestionText::make(PaymentType type, const QString& c
         text.paymentLine = QStringLiteral("Ödeme Türü : KART ");
         break;
     case PaymentType::Veresiye:
-        text.paymentLine = QStringLiteral("Müşteri Adı : ") + customerName + QStringLiteral("\r\nÖdeme Türü : VERESİYE ");
+        text.paymentLine =
+            QStringLiteral("Müşteri Adı : ") + customerName + QStringLiteral("\r\nÖdeme Türü : VERESİYE ");
         break;
     }
     text.totalLine = QStringLiteral("Toplam Tutar : ") + totalText;
-    const std::optional<Currency> discount = discountText.trimmed().isEmpty() ? std::nullopt : parseAmount(discountText);
+    const std::optional<Currency> discount =
+        discountText.trimmed().isEmpty() ? std::nullopt : parseAmount(discountText);
     text.discountLine = QStringLiteral("İndirim : ") + (discount ? moneyText(*discount) : QStringLiteral("0 TL"));
     return text;
 }

@@ -14,9 +14,9 @@ constexpr std::array<ScaleModelInfo, 3> models{{
     {ScaleModel::CasSw1, "CAS SW1", "CASSW1", "CASSW1Port", "CASSW1Hizi", "Timer3", 771, 1, 6},
 }};
 
-// Digits only, as the settings window lets them be typed; 0 would stop the timer from ever firing,
-// so it stands for the default like the empty text.
-std::optional<int> intervalFromText(const QString& text, int defaultMs)
+} // namespace
+
+std::optional<int> scaleIntervalMs(const QString& text, int defaultMs)
 {
     if (text.isEmpty())
         return defaultMs;
@@ -30,8 +30,6 @@ std::optional<int> intervalFromText(const QString& text, int defaultMs)
     }
     return value == 0 ? defaultMs : int(value);
 }
-
-} // namespace
 
 const std::array<ScaleModelInfo, 3>& scaleModels()
 {
@@ -57,7 +55,7 @@ ScaleConfig ScaleConfig::read(const SettingsStore& store)
         config.model = info.model;
         config.portName = store.value(QLatin1String(info.portValue));
         const QString intervalText = store.value(QLatin1String(info.intervalValue));
-        if (const std::optional<int> interval = intervalFromText(intervalText, info.defaultIntervalMs)) {
+        if (const std::optional<int> interval = scaleIntervalMs(intervalText, info.defaultIntervalMs)) {
             config.intervalMs = *interval;
         } else {
             config.error = QStringLiteral("%1 terazisinin okuma hızı \"%2\" geçerli bir sayı değil. Terazi ayarında "
