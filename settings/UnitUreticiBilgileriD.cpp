@@ -1,5 +1,6 @@
 #include "settings/UnitUreticiBilgileriD.h"
 
+#include "catalogue/UnitFiyatDegisiklikleri.h"
 #include "catalogue/logic/LabelPrinting.h"
 #include "platform/ExternalProgram.h"
 #include "platform/Prompt.h"
@@ -401,8 +402,8 @@ void TformUreticiBilgileriD::BitBtn4Click()
 
 void TformUreticiBilgileriD::BitBtn5Click()
 {
-    if (m_links.bulkPriceChange)
-        m_links.bulkPriceChange(this);
+    // It shows itself and keeps this window disabled until it closes.
+    formFiyatDegisiklikleri = new TformFiyatDegisiklikleri(m_db, this);
 }
 
 void TformUreticiBilgileriD::sSpeedButton9Click()

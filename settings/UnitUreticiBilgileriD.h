@@ -23,15 +23,14 @@ namespace karven {
 class HomeTileButton;
 class TFormTASARIMDIZAYN;
 class TFormterazi;
+class TformFiyatDegisiklikleri;
 
 // What the settings window changes or opens outside its own subsystem; the main window plugs them in.
 struct SettingsWindowLinks
 {
     // Shows a picture behind the main window's tiles; a null picture clears it.
     std::function<void(const QImage& picture)> showBackgroundPicture;
-    // "TOPLU FİYAT DEĞİŞTİRME" and "REKLAM İKİNCİ EKRAN": open their window, which keeps the settings
-    // window disabled while it is open.
-    std::function<void(QWidget* settingsWindow)> bulkPriceChange;
+    // "REKLAM İKİNCİ EKRAN": opens its window, which keeps the settings window disabled while it is open.
     std::function<void(QWidget* settingsWindow)> secondScreen;
 };
 
@@ -91,6 +90,7 @@ private:
     SettingsWindowLinks m_links;
     QPointer<TFormterazi> Formterazi;
     QPointer<TFormTASARIMDIZAYN> FormTASARIMDIZAYN;
+    QPointer<TformFiyatDegisiklikleri> formFiyatDegisiklikleri;
 
     std::array<QLineEdit*, 6> m_shopBoxes{}; // Edit1 .. Edit6
     std::array<ReceiptModeGroup, 3> m_receiptModes{};

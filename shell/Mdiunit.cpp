@@ -449,17 +449,13 @@ void TMdiForm::menuUreticiBilgileriDClick()
 {
     SettingsWindowLinks links;
     links.showBackgroundPicture = [this](const QImage& picture) { setBackgroundPicture(picture); };
-    // Windows of their own subsystems; they keep the settings window disabled while they are open.
-    const auto coming = [](const char* name, const char* title) {
-        return [name, title](QWidget* settingsWindow) {
-            QWidget* window = comingDialog(QString::fromLatin1(name), QString::fromUtf8(title));
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            OpenerLock::lock(settingsWindow, window);
-            window->show();
-        };
+    // The second-screen settings keep the settings window disabled while they are open.
+    links.secondScreen = [](QWidget* settingsWindow) {
+        QWidget* window = comingDialog(QStringLiteral("FormREKLAM"), QStringLiteral("REKLAM İKİNCİ EKRAN"));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        OpenerLock::lock(settingsWindow, window);
+        window->show();
     };
-    links.bulkPriceChange = coming("formFiyatDegisiklikleri", "TOPLU FİYAT DEĞİŞTİRME");
-    links.secondScreen = coming("FormREKLAM", "REKLAM İKİNCİ EKRAN");
     TformUreticiBilgileriD::open(Database::connection(), this, std::move(links));
 }
 

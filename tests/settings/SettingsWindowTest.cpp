@@ -407,13 +407,18 @@ TEST_F(SettingsWindowTest, TilesOpenTheirWindowsOverTheDisabledSettingsWindow)
     {
         const char* tile;
         const char* opened;
+        const char* control; // one of the window's own controls
     };
-    for (const Case& c : {Case{"BitBtn8", "Formterazi"}, Case{"BitBtn4", "FormTASARIMDIZAYN"},
-                          Case{"BitBtn5", "formFiyatDegisiklikleri"}, Case{"sSpeedButton9", "FormREKLAM"}}) {
+    for (const Case& c :
+         {Case{"BitBtn8", "Formterazi", "BitBtn1"}, Case{"BitBtn4", "FormTASARIMDIZAYN", "sSpeedButton2"},
+          Case{"BitBtn5", "formFiyatDegisiklikleri", "degistir"}, Case{"sSpeedButton9", "FormREKLAM", nullptr}}) {
         SCOPED_TRACE(c.opened);
         clickTile(window, c.tile);
         QWidget* opened = topLevel(c.opened);
         ASSERT_NE(opened, nullptr);
+        if (c.control) {
+            EXPECT_NE(opened->findChild<QWidget*>(QLatin1String(c.control)), nullptr);
+        }
         EXPECT_TRUE(opened->isEnabled());
         EXPECT_FALSE(window->isEnabled());
         EXPECT_FALSE(m_main->isEnabled());
