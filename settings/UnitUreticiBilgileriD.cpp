@@ -5,6 +5,7 @@
 #include "platform/ExternalProgram.h"
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/PlacedWidget.h"
 #include "platform/ui/WindowShape.h"
 #include "report/ReportTemplateFile.h"
 #include "report/ui/PrinterSink.h"
@@ -57,27 +58,9 @@ QFont plainFont(int pixels, bool bold = false)
 
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
+    auto* label = placedWidget<QLabel>(parent, name, rect, text);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(rect);
     return label;
-}
-
-QPushButton* addButton(QWidget* parent, const QString& name, const QString& text, const QRect& rect)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(rect);
-    return button;
-}
-
-QComboBox* addList(QWidget* parent, const QString& name, const QRect& rect)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setGeometry(rect);
-    return list;
 }
 
 // Fills a printer list and selects the stored printer, letter case aside; with none stored, the first.
@@ -110,6 +93,12 @@ TformUreticiBilgileriD::TformUreticiBilgileriD(const QSqlDatabase& db, QWidget* 
     buildPrinters();
     buildReceiptModes();
     buildTiles();
+    // Bold group titles; the controls inside keep the window's font.
+    for (QGroupBox* box : findChildren<QGroupBox*>()) {
+        box->setFont(plainFont(13, true));
+        for (QWidget* inside : box->findChildren<QWidget*>())
+            inside->setFont(font());
+    }
 
     FormCreate();
     centreOnScreen(this);
@@ -144,14 +133,11 @@ void TformUreticiBilgileriD::buildShopData()
     for (int i = 0; i < 6; ++i) {
         const int top = 50 + i * 32;
         addLabel(this, QStringLiteral("Label%1").arg(i + 1), captions[i], QRect(14, top + 3, 92, 22));
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-        box->setGeometry(108, top, 282, 27);
-        m_shopBoxes.at(i) = box;
+        m_shopBoxes.at(i) =
+            placedWidget<QLineEdit>(this, QStringLiteral("Edit%1").arg(i + 1), QRect(108, top, 282, 27));
     }
-    const QColor green = settingsColour("$0000A400");
     connectGuarded(addSettingsTile(this, QStringLiteral("sPanel1"), QStringLiteral("BitBtn1"), QStringLiteral("KAYDET"),
-                                   green, QRect(108, 248, 136, 42), 15),
+                                   settingsColour("$0000A400"), QRect(108, 248, 136, 42), 15),
                    &HomeTileButton::clicked, this, [this] { BitBtn1Click(); });
     connectGuarded(addSettingsTile(this, QStringLiteral("sPanel2"), QStringLiteral("kapat"), QStringLiteral("KAPAT"),
                                    settingsColour("clRed"), QRect(254, 248, 136, 42), 15),
@@ -160,33 +146,23 @@ void TformUreticiBilgileriD::buildShopData()
 
 void TformUreticiBilgileriD::buildPrinters()
 {
-    auto* receipt = new QGroupBox(QStringLiteral("FİŞ AYARI"), this);
-    receipt->setObjectName(QStringLiteral("sGroupBox4"));
-    receipt->setGeometry(404, 44, 381, 126);
-    receipt->setFont(plainFont(13, true));
-    addLabel(receipt, QStringLiteral("Label11"), QStringLiteral("Yazıcı"), QRect(12, 28, 62, 24))
-        ->setFont(plainFont(13));
-    ComboBox1 = addList(receipt, QStringLiteral("ComboBox1"), QRect(78, 26, 291, 27));
-    addLabel(receipt, QStringLiteral("Label12"), QStringLiteral("Tasarım"), QRect(12, 61, 62, 24))
-        ->setFont(plainFont(13));
-    ComboBox2 = addList(receipt, QStringLiteral("ComboBox2"), QRect(78, 59, 291, 27));
-    auto* saveReceipt =
-        addButton(receipt, QStringLiteral("sBitBtn4"), QStringLiteral("Kaydet"), QRect(269, 92, 100, 28));
-    connectGuarded(saveReceipt, &QPushButton::clicked, this, [this] { sBitBtn4Click(); });
+    auto* receipt = placedWidget<QGroupBox>(this, QStringLiteral("sGroupBox4"), QRect(404, 44, 381, 126),
+                                            QStringLiteral("FİŞ AYARI"));
+    addLabel(receipt, QStringLiteral("Label11"), QStringLiteral("Yazıcı"), QRect(12, 28, 62, 24));
+    ComboBox1 = placedWidget<QComboBox>(receipt, QStringLiteral("ComboBox1"), QRect(78, 26, 291, 27));
+    addLabel(receipt, QStringLiteral("Label12"), QStringLiteral("Tasarım"), QRect(12, 61, 62, 24));
+    ComboBox2 = placedWidget<QComboBox>(receipt, QStringLiteral("ComboBox2"), QRect(78, 59, 291, 27));
+    connectGuarded(placedWidget<QPushButton>(receipt, QStringLiteral("sBitBtn4"), QRect(269, 92, 100, 28),
+                                             QStringLiteral("Kaydet")),
+                   &QPushButton::clicked, this, [this] { sBitBtn4Click(); });
 
-    auto* label = new QGroupBox(QStringLiteral("BARKOD AYARI"), this);
-    label->setObjectName(QStringLiteral("sGroupBox5"));
-    label->setGeometry(404, 180, 381, 110);
-    label->setFont(plainFont(13, true));
-    addLabel(label, QStringLiteral("Label13"), QStringLiteral("Yazıcı"), QRect(12, 28, 62, 24))->setFont(plainFont(13));
-    ComboBox4 = addList(label, QStringLiteral("ComboBox4"), QRect(78, 26, 291, 27));
-    auto* saveLabel = addButton(label, QStringLiteral("sBitBtn5"), QStringLiteral("Kaydet"), QRect(269, 72, 100, 28));
-    connectGuarded(saveLabel, &QPushButton::clicked, this, [this] { sBitBtn5Click(); });
-
-    for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox4})
-        list->setFont(plainFont(13));
-    for (QPushButton* button : {saveReceipt, saveLabel})
-        button->setFont(plainFont(13));
+    auto* label = placedWidget<QGroupBox>(this, QStringLiteral("sGroupBox5"), QRect(404, 180, 381, 110),
+                                          QStringLiteral("BARKOD AYARI"));
+    addLabel(label, QStringLiteral("Label13"), QStringLiteral("Yazıcı"), QRect(12, 28, 62, 24));
+    ComboBox4 = placedWidget<QComboBox>(label, QStringLiteral("ComboBox4"), QRect(78, 26, 291, 27));
+    connectGuarded(
+        placedWidget<QPushButton>(label, QStringLiteral("sBitBtn5"), QRect(269, 72, 100, 28), QStringLiteral("Kaydet")),
+        &QPushButton::clicked, this, [this] { sBitBtn5Click(); });
 }
 
 void TformUreticiBilgileriD::buildReceiptModes()
@@ -195,23 +171,20 @@ void TformUreticiBilgileriD::buildReceiptModes()
     for (int g = 0; g < 3; ++g) {
         ReceiptModeGroup& group = m_receiptModes.at(g);
         group.type = types[g];
-        group.box = new QGroupBox(shopsettings::receiptModeGroupTitle(group.type), this);
-        group.box->setObjectName(QStringLiteral("sGroupBox%1").arg(g + 1));
-        group.box->setGeometry(12 + g * 261, 296, 251, 146);
-        group.box->setFont(plainFont(13, true));
+        group.box =
+            placedWidget<QGroupBox>(this, QStringLiteral("sGroupBox%1").arg(g + 1), QRect(12 + g * 261, 296, 251, 146),
+                                    shopsettings::receiptModeGroupTitle(group.type));
         group.group = new QButtonGroup(group.box);
         const QString setting = receiptModeSettingName(group.type);
         for (int m = 0; m < 4; ++m) {
-            auto* choice = new QRadioButton(shopsettings::receiptModeCaption(modesInOrder[m]), group.box);
-            choice->setObjectName(setting + receiptModeCode(modesInOrder[m]));
-            choice->setGeometry(12, 24 + m * 22, 230, 22);
-            choice->setFont(plainFont(13));
+            auto* choice = placedWidget<QRadioButton>(group.box, setting + receiptModeCode(modesInOrder[m]),
+                                                      QRect(12, 24 + m * 22, 230, 22),
+                                                      shopsettings::receiptModeCaption(modesInOrder[m]));
             group.group->addButton(choice, m);
             group.choices.at(m) = choice;
         }
-        group.save = addButton(group.box, QStringLiteral("sBitBtn%1").arg(g + 1), QStringLiteral("Kaydet"),
-                               QRect(139, 114, 100, 26));
-        group.save->setFont(plainFont(13));
+        group.save = placedWidget<QPushButton>(group.box, QStringLiteral("sBitBtn%1").arg(g + 1),
+                                               QRect(139, 114, 100, 26), QStringLiteral("Kaydet"));
     }
     connectGuarded(m_receiptModes[0].save, &QPushButton::clicked, this, [this] { sBitBtn1Click(); });
     connectGuarded(m_receiptModes[1].save, &QPushButton::clicked, this, [this] { sBitBtn2Click(); });
