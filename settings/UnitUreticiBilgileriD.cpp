@@ -19,6 +19,7 @@
 #include "settings/logic/ShopSettings.h"
 #include "shell/HomeTileButton.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
@@ -319,7 +320,10 @@ void TformUreticiBilgileriD::BitBtn3Click()
     if (chosen.isEmpty())
         return;
     last = chosen;
+    // A large shop takes a second or so.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const backup::Result result = backup::run(m_db, chosen, QDate::currentDate());
+    QApplication::restoreOverrideCursor();
     if (result.ok)
         prompt().information(result.message, QStringLiteral("KARVEN"), this);
     else
