@@ -31,3 +31,23 @@ TEST(SettingsStore, ApplicationsAreSeparateAndFilesPrivate)
     EXPECT_TRUE(p.testFlag(QFile::ReadOwner) && p.testFlag(QFile::WriteOwner));
     EXPECT_FALSE(p & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 }
+
+TEST(SettingsStore, AWriteThatCannotBeStoredSaysSo)
+{
+    const QString usual = SettingsStore::configDirectory();
+    // A settings folder below a plain file can never be made, whoever runs the test.
+    QFile blocker(usual + QStringLiteral("/engel"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SettingsStore::setConfigDirectory(blocker.fileName());
+    SettingsStore store;
+    QString error;
+    EXPECT_FALSE(store.setValue(QStringLiteral("FisYazicisi"), QStringLiteral("Fis58"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Ayarlar dosyasına yazılamadı:"))) << error.toStdString();
+    EXPECT_EQ(store.value(QStringLiteral("FisYazicisi")), QString());
+    SettingsStore::setConfigDirectory(usual);
+    QFile::remove(blocker.fileName());
+
+    EXPECT_TRUE(SettingsStore().setValue(QStringLiteral("FisYazicisi"), QStringLiteral("Fis58"), &error));
+    EXPECT_TRUE(SettingsStore().remove(QStringLiteral("FisYazicisi"), &error));
+}

@@ -196,6 +196,26 @@ TEST_F(SettingsWindowTest, EachReceiptGroupAlwaysShowsOneChoiceAndSavesWhatIsChe
     }
 }
 
+TEST_F(SettingsWindowTest, ASettingThatCannotBeWrittenIsReportedNotCelebrated)
+{
+    QWidget* window = open();
+    const QString usual = SettingsStore::configDirectory();
+    QFile blocker(QDir(m_db.folder()).filePath(QStringLiteral("engel")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SettingsStore::setConfigDirectory(blocker.fileName());
+    for (const char* save : {"sBitBtn1", "sBitBtn4", "sBitBtn5"}) {
+        testPrompt().clear();
+        click(window, save);
+        ASSERT_EQ(testPrompt().shown().size(), 1) << save;
+        EXPECT_TRUE(testPrompt().texts().first().startsWith(QStringLiteral("Ayarlar dosyasına yazılamadı:")))
+            << save << ": " << testPrompt().texts().first().toStdString();
+    }
+    SettingsStore::setConfigDirectory(usual);
+    EXPECT_EQ(stored("NakitSatisFisi"), QStringLiteral("(yok)"));
+    EXPECT_EQ(stored("FisYazicisi"), QStringLiteral("(yok)"));
+}
+
 TEST_F(SettingsWindowTest, PrinterAndTemplateChoicesKeepWhatIsStoredUnlessAChoiceIsMade)
 {
     QWidget* window = open();
