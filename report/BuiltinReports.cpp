@@ -45,7 +45,17 @@ ReportObject framedCell(QRectF rect, const QString& text, int pixelSize, bool bo
     return object;
 }
 
-// A label's Code 128 barcode, its text under the bars, its width following the data.
+// A product's name: whole, on as many lines as it needs.
+ReportObject wrappedName(QRectF rect, const QString& text, int pixelSize)
+{
+    ReportObject object = reportText(rect, text, pixelSize);
+    object.wordWrap = true;
+    object.stretch = true;
+    return object;
+}
+
+// A label's barcode, its digits under the bars: a shop's 13-digit barcode as EAN-13, anything else as Code 128,
+// centred in its box with its quiet zones and narrowed to the box where it is longer.
 ReportObject labelBarcode(QRectF rect, const QString& data)
 {
     ReportObject barcode;
@@ -53,7 +63,7 @@ ReportObject labelBarcode(QRectF rect, const QString& data)
     barcode.name = QStringLiteral("BarCode1");
     barcode.rect = rect;
     barcode.text = data;
-    barcode.barcodeType = BarcodeType::Code128;
+    barcode.barcodeType = BarcodeType::Auto;
     barcode.font.pixelSize = 12;
     barcode.hAlign = ReportHAlign::Center;
     return barcode;
@@ -87,13 +97,20 @@ ReportTemplate receiptReport()
                                     reportText({30, 18, 12, 3.5}, QStringLiteral("Fiş No :"), 12),
                                     reportText({42, 18, 15, 3.5}, field(cartLines, QStringLiteral("SatisNo")), 12)}));
 
+    // The two amount columns stand apart from the name and from each other, so that a wide price never runs
+    // into its neighbour; names wrap in their own column.
+    const QRectF nameColumn(1, 0, 27, 3.7);
+    const QRectF priceColumn(28.5, 0, 13, 3.7);
+    const QRectF amountColumn(42.5, 0, 14.5, 3.7);
+    const auto title = [](const QRectF& column) { return QRectF(column.left(), 1.5, column.width(), 3.5); };
     report.bands.append(
         reportBand(Kind::PageHeader, QStringLiteral("PageHeader1"), 7,
-                   {reportText({1, 1.5, 30, 3.5}, QStringLiteral("Ürün Adı"), 12),
-                    reportText({37, 1.5, 9, 3.5}, QStringLiteral("Fiyat"), 12),
-                    reportText({46, 1.5, 11, 3.5}, QStringLiteral("Tutar"), 12), reportLine(0, 6, 57)}));
+                   {reportText(title(nameColumn), QStringLiteral("Ürün Adı"), 12),
+                    reportText(title(priceColumn), QStringLiteral("Fiyat"), 12, false, ReportHAlign::Right),
+                    reportText(title(amountColumn), QStringLiteral("Tutar"), 12, false, ReportHAlign::Right),
+                    reportLine(0, 6, 57)}));
 
-    ReportObject name = reportText({1, 0, 37, 3.7},
+    ReportObject name = reportText(nameColumn,
                                    field(cartLines, QStringLiteral("BirimAdedi")) + QLatin1Char('*') +
                                        field(cartLines, QStringLiteral("UrunAdi")),
                                    11);
@@ -101,17 +118,22 @@ ReportTemplate receiptReport()
     name.stretch = true;
     ReportBand lines =
         reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 3.7,
-                   {name, moneyText({38, 0, 8, 3.7}, field(cartLines, QStringLiteral("BirimSatisFiyati")), 11),
-                    moneyText({46, 0, 11, 3.7}, field(cartLines, QStringLiteral("UrunSatisTutari")), 11)});
+                   {name, moneyText(priceColumn, field(cartLines, QStringLiteral("BirimSatisFiyati")), 11),
+                    moneyText(amountColumn, field(cartLines, QStringLiteral("UrunSatisTutari")), 11)});
     lines.dataSet = cartLines;
     report.bands.append(lines);
 
+    const auto wrapped = [](ReportObject object) {
+        object.wordWrap = true;
+        object.stretch = true;
+        return object;
+    };
     const QString total = sum(QStringLiteral("<%1.\"UrunSatisTutari\">").arg(cartLines), QStringLiteral("MasterData1"));
-    report.bands.append(reportBand(Kind::Footer, QStringLiteral("Footer1"), 6,
-                                   {reportLine(0, 2, 57),
-                                    reportText({1, 2.4, 24, 3.5}, field(receiptFooter, QStringLiteral("Alan1")), 9),
-                                    reportText({25, 2.3, 14, 3.7}, QStringLiteral("Toplam :"), 13, true),
-                                    moneyText({39, 2.3, 18, 3.7}, total, 13, true)}));
+    report.bands.append(reportBand(
+        Kind::Footer, QStringLiteral("Footer1"), 6,
+        {reportLine(0, 2, 57), wrapped(reportText({1, 2.4, 23, 3.5}, field(receiptFooter, QStringLiteral("Alan1")), 9)),
+         reportText({25, 2.3, 14, 3.7}, QStringLiteral("Toplam :"), 13, true),
+         moneyText({39, 2.3, 18, 3.7}, total, 13, true)}));
     // The discount and what was paid after it; the receipt's lines add up to the total above.
     ReportBand discount =
         reportBand(Kind::Footer, QStringLiteral("Indirim1"), 8,
@@ -121,15 +143,17 @@ ReportTemplate receiptReport()
                     moneyText({39, 4.1, 18, 3.7}, QStringLiteral("[%1]").arg(receiptPaidTotal), 13, true)});
     discount.visibleIf = receiptDiscount;
     report.bands.append(discount);
-    report.bands.append(reportBand(Kind::Footer, QStringLiteral("Footer2"), 8,
-                                   {reportText({1, 0, 54, 3.5}, field(receiptFooter, QStringLiteral("Alan2")), 9),
-                                    reportText({1, 4, 54, 3.5}, field(receiptFooter, QStringLiteral("Alan3")), 9)}));
+    report.bands.append(
+        reportBand(Kind::Footer, QStringLiteral("Footer2"), 8,
+                   {wrapped(reportText({1, 0, 54, 3.5}, field(receiptFooter, QStringLiteral("Alan2")), 9)),
+                    wrapped(reportText({1, 4, 54, 3.5}, field(receiptFooter, QStringLiteral("Alan3")), 9))}));
 
     ReportObject notes =
         reportText({0, 0, 57, 3.5}, field(shop, QStringLiteral("Notlar")), 9, false, ReportHAlign::Center);
     report.bands.append(reportBand(
         Kind::PageFooter, QStringLiteral("PageFooter1"), 20,
-        {notes, reportText({0, 4, 57, 3.5}, field(shop, QStringLiteral("Adres")), 8, false, ReportHAlign::Center),
+        {wrapped(notes),
+         wrapped(reportText({0, 4, 57, 3.5}, field(shop, QStringLiteral("Adres")), 8, false, ReportHAlign::Center)),
          reportLine(0, 8, 57), reportText({1, 8.5, 40, 3}, QStringLiteral("KARVEN"), 7),
          reportText({1, 11.2, 50, 2}, QStringLiteral("Satış ve stok takip programı"), 5),
          reportText({1, 13.2, 50, 2}, QStringLiteral("KUVO Yazılım"), 5)}));
@@ -144,14 +168,16 @@ ReportTemplate barcodeLabelReport()
     report.page.height = 38;
     report.page.margins = QMarginsF(3.3, 3.3, 3.3, 3.3);
 
-    const ReportObject barcode = labelBarcode({8, 12, 21, 14.9}, field(products, QStringLiteral("SeriNumarasi")));
+    // The barcode keeps to the left of the price with its quiet zones.
+    const ReportObject barcode = labelBarcode({1, 12, 30, 14.9}, field(products, QStringLiteral("SeriNumarasi")));
 
     ReportObject price = moneyText({32, 10, 41, 14}, field(products, QStringLiteral("BirimSatisFiyati")), 36, true);
     price.hAlign = ReportHAlign::Center;
+    // Two lines of name at most, above the price.
+    ReportObject name = reportText({2, 0, 68, 10}, field(products, QStringLiteral("UrunAdi")), 13, true);
+    name.wordWrap = true;
     // Higher than the printable height, so every row comes out on a label of its own.
-    ReportBand band =
-        reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 40,
-                   {reportText({2, 0, 68, 12}, field(products, QStringLiteral("UrunAdi")), 13, true), price, barcode});
+    ReportBand band = reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 40, {name, price, barcode});
     band.dataSet = products;
     band.spaceBefore = 5;
     report.bands.append(band);
@@ -169,12 +195,12 @@ ReportTemplate importLabelReport()
 
     ReportObject name = reportText({2, 0, 68, 8}, field(importLabels, QStringLiteral("Alan1")), 13, true);
     name.wordWrap = true;
-    // A 13-digit barcode takes some 33 mm as Code 128: the barcode starts at the left and the price box ends
-    // at the printable edge, so an EAN code and a price of four digits and more do not run into each other.
+    // The barcode has the width left of the price box, which ends at the printable edge, so that a barcode
+    // and a price of four digits and more do not run into each other.
     ReportObject price = moneyText({34, 8, 38, 14}, field(importLabels, QStringLiteral("Alan4")), 36, true);
     price.hAlign = ReportHAlign::Center;
 
-    const ReportObject barcode = labelBarcode({0.5, 9, 20.9, 14.9}, field(importLabels, QStringLiteral("Alan2")));
+    const ReportObject barcode = labelBarcode({0.5, 9, 32.5, 14.9}, field(importLabels, QStringLiteral("Alan2")));
 
     // The badge keeps its size but stays inside the printable width (72.2 mm).
     ReportObject badge;
@@ -225,7 +251,7 @@ ReportTemplate lowStockReport()
     ReportBand rows =
         reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 4.5,
                    {reportText({0, 0, 30, 4.5}, field(ds, QStringLiteral("SeriNumarasi")), 13),
-                    reportText({30, 0, 50, 4.5}, field(ds, QStringLiteral("UrunAdi")), 13), limit,
+                    wrappedName({30, 0, 50, 4.5}, field(ds, QStringLiteral("UrunAdi")), 13), limit,
                     reportText({94, 0, 14, 4.5}, field(ds, QStringLiteral("StoktakiBirimMiktari")), 13, false,
                                ReportHAlign::Center),
                     moneyText({108, 0, 20, 4.5}, field(ds, QStringLiteral("BirimAlisFiyati")), 13),

@@ -31,11 +31,12 @@ inline const QString receiptPaidTotal = QStringLiteral("OdenenTutar");
 ReportTemplate receiptReport();
 
 // The barcode label, 78 × 38 mm, one label per row of products ("UrunAdi", "BirimSatisFiyati",
-// "SeriNumarasi"), the barcode as Code 128.
+// "SeriNumarasi"), the barcode as EAN-13 when it is a valid EAN-13, else as Code 128.
 ReportTemplate barcodeLabelReport();
 
 // The label printed after an Excel import, 78 × 33 mm, one label per row of importLabels ("Alan1" name,
-// "Alan2" barcode as Code 128, "Alan4" sale price), with the "Yerli Üretim" badge.
+// "Alan2" barcode, as EAN-13 or Code 128 as on the barcode label, "Alan4" sale price), with the "Yerli Üretim"
+// badge.
 ReportTemplate importLabelReport();
 
 // The low-stock list, A4, grouped on "GrupAdi" with group and grand sums. Data sets lowStock (the

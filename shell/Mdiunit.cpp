@@ -12,6 +12,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/PressAndHold.h"
+#include "platform/ui/ProgramIcon.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
@@ -95,6 +97,7 @@ TMdiForm::TMdiForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
 {
     setObjectName(QStringLiteral("MdiForm"));
     setWindowTitle(Title);
+    setWindowIcon(programIcon());
     AppContext::instance().mainWindow = this;
 
     QPalette palette = this->palette();
@@ -157,6 +160,7 @@ TMdiForm::TMdiForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     Timer1->setInterval(10);
     connectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
+    keepTextsFitted(this);
 }
 
 TMdiForm::~TMdiForm()
@@ -371,6 +375,7 @@ QMdiSubWindow* TMdiForm::openBackOffice(QWidget* window)
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(programIcon());
     // The window frees itself when it closes; its frame goes with it.
     connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
     connect(sub, &QObject::destroyed, this, [this](QObject* gone) { backOfficeClosed(gone); });

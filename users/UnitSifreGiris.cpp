@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "users/UnitSifreWidgets.h"
 #include "users/UnitSifremiUnuttum.h"
@@ -68,6 +69,7 @@ TformSifreGirisi::TformSifreGirisi(AccountStore& accounts, CashierFlags& flags, 
 
     FormCreate();
     centreOnScreen(this);
+    keepTextsFitted(this);
 }
 
 TformSifreGirisi::~TformSifreGirisi()
