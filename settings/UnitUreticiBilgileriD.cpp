@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/PlacedWidget.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "report/ReportTemplateFile.h"
 #include "report/ui/PrinterSink.h"
@@ -102,6 +103,7 @@ TformUreticiBilgileriD::TformUreticiBilgileriD(const QSqlDatabase& db, QWidget* 
     }
 
     FormCreate();
+    keepTextsFitted(this);
     centreOnScreen(this);
     if (mainWindow)
         OpenerLock::lock(mainWindow, this);
@@ -239,8 +241,10 @@ void TformUreticiBilgileriD::FormCreate()
     if (shop) {
         const QString values[] = {shop->UreticiAdi, shop->KisiAdi,      shop->TelefonNumarasi,
                                   shop->Adres,      shop->EpostaAdresi, shop->InternetAdresi};
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6; ++i) {
             m_shopBoxes.at(i)->setText(values[i]);
+            m_shopBoxes.at(i)->setCursorPosition(0); // a long address shows its beginning
+        }
     } else {
         prompt().error(error, QStringLiteral("KARVEN"), this);
     }

@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "settings/SettingsTile.h"
 #include "settings/logic/ScaleSettings.h"
@@ -85,6 +86,7 @@ TFormterazi::TFormterazi(QWidget* settingsWindow)
     }
 
     FormCreate();
+    keepTextsFitted(this);
 }
 
 TFormterazi* TFormterazi::open(QWidget* settingsWindow)
