@@ -37,7 +37,7 @@ namespace {
 
 constexpr ReceiptMode modesInOrder[] = {ReceiptMode::Print, ReceiptMode::Preview, ReceiptMode::Ask, ReceiptMode::None};
 
-// The dialogs offer the last name chosen in this run again, as the main window's dialogs did.
+// The file dialogs offer again the name chosen last in this run.
 QString& lastBackupName()
 {
     static QString name;
