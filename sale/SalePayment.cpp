@@ -4,8 +4,8 @@
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitDialog.h"
+#include "sale/logic/AppContext.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/logic/AppContext.h"
 
 #include <QPointer>
 
@@ -61,8 +61,7 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
 
 } // namespace
 
-bool ReceiptOutput::print(const ReportTemplate& report, const ReportData& data, const QString& printer,
-                          QString* error)
+bool ReceiptOutput::print(const ReportTemplate& report, const ReportData& data, const QString& printer, QString* error)
 {
     return printReport(report, data, printer, error);
 }

@@ -67,14 +67,14 @@ private:
     QPointer<QWidget> m_saleScreen;
     PaymentCall m_payment;
 
-    QLineEdit* sEdit6 = nullptr; // TUTAR
-    QLineEdit* sEdit1 = nullptr; // İNDİRİM
-    QLineEdit* sEdit4 = nullptr; // GENEL TOPLAM
-    QLineEdit* sEdit2 = nullptr; // NAKİT (received)
-    QLineEdit* sEdit3 = nullptr; // PARA ÜSTÜ
-    QLineEdit* sEdit7 = nullptr; // step counter
-    bool indirim = true;         // the keypad writes into the discount entry
-    bool nakit = false;          // ... or into the cash box
+    QLineEdit* sEdit6 = nullptr;                    // TUTAR
+    QLineEdit* sEdit1 = nullptr;                    // İNDİRİM
+    QLineEdit* sEdit4 = nullptr;                    // GENEL TOPLAM
+    QLineEdit* sEdit2 = nullptr;                    // NAKİT (received)
+    QLineEdit* sEdit3 = nullptr;                    // PARA ÜSTÜ
+    QLineEdit* sEdit7 = nullptr;                    // step counter
+    bool indirim = true;                            // the keypad writes into the discount entry
+    bool nakit = false;                             // ... or into the cash box
     QHash<QLabel*, std::function<void()>> m_clicks; // the caption labels that work as keys
 };
 

@@ -14,9 +14,9 @@
 #include "sale/SaleAnnounce.h"
 #include "sale/SaleScreenWiring.h"
 #include "sale/UnitUrunSatisWidgets.h"
+#include "sale/logic/AppContext.h"
 #include "sale/logic/CashierSale.h"
 #include "sale/logic/SaleScreenLayout.h"
-#include "shell/logic/AppContext.h"
 
 #include <QComboBox>
 #include <QCompleter>

@@ -9,8 +9,8 @@
 #include "sale/SalePayment.h"
 #include "sale/UnitARATOPLAM.h"
 #include "sale/UnitUrunSatisWidgets.h"
+#include "sale/logic/AppContext.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/logic/AppContext.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>

@@ -7,8 +7,8 @@
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
+#include "sale/logic/AppContext.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/logic/AppContext.h"
 
 #include <QApplication>
 #include <QComboBox>

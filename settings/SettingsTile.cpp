@@ -1,7 +1,7 @@
 #include "settings/SettingsTile.h"
 
 #include "platform/ColourText.h"
-#include "shell/HomeTileButton.h"
+#include "platform/ui/HomeTileButton.h"
 
 #include <QFont>
 #include <QPalette>

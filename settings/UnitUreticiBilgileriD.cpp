@@ -5,6 +5,7 @@
 #include "platform/ExternalProgram.h"
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HomeTileButton.h"
 #include "platform/ui/PlacedWidget.h"
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
@@ -18,7 +19,6 @@
 #include "settings/logic/DatabaseBackup.h"
 #include "settings/logic/ScaleTextFile.h"
 #include "settings/logic/ShopSettings.h"
-#include "shell/HomeTileButton.h"
 
 #include <QApplication>
 #include <QButtonGroup>

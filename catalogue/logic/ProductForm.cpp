@@ -178,5 +178,4 @@ SaveOutcome saveProduct(const QSqlDatabase& db, const ProductForm& form, bool up
 
 namespace karven {
 
-
 } // namespace karven

@@ -90,8 +90,7 @@ bool readCost(const QSqlDatabase& db, const std::optional<DateRange>& range, Int
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QString sumError;
-    if (sql::exec(q, QStringLiteral("SELECT SUM(l.BirimAdedi * %1) %2").arg(price, lines), where.values,
-                  &sumError) &&
+    if (sql::exec(q, QStringLiteral("SELECT SUM(l.BirimAdedi * %1) %2").arg(price, lines), where.values, &sumError) &&
         q.next()) {
         const QVariant sum = q.value(0);
         if (sum.isNull()) {
@@ -142,8 +141,7 @@ std::optional<SalesFigures> salesStatistics(const QSqlDatabase& db, const SalesS
                  scope.payments, figures.payments, error)) {
         return std::nullopt;
     }
-    figures.profit =
-        Currency::fromRaw(roundedTenThousandths(Int128(figures.turnover.raw()) * Currency::Scale - cost));
+    figures.profit = Currency::fromRaw(roundedTenThousandths(Int128(figures.turnover.raw()) * Currency::Scale - cost));
     return figures;
 }
 

@@ -28,14 +28,14 @@ struct CashierFigures
 struct SalesFigures
 {
     qint64 saleCount = 0;
-    Currency turnover;  // Σ ToplamTutar (after discount)
-    Currency profit;    // turnover − Σ BirimAdedi × purchase price of the lines of those sales
-    Currency discounts; // Σ Kazanc
-    Currency expenses;  // Σ MasrafGiderler.Miktar
-    Currency cash;      // Σ ToplamTutar of "NAKIT" sales
-    Currency card;      // "KART"
-    Currency credit;   // "VERESIYE"
-    Currency payments; // Σ Odemeler.OdemeMiktari
+    Currency turnover;                      // Σ ToplamTutar (after discount)
+    Currency profit;                        // turnover − Σ BirimAdedi × purchase price of the lines of those sales
+    Currency discounts;                     // Σ Kazanc
+    Currency expenses;                      // Σ MasrafGiderler.Miktar
+    Currency cash;                          // Σ ToplamTutar of "NAKIT" sales
+    Currency card;                          // "KART"
+    Currency credit;                        // "VERESIYE"
+    Currency payments;                      // Σ Odemeler.OdemeMiktari
     std::array<CashierFigures, 5> cashiers; // "Kasiyer 1" .. "Kasiyer 5"; the administrator's sales in none
 };
 

@@ -14,7 +14,6 @@ namespace karven {
 // What the amount keypad sets on the current cart line.
 enum class AmountKind { Quantity, Price };
 
-
 // The keypad's entry read as a number in the shop's form ("," for decimals; a lone or leading "," from the
 // on-screen key reads as 0,…). Empty or not a number is refused with the Turkish message in error. Whether
 // the value suits the line (quantity above 0, price not below 0) is the cart's to check.

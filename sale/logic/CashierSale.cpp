@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 #include "platform/Formats.h"
-#include "shell/logic/AppContext.h"
+#include "sale/logic/AppContext.h"
 
 #include <QDateTime>
 
@@ -299,8 +299,7 @@ std::optional<Currency> CashierSale::parseMultiplier(const QString& text, QStrin
     if (text.trimmed().isEmpty())
         return Currency::fromUnits(1);
     // A point is refused rather than read as thousands: "1.5" typed for one and a half must not sell 15.
-    const std::optional<Currency> value =
-        text.contains(QLatin1Char('.')) ? std::nullopt : parseAmount(text);
+    const std::optional<Currency> value = text.contains(QLatin1Char('.')) ? std::nullopt : parseAmount(text);
     if (!value || *value <= Currency()) {
         if (error)
             *error = BadMultiplier;
@@ -313,8 +312,7 @@ std::optional<Currency> CashierSale::parseScaleReading(const QString& text, QStr
 {
     QString decimal = text.trimmed();
     decimal.replace(QLatin1Char('.'), QLatin1Char(','));
-    const std::optional<Currency> value =
-        decimal.count(QLatin1Char(',')) > 1 ? std::nullopt : parseAmount(decimal);
+    const std::optional<Currency> value = decimal.count(QLatin1Char(',')) > 1 ? std::nullopt : parseAmount(decimal);
     if (!value || *value <= Currency()) {
         if (error)
             *error = BadWeight;

@@ -31,17 +31,17 @@ struct SaleResult
 struct AddResult : SaleResult
 {
     enum class Outcome {
-        Added,             // a line was appended; line holds it
-        NotFound,          // no such product: beep and "Bu Ürün Kayıtlı Değil."
-        PriceCheck,        // price-check mode: nothing added, product/price are for the price window
-        EmptyButton,       // quick-sale button without a product: the window offers to put one on it
-        Refused,           // a quantity or price that is not valid: message, nothing added
-        Ignored,           // empty input: nothing happens at all
+        Added,       // a line was appended; line holds it
+        NotFound,    // no such product: beep and "Bu Ürün Kayıtlı Değil."
+        PriceCheck,  // price-check mode: nothing added, product/price are for the price window
+        EmptyButton, // quick-sale button without a product: the window offers to put one on it
+        Refused,     // a quantity or price that is not valid: message, nothing added
+        Ignored,     // empty input: nothing happens at all
     };
     Outcome outcome = Outcome::Ignored;
-    std::optional<CartLine> line;      // Added
-    std::optional<Product> product;    // Added, PriceCheck
-    Currency price;                    // PriceCheck: the price of the active price mode
+    std::optional<CartLine> line;   // Added
+    std::optional<Product> product; // Added, PriceCheck
+    Currency price;                 // PriceCheck: the price of the active price mode
 };
 
 // The cashier's sale in progress, without widgets: the cart (kept in the database, so a crash loses
@@ -167,8 +167,7 @@ signals:
     void priceCheckModeChanged(bool on);
 
 private:
-    AddResult addFound(const std::optional<Product>& product, const QString& lookupError,
-                       const QString& scaleReading);
+    AddResult addFound(const std::optional<Product>& product, const QString& lookupError, const QString& scaleReading);
     void totalMoved();
 
     QSqlDatabase m_db;

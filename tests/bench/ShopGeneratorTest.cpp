@@ -51,8 +51,8 @@ qint64 scalar(const QSqlDatabase& db, const QString& sql)
 QByteArray contentHash(const QSqlDatabase& db)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const char* table : {"Kategoriler", "Urunler", "Musteriler", "Satislar", "SatilanUrunler", "Odemeler",
-                              "MasrafGiderler"}) {
+    for (const char* table :
+         {"Kategoriler", "Urunler", "Musteriler", "Satislar", "SatilanUrunler", "Odemeler", "MasrafGiderler"}) {
         QSqlQuery q(db);
         EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table))));
         while (q.next()) {

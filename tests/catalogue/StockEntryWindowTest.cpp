@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
-#include "WindowDriver.h"
 #include "support/FakePrinterSink.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 
 #include "catalogue/UnitURUN_LISTESI.h"
 #include "catalogue/UnitUrunKayit.h"

@@ -2,6 +2,7 @@
 #include "sale/SaleAnnounce.h"
 
 #include "SaleFixture.h"
+#include "support/RecordingCustomerDisplay.h"
 
 #include <QSignalSpy>
 
@@ -12,16 +13,6 @@ namespace {
 
 class CashierSaleTest : public SaleFixture
 {
-};
-
-// A customer display that records what the sale wrote to it.
-class RecordingDisplay final : public CustomerDisplayLink
-{
-public:
-    void showSaleTotal(const QString& text) override { totals.append(text); }
-    void refreshCart() override { ++refreshes; }
-    QStringList totals;
-    int refreshes = 0;
 };
 
 } // namespace
@@ -312,7 +303,7 @@ TEST_F(CashierSaleTest, TotalIsRecountedFromALeftOverCart)
 
 TEST_F(CashierSaleTest, CustomerDisplayFollowsTheTotalOnlyWhenActive)
 {
-    RecordingDisplay display;
+    RecordingCustomerDisplay display;
     AppContext::instance().customerDisplay = &display;
     scan(m_tea);
     EXPECT_TRUE(display.totals.isEmpty());

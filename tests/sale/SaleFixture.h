@@ -4,10 +4,10 @@
 #include "data/CustomerStore.h"
 #include "data/ProductStore.h"
 #include "data/SaleStore.h"
+#include "sale/logic/AppContext.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/logic/AppContext.h"
-#include "support/TestEnvironment.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/db/TestDatabase.h"
 
 #include "support/Money.h"

@@ -212,7 +212,7 @@ TEST_F(SaleScreenTest, TheNameListsFollowTheCatalogueAndTheCustomers)
     EXPECT_EQ(products->itemText(1), QStringLiteral("EKMEK"));
 
     addProduct(QStringLiteral("AYRAN"), "2", 50000);
-    exec(QStringLiteral("INSERT INTO Musteriler (AdiSoyadi, ToplamBorc) VALUES ('ALİ VELİ', 0)"));
+    seed().customer(QStringLiteral("ALİ VELİ"));
     window.hide();
     window.show();
     EXPECT_EQ(products->count(), 3);

@@ -3,8 +3,10 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "sale/UnitUrunSatis.h"
-#include "shell/logic/AppContext.h"
+#include "sale/logic/AppContext.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
+#include "support/db/ShopSeed.h"
 #include "support/db/TestDatabase.h"
 
 #include <QDir>
@@ -73,17 +75,20 @@ protected:
     void addProduct(const QString& name, const QString& barcode, qint64 priceRaw, const QString& button = {},
                     const QString& picture = {}, const QString& colour = {}, const QString& group = {}) const
     {
-        exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, BirimSatisFiyati2, "
-                            "HIZLIBUTON_NO, URUN_RESIM, BUTON_RENK, GrupAdi) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-             {name, barcode, priceRaw, priceRaw, button, picture, colour, group});
+        seed()
+            .product(name)
+            .barcode(barcode)
+            .price(Currency::fromRaw(priceRaw))
+            .button(button)
+            .picture(picture)
+            .colour(colour)
+            .group(group)
+            .add();
     }
 
-    template <typename T = QWidget> T* child(const QString& name) const
-    {
-        T* widget = m_screen->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
+    template <typename T = QWidget> T* child(const QString& name) const { return part<T>(m_screen.get(), name); }
+
+    ShopSeed seed() const { return ShopSeed(m_database.db()); }
 
     // Presses a touch button of the screen by its speed button's name.
     void press(const QString& buttonName) const;

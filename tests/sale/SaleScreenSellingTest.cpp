@@ -118,7 +118,7 @@ TEST_F(SaleScreenTest, MultiplierSetsDiscountAndLineButtons)
 TEST_F(SaleScreenTest, SaleCancelEmptiesEverything)
 {
     addProduct(QStringLiteral("SU"), "5", 25000);
-    exec(QStringLiteral("INSERT INTO Musteriler (AdiSoyadi, ToplamBorc) VALUES ('ALİ VELİ', 0)"));
+    seed().customer(QStringLiteral("ALİ VELİ"));
     show();
     auto* barcode = child<QLineEdit>("seriNumarasi");
     for (int i = 0; i < 3; ++i) {
@@ -141,7 +141,7 @@ TEST_F(SaleScreenTest, SaleCancelEmptiesEverything)
 
 TEST_F(SaleScreenTest, ACustomerNameThatNobodyHasEmptiesTheBox)
 {
-    exec(QStringLiteral("INSERT INTO Musteriler (AdiSoyadi, ToplamBorc) VALUES ('ALİ VELİ', 0)"));
+    seed().customer(QStringLiteral("ALİ VELİ"));
     show();
     auto* customer = child<QComboBox>("comboMusteriAdi");
     QTest::keyClicks(customer->lineEdit(), QStringLiteral("A"));

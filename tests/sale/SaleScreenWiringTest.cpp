@@ -6,6 +6,7 @@
 #include "sale/SaleScreenWiring.h"
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CashierSale.h"
+#include "support/WindowDriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,29 +21,6 @@ using namespace karven::test;
 
 namespace {
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The visible window of that objectName, wherever it was opened.
-QWidget* openWindow(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
-// A click on a part of a window (touch key, tile label, keyboard button) by its objectName.
-void tap(QWidget* window, const QString& name)
-{
-    QWidget* w = window->findChild<QWidget*>(name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    QTest::mouseClick(w, Qt::LeftButton);
-}
-
 // A key of the on-screen keyboard by its caption.
 void tapKey(QWidget* keyboard, const QString& caption)
 {
@@ -53,13 +31,6 @@ void tapKey(QWidget* keyboard, const QString& caption)
         }
     }
     ADD_FAILURE() << "no key " << caption.toStdString();
-}
-
-void doubleClickRow(QTableView* grid, int row)
-{
-    const QPoint cell = grid->visualRect(grid->model()->index(row, 1)).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
 }
 
 class SaleScreenWindows : public SaleScreenTest
@@ -77,7 +48,7 @@ protected:
     QWidget* openFromScreen(const QString& button, const QString& window)
     {
         press(button);
-        QWidget* opened = openWindow(window);
+        QWidget* opened = topLevel(window);
         EXPECT_NE(opened, nullptr) << window.toStdString();
         EXPECT_FALSE(m_screen->isEnabled()) << window.toStdString();
         return opened;
@@ -87,7 +58,7 @@ protected:
     void expectBackOnTheScreen(const QString& window)
     {
         flushDeletes();
-        EXPECT_EQ(openWindow(window), nullptr) << window.toStdString();
+        EXPECT_EQ(topLevel(window), nullptr) << window.toStdString();
         EXPECT_TRUE(m_screen->isEnabled());
         EXPECT_EQ(m_screen->focusWidget(), child("seriNumarasi"));
     }
@@ -171,7 +142,7 @@ TEST_F(SaleScreenWindows, LineKeypadsWantACartThenSetTheCurrentLine)
 
     for (const char* button : {"sSpeedButton23", "sSpeedButton22"}) {
         press(button);
-        EXPECT_EQ(openWindow("FormTUTARGIR"), nullptr);
+        EXPECT_EQ(topLevel("FormTUTARGIR"), nullptr);
         EXPECT_TRUE(m_screen->isEnabled());
     }
     EXPECT_EQ(prompt().texts(), QStringList(2, QStringLiteral("Satılacak Ürünler Listesi Boş.")));
@@ -196,7 +167,8 @@ TEST_F(SaleScreenWindows, LineKeypadsWantACartThenSetTheCurrentLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(grid()->model()->index(0, 1)).center());
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualRect(grid()->model()->index(0, 1)).center());
         ASSERT_EQ(currentRow(), 0);
         QWidget* keypad = openFromScreen(c.button, "FormTUTARGIR");
         ASSERT_TRUE(keypad);
@@ -231,7 +203,7 @@ TEST_F(SaleScreenWindows, ParkingEmptiesTheScreenAndTheRecallBringsTheCartBack)
 
     press("sSpeedButton25");
     EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Beklemeye Alınacak Ürünler Listesi Boş.")});
-    EXPECT_EQ(openWindow("FormBeklemeyeAlma"), nullptr);
+    EXPECT_EQ(topLevel("FormBeklemeyeAlma"), nullptr);
     prompt().clear();
 
     scan(QStringLiteral("1"));
@@ -276,7 +248,7 @@ TEST_F(SaleScreenWindows, ParkingEmptiesTheScreenAndTheRecallBringsTheCartBack)
 
 TEST_F(SaleScreenWindows, FreePriceSaleAddsItsLineToTheGrid)
 {
-    exec(QStringLiteral("INSERT INTO Kategoriler (KategoriAdi, FiyatlaSat, Kar) VALUES ('MANAV', 1, 0)"));
+    seed().group(QStringLiteral("MANAV"), true, 0);
     addProduct(QStringLiteral("SU"), "1", 40000);
     showWired();
     scan(QStringLiteral("1"));
@@ -366,7 +338,7 @@ TEST_F(SaleScreenWindows, PriceCheckShowsThePriceWindowInsteadOfALine)
     press("sSpeedButton18"); // Fiyat Gör
     scan(QStringLiteral("77"));
 
-    QWidget* window = openWindow(QStringLiteral("FormFiyatGor"));
+    QWidget* window = topLevel(QStringLiteral("FormFiyatGor"));
     ASSERT_TRUE(window);
     EXPECT_FALSE(m_screen->isEnabled());
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("UrunAdi"))->text(), QStringLiteral("ÇİKOLATA"));

@@ -12,6 +12,7 @@
 #include "sale/logic/CashierSale.h"
 #include "sale/logic/PriceCheck.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 #include "support/db/TestDatabase.h"
 
 #include <QLineEdit>
@@ -24,32 +25,20 @@
 #include <QTimer>
 
 #include "support/Money.h"
+#include "support/db/ShopSeed.h"
 
 #include <gtest/gtest.h>
 
 using namespace karven;
+using namespace karven::test;
 using karven::test::money;
 
 namespace {
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <typename T> T* part(QWidget* window, const QString& name)
-{
-    T* found = window->findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
-
 // A press on a touch key, tile label or keyboard button, by its objectName.
 void press(QWidget* window, const QString& name)
 {
-    QWidget* w = part<QWidget>(window, name);
-    if (w)
-        QTest::mouseClick(w, Qt::LeftButton);
+    tap(window, name);
 }
 
 class SaleToolWindowsTest : public ::testing::Test
@@ -86,8 +75,7 @@ protected:
 
     void addProduct(const QString& name, const QString& barcode, const char* price, const char* price2 = "0")
     {
-        exec("INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, BirimSatisFiyati2) VALUES (?, ?, ?, ?)",
-             {name, barcode, money(price).raw(), money(price2).raw()});
+        ShopSeed(m_db.db()).product(name).barcode(barcode).price(money(price)).secondPrice(money(price2)).add();
     }
 
     qint64 addGroup(const QString& name, const QVariant& fiyatlaSat, const QVariant& kar)

@@ -1,13 +1,13 @@
 // What the settings window saves about receipts is what the till does at the next payment.
 #include "settings/UnitUreticiBilgileriD.h"
 
-#include "catalogue/WindowDriver.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "sale/UnitUrunSatis.h"
-#include "shell/logic/AppContext.h"
+#include "sale/logic/AppContext.h"
 #include "support/FakePrinterSink.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 #include "support/db/TestDatabase.h"
 
 #include <QRadioButton>

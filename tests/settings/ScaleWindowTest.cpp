@@ -2,10 +2,10 @@
 #include "settings/Unitteraziayar.h"
 
 #include "FakeSerialPorts.h"
-#include "catalogue/WindowDriver.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -2,21 +2,21 @@
 #include "settings/UnitUreticiBilgileriD.h"
 
 #include "FakeSerialPorts.h"
-#include "catalogue/WindowDriver.h"
 #include "data/ShopStore.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/HomeTileButton.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
+#include "sale/logic/AppContext.h"
 #include "sale/logic/CashierSale.h"
 #include "settings/UnitTASARIMDIZAYN.h"
 #include "settings/Unitteraziayar.h"
-#include "shell/HomeTileButton.h"
 #include "shell/Mdiunit.h"
 #include "shell/ProgramDatabase.h"
-#include "shell/logic/AppContext.h"
 #include "support/FakePrinterSink.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -34,11 +34,6 @@ using namespace karven;
 using namespace karven::test;
 
 namespace {
-
-void clickTile(QWidget* window, const char* name)
-{
-    QTest::mouseClick(part<QAbstractButton>(window, name), Qt::LeftButton);
-}
 
 bool checked(QWidget* window, const QString& name)
 {
@@ -146,7 +141,7 @@ TEST_F(SettingsWindowTest, OpensOverTheDisabledMainWindowWithTheShopDataAndClose
     EXPECT_TRUE(m_window && m_window->isVisible()) << "Esc does not close the settings window";
     EXPECT_TRUE(testPrompt().shown().isEmpty());
 
-    clickTile(window, "kapat");
+    tap(window, "kapat");
     flushDeletes();
     EXPECT_TRUE(m_window.isNull());
     EXPECT_TRUE(m_main->isEnabled());
@@ -272,7 +267,7 @@ TEST_F(SettingsWindowTest, KaydetWritesTheSixShopDataAsTypedAndRefusesATooLongOn
     type(window, "Edit1", QStringLiteral("Yıldız Şarküteri"));
     type(window, "Edit3", QString());
     type(window, "Edit4", QStringLiteral("İstiklal Cad. 1/2, Beyoğlu"));
-    clickTile(window, "BitBtn1");
+    tap(window, "BitBtn1");
     EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Bilgileriniz Başarılı Bir Şekilde Güncellenmiştir.")});
     std::optional<ShopInfo> shop = ShopStore(Database::connection()).shop();
     ASSERT_TRUE(shop);
@@ -285,7 +280,7 @@ TEST_F(SettingsWindowTest, KaydetWritesTheSixShopDataAsTypedAndRefusesATooLongOn
     testPrompt().clear();
     type(window, "Edit1", QString(51, QLatin1Char('A')));
     type(window, "Edit2", QStringLiteral("Başkası"));
-    clickTile(window, "BitBtn1");
+    tap(window, "BitBtn1");
     EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Mağaza adı en fazla 50 karakter olabilir.")});
     shop = ShopStore(Database::connection()).shop();
     EXPECT_EQ(shop->UreticiAdi, QStringLiteral("Yıldız Şarküteri"));
@@ -293,7 +288,7 @@ TEST_F(SettingsWindowTest, KaydetWritesTheSixShopDataAsTypedAndRefusesATooLongOn
 
     for (const char* box : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"})
         type(window, box, QString());
-    clickTile(window, "BitBtn1");
+    tap(window, "BitBtn1");
     EXPECT_EQ(
         ProgramDatabase::scalar(QStringLiteral("SELECT UreticiAdi || KisiAdi || TelefonNumarasi || Adres || "
                                                "EpostaAdresi || InternetAdresi FROM Ureticiler WHERE UreticiNo = 1"))
@@ -305,7 +300,7 @@ TEST_F(SettingsWindowTest, BackupTakesTheChosenNameWithTheDayAndOffersItAgain)
 {
     QWidget* window = open();
     testPrompt().setNextFileName(QString());
-    clickTile(window, "BitBtn3");
+    tap(window, "BitBtn3");
     ASSERT_EQ(testPrompt().shown().size(), 1);
     EXPECT_EQ(testPrompt().shown()[0].kind, ScriptedPrompt::Kind::SaveFile);
     EXPECT_EQ(testPrompt().shown()[0].directory, QDir::current().filePath(QStringLiteral("veritabani")));
@@ -315,7 +310,7 @@ TEST_F(SettingsWindowTest, BackupTakesTheChosenNameWithTheDayAndOffersItAgain)
     const QString chosen = QDir(folder.path()).filePath(QStringLiteral("yedek.db"));
     testPrompt().clear();
     testPrompt().setNextFileName(chosen);
-    clickTile(window, "BitBtn3");
+    tap(window, "BitBtn3");
     EXPECT_EQ(lastMessage(), QStringLiteral(" Veritabanınız başarılı bir şekilde yedeklendi."));
     const QString target =
         QDir(folder.path()).filePath(QStringLiteral("yedek%1.db").arg(QDate::currentDate().toString(u"dd.MM.yyyy")));
@@ -323,7 +318,7 @@ TEST_F(SettingsWindowTest, BackupTakesTheChosenNameWithTheDayAndOffersItAgain)
 
     testPrompt().clear();
     testPrompt().setNextFileName(QDir(folder.path()).filePath(QStringLiteral("yok/yedek")));
-    clickTile(window, "BitBtn3");
+    tap(window, "BitBtn3");
     EXPECT_EQ(testPrompt().shown()[0].directory, chosen) << "the last name chosen is offered again";
     ASSERT_EQ(testPrompt().shown().size(), 2);
     EXPECT_EQ(testPrompt().shown()[1].kind, ScriptedPrompt::Kind::Error);
@@ -350,7 +345,7 @@ TEST_F(SettingsWindowTest, BackgroundPictureIsChosenReplacedAndRemoved)
     QWidget* window = open();
     // None stored: the picture dialog at once, no question.
     testPrompt().setNextFileName(first);
-    clickTile(window, "BitBtn6");
+    tap(window, "BitBtn6");
     ASSERT_EQ(testPrompt().shown().size(), 2);
     EXPECT_EQ(testPrompt().shown()[0].kind, ScriptedPrompt::Kind::OpenFile);
     EXPECT_EQ(testPrompt().shown()[0].text, QStringLiteral("All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;"
@@ -364,7 +359,7 @@ TEST_F(SettingsWindowTest, BackgroundPictureIsChosenReplacedAndRemoved)
     testPrompt().clear();
     testPrompt().setNextAnswer(true);
     testPrompt().setNextFileName(broken);
-    clickTile(window, "BitBtn6");
+    tap(window, "BitBtn6");
     EXPECT_EQ(testPrompt().shown()[0].title, QStringLiteral("RESIM"));
     EXPECT_EQ(testPrompt().shown()[0].text,
               QStringLiteral("Yeni Resim eklemek için *EVET*\r\nResmi Kaldırmak için *HAYIR* a tıklayın. ?"));
@@ -376,7 +371,7 @@ TEST_F(SettingsWindowTest, BackgroundPictureIsChosenReplacedAndRemoved)
     testPrompt().clear();
     testPrompt().setNextAnswer(true);
     testPrompt().setNextFileName(QString());
-    clickTile(window, "BitBtn6");
+    tap(window, "BitBtn6");
     EXPECT_EQ(testPrompt().shown().size(), 2);
     EXPECT_EQ(stored("ResimYolu"), first);
 
@@ -384,7 +379,7 @@ TEST_F(SettingsWindowTest, BackgroundPictureIsChosenReplacedAndRemoved)
     testPrompt().clear();
     testPrompt().setNextAnswer(true);
     testPrompt().setNextFileName(second);
-    clickTile(window, "BitBtn6");
+    tap(window, "BitBtn6");
     EXPECT_EQ(lastMessage(), done);
     EXPECT_EQ(stored("ResimYolu"), second);
     EXPECT_EQ(m_main->backgroundPicture().toImage().pixelColor(20, 15), QColor(Qt::green));
@@ -392,7 +387,7 @@ TEST_F(SettingsWindowTest, BackgroundPictureIsChosenReplacedAndRemoved)
     // "Hayır" removes it.
     testPrompt().clear();
     testPrompt().setNextAnswer(false);
-    clickTile(window, "BitBtn6");
+    tap(window, "BitBtn6");
     EXPECT_EQ(testPrompt().texts().last(), done);
     EXPECT_EQ(stored("ResimYolu"), QStringLiteral("(yok)"));
     EXPECT_TRUE(m_main->backgroundPicture().isNull());
@@ -402,7 +397,7 @@ TEST_F(SettingsWindowTest, TheScaleFileGoesToTheWorkingFolder)
 {
     QFile::remove(QStringLiteral("TERAZI.TXT"));
     QWidget* window = open();
-    clickTile(window, "BitBtn7");
+    tap(window, "BitBtn7");
     EXPECT_EQ(lastMessage(),
               QStringLiteral("Lütfen Önce \"Terazili Ürün Grubu\" Adlı bir grup ya da Terazili Ürün Ekleyiniz."));
     EXPECT_FALSE(QFile::exists(QStringLiteral("TERAZI.TXT")));
@@ -410,7 +405,7 @@ TEST_F(SettingsWindowTest, TheScaleFileGoesToTheWorkingFolder)
     ProgramDatabase::exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, GrupAdi) "
                                          "VALUES ('Domates', '2700001', 125000, ?)"),
                           {CashierSale::weighedGroup()});
-    clickTile(window, "BitBtn7");
+    tap(window, "BitBtn7");
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("TERAZI.TXT dosyası başarılı bir şekilde %1 klasörüne")
                                              .arg(QDir::toNativeSeparators(QDir::currentPath()))));
     QFile file(QStringLiteral("TERAZI.TXT"));
@@ -433,7 +428,7 @@ TEST_F(SettingsWindowTest, TilesOpenTheirWindowsOverTheDisabledSettingsWindow)
          {Case{"BitBtn8", "Formterazi", "BitBtn1"}, Case{"BitBtn4", "FormTASARIMDIZAYN", "sSpeedButton2"},
           Case{"BitBtn5", "formFiyatDegisiklikleri", "degistir"}, Case{"sSpeedButton9", "FormREKLAM", nullptr}}) {
         SCOPED_TRACE(c.opened);
-        clickTile(window, c.tile);
+        tap(window, c.tile);
         QWidget* opened = topLevel(c.opened);
         ASSERT_NE(opened, nullptr);
         if (c.control) {

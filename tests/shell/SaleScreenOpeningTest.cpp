@@ -6,14 +6,16 @@
 #include "data/Database.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/HomeTileButton.h"
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/UnitUrunSatis.h"
+#include "sale/logic/AppContext.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/HomeTileButton.h"
 #include "shell/Mdiunit.h"
-#include "shell/logic/AppContext.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
+#include "support/db/ShopSeed.h"
 #include "support/db/StatementCounter.h"
 
 #include <QAbstractItemModel>
@@ -40,22 +42,18 @@ namespace {
 // The statement that loads the quick-sale buttons.
 const QString ButtonQuery = QStringLiteral("FROM Urunler WHERE HIZLIBUTON_NO <> ''");
 
-void flushDeletes()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 // Prices in ten-thousandths, as stored.
 void addProduct(const QString& name, const QString& barcode, qint64 price1, qint64 price2, const QString& button,
                 qint64 limit = 0)
 {
-    ProgramDatabase::exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, "
-                                         "BirimSatisFiyati2, HIZLIBUTON_NO, \"LIMIT\", StoktakiBirimMiktari) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, 0)"),
-                          {name, barcode, price1, price2, button, limit});
+    ShopSeed(Database::connection())
+        .product(name)
+        .barcode(barcode)
+        .price(Currency::fromRaw(price1))
+        .secondPrice(Currency::fromRaw(price2))
+        .button(button)
+        .limit(Currency::fromRaw(limit))
+        .add();
 }
 
 class SaleScreenOpeningTest : public ::testing::Test
@@ -101,10 +99,7 @@ protected:
         QTest::mouseClick(on<HomeTileButton>(form.get(), QStringLiteral("sSpeedButton%1").arg(k)), Qt::LeftButton);
     }
 
-    void pressOnSaleScreen(const QString& button) const
-    {
-        QTest::mouseClick(on(screen.get(), button), Qt::LeftButton);
-    }
+    void pressOnSaleScreen(const QString& button) const { QTest::mouseClick(on(screen.get(), button), Qt::LeftButton); }
 
     void scan(const QString& barcode) const
     {

@@ -1,4 +1,4 @@
-#include "shell/logic/AppContext.h"
+#include "sale/logic/AppContext.h"
 
 namespace karven {
 

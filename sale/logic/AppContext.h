@@ -27,10 +27,10 @@ class AppContext
 public:
     static AppContext& instance();
 
-    Session session;                                 // who signed in (kullaniciAdi, kullaniciTipi)
-    TMdiForm* mainWindow = nullptr;                  // MdiForm
-    TFormUrunSatis* saleScreen = nullptr;            // FormUrunSatis: one for the whole run
-    CustomerDisplayLink* customerDisplay = nullptr;  // Form2, while it exists
+    Session session;                                // who signed in (kullaniciAdi, kullaniciTipi)
+    TMdiForm* mainWindow = nullptr;                 // MdiForm
+    TFormUrunSatis* saleScreen = nullptr;           // FormUrunSatis: one for the whole run
+    CustomerDisplayLink* customerDisplay = nullptr; // Form2, while it exists
 
     // ikinciEkran: the sale screen writes to the customer display only while this is on and a display exists.
     bool ikinciEkran = false;
