@@ -86,6 +86,13 @@ double peakMemoryMiB()
     return -1;
 }
 
+// Nobody signs in during the benchmark, as in a shop without accounts.
+Session& benchSession()
+{
+    static Session session;
+    return session;
+}
+
 // Lets the windows paint what they were given.
 void settle()
 {
@@ -99,7 +106,7 @@ std::unique_ptr<TMdiForm> openMainWindow()
     const QString error = openProgramDatabase(shop().folder);
     if (!error.isEmpty())
         qFatal("%s", qPrintable(error));
-    auto window = std::make_unique<TMdiForm>();
+    auto window = std::make_unique<TMdiForm>(benchSession());
     window->showMaximized();
     settle();
     return window;
@@ -109,7 +116,7 @@ std::unique_ptr<TMdiForm> openMainWindow()
 // which loads the 448 quick-sale buttons, the name lists and the cart.
 std::unique_ptr<TFormUrunSatis> openSaleScreen()
 {
-    std::unique_ptr<TFormUrunSatis> screen = createSaleScreen();
+    std::unique_ptr<TFormUrunSatis> screen = createSaleScreen(benchSession());
     settle();
     return screen;
 }
@@ -171,7 +178,7 @@ void SaleScreenReopen(benchmark::State& state)
 // One scan at the till: the barcode's product, a new cart line, the new total.
 void BarcodeScanToCartLine(benchmark::State& state)
 {
-    CashierSale sale(db());
+    CashierSale sale(db(), benchSession());
     sale.clear();
     qint64 n = 0;
     for (auto _ : state) {
@@ -190,7 +197,7 @@ void BarcodeScanToCartLine(benchmark::State& state)
 
 void PostSale20Lines(benchmark::State& state)
 {
-    CashierSale sale(db());
+    CashierSale sale(db(), benchSession());
     sale.clear();
     qint64 n = 0;
     for (auto _ : state) {

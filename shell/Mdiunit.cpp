@@ -19,7 +19,6 @@
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitUrunSatis.h"
-#include "sale/logic/AppContext.h"
 #include "settings/UnitUreticiBilgileriD.h"
 #include "shell/MainWindowPictures.h"
 #include "shell/PlaceholderWindow.h"
@@ -47,11 +46,6 @@ namespace karven {
 namespace {
 
 const QString Title = QStringLiteral("KARVEN");
-
-TFormUrunSatis* registeredSaleScreen()
-{
-    return AppContext::instance().saleScreen;
-}
 
 QColor systemColour(const char* name)
 {
@@ -93,12 +87,12 @@ TMdiForm::TileHandler TMdiForm::tileHandler(int tile)
     return handlers.at(tile);
 }
 
-TMdiForm::TMdiForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TMdiForm::TMdiForm(Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_session(session)
 {
     setObjectName(QStringLiteral("MdiForm"));
     setWindowTitle(Title);
     setWindowIcon(programIcon());
-    AppContext::instance().mainWindow = this;
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, systemColour("clGradientInactiveCaption"));
@@ -169,8 +163,6 @@ TMdiForm::~TMdiForm()
     m_mdiArea->disconnect(this);
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         sub->disconnect(this);
-    if (AppContext::instance().mainWindow == this)
-        AppContext::instance().mainWindow = nullptr;
 }
 
 void TMdiForm::buildTiles()
@@ -240,7 +232,7 @@ void TMdiForm::FormCreate()
     // Step 10: the customer display, only with a second monitor and the exact text "Aktif".
     if (ScreenMetrics::monitors().size() > 1 && settings.value(QStringLiteral("2Ekran")) == QLatin1String("Aktif")) {
         openCustomerDisplay();
-        AppContext::instance().ikinciEkran = true;
+        m_ikinciEkran = true;
     }
 
     // Step 12.
@@ -294,7 +286,7 @@ void TMdiForm::applyTileColours()
 void TMdiForm::openCustomerDisplay()
 {
     // The customer display window is opened here on the second monitor once it is part of the program.
-    AppContext::instance().customerDisplayRequested = true;
+    m_customerDisplayRequested = true;
 }
 
 void TMdiForm::resizeEvent(QResizeEvent* event)
@@ -521,7 +513,7 @@ void TMdiForm::R3Click()
 
 void TMdiForm::openSaleScreen()
 {
-    TFormUrunSatis* screen = registeredSaleScreen();
+    TFormUrunSatis* screen = m_saleScreen;
     if (!screen) {
         openDialog(comingDialog(QStringLiteral("FormUrunSatis"), windowTitleOf(m_layout, 2)));
         return;
@@ -538,6 +530,7 @@ void TMdiForm::openSaleScreen()
 
 void TMdiForm::attachSaleScreen(TFormUrunSatis& screen)
 {
+    m_saleScreen = &screen;
     const QPointer<TMdiForm> self(this);
     SaleScreenOpeners& openers = screen.openers();
     openers.rebuildLowStock = [self] {
@@ -627,7 +620,7 @@ void TMdiForm::Timer2Timer()
 
 void TMdiForm::Image2DblClick()
 {
-    if (AppContext::instance().session.isCashier())
+    if (m_session.isCashier())
         return;
     m_baglanti->show();
     m_baglanti->raise();
@@ -650,23 +643,21 @@ void TMdiForm::databaseSwitched()
 void TMdiForm::Timer1Timer()
 {
     Timer1->stop();
-    StartupSignIn::begin(m_accounts, m_cashierFlags, this, registeredSaleScreen(),
-                         [this](const StartupOutcome& outcome) {
-                             AppContext& context = AppContext::instance();
-                             switch (outcome.kind) {
-                             case StartupOutcome::Kind::EndProgram:
-                                 emit programEndRequested();
-                                 return;
-                             case StartupOutcome::Kind::SignedIn:
-                                 context.session = outcome.session;
-                                 if (outcome.openCustomerDisplay)
-                                     openCustomerDisplay();
-                                 return;
-                             case StartupOutcome::Kind::NobodyNeeded:
-                                 context.session = Session();
-                                 return;
-                             }
-                         });
+    StartupSignIn::begin(m_accounts, m_cashierFlags, this, m_saleScreen, [this](const StartupOutcome& outcome) {
+        switch (outcome.kind) {
+        case StartupOutcome::Kind::EndProgram:
+            emit programEndRequested();
+            return;
+        case StartupOutcome::Kind::SignedIn:
+            m_session = outcome.session;
+            if (outcome.openCustomerDisplay)
+                openCustomerDisplay();
+            return;
+        case StartupOutcome::Kind::NobodyNeeded:
+            m_session = Session();
+            return;
+        }
+    });
 }
 
 } // namespace karven

@@ -1,8 +1,15 @@
 #include "platform/Currency.h"
 
+#include "platform/AmountBounds.h"
+#include "platform/Formats.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 using karven::Currency;
+using karven::CurrencyOverflow;
 
 TEST(Currency, ConvertsDoublesHalvesToEven)
 {
@@ -64,6 +71,67 @@ TEST(Currency, RoundsToKurusAwayFromZeroAndMultipliesExactly)
     for (int i = 0; i < 10; ++i)
         sum += Currency::fromRaw(1000);
     EXPECT_EQ(sum, Currency::fromUnits(1));
+}
+
+TEST(Currency, ArithmeticOutOfRangeIsAnErrorNotAWrap)
+{
+    const Currency max = Currency::fromRaw(std::numeric_limits<qint64>::max());
+    const Currency min = Currency::fromRaw(std::numeric_limits<qint64>::min());
+    const Currency one = Currency::fromRaw(1);
+    struct Case
+    {
+        const char* what;
+        std::function<Currency()> compute;
+    };
+    const Case cases[] = {
+        {"max + 1", [&] { return max + one; }},
+        {"min - 1", [&] { return min - one; }},
+        {"-min", [&] { return -min; }},
+        {"+= past max",
+         [&] {
+             Currency c = max;
+             return c += one;
+         }},
+        {"-= past min",
+         [&] {
+             Currency c = min;
+             return c -= one;
+         }},
+        {"units beyond the range", [] { return Currency::fromUnits(922337203685478LL); }},
+        {"8 690 000 000 001 × 2.000,00",
+         [] { return Currency::fromUnits(8690000000001LL).multipliedBy(Currency::fromUnits(2000)); }},
+        {"scaled beyond the range", [&] { return max.scaledBy(2, 1); }},
+        {"double beyond the range", [] { return Currency::fromDouble(1e15); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_THROW(c.compute(), CurrencyOverflow) << c.what;
+
+    // Right at the edges nothing is refused.
+    EXPECT_EQ((max - one + one), max);
+    EXPECT_EQ((min + one - one), min);
+    EXPECT_EQ(Currency::fromUnits(922337203685477LL).raw(), 9223372036854770000LL);
+    try {
+        (void)(max + one);
+    } catch (const CurrencyOverflow& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("en büyük değeri aşıyor"))) << e.what();
+    }
+}
+
+TEST(AmountBounds, LimitsAndTheirMessages)
+{
+    using namespace karven;
+    EXPECT_EQ(parseAmount(bounds::maxQuantityText()), bounds::MaxQuantity);
+    EXPECT_EQ(parseAmount(bounds::maxAmountText()), bounds::MaxAmount);
+    EXPECT_EQ(bounds::maxAmountText(), QStringLiteral("999.999.999,99"));
+
+    EXPECT_EQ(bounds::quantityLimitMessage(bounds::MaxQuantity), QString());
+    EXPECT_EQ(bounds::quantityLimitMessage(bounds::MaxQuantity + Currency::fromRaw(1)),
+              QStringLiteral("Miktar en fazla 99.999 olabilir."));
+    EXPECT_EQ(bounds::amountLimitMessage(bounds::MaxAmount, QStringLiteral("Birim fiyat")), QString());
+    EXPECT_EQ(bounds::amountLimitMessage(bounds::MaxAmount + Currency::fromRaw(1), QStringLiteral("Birim fiyat")),
+              QStringLiteral("Birim fiyat en fazla 999.999.999,99 olabilir."));
+    // A line at both limits still fits a Currency many times over.
+    EXPECT_NO_THROW(bounds::MaxAmount.multipliedBy(bounds::MaxQuantity));
 }
 
 TEST(Currency, AnExactHalfAtTheFourthDecimalRoundsToEven)

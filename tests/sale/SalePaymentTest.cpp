@@ -284,7 +284,7 @@ TEST_F(SalePaymentTest, FooterLinesBySession)
 
 TEST_F(SalePaymentTest, ReceiptPdfOfADiscountedSale)
 {
-    AppContext::instance().session = {QStringLiteral("Ali"), QStringLiteral("Kasiyer 1")};
+    m_session = {QStringLiteral("Ali"), QStringLiteral("Kasiyer 1")};
     m_sale->setMultiplierText(QStringLiteral("3"));
     scan(m_tea);
     m_sale->setMultiplierText(QStringLiteral("0,555"));
@@ -296,7 +296,7 @@ TEST_F(SalePaymentTest, ReceiptPdfOfADiscountedSale)
     ASSERT_TRUE(m_sale->post(PaymentType::Nakit, &posted).ok);
 
     ReportData data;
-    ASSERT_TRUE(receiptData(m_t.db(), posted, AppContext::instance().session, &data, nullptr));
+    ASSERT_TRUE(receiptData(m_t.db(), posted, m_session, &data, nullptr));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("fis.pdf"));
     QString error;

@@ -3,7 +3,6 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "sale/UnitUrunSatis.h"
-#include "sale/logic/AppContext.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 #include "support/db/ShopSeed.h"
@@ -28,7 +27,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_database.error().isEmpty()) << m_database.error().toStdString();
-        AppContext::instance().reset();
         SettingsStore settings;
         for (const QString& name : settings.names())
             settings.remove(name);
@@ -38,14 +36,13 @@ protected:
     void TearDown() override
     {
         m_screen.reset();
-        AppContext::instance().reset();
         ScreenMetrics::resetForTesting();
     }
 
     TFormUrunSatis& build(QSize screen = QSize(1366, 768))
     {
         ScreenMetrics::setForTesting({QRect(QPoint(0, 0), screen)});
-        m_screen = std::make_unique<TFormUrunSatis>(m_database.db());
+        m_screen = std::make_unique<TFormUrunSatis>(m_database.db(), m_session);
         m_screen->setGeometry(QRect(QPoint(0, 0), screen));
         return *m_screen;
     }
@@ -97,6 +94,7 @@ protected:
     RecordingBeeper& beeper() const { return testBeeper(); }
 
     TestDatabase m_database;
+    Session m_session; // nobody signed in unless a test says so
     std::unique_ptr<TFormUrunSatis> m_screen;
 };
 

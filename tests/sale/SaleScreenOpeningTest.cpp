@@ -19,7 +19,7 @@ using namespace karven::test;
 namespace {
 
 // The statement that fills the cart grid.
-const QString CartGridQuery = QStringLiteral("UrunSatisTutari, UrunSatisNo FROM GeciciSatilanUrunler");
+const QString CartGridQuery = QStringLiteral("MasaAdi FROM GeciciSatilanUrunler ORDER BY UrunSatisNo");
 
 class SaleScreenOpening : public SaleScreenTest
 {
@@ -69,9 +69,8 @@ TEST_F(SaleScreenOpening, PriceModeRepricesTheCartBothWaysAndLeavesAFreePriceLin
     addPricedProduct(QStringLiteral("SU"), "11", 25000, 0, "10"); // no second price
     addFreePriceLine(70000);
     RecordingCustomerDisplay display;
-    AppContext::instance().customerDisplay = &display;
-    AppContext::instance().ikinciEkran = true;
     show();
+    m_screen->setCustomerDisplay(&display);
     child<QLineEdit>("Edit2")->setText(QString());
     QTest::keyClicks(child<QLineEdit>("Edit2"), QStringLiteral("3"));
     scan(QStringLiteral("10"));
@@ -106,9 +105,8 @@ TEST_F(SaleScreenOpening, WithAnEmptyCartTheSwitchKeepsTheTypedBarcodeAndTheDisp
 {
     addPricedProduct(QStringLiteral("ÇAY"), "10", 100000, 125000, "9");
     RecordingCustomerDisplay display;
-    AppContext::instance().customerDisplay = &display;
-    AppContext::instance().ikinciEkran = true;
     show();
+    m_screen->setCustomerDisplay(&display);
     const QStringList shownBefore = display.totals;
     QTest::keyClicks(child<QLineEdit>("seriNumarasi"), QStringLiteral("44"));
     press("sSpeedButton17");

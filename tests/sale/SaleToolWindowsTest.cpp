@@ -10,6 +10,7 @@
 #include "sale/UnitKlavye.h"
 #include "sale/UnitTUTARGIR.h"
 #include "sale/logic/CashierSale.h"
+#include "sale/logic/ParkedCarts.h"
 #include "sale/logic/PriceCheck.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
@@ -48,7 +49,7 @@ protected:
     {
         ASSERT_TRUE(m_db.error().isEmpty()) << m_db.error().toStdString();
         ScreenMetrics::setForTesting({QRect(0, 0, 1920, 1080)});
-        m_sale = std::make_unique<CashierSale>(m_db.db());
+        m_sale = std::make_unique<CashierSale>(m_db.db(), m_session);
         m_saleScreen.setObjectName(QStringLiteral("FormUrunSatis"));
         m_saleScreen.resize(800, 600);
         m_saleScreen.show();
@@ -93,6 +94,7 @@ protected:
     test::ScriptedPrompt& shown() { return test::testPrompt(); }
 
     test::TestDatabase m_db;
+    Session m_session;
     std::unique_ptr<CashierSale> m_sale;
     QWidget m_saleScreen;
 };
@@ -459,7 +461,7 @@ TEST_F(SaleToolWindowsTest, ParkingWindowParksAndRecalls)
     ASSERT_EQ(parked.count(), 1);
     EXPECT_EQ(parked.first().first().toInt(), 3);
     ASSERT_EQ(closed.count(), 1);
-    EXPECT_FALSE(closed.first().first().toBool());
+    EXPECT_FALSE(ParkedCarts(m_db.db()).allFree());
     EXPECT_TRUE(cart().isEmpty());
     EXPECT_EQ(m_sale->total(), Currency());
     EXPECT_EQ(m_sale->discountText(), QString());
@@ -486,7 +488,7 @@ TEST_F(SaleToolWindowsTest, ParkingWindowParksAndRecalls)
     EXPECT_FALSE(window);
     EXPECT_EQ(recalled.count(), 1);
     ASSERT_EQ(closedAgain.count(), 1);
-    EXPECT_TRUE(closedAgain.first().first().toBool());
+    EXPECT_TRUE(ParkedCarts(m_db.db()).allFree());
     ASSERT_EQ(cart().size(), 2);
     EXPECT_EQ(cart()[0].UrunAdi, QStringLiteral("SU"));
     EXPECT_EQ(m_sale->total(), money("20"));

@@ -4,11 +4,11 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "sale/UnitUrunSatis.h"
-#include "sale/logic/AppContext.h"
 #include "support/FakePrinterSink.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 #include "support/db/TestDatabase.h"
+#include "users/logic/Session.h"
 
 #include <QRadioButton>
 
@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_database.error().isEmpty());
-        AppContext::instance().reset();
         ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
         SettingsStore settings;
         for (const QString& name : settings.names())
@@ -41,7 +40,6 @@ protected:
         m_screen.reset();
         flushDeletes();
         ScreenMetrics::resetForTesting();
-        AppContext::instance().reset();
     }
 
     // In the settings window: the cash group's choice saved, and the receipt printer chosen and saved.
@@ -63,7 +61,7 @@ protected:
     // A cash sale of one bread on a freshly opened sale screen.
     void sellForCash()
     {
-        m_screen = std::make_unique<TFormUrunSatis>(m_database.db());
+        m_screen = std::make_unique<TFormUrunSatis>(m_database.db(), m_session);
         m_screen->setGeometry(0, 0, 1366, 768);
         m_screen->show();
         auto* barcode = part<QLineEdit>(m_screen.get(), "seriNumarasi");
@@ -76,6 +74,7 @@ protected:
 
     TestDatabase m_database;
     FakePrinterSink m_printers{{QStringLiteral("Fis58"), QStringLiteral("Mutfak")}};
+    Session m_session;
     std::unique_ptr<TFormUrunSatis> m_screen;
 };
 

@@ -8,7 +8,6 @@
 #include "platform/ui/HomeTileButton.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
-#include "sale/logic/AppContext.h"
 #include "sale/logic/CashierSale.h"
 #include "settings/UnitTASARIMDIZAYN.h"
 #include "settings/Unitteraziayar.h"
@@ -17,6 +16,7 @@
 #include "support/FakePrinterSink.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
+#include "users/logic/Session.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -47,7 +47,6 @@ class SettingsWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AppContext::instance().reset();
         ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
         for (const QString& name : m_settings.names())
             m_settings.remove(name);
@@ -72,14 +71,13 @@ protected:
         m_main.reset();
         flushDeletes();
         ScreenMetrics::resetForTesting();
-        AppContext::instance().reset();
     }
 
     // The main window, and the settings window from its "AYARLAR" tile.
     QWidget* open()
     {
         if (!m_main) {
-            m_main = std::make_unique<TMdiForm>();
+            m_main = std::make_unique<TMdiForm>(m_session);
             m_main->show();
         }
         QTest::mouseClick(part<HomeTileButton>(m_main.get(), "sSpeedButton8"), Qt::LeftButton);
@@ -111,6 +109,7 @@ protected:
     SettingsStore m_settings;
     FakePrinterSink m_printers{{QStringLiteral("Fis58"), QStringLiteral("Etiket Yazıcısı")}};
     FakeSerialPorts m_ports{{QStringLiteral("ttyUSB0"), QStringLiteral("ttyS10"), QStringLiteral("ttyS2")}};
+    Session m_session;
     std::unique_ptr<TMdiForm> m_main;
     QPointer<TformUreticiBilgileriD> m_window;
 };

@@ -3,7 +3,6 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "report/ui/ReportPreview.h"
-#include "sale/logic/AppContext.h"
 #include "shell/Mdiunit.h"
 #include "support/FakePrinterSink.h"
 #include "support/db/ShopSeed.h"
@@ -78,7 +77,6 @@ protected:
     void SetUp() override
     {
         QFile::remove(SettingsStore().filePath());
-        AppContext::instance().reset();
         ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
         ProgramDatabase::exec(QStringLiteral("UPDATE Ureticiler SET UreticiAdi = 'ŞAHİN MARKET' WHERE UreticiNo = 1"));
         form.show();
@@ -89,7 +87,8 @@ protected:
     }
 
     ProgramDatabase db;
-    TMdiForm form;
+    Session session;
+    TMdiForm form{session};
     QLabel* banner = nullptr;
     QLabel* closePicture = nullptr;
 };

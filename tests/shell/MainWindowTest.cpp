@@ -4,7 +4,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/HomeTileButton.h"
 #include "platform/ui/ProgramIcon.h"
-#include "sale/logic/AppContext.h"
 #include "shell/Mdiunit.h"
 #include "shell/PlaceholderWindow.h"
 #include "shell/logic/DatabaseConnection.h"
@@ -70,7 +69,6 @@ protected:
     void SetUp() override
     {
         QFile::remove(SettingsStore().filePath());
-        AppContext::instance().reset();
         ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
     }
 
@@ -86,12 +84,13 @@ protected:
 
     TMdiForm* open()
     {
-        form = std::make_unique<TMdiForm>();
+        form = std::make_unique<TMdiForm>(session);
         form->show();
         return form.get();
     }
 
     ProgramDatabase db;
+    Session session;
     std::unique_ptr<TMdiForm> form;
 };
 
@@ -285,7 +284,7 @@ TEST_F(MainWindowTest, BackgroundPictureFromTheSettings)
 
 TEST_F(MainWindowTest, TheConnectionEditorShowsForTheAdministratorAndSwitchesSafely)
 {
-    AppContext::instance().session = Session{QStringLiteral("Ayşe"), QStringLiteral("Kasiyer 2")};
+    session = Session{QStringLiteral("Ayşe"), QStringLiteral("Kasiyer 2")};
     TMdiForm* window = open();
     auto* picture = part<QLabel>(window, QStringLiteral("Image2"));
     auto* edit = part<QLineEdit>(window, QStringLiteral("Edit1"));
@@ -293,7 +292,7 @@ TEST_F(MainWindowTest, TheConnectionEditorShowsForTheAdministratorAndSwitchesSaf
     QTest::mouseDClick(picture, Qt::LeftButton);
     EXPECT_FALSE(edit->isVisible());
 
-    AppContext::instance().session = Session{};
+    session = Session{};
     QTest::mouseDClick(picture, Qt::LeftButton);
     ASSERT_TRUE(edit->isVisible());
     EXPECT_TRUE(button->isVisible());
@@ -339,9 +338,9 @@ TEST_F(MainWindowTest, StartUpWithoutAccountsSignsNobodyIn)
 {
     TMdiForm* window = open();
     QSignalSpy ending(window, &TMdiForm::programEndRequested);
-    AppContext::instance().session = Session{QStringLiteral("eski"), QStringLiteral("Yönetici")};
+    session = Session{QStringLiteral("eski"), QStringLiteral("Yönetici")};
     window->Timer1Timer();
-    EXPECT_FALSE(AppContext::instance().session.isSignedIn());
+    EXPECT_FALSE(session.isSignedIn());
     EXPECT_EQ(topLevel("formSifreGirisi"), nullptr);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(ending.count(), 0);

@@ -10,7 +10,6 @@
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/UnitUrunSatis.h"
-#include "sale/logic/AppContext.h"
 #include "sale/logic/CashierSale.h"
 #include "shell/Mdiunit.h"
 #include "support/TestEnvironment.h"
@@ -62,7 +61,6 @@ protected:
     void SetUp() override
     {
         QFile::remove(SettingsStore().filePath());
-        AppContext::instance().reset();
         ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
         testPrompt().clear();
     }
@@ -72,19 +70,18 @@ protected:
         screen.reset();
         form.reset();
         flushDeletes();
-        AppContext::instance().reset();
         ScreenMetrics::resetForTesting();
     }
 
     // The program's start: the main window, then the sale screen shown over it and plugged into it.
     void start()
     {
-        form = std::make_unique<TMdiForm>();
+        form = std::make_unique<TMdiForm>(session);
         form->show();
-        screen = createSaleScreen();
+        screen = createSaleScreen(session);
         form->attachSaleScreen(*screen);
         form->Timer1Timer(); // the start-up sign-in finds no account and signs nobody in
-        AppContext::instance().session = Session{QStringLiteral("YÖNETİCİ"), QStringLiteral("Yönetici")};
+        session = Session{QStringLiteral("YÖNETİCİ"), QStringLiteral("Yönetici")};
     }
 
     template <typename T = QWidget> T* on(QWidget* window, const QString& name) const
@@ -113,6 +110,7 @@ protected:
     QString caption(int button) const { return screen->quickSaleGrid()->button(button)->caption(); }
 
     ProgramDatabase db;
+    Session session;
     std::unique_ptr<TMdiForm> form;
     std::unique_ptr<TFormUrunSatis> screen;
 };
@@ -124,7 +122,6 @@ TEST_F(SaleScreenOpeningTest, OpenSellCloseAndOpenAgainGivesAnEmptyCurrentScreen
     addProduct(QStringLiteral("SU"), QStringLiteral("5"), 25000, 30000, QStringLiteral("9"), 10000);
     start();
     ASSERT_TRUE(screen->isVisible());
-    EXPECT_EQ(AppContext::instance().saleScreen, screen.get());
 
     // A sale in progress with everything the opening sets back: price mode, page, multiplier set, discount.
     pressOnSaleScreen(QStringLiteral("sSpeedButton17"));
@@ -248,7 +245,7 @@ TEST_F(SaleScreenOpeningTest, EscOnTheSaleScreenClosesTheActiveBackOfficeWindow)
 TEST_F(SaleScreenOpeningTest, ACashiersKapatEndsTheProgramThroughTheMainWindow)
 {
     start();
-    AppContext::instance().session = Session{QStringLiteral("AYŞE"), QStringLiteral("Kasiyer 1")};
+    session = Session{QStringLiteral("AYŞE"), QStringLiteral("Kasiyer 1")};
     QSignalSpy ending(form.get(), &TMdiForm::programEndRequested);
     testPrompt().setNextAnswer(false);
     pressOnSaleScreen(QStringLiteral("sSpeedButton1"));

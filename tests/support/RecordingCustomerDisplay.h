@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sale/logic/AppContext.h"
+#include "sale/logic/CustomerDisplayLink.h"
 
 #include <QStringList>
 
