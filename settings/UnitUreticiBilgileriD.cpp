@@ -178,7 +178,7 @@ void TformUreticiBilgileriD::buildReceiptModes()
             placedWidget<QGroupBox>(this, QStringLiteral("sGroupBox%1").arg(g + 1), QRect(12 + g * 261, 296, 251, 146),
                                     shopsettings::receiptModeGroupTitle(group.type));
         group.group = new QButtonGroup(group.box);
-        const QString setting = receiptModeSettingName(group.type);
+        const QString setting = receiptModeSetting(group.type).name();
         for (int m = 0; m < 4; ++m) {
             auto* choice = placedWidget<QRadioButton>(group.box, setting + receiptModeCode(modesInOrder[m]),
                                                       QRect(12, 24 + m * 22, 230, 22),
@@ -246,7 +246,7 @@ void TformUreticiBilgileriD::FormCreate()
             m_shopBoxes.at(i)->setCursorPosition(0); // a long address shows its beginning
         }
     } else {
-        prompt().error(error, QStringLiteral("KARVEN"), this);
+        prompt().error(error, this);
     }
 
     // One choice is always checked: what the till does with the stored value, asking for anything unknown.
@@ -260,9 +260,9 @@ void TformUreticiBilgileriD::FormCreate()
 void TformUreticiBilgileriD::tell(bool ok, const QString& message)
 {
     if (ok)
-        prompt().information(message, QStringLiteral("KARVEN"), this);
+        prompt().information(message, this);
     else
-        prompt().warning(message, QStringLiteral("KARVEN"), this);
+        prompt().warning(message, this);
 }
 
 void TformUreticiBilgileriD::BitBtn1Click()
@@ -329,9 +329,9 @@ void TformUreticiBilgileriD::BitBtn3Click()
     const backup::Result result = backup::run(m_db, chosen, QDate::currentDate());
     QApplication::restoreOverrideCursor();
     if (result.ok)
-        prompt().information(result.message, QStringLiteral("KARVEN"), this);
+        prompt().information(result.message, this);
     else
-        prompt().error(result.message, QStringLiteral("KARVEN"), this);
+        prompt().error(result.message, this);
 }
 
 void TformUreticiBilgileriD::BitBtn6Click()
@@ -354,21 +354,21 @@ void TformUreticiBilgileriD::BitBtn6Click()
     last = chosen;
     const background::Result result = background::choose(chosen);
     if (!result.ok) {
-        prompt().error(result.message, QStringLiteral("KARVEN"), this);
+        prompt().error(result.message, this);
         return;
     }
     if (m_links.showBackgroundPicture)
         m_links.showBackgroundPicture(result.picture);
-    prompt().information(result.message, QStringLiteral("KARVEN"), this);
+    prompt().information(result.message, this);
 }
 
 void TformUreticiBilgileriD::BitBtn7Click()
 {
     const ScaleFileResult result = writeScaleFile(m_db, QDir::current());
     if (result.outcome == ScaleFileResult::Outcome::Failed)
-        prompt().error(result.message, QStringLiteral("KARVEN"), this);
+        prompt().error(result.message, this);
     else
-        prompt().information(result.message, QStringLiteral("KARVEN"), this);
+        prompt().information(result.message, this);
 }
 
 void TformUreticiBilgileriD::BitBtn8Click()

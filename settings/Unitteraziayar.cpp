@@ -113,9 +113,9 @@ void TFormterazi::FormCreate()
 void TFormterazi::tell(const scalesettings::Result& result)
 {
     if (result.outcome == scalesettings::Result::Outcome::Failed)
-        prompt().error(result.message, QStringLiteral("KARVEN"), this);
+        prompt().error(result.message, this);
     else
-        prompt().information(result.message, QStringLiteral("KARVEN"), this);
+        prompt().information(result.message, this);
 }
 
 void TFormterazi::activate(ScaleModel model)

@@ -1,33 +1,38 @@
 #include "quicksale/logic/QuickSalePictureCache.h"
 
-#include "platform/PictureFile.h"
-
-#include <QFileInfo>
-
 namespace karven {
+
+QuickSalePictureCache::QuickSalePictureCache(QObject* parent) : QObject(parent)
+{
+    connect(&m_loader, &PictureLoader::loaded, this,
+            [this](const QString& path, const QImage& picture, const PictureStamp& stamp, bool unchanged) {
+                read(path, picture, stamp, unchanged);
+            });
+}
 
 QImage QuickSalePictureCache::picture(const QString& path)
 {
-    if (path.isEmpty())
+    const QByteArray format = formatOfExtension(path);
+    if (path.isEmpty() || format.isEmpty())
         return {};
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        m_entries.remove(path);
-        return {};
+    if (!m_asked.contains(path)) {
+        m_asked.insert(path);
+        m_loader.load(path, format, m_entries.value(path).stamp);
     }
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
-    const auto found = m_entries.constFind(path);
-    if (found != m_entries.cend() && found->modified == modified && found->size == size)
-        return found->image;
+    return cached(path);
+}
 
-    QImage image;
-    if (!pictureFormatOfExtension(path).isEmpty()) {
+void QuickSalePictureCache::read(const QString& path, const QImage& picture, const PictureStamp& stamp, bool unchanged)
+{
+    m_asked.remove(path);
+    if (unchanged)
+        return;
+    if (stamp.size >= 0)
         ++m_decodeCount;
-        image = readPictureFile(path);
-    }
-    m_entries.insert(path, Entry{modified, size, image});
-    return image;
+    const bool shown = m_entries.contains(path) && !m_entries.value(path).image.isNull();
+    m_entries.insert(path, Entry{stamp, picture});
+    if (shown || !picture.isNull())
+        emit pictureRead(path, picture);
 }
 
 } // namespace karven

@@ -1,7 +1,7 @@
 #include "settings/logic/BackgroundPicture.h"
 
 #include "platform/PictureFile.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
 #include <QFileInfo>
 
@@ -9,14 +9,13 @@ namespace karven::background {
 
 namespace {
 
-const QString ResimYolu = QStringLiteral("ResimYolu");
 const QString Done = QStringLiteral("İşleminiz başarıyla Gerçekleşmiştir.");
 
 } // namespace
 
 QString storedPath()
 {
-    return SettingsStore().value(ResimYolu);
+    return settings::ResimYolu.value();
 }
 
 QString dialogFilter()
@@ -38,13 +37,13 @@ QString questionText()
 Result choose(const QString& path)
 {
     Result result;
-    result.picture = readPictureFile(path);
+    result.picture = readPictureFile(path, pictureFormatOfExtension(path));
     if (result.picture.isNull()) {
         result.message = QStringLiteral("HATA! Geçerli olmayan Resim.");
         return result;
     }
     QString error;
-    if (!SettingsStore().setValue(ResimYolu, QFileInfo(path).absoluteFilePath(), &error)) {
+    if (!settings::ResimYolu.set(QFileInfo(path).absoluteFilePath(), &error)) {
         result.picture = QImage();
         result.message = error;
         return result;
@@ -58,7 +57,7 @@ Result remove()
 {
     Result result;
     QString error;
-    result.ok = SettingsStore().remove(ResimYolu, &error);
+    result.ok = settings::ResimYolu.remove(&error);
     result.message = result.ok ? Done : error;
     return result;
 }

@@ -1,6 +1,6 @@
 #include "settings/logic/ScaleSettings.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
 #include <QSerialPortInfo>
 
@@ -18,7 +18,7 @@ const SerialPortList*& installedList()
     return list;
 }
 
-using Writes = std::initializer_list<std::pair<const char*, const char*>>;
+using Writes = std::initializer_list<std::pair<const Setting*, const char*>>;
 
 struct Activation
 {
@@ -30,9 +30,15 @@ struct Activation
 // Each activation clears the flags that would outrank its model at the sale screen; a lower one may stay
 // "1" and is then simply not used.
 const Activation activations[] = {
-    {ScaleModel::AclasPs1, {{"ACLASPS1", "1"}, {"CASERJR", "0"}}, "ACLAS PS1 TERAZİSİ AKTİF EDİLMİŞTİR."},
-    {ScaleModel::CasErJr, {{"CASERJR", "1"}, {"ACLASPS1", "0"}}, "CAS ER JR TERAZİSİ AKTİF EDİLMİŞTİR."},
-    {ScaleModel::CasSw1, {{"CASSW1", "1"}, {"ACLASPS1", "0"}, {"CASERJR", "0"}}, "CAS SW 1 TERAZİSİ AKTİF EDİLMİŞTİR."},
+    {ScaleModel::AclasPs1,
+     {{&settings::ACLASPS1, "1"}, {&settings::CASERJR, "0"}},
+     "ACLAS PS1 TERAZİSİ AKTİF EDİLMİŞTİR."},
+    {ScaleModel::CasErJr,
+     {{&settings::CASERJR, "1"}, {&settings::ACLASPS1, "0"}},
+     "CAS ER JR TERAZİSİ AKTİF EDİLMİŞTİR."},
+    {ScaleModel::CasSw1,
+     {{&settings::CASSW1, "1"}, {&settings::ACLASPS1, "0"}, {&settings::CASERJR, "0"}},
+     "CAS SW 1 TERAZİSİ AKTİF EDİLMİŞTİR."},
 };
 
 } // namespace
@@ -78,27 +84,27 @@ Result activate(ScaleModel model, const QString& port, const QString& interval)
     }
     const Activation* activation = std::find_if(std::begin(activations), std::end(activations),
                                                 [&](const Activation& a) { return a.model == model; });
-    SettingsStore store;
+    // Flags, port and interval in one write: a failure leaves the scale as it was, never half switched.
+    SettingsWrite write;
+    for (const auto& [flag, value] : activation->flags)
+        write.set(*flag, QLatin1String(value));
+    write.set(*info.port, port).set(*info.interval, interval);
     QString error;
-    for (const auto& [name, value] : activation->flags) {
-        if (!store.setValue(QLatin1String(name), QLatin1String(value), &error))
-            return {Result::Outcome::Failed, error};
-    }
-    if (!store.setValue(QLatin1String(info.portValue), port, &error) ||
-        !store.setValue(QLatin1String(info.intervalValue), interval, &error)) {
+    if (!write.commit(&error))
         return {Result::Outcome::Failed, error};
-    }
     return {Result::Outcome::Saved, QString::fromUtf8(activation->done)};
 }
 
 Result deactivate()
 {
-    SettingsStore store;
     QString error;
-    for (const char* flag : {"CASERJR", "CASSW1", "ACLASPS1"}) {
-        if (!store.setValue(QLatin1String(flag), QStringLiteral("0"), &error))
-            return {Result::Outcome::Failed, error};
-    }
+    const QString off = QStringLiteral("0");
+    if (!SettingsWrite()
+             .set(settings::CASERJR, off)
+             .set(settings::CASSW1, off)
+             .set(settings::ACLASPS1, off)
+             .commit(&error))
+        return {Result::Outcome::Failed, error};
     return {Result::Outcome::Saved, QStringLiteral("TERAZİLER PASİF EDİLİP, DEVREDIŞI BIRAKILMIŞTIR.")};
 }
 

@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 #include "data/ShopStore.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "platform/TurkishText.h"
 
 namespace karven::shopsettings {
@@ -78,7 +78,7 @@ QString receiptModeGroupTitle(PaymentType type)
 Result saveReceiptMode(PaymentType type, ReceiptMode mode)
 {
     QString error;
-    if (!SettingsStore().setValue(receiptModeSettingName(type), receiptModeCode(mode), &error))
+    if (!receiptModeSetting(type).set(receiptModeCode(mode), &error))
         return {false, error};
     switch (type) {
     case PaymentType::Nakit:
@@ -95,11 +95,13 @@ Result saveReceiptPrinting(const QString& printer, const QString& templateName)
 {
     if (printer.isEmpty() && templateName.isEmpty())
         return {false, NothingChosen};
-    SettingsStore store;
+    SettingsWrite write;
+    if (!printer.isEmpty())
+        write.set(settings::FisYazicisi, printer);
+    if (!templateName.isEmpty())
+        write.set(settings::FisTasarim, templateName);
     QString error;
-    if (!printer.isEmpty() && !store.setValue(QStringLiteral("FisYazicisi"), printer, &error))
-        return {false, error};
-    if (!templateName.isEmpty() && !store.setValue(QStringLiteral("FisTasarim"), templateName, &error))
+    if (!write.commit(&error))
         return {false, error};
     return {true, Saved};
 }
@@ -109,7 +111,7 @@ Result saveLabelPrinter(const QString& printer)
     if (printer.isEmpty())
         return {false, NothingChosen};
     QString error;
-    if (!SettingsStore().setValue(QStringLiteral("BarkodYazicisi"), printer, &error))
+    if (!settings::BarkodYazicisi.set(printer, &error))
         return {false, error};
     return {true, Saved};
 }

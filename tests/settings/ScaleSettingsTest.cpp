@@ -65,7 +65,7 @@ TEST_F(ScaleSettingsTest, EachButtonFromAllOnLeavesExactlyItsModelInUse)
         EXPECT_EQ(result.message, QString::fromUtf8(c.message));
         EXPECT_EQ(flags(), QLatin1String(c.flags));
         // What the sale screen will read at its next opening.
-        const ScaleConfig config = ScaleConfig::read(m_store);
+        const ScaleConfig config = ScaleConfig::read();
         EXPECT_EQ(config.model, c.model);
         if (c.model) {
             EXPECT_EQ(config.portName, QStringLiteral("ttyUSB0"));
@@ -78,7 +78,7 @@ TEST_F(ScaleSettingsTest, TheChosenModelGetsItsPortAndIntervalAndSwitchingOffKee
 {
     ASSERT_TRUE(scalesettings::activate(ScaleModel::CasErJr, QStringLiteral("ttyS1"), QStringLiteral("250")).ok());
     ASSERT_TRUE(scalesettings::activate(ScaleModel::CasSw1, QStringLiteral("ttyUSB3"), QStringLiteral("0")).ok());
-    ScaleConfig config = ScaleConfig::read(m_store);
+    ScaleConfig config = ScaleConfig::read();
     EXPECT_EQ(config.model, ScaleModel::CasSw1);
     EXPECT_EQ(config.portName, QStringLiteral("ttyUSB3"));
     EXPECT_EQ(config.intervalMs, 771) << "0 stands for the model's own interval";
@@ -86,7 +86,7 @@ TEST_F(ScaleSettingsTest, TheChosenModelGetsItsPortAndIntervalAndSwitchingOffKee
     EXPECT_EQ(m_store.value(QStringLiteral("CASERJRHizi")), QStringLiteral("250"));
 
     ASSERT_TRUE(scalesettings::deactivate().ok());
-    EXPECT_FALSE(ScaleConfig::read(m_store).model.has_value());
+    EXPECT_FALSE(ScaleConfig::read().model.has_value());
     EXPECT_EQ(m_store.value(QStringLiteral("CASSW1Port")), QStringLiteral("ttyUSB3"));
     EXPECT_EQ(m_store.value(QStringLiteral("CASSW1Hizi")), QStringLiteral("0"));
     EXPECT_EQ(m_store.value(QStringLiteral("CASERJRHizi")), QStringLiteral("250"));

@@ -113,14 +113,14 @@ TEST_F(ScaleWindowTest, ButtonsWriteTheChosenModelPortAndIntervalOrSwitchTheScal
     type(window, "Edit2", QString());
     click(window, "BitBtn5");
     EXPECT_EQ(testPrompt().texts().last(), QStringLiteral("CAS SW 1 TERAZİSİ AKTİF EDİLMİŞTİR."));
-    ScaleConfig config = ScaleConfig::read(m_settings);
+    ScaleConfig config = ScaleConfig::read();
     EXPECT_EQ(config.model, ScaleModel::CasSw1);
     EXPECT_EQ(config.portName, QStringLiteral("ttyUSB0"));
     EXPECT_EQ(config.intervalMs, 771);
 
     click(window, "BitBtn1");
     EXPECT_EQ(testPrompt().texts().last(), QStringLiteral("ACLAS PS1 TERAZİSİ AKTİF EDİLMİŞTİR."));
-    EXPECT_EQ(ScaleConfig::read(m_settings).model, ScaleModel::AclasPs1);
+    EXPECT_EQ(ScaleConfig::read().model, ScaleModel::AclasPs1);
     EXPECT_EQ(m_settings.value(QStringLiteral("CASSW1")), QStringLiteral("1")) << "outranked, so left as it was";
 
     // Switching off needs no port and keeps ports and intervals.
@@ -129,7 +129,7 @@ TEST_F(ScaleWindowTest, ButtonsWriteTheChosenModelPortAndIntervalOrSwitchTheScal
     window = open();
     click(window, "BitBtn3");
     EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("TERAZİLER PASİF EDİLİP, DEVREDIŞI BIRAKILMIŞTIR.")});
-    EXPECT_FALSE(ScaleConfig::read(m_settings).model.has_value());
+    EXPECT_FALSE(ScaleConfig::read().model.has_value());
     EXPECT_EQ(m_settings.value(QStringLiteral("CASERJRPort")), QStringLiteral("ttyS10"));
     EXPECT_EQ(m_settings.value(QStringLiteral("ACLASPS1Port")), QStringLiteral("ttyUSB0"));
 }

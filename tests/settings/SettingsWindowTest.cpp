@@ -202,7 +202,7 @@ TEST_F(SettingsWindowTest, ASettingThatCannotBeWrittenIsReportedNotCelebrated)
         testPrompt().clear();
         click(window, save);
         ASSERT_EQ(testPrompt().shown().size(), 1) << save;
-        EXPECT_TRUE(testPrompt().texts().first().startsWith(QStringLiteral("Ayarlar dosyasına yazılamadı:")))
+        EXPECT_TRUE(testPrompt().texts().first().startsWith(QStringLiteral("Ayarlar kaydedilemedi.")))
             << save << ": " << testPrompt().texts().first().toStdString();
     }
     SettingsStore::setConfigDirectory(usual);
