@@ -241,6 +241,14 @@ void QuickSaleGrid::clearPicture(int number)
         target->clearPicture();
 }
 
+void QuickSaleGrid::showPicture(int number, const QString& path)
+{
+    QuickSaleButton* target = button(number);
+    const QImage picture = m_pictures.picture(path);
+    if (target && !picture.isNull())
+        target->setPicture(picture, path);
+}
+
 void QuickSaleGrid::relabelAll(const std::vector<QuickSaleButtonProduct>& products, QuickSalePriceMode mode)
 {
     m_priceMode = mode;
