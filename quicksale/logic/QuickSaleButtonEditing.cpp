@@ -4,12 +4,12 @@
 #include "data/ProductStore.h"
 #include "data/Sql.h"
 #include "platform/ColourText.h"
+#include "platform/PictureFile.h"
 #include "platform/Rounding.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QRegularExpression>
@@ -254,10 +254,7 @@ QuickSaleButtonEditing::Outcome QuickSaleButtonEditing::addPicture(int number, c
         sql::setError(error, RefusedKind);
         return Outcome::Failed;
     }
-    QImageReader reader(chosenFile, format);
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    const QImage picture = reader.read();
+    const QImage picture = readPictureFile(chosenFile, format);
     if (picture.isNull()) {
         sql::setError(error, InvalidPicture);
         return Outcome::Failed;

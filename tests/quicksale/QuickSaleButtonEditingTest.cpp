@@ -1,6 +1,7 @@
 #include "quicksale/logic/QuickSaleButtonEditing.h"
 
 #include "data/QuickSaleButtonStore.h"
+#include "support/ReadOnlyPath.h"
 #include "support/db/ShopSeed.h"
 #include "support/db/TestDatabase.h"
 
@@ -11,11 +12,9 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 using namespace karven;
 using namespace karven::test;
@@ -168,35 +167,22 @@ TEST_F(ButtonEditingTest, AnOccupiedButtonLosesItsProductAndNoOneElseKeepsTheRep
 
 TEST_F(ButtonEditingTest, AFailedMoveLeavesRowsAndFilesAsTheyWere)
 {
-    // Each gets the picture folder.
-    const struct
-    {
-        const char* name;
-        std::function<void(const QString&)> block;
-        bool needsPermissions;
-    } cases[] = {
-        {"read-only folder",
-         [](const QString& pictures) {
-             QFile::setPermissions(pictures, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
-         },
-         true},
-        {"a folder in the way",
-         [](const QString& pictures) { QDir().mkpath(QDir(pictures).filePath(QStringLiteral("buton40.jpg"))); }, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.needsPermissions && geteuid() == 0)
-            continue; // the superuser writes into any folder
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only folder" : "a folder in the way");
         QDir(file(QStringLiteral("RESIMLER"))).removeRecursively();
         m_database.exec(QStringLiteral("DELETE FROM Urunler"));
         writeFile(QStringLiteral("RESIMLER/buton12.jpg"), "12");
         const qint64 holder = product(QStringLiteral("BİRİNCİ"), QStringLiteral("40"), {}, QStringLiteral("clRed"));
         const qint64 moved = product(QStringLiteral("İKİNCİ"), QStringLiteral("12"),
                                      QStringLiteral("RESIMLER/buton12.jpg"), QStringLiteral("clLime"));
-        c.block(file(QStringLiteral("RESIMLER")));
+        std::optional<ReadOnlyPath> locked;
+        if (readOnly)
+            locked.emplace(file(QStringLiteral("RESIMLER")));
+        else
+            QDir().mkpath(file(QStringLiteral("RESIMLER/buton40.jpg")));
 
         const QuickSaleButtonEditing::Assignment done = editing().assign(moved, 40);
-        QFile::setPermissions(file(QStringLiteral("RESIMLER")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        locked.reset();
         EXPECT_FALSE(done.ok);
         EXPECT_TRUE(done.error.startsWith(kFileFailure)) << done.error.toStdString();
         expectFields(fields(holder), "40", "", "clRed");

@@ -120,7 +120,8 @@ TEST_F(ButtonMenuTest, PictureItemsPutAndTakeTheButtonsPicture)
     prompt().setNextFileName(chosen);
     choose(37, "R1");
     EXPECT_EQ(prompt().shown().last().title, QStringLiteral("RESİM SEÇ"));
-    ASSERT_TRUE(button(37)->hasPicture());
+    // Read in the background.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(37)->hasPicture(); }, 5000));
     EXPECT_EQ(button(37)->picture().size(), QSize(179, 89));
     EXPECT_EQ(stored(QStringLiteral("URUN_RESIM"), QStringLiteral("KEK")), QStringLiteral("RESIMLER/buton37.PNG"));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("RESIMLER/buton37.PNG"))));
