@@ -53,7 +53,7 @@ TFormURUN_LISTESI* TFormURUN_LISTESI::open(const QSqlDatabase& db, Mode mode, QW
 void TFormURUN_LISTESI::setMode(Mode mode)
 {
     m_mode = mode;
-    if (mode != Mode::None)
+    if (mode == Mode::Sale || mode == Mode::CatalogueEdit)
         lockOpener();
 }
 

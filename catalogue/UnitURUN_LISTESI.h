@@ -21,6 +21,7 @@ public:
         None,
         Sale,          // URUNSATIS: opened by the sale screen, which stays disabled while the list is open
         CatalogueEdit, // URUNEKLE: opened by the stock entry window, which stays disabled while the list is open
+        Button, // hizlibutodangeldi: opened for the quick-sale button hizlibutonNo; the sale screen stays enabled
     };
 
     // Created for opener (it goes with it), not yet shown.
@@ -35,6 +36,10 @@ public:
     Mode mode() const { return m_mode; }
     bool URUNSATIS() const { return m_mode == Mode::Sale; }
     bool URUNEKLE() const { return m_mode == Mode::CatalogueEdit; }
+    bool hizlibutodangeldi() const { return m_mode == Mode::Button; }
+    // The button a list in button mode puts the chosen product on.
+    int hizlibutonNo() const { return m_buttonNumber; }
+    void setButtonNumber(int number) { m_buttonNumber = number; }
 
     ProductListModel* model() const;
 
@@ -51,6 +56,7 @@ protected:
 
 private:
     Mode m_mode = Mode::None;
+    int m_buttonNumber = 0;
 };
 
 } // namespace karven

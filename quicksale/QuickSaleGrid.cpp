@@ -254,6 +254,18 @@ void QuickSaleGrid::clearPicture(int number)
     }
 }
 
+void QuickSaleGrid::showPicture(int number, const QString& path)
+{
+    QuickSaleButton* target = button(number);
+    if (!target)
+        return;
+    // A picture read before shows at once; the new file follows from the cache (pictureRead).
+    m_picturePaths[buttonIndex(number)] = path;
+    const QImage picture = m_pictures.picture(path);
+    if (!picture.isNull())
+        target->setPicture(picture, path);
+}
+
 void QuickSaleGrid::relabelAll(const std::vector<QuickSaleButtonProduct>& products, QuickSalePriceMode mode)
 {
     m_priceMode = mode;

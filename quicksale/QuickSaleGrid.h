@@ -72,6 +72,9 @@ public:
     void clearButton(int number);
     void blankCaption(int number);
     void clearPicture(int number);
+    // The picture file at path (resolved) on button number, once read; a file that does not read leaves the
+    // picture.
+    void showPicture(int number, const QString& path);
     // Rewrites the captions of the buttons that carry a product, with the price of mode; nothing else.
     void relabelAll(const std::vector<QuickSaleButtonProduct>& products, QuickSalePriceMode mode);
     bool relabel(const QSqlDatabase& db, QuickSalePriceMode mode, QString* error = nullptr);

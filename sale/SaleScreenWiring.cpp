@@ -3,6 +3,7 @@
 #include "catalogue/UnitCARI_LISTESI.h"
 #include "catalogue/UnitURUN_LISTESI.h"
 #include "platform/ui/Guarded.h"
+#include "sale/QuickSaleButtonMenu.h"
 #include "sale/UnitBeklemeyeAl.h"
 #include "sale/UnitFiyatGor.h"
 #include "sale/UnitFiyatlaSat.h"
@@ -169,6 +170,7 @@ void connectSaleScreenWindows(TFormUrunSatis& screen)
     openers.freePriceSale = [s] { W::openFreePriceSale(*s); };
     openers.keyboard = [s](const QString& box) { W::openKeyboard(*s, box); };
     openers.showPrice = [s](const QString& name, Currency price) { W::showPrice(*s, name, price); };
+    connectQuickSaleButtonMenu(screen);
 }
 
 } // namespace karven

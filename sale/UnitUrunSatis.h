@@ -37,6 +37,8 @@ class TFormUrunSatis : public QWidget
     Q_OBJECT
     // Connects the windows opened from this screen to its boxes and handlers (SaleScreenWiring.cpp).
     friend class SaleScreenWiring;
+    // The quick-sale button menu's handlers (QuickSaleButtonMenu.cpp).
+    friend class QuickSaleButtonMenu;
 
 public:
     // Builds the whole screen on db for the primary screen's size (the construction, FormCreate). Nothing

@@ -21,6 +21,7 @@
 #include "platform/ui/ProgramIcon.h"
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
+#include "quicksale/UnitURUN_RENK_DEGISTIRME.h"
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitUrunSatis.h"
@@ -516,9 +517,23 @@ void TMdiForm::MenuCikisClick()
 
 void TMdiForm::R3Click()
 {
-    // The colour editor learns the tile number from butonAdiRENK and shows the chosen colour on that tile.
-    QWidget* editor = comingDialog(QStringLiteral("FormRENK_DEGISTIRME"), R3->text());
-    openDialog(editor);
+    // butonAdiRENK names the tile whose menu was opened; the editor shows each pick on that tile.
+    bool numeric = false;
+    const int tile = m_butonAdiRENK.toInt(&numeric);
+    if (!numeric || tile < 0 || tile >= kHomeTileCount)
+        return;
+    QWidget* panel = sPanel.at(tile);
+    const QPointer<QWidget> target(panel);
+    QWidget* editor = TFormRENK_DEGISTIRME::open(
+        Database::connection(), TFormRENK_DEGISTIRME::Mode::Tile, tile, panel->palette().color(QPalette::Window),
+        [target](const QColor& colour) {
+            if (!target)
+                return;
+            QPalette palette = target->palette();
+            palette.setColor(QPalette::Window, colour);
+            target->setPalette(palette);
+        },
+        this);
     editor->move(m_layout.colourEditorLeft, editor->y());
 }
 

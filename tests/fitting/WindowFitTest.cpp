@@ -41,6 +41,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -280,6 +281,19 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          [](Till& till) {
              till.press(QStringLiteral("sSpeedButton15"));
              return Till::window(QStringLiteral("FormURUN_LISTESI"));
+         }},
+        {"ButtonColourEditor",
+         [](Till& till) {
+             if (QWidget* button = till.part(till.saleScreen.get(), QStringLiteral("Label2")))
+                 QTest::mouseClick(button, Qt::RightButton);
+             if (auto* menu = till.part<QMenu>(till.saleScreen.get(), QStringLiteral("PopupMenu2"))) {
+                 menu->hide();
+                 for (QAction* item : menu->actions()) {
+                     if (item->objectName() == QLatin1String("B1"))
+                         item->trigger();
+                 }
+             }
+             return Till::window(QStringLiteral("FormRENK_DEGISTIRME"));
          }},
         {"CustomerList",
          [](Till& till) {

@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/HomeTileButton.h"
 #include "platform/ui/ProgramIcon.h"
+#include "quicksale/HexaColorPicker.h"
 #include "shell/Mdiunit.h"
 #include "shell/PlaceholderWindow.h"
 #include "shell/logic/DatabaseConnection.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
@@ -233,6 +235,47 @@ TEST_F(MainWindowTest, RightClickOrLongPressAsksForTheTileColourMenu)
     EXPECT_EQ(window->butonAdiRENK(), QStringLiteral("3"));
     EXPECT_TRUE(tilesVisible(window));
     menu->close();
+}
+
+TEST_F(MainWindowTest, TileColourEditorShowsEachPickAndStoresOnlyOnSave)
+{
+    TMdiForm* window = open();
+    const QColor before = tile(window, 7)->palette().color(QPalette::Window);
+    const auto openEditor = [&]() -> HexaColorPicker* {
+        QTest::mouseClick(tileButton(window, 7), Qt::RightButton);
+        auto* menu = part<QMenu>(window, QStringLiteral("PopupMenu1"));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().first()).center());
+        QWidget* editor = topLevel("FormRENK_DEGISTIRME");
+        return editor ? part<HexaColorPicker>(editor, QStringLiteral("ColorBox1")) : nullptr;
+    };
+    const auto pickRed = [](HexaColorPicker* picker) {
+        picker->intensitySlider()->setValue(255);
+        for (const HexaColorPicker::Cell& cell : picker->cells()) {
+            if (cell.colour == QColor(255, 0, 0))
+                QTest::mouseClick(picker, Qt::LeftButton, {}, cell.centre.toPoint());
+        }
+    };
+
+    HexaColorPicker* picker = openEditor();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->selectedColor(), before);
+    pickRed(picker);
+    EXPECT_EQ(tile(window, 7)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    picker->window()->close();
+    flushDeletes();
+    EXPECT_EQ(tile(window, 7)->palette().color(QPalette::Window), before);
+    EXPECT_TRUE(window->isEnabled());
+
+    picker = openEditor();
+    ASSERT_NE(picker, nullptr);
+    pickRed(picker);
+    QTest::mouseClick(part<QPushButton>(picker->window(), QStringLiteral("BitBtn1")), Qt::LeftButton);
+    flushDeletes();
+    EXPECT_EQ(testPrompt().texts().last(), QStringLiteral("İşleminiz başarıyla gerçekleştirilmiştir."));
+    EXPECT_EQ(ProgramDatabase::scalar(QStringLiteral("SELECT BUTON7 FROM ANASAYFABUTONLAR WHERE no = 1")).toString(),
+              QStringLiteral("clRed"));
+    EXPECT_EQ(tile(window, 7)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_TRUE(window->isEnabled());
 }
 
 TEST_F(MainWindowTest, DaySummaryWithoutSalesTodaySaysSoAndOpensNothing)
