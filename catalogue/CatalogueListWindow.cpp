@@ -183,7 +183,7 @@ void CatalogueListWindow::lockOpener()
 
 void CatalogueListWindow::showLoadError()
 {
-    prompt().error(m_model->lastError(), QStringLiteral("KARVEN"), this);
+    prompt().error(m_model->lastError(), this);
 }
 
 const CatalogueEntry* CatalogueListWindow::currentEntry() const
@@ -228,7 +228,7 @@ void CatalogueListWindow::DBGrid1DblClick()
     if (!entry)
         return;
     if (const std::optional<QString> refusal = loadRefusal(m_list, entry->name)) {
-        prompt().information(*refusal, QStringLiteral("KARVEN"), this);
+        prompt().information(*refusal, this);
         return;
     }
     kategoriAdi->setText(entry->name);
@@ -247,18 +247,18 @@ void CatalogueListWindow::kaydetClick()
                                               kategoriKDVorani ? kategoriKDVorani->text() : QString(), updating);
     switch (save.outcome) {
     case EntrySave::Outcome::Refused:
-        prompt().information(save.message, QStringLiteral("KARVEN"), this);
+        prompt().information(save.message, this);
         if (save.focus == EntrySave::Field::Name)
             kategoriAdi->setFocus();
         else if (save.focus == EntrySave::Field::VatRate && kategoriKDVorani)
             kategoriKDVorani->setFocus();
         return;
     case EntrySave::Outcome::Failed:
-        prompt().error(save.message, QStringLiteral("KARVEN"), this);
+        prompt().error(save.message, this);
         return;
     case EntrySave::Outcome::Gone:
         // The typed values stay; "Kaydet" would now add them as a new entry.
-        prompt().information(save.message, QStringLiteral("KARVEN"), this);
+        prompt().information(save.message, this);
         kaydet->setText(Insert);
         GrupNoGizli.clear();
         if (!m_model->reload())
@@ -266,7 +266,7 @@ void CatalogueListWindow::kaydetClick()
         selectFirstRow();
         return;
     case EntrySave::Outcome::Saved:
-        prompt().information(save.message, QStringLiteral("KARVEN"), this);
+        prompt().information(save.message, this);
         if (!m_model->reload())
             showLoadError();
         selectFirstRow();
@@ -292,9 +292,9 @@ void CatalogueListWindow::silClick()
         return;
     const EntryDelete outcome = deleteCatalogueEntry(m_db, m_list, entry->key);
     if (outcome.failed)
-        prompt().error(outcome.message, QStringLiteral("KARVEN"), this);
+        prompt().error(outcome.message, this);
     else if (!outcome.message.isEmpty())
-        prompt().information(outcome.message, QStringLiteral("KARVEN"), this);
+        prompt().information(outcome.message, this);
     if (outcome.failed || !outcome.message.isEmpty())
         return;
     const int row = DBGrid1->currentIndex().row();

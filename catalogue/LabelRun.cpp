@@ -13,14 +13,14 @@ void labelRun(const QList<Product>& products, const QString& templateFile, QWidg
 {
     QString error;
     if (!templateFile.isEmpty() && !LabelLayout::loadFile(templateFile, &error))
-        prompt().warning(error, QStringLiteral("KARVEN"), parent);
+        prompt().warning(error, parent);
 
     const QString printer = labelPrinterName();
     error.clear();
     if (printer.isEmpty()) {
-        prompt().information(QStringLiteral("AYARLARDAN BARKOD YAZICISINI SEÇİNİZ."), QStringLiteral("KARVEN"), parent);
+        prompt().information(QStringLiteral("AYARLARDAN BARKOD YAZICISINI SEÇİNİZ."), parent);
         if (!ReportPreview::preview(LabelLayout::current(), labelData(products), QString(), parent, &error))
-            prompt().error(error, QStringLiteral("KARVEN"), parent);
+            prompt().error(error, parent);
         return;
     }
     const QList<QList<Product>> jobs = [&] {
@@ -33,7 +33,7 @@ void labelRun(const QList<Product>& products, const QString& templateFile, QWidg
     }();
     for (const QList<Product>& job : jobs) {
         if (!printReport(LabelLayout::current(), labelData(job), printer, &error)) {
-            prompt().error(error, QStringLiteral("KARVEN"), parent);
+            prompt().error(error, parent);
             return;
         }
     }

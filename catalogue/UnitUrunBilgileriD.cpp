@@ -42,7 +42,6 @@ namespace karven {
 
 namespace {
 
-const QString Title = QStringLiteral("KARVEN");
 constexpr quint32 GradientInactiveCaption = 0xFF000000u | 28;
 
 QFont arial(int pixelSize, bool bold = false)
@@ -257,13 +256,13 @@ void TformUrunBilgileriD::fillChoosers()
     fillSorted(ComboBox2, store.colourNames(&error));
     fillSorted(ComboKategoriler, store.groupNames(&error));
     if (!error.isEmpty())
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
 }
 
 void TformUrunBilgileriD::showListing(const ProductListing& listing)
 {
     if (!m_model->show(listing))
-        prompt().error(m_model->lastError(), Title, this);
+        prompt().error(m_model->lastError(), this);
     makeCurrent(0);
 }
 
@@ -277,7 +276,7 @@ void TformUrunBilgileriD::makeCurrent(int row)
 void TformUrunBilgileriD::reloadAt(qint64 urunNo, int row)
 {
     if (!m_model->reload())
-        prompt().error(m_model->lastError(), Title, this);
+        prompt().error(m_model->lastError(), this);
     for (int r = 0; r < m_model->rowCount(); ++r) {
         if (m_model->product(r).UrunNo == urunNo) {
             makeCurrent(r);
@@ -354,7 +353,7 @@ void TformUrunBilgileriD::seriNumarasiKeyDown(int key)
     showListing(listing);
     if (hasProducts())
         return;
-    prompt().information(BarcodeNotFound, Title, this);
+    prompt().information(BarcodeNotFound, this);
     listing.narrowing = ProductListing::Narrowing::None;
     showListing(listing);
 }
@@ -405,7 +404,7 @@ void TformUrunBilgileriD::ekleClick()
     const QString typed = birimMiktari->text();
     const StockAddition addition = readStockAddition(typed);
     if (!addition.refusal.isEmpty()) {
-        prompt().error(addition.refusal, Title, this);
+        prompt().error(addition.refusal, this);
         return;
     }
     if (!addition.quantity || !hasProducts() || currentRow() < 0)
@@ -416,7 +415,7 @@ void TformUrunBilgileriD::ekleClick()
     const qint64 urunNo = m_model->product(row).UrunNo;
     QString error;
     if (!ProductStore(m_db).addStock(urunNo, *addition.quantity, &error))
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
     reloadAt(urunNo, row);
 }
 
@@ -433,7 +432,7 @@ void TformUrunBilgileriD::BitBtn1Click()
     const int row = currentRow();
     QString error;
     if (!ProductStore(m_db).remove(m_model->product(row).UrunNo, &error))
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
     reloadAt(0, row);
     urunAdi->setFocus();
 }
@@ -453,7 +452,7 @@ bool TformUrunBilgileriD::BitBtn5Click()
     ProductListing::Attributes attributes{ComboKategoriler->currentText(), ComboBox1->currentText(),
                                           ComboBox2->currentText(), Edit1->text(), Edit2->text()};
     if (attributes.isEmpty()) {
-        prompt().information(FilterNeedsAValue, Title, this);
+        prompt().information(FilterNeedsAValue, this);
         return false;
     }
     ProductListing listing = m_model->listing();
@@ -472,12 +471,12 @@ void TformUrunBilgileriD::BitBtn6Click()
     const QList<Product> products = ProductStore(m_db).listing(listing, &error);
     const std::optional<ShopInfo> shop = ShopStore(m_db).shop(&error);
     if (!error.isEmpty()) {
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
         return;
     }
     const ReportData data = inventoryReportData(products, shop ? shop->UreticiAdi : QString());
     if (!ReportPreview::preview(inventoryReport(), data, QString(), this, &error))
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
 }
 
 // ---- labels, Excel, keyboard, close
@@ -499,7 +498,7 @@ void TformUrunBilgileriD::BitBtn2Click()
             products << *p;
     }
     if (!error.isEmpty()) {
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
         return;
     }
     if (!products.isEmpty())
