@@ -102,26 +102,47 @@ void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     FittingItemDelegate::paint(painter, cell, index);
 }
 
-void setUpPickerGrid(QTableView* grid, int screenWidth, const QList<int>& shares)
+void setUpListGrid(QTableView* grid, const QList<int>& widths, const ListGridLook& look)
 {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    if (look.severalRows) {
+        grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    } else {
+        grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    }
     grid->setTabKeyNavigation(true);
     grid->verticalHeader()->hide();
     grid->setItemDelegate(new PickerRowDelegate(grid));
-    grid->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: %1; }").arg(toQColor(Highlight).name()));
+    QString headerStyle =
+        QStringLiteral("QHeaderView::section { background-color: %1;").arg(toQColor(Highlight).name());
+    if (look.titleColour.isValid())
+        headerStyle += QStringLiteral(" color: %1;").arg(look.titleColour.name());
+    grid->horizontalHeader()->setStyleSheet(headerStyle + QStringLiteral(" }"));
     QFont title = grid->horizontalHeader()->font();
     title.setFamily(QStringLiteral("Arial"));
     title.setBold(true);
-    title.setPointSize(std::max(1, pickerTitlePointSize(screenWidth)));
+    title.setPointSize(std::max(1, look.titlePoints));
     grid->horizontalHeader()->setFont(title);
-    const QList<int> widths = pickerColumnWidths(grid->width(), shares);
-    for (int column = 0; column < widths.size(); ++column)
-        grid->setColumnWidth(column, widths.at(column));
+    if (look.cellPoints > 0) {
+        QFont cells = grid->font();
+        cells.setFamily(QStringLiteral("Arial"));
+        cells.setPointSize(look.cellPoints);
+        grid->setFont(cells);
+    }
+    qsizetype next = 0;
+    for (int column = 0; column < grid->model()->columnCount() && next < widths.size(); ++column) {
+        if (!grid->isColumnHidden(column))
+            grid->setColumnWidth(column, widths.at(next++));
+    }
     fitHeaderTitles(grid->horizontalHeader());
     grid->viewport()->installEventFilter(new WheelRows(grid));
+}
+
+void setUpPickerGrid(QTableView* grid, int screenWidth, const QList<int>& shares)
+{
+    setUpListGrid(grid, pickerColumnWidths(grid->width(), shares), {pickerTitlePointSize(screenWidth)});
 }
 
 void moveCurrentRow(QTableView* grid, int rows)
@@ -137,7 +158,12 @@ void moveCurrentRow(QTableView* grid, int rows)
     if (target < 0)
         return;
     const int column = std::max(0, grid->currentIndex().column());
-    grid->setCurrentIndex(model->index(target, column));
+    const QModelIndex index = model->index(target, column);
+    // A grid of several selected rows keeps its selection: only the current row moves.
+    if (grid->selectionMode() == QAbstractItemView::ExtendedSelection)
+        grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    else
+        grid->setCurrentIndex(index);
     grid->viewport()->update();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/ClickLabel.h"
 #include "platform/ui/TextFitting.h"
 
+#include <QColor>
 #include <QFont>
 #include <QLabel>
 #include <QList>
@@ -32,9 +33,22 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-// Read-only list grid: whole-row choice by double-click, the row look above, column widths as shares of the
-// grid's width, title fonts from the screen width, and the wheel moving the current row by the system's
-// wheel-scroll-lines setting per notch.
+// How a read-only list grid looks beyond the row look above.
+struct ListGridLook
+{
+    int titlePoints = 0;      // bold Arial titles of this size
+    int cellPoints = 0;       // 0: the cells keep the grid's font
+    QColor titleColour;       // invalid: the style's
+    bool severalRows = false; // whole rows, and several of them may be selected
+};
+
+// Read-only list grid: the row look above, the titles on 0xFFA851, the given column widths (in column order,
+// hidden columns skipped), and the wheel moving the current row by the system's wheel-scroll-lines setting per
+// notch.
+void setUpListGrid(QTableView* grid, const QList<int>& widths, const ListGridLook& look);
+
+// The pickers' grid: one cell at a time, column widths as shares of the grid's width, title fonts from the
+// screen width.
 void setUpPickerGrid(QTableView* grid, int screenWidth, const QList<int>& shares);
 
 // Moves the grid's current row by rows (negative: towards the first row), staying inside the list.

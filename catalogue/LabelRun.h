@@ -9,9 +9,13 @@ class QWidget;
 
 namespace karven {
 
-// The label run: prints one label per product on the label printer chosen in the settings, with the layout
-// file templateFile when one is given (else the layout in force). Without a label printer it says so and
-// shows the labels in the report preview. Failures are shown to the user.
+// The label run: the labels of the products on the label printer chosen in the settings, with the layout file
+// templateFile when one is given (else the layout in force). Without a label printer it says so once and shows
+// all the labels in one report preview. Failures are shown to the user.
+//
+// runLabelPrint prints the products as one job; runLabelPrintEach as one job per product, in order, and stops at
+// the first job that fails.
 void runLabelPrint(const QList<Product>& products, const QString& templateFile, QWidget* parent);
+void runLabelPrintEach(const QList<Product>& products, const QString& templateFile, QWidget* parent);
 
 } // namespace karven

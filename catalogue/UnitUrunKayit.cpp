@@ -2,9 +2,13 @@
 
 #include "catalogue/CatalogueWidgets.h"
 #include "catalogue/LabelRun.h"
+#include "catalogue/UnitBedenler.h"
+#include "catalogue/UnitKategoriBilgileriD.h"
+#include "catalogue/UnitRenkler.h"
 #include "catalogue/UnitURUN_LISTESI.h"
 #include "catalogue/logic/BarcodeCounter.h"
 #include "catalogue/logic/CatalogueLayout.h"
+#include "data/CatalogueListStore.h"
 #include "data/CatalogueStore.h"
 #include "platform/ColourText.h"
 #include "platform/ExternalProgram.h"
@@ -30,7 +34,6 @@ namespace {
 
 const QString SaveNew = QStringLiteral("KAYDET");
 const QString SaveUpdate = QStringLiteral("GÜNCELLE");
-const QString WeighedGroup = QStringLiteral("Terazili Ürün Grubu");
 constexpr quint32 PanelColour = 0xC56F21;
 constexpr quint32 Red = 0x0000FF;
 
@@ -511,17 +514,18 @@ void TFormUrunKayit::Button3Click()
 
 void TFormUrunKayit::BitBtn1Click()
 {
-    prompt().information(QStringLiteral("Grup ekleme ve listeleme penceresi henüz hazır değil."), this);
+    auto* editor = TformKategoriBilgileriD::open(m_db, TformKategoriBilgileriD::Opener::StockEntry, this);
+    connectGuarded(editor, &CatalogueListWindow::closed, this, [this] { rebuildGroupList(); });
 }
 
 void TFormUrunKayit::BitBtn6Click()
 {
-    prompt().information(QStringLiteral("Beden ekleme ve listeleme penceresi henüz hazır değil."), this);
+    connectGuarded(TFormBedenler::open(m_db, this), &CatalogueListWindow::closed, this, [this] { rebuildSizeList(); });
 }
 
 void TFormUrunKayit::BitBtn7Click()
 {
-    prompt().information(QStringLiteral("Renk ekleme ve listeleme penceresi henüz hazır değil."), this);
+    connectGuarded(TFormRenkler::open(m_db, this), &CatalogueListWindow::closed, this, [this] { rebuildColourList(); });
 }
 
 void TFormUrunKayit::BitBtn5Click()
@@ -547,7 +551,7 @@ void TFormUrunKayit::BitBtn3Click()
 
 void TFormUrunKayit::BitBtn2Click()
 {
-    selectEntry(ComboKategoriler, WeighedGroup);
+    selectEntry(ComboKategoriler, WeighedGoodsGroup);
     if (ComboKategoriler->currentIndex() < 0) {
         prompt().information(QStringLiteral("Lütfen Önce \"Terazili Ürün Grubu\" Adında bir Grup Oluşturunuz."), this);
         return;

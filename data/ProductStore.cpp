@@ -11,7 +11,8 @@ const QString Columns = QStringLiteral(
     "StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati, BarkodFiyat2, GrupAdi, URUN_RESIM, HIZLIBUTON_NO, "
     "BUTON_RENK, BirimSatisFiyati2, \"LIMIT\", marka, model, renk, beden");
 
-Product readProduct(const QSqlQuery& q)
+// A row of a query over Columns: a QSqlQuery on it or a QSqlRecord of it.
+template <typename Row> Product readProduct(const Row& q)
 {
     Product p;
     p.UrunNo = q.value(0).toLongLong();
@@ -76,7 +77,98 @@ const QString WrittenColumns = QStringLiteral(
 // The button filter repeats the unique index's condition so that the index serves it.
 const QString ButtonWhere = QStringLiteral("HIZLIBUTON_NO = ? AND HIZLIBUTON_NO <> ''");
 
+struct Condition
+{
+    QStringList clauses;
+    QVariantList values;
+
+    void add(const QString& clause, const QVariant& value)
+    {
+        clauses << clause;
+        values << value;
+    }
+    QString where() const
+    {
+        return clauses.isEmpty() ? QString() : QStringLiteral(" WHERE ") + clauses.join(QStringLiteral(" AND "));
+    }
+};
+
+Condition listingCondition(const ProductListing& listing)
+{
+    Condition c;
+    switch (listing.base) {
+    case ProductListing::Base::All:
+        break;
+    case ProductListing::Base::NameStartsWith:
+        if (!listing.nameStart.isEmpty())
+            c.add(sql::likeClause(QStringLiteral("UrunAdi")),
+                  sql::likePattern(listing.nameStart, sql::NameMatch::StartsWith));
+        break;
+    case ProductListing::Base::Attributes: {
+        const ProductListing::Attributes& a = listing.attributes;
+        const std::pair<const char*, const QString*> patterns[] = {
+            {"GrupAdi", &a.group}, {"beden", &a.size}, {"renk", &a.colour}, {"marka", &a.brand}, {"model", &a.model}};
+        for (const auto& [column, pattern] : patterns) {
+            if (!pattern->isEmpty())
+                c.add(QString::fromLatin1(column) + QStringLiteral(" LIKE ?"), *pattern);
+        }
+        break;
+    }
+    }
+    switch (listing.narrowing) {
+    case ProductListing::Narrowing::None:
+        break;
+    case ProductListing::Narrowing::Barcode:
+        c.add(QStringLiteral("SeriNumarasi = ?"), listing.narrowedTo);
+        break;
+    case ProductListing::Narrowing::Group:
+        c.add(QStringLiteral("GrupAdi = ?"), listing.narrowedTo);
+        break;
+    }
+    return c;
+}
+
+QString listingSql(const ProductListing& listing, const Condition& condition)
+{
+    const QString order = listing.order == ProductListing::Order::ByGroupThenName
+                              ? QStringLiteral("GrupAdi COLLATE TURKCE, ") + NameOrder
+                              : NameOrder;
+    return QStringLiteral("SELECT %1 FROM Urunler%2 ORDER BY %3").arg(Columns, condition.where(), order);
+}
+
 } // namespace
+
+bool ProductListing::Attributes::isEmpty() const
+{
+    return group.isEmpty() && size.isEmpty() && colour.isEmpty() && brand.isEmpty() && model.isEmpty();
+}
+
+QSqlQuery ProductStore::listingQuery(const ProductListing& listing, QString* error) const
+{
+    // Not forward-only: a list model moves back and forth over the rows it has fetched.
+    const Condition condition = listingCondition(listing);
+    QSqlQuery q(m_db);
+    sql::exec(q, listingSql(listing, condition), condition.values, error);
+    return q;
+}
+
+QList<Product> ProductStore::listing(const ProductListing& listing, QString* error) const
+{
+    const Condition condition = listingCondition(listing);
+    QList<Product> products;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!sql::exec(q, listingSql(listing, condition), condition.values, error))
+        return products;
+    while (q.next())
+        products << readProduct(q);
+    return products;
+}
+
+Product ProductStore::fromRecord(const QSqlRecord& record)
+{
+    return readProduct(record);
+}
 
 std::optional<Product> ProductStore::first(const QString& where, const QVariantList& values, QString* error) const
 {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,36 @@ struct ProductPrices
     Currency BirimSatisFiyati2;
 };
 
+// What the product browser lists: every product, the products whose name starts with a text, or those whose
+// group, size, colour, brand and model match the filter's patterns; on top of each, perhaps only the products
+// with one exact barcode or one group name. In Turkish name order, or by group and then name for the report.
+struct ProductListing
+{
+    enum class Base { All, NameStartsWith, Attributes };
+    enum class Narrowing { None, Barcode, Group };
+    enum class Order { ByName, ByGroupThenName };
+
+    // LIKE patterns as typed ("%" and "_" act as wildcards; no wildcard is added): a product matches when its
+    // column matches every pattern given; an empty one sets no condition, and a product whose column is empty
+    // never matches one that is set.
+    struct Attributes
+    {
+        QString group; // GrupAdi
+        QString size;  // beden
+        QString colour;
+        QString brand;
+        QString model;
+        bool isEmpty() const;
+    };
+
+    Base base = Base::All;
+    QString nameStart;
+    Attributes attributes;
+    Narrowing narrowing = Narrowing::None;
+    QString narrowedTo; // the barcode or the group name, compared exactly
+    Order order = Order::ByName;
+};
+
 // Products. Reads return nothing when no row matches; a read that fails also sets *error. Where two products
 // match, the older one (lower UrunNo) is taken.
 class ProductStore
@@ -78,6 +109,13 @@ public:
     // name index gives them in order without sorting the catalogue). Not active when the query fails.
     QSqlQuery searchByNameQuery(const QString& text, sql::NameMatch match = sql::NameMatch::Contains,
                                 QString* error = nullptr) const;
+    // The products of a listing, as an open query whose columns are those of Product in order, for a list model
+    // that fetches its rows lazily (fromRecord reads one); and the same rows read at once.
+    QSqlQuery listingQuery(const ProductListing& listing, QString* error = nullptr) const;
+    QList<Product> listing(const ProductListing& listing, QString* error = nullptr) const;
+    // A row of a query made here.
+    static Product fromRecord(const QSqlRecord& record);
+
     // All product names in Turkish order, duplicates once.
     QStringList allNames(QString* error = nullptr) const;
 

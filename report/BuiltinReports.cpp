@@ -494,6 +494,9 @@ ReportTemplate inventoryReport()
         summary.append(reportText({111, top, 40, 5}, expected.at(i).first, pixelsFromPoints(8), true));
         summary.append(reportText({151, top, 3, 5}, QStringLiteral(":"), pixelsFromPoints(8), true));
         ReportObject value = moneyText({154, top, 34, 5}, expected.at(i).second, pixelsFromPoints(10), true);
+        // The product count is a whole number, not an amount.
+        if (i == expected.size() - 1)
+            value.format.clear();
         value.color = Qt::red;
         summary.append(value);
     }

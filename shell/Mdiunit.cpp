@@ -1,5 +1,7 @@
 #include "shell/Mdiunit.h"
 
+#include "catalogue/UnitKategoriBilgileriD.h"
+#include "catalogue/UnitUrunBilgileriD.h"
 #include "catalogue/UnitUrunKayit.h"
 #include "customers/UnitAylikOdemeler.h"
 #include "customers/UnitMasrafGiderler.h"
@@ -410,11 +412,17 @@ void TMdiForm::openDialog(QWidget* window)
 
 void TMdiForm::MenuYeniUrunClick()
 {
+    openStockEntry();
+}
+
+TFormUrunKayit* TMdiForm::openStockEntry()
+{
     auto* window = new TFormUrunKayit(Database::connection());
     connect(window, &TFormUrunKayit::homeTilesWanted, this, [this] { showTiles(); });
     // Closed after editing a product the product browser handed over: the browser opens again.
     connectGuarded(window, &TFormUrunKayit::productBrowserWanted, this, [this] { menuUrunBilgileriDClick(); });
     openBackOffice(window);
+    return window;
 }
 
 void TMdiForm::MenuYeniMusteriClick()
@@ -434,7 +442,15 @@ void TMdiForm::MenuUrunSatisIptaliClick()
 
 void TMdiForm::menuUrunBilgileriDClick()
 {
-    openBackOffice(comingWindow(QStringLiteral("formUrunBilgileriD"), windowTitleOf(m_layout, 4)));
+    auto* browser = new TformUrunBilgileriD(Database::connection());
+    // "Düzenle": the stock entry window opens first, so the tiles stay hidden when the browser closes.
+    connectGuarded(browser, &TformUrunBilgileriD::editWanted, this, [this](qint64 urunNo) {
+        TFormUrunKayit* form = openStockEntry();
+        form->DUZENLEDENGELDI = true;
+        if (urunNo != 0)
+            form->loadForEdit(urunNo);
+    });
+    openBackOffice(browser);
 }
 
 void TMdiForm::MenuTumSatislarClick()
@@ -506,7 +522,7 @@ void TMdiForm::MenuSatisAyrintilariClick()
 
 void TMdiForm::sSpeedButton14Click()
 {
-    openDialog(comingDialog(QStringLiteral("formKategoriBilgileriD"), windowTitleOf(m_layout, 14)));
+    TformKategoriBilgileriD::open(Database::connection(), TformKategoriBilgileriD::Opener::MainWindow, this);
 }
 
 void TMdiForm::MenuCikisClick()

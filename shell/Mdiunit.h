@@ -26,6 +26,7 @@ namespace karven {
 class HomeTileButton;
 class PictureLoader;
 class TBaglantiEditoru;
+class TFormUrunKayit;
 class TFormUrunSatis;
 
 // The main window: a frameless, maximised frame with the sixteen home tiles over a background picture. The
@@ -115,6 +116,7 @@ protected:
 
 private:
     void FormCreate();
+    TFormUrunKayit* openStockEntry();
     void buildTiles();
     void loadBackgroundPicture(const QString& path);
     void applyTileColours();

@@ -24,4 +24,19 @@ int pickerTitlePointSize(int screenWidth)
     return proportional(screenWidth, 8, 1000);
 }
 
+int productBrowserShift(int screenWidth)
+{
+    return screenWidth > 1152 ? proportional(screenWidth, 1, 33) : 0;
+}
+
+int productBrowserTitlePoints(int screenWidth)
+{
+    return proportional(screenWidth, 11, 1000);
+}
+
+int productBrowserCellPoints(int screenWidth)
+{
+    return proportional(screenWidth, 9, 1000);
+}
+
 } // namespace karven

@@ -25,4 +25,15 @@ inline const QList<int> customerListShares = {805, 2788, 1470, 3092, 1528};
 // Design width by which both picker windows scale themselves.
 inline constexpr int pickerDesignWidth = 1117;
 
+// The product browser scales itself by screen width / 1077 (not its design width of 1087).
+inline constexpr int productBrowserScaleWidth = 1077;
+// Its shown columns' shares of the grid's width, in the grid's order (S.No to Model).
+inline const QList<int> productBrowserShares = {436, 2976, 1121, 1289, 783, 1051, 1091, 952, 1696, 1696, 1696, 1696};
+
+// On screens wider than 1152 pixels the browser's controls move right by 1/33 of the screen width.
+int productBrowserShift(int screenWidth);
+// Point sizes of the browser grid's column titles (screen width × 11 / 1000) and cells (× 9 / 1000).
+int productBrowserTitlePoints(int screenWidth);
+int productBrowserCellPoints(int screenWidth);
+
 } // namespace karven

@@ -17,9 +17,12 @@ LargestShop::LargestShop()
          {productNumber - 1, productName2, QStringLiteral("27000019"), raw(QStringLiteral("12345.678")),
           raw(QStringLiteral("9999.99")), raw(QStringLiteral("9999.99")), raw(QStringLiteral("9999.99")), groupName,
           QStringLiteral("3"), raw(QStringLiteral("99999")), QString(), QString(), QString(), QString()});
-    exec(
-        QStringLiteral("INSERT INTO Kategoriler (KategoriAdi, KategoriKDVorani, FiyatlaSat, Kar) VALUES (?, 18, 1, 0)"),
-        {groupName});
+    // The largest VAT rate the group editor takes, 100 %.
+    exec(QStringLiteral(
+             "INSERT INTO Kategoriler (KategoriAdi, KategoriKDVorani, FiyatlaSat, Kar) VALUES (?, 1000000, 1, 0)"),
+         {groupName});
+    exec(QStringLiteral("INSERT INTO Bedenler (Beden_No, BedenAdi) VALUES (999999, 'ÇOK BÜYÜK')"));
+    exec(QStringLiteral("INSERT INTO Renkler (Renk_No, RenkAdi) VALUES (999999, 'GÜMÜŞ GRİSİ')"));
     exec(QStringLiteral("INSERT INTO Musteriler (MusteriNo, AdiSoyadi, TelefonNumarasi, FaturaAdresi, ToplamBorc) "
                         "VALUES (?, ?, ?, ?, ?)"),
          {customerNumber, customerName, QStringLiteral("0 (532) 999 99 99"),

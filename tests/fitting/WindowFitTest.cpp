@@ -10,8 +10,10 @@
 #include "support/TestEnvironment.h"
 #include "support/TextFitCheck.h"
 
+#include "catalogue/CatalogueListWindow.h"
 #include "catalogue/UnitExcelAktar.h"
 #include "catalogue/UnitFiyatDegisiklikleri.h"
+#include "catalogue/UnitUrunBilgileriD.h"
 #include "catalogue/UnitUrunKayit.h"
 #include "customers/UnitAylikOdemeler.h"
 #include "customers/UnitMasrafGiderler.h"
@@ -311,6 +313,49 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
              if (auto* box = till.part(form, QStringLiteral("seriNumarasi")))
                  QTest::keyClick(box, Qt::Key_Return);
              return form;
+         }},
+        {"ProductBrowser",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->menuUrunBilgileriDClick();
+             auto* browser = till.mainWindow->findChild<TformUrunBilgileriD*>(QStringLiteral("formUrunBilgileriD"));
+             if (!browser)
+                 return nullptr;
+             till.type(browser, QStringLiteral("birimMiktari"), QStringLiteral("99998,999"));
+             return browser;
+         }},
+        {"GroupEditor",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->sSpeedButton14Click();
+             QWidget* editor = Till::window(QStringLiteral("formKategoriBilgileriD"));
+             // The largest group loaded for change, its rate 100 %.
+             if (auto* grid = till.part<QTableView>(editor, QStringLiteral("DBGrid1"))) {
+                 grid->setCurrentIndex(grid->model()->index(1, 1));
+                 if (auto* list = qobject_cast<CatalogueListWindow*>(editor))
+                     list->DBGrid1DblClick();
+             }
+             return editor;
+         }},
+        {"SizeEditor",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->MenuYeniUrunClick();
+             auto* form = till.mainWindow->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
+             if (!form)
+                 return nullptr;
+             form->BitBtn6Click();
+             return Till::window(QStringLiteral("FormBedenler"));
+         }},
+        {"ColourEditor",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->MenuYeniUrunClick();
+             auto* form = till.mainWindow->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
+             if (!form)
+                 return nullptr;
+             form->BitBtn7Click();
+             return Till::window(QStringLiteral("FormRenkler"));
          }},
         {"PlaceholderWindow",
          [](Till& till) -> QWidget* {

@@ -34,10 +34,14 @@ TEST(InventoryReport, SummaryTotalsOfTwoProducts)
     EXPECT_EQ(page.size, QSizeF(210, 297));
     const QStringList texts = page.texts();
     // GENEL TOPLAM row, then TOPLAM CİRO, TOPLAM KÂR and the row count.
-    for (const char* expected : {"30,00", "80,00", "45,00", "120,00", "40,00", "2,00", "STOK/ÜRÜN LİSTESİ",
-                                 "Grup Adı : GENEL", "KARVEN MARKET", "09.03.2024"})
+    for (const char* expected : {"30,00", "80,00", "45,00", "120,00", "40,00", "STOK/ÜRÜN LİSTESİ", "Grup Adı : GENEL",
+                                 "KARVEN MARKET", "09.03.2024"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_EQ(texts.count(QStringLiteral("120,00")), 2); // sale value, and the turnover it should bring
+    // The product count is a whole number.
+    const qsizetype count = texts.indexOf(QStringLiteral(" TOPLAM ÜRÜN SAYISI"));
+    ASSERT_GE(count, 0);
+    EXPECT_EQ(texts.mid(count + 1, 2), (QStringList{QStringLiteral(":"), QStringLiteral("2")}));
 }
 
 TEST(LowStockReport, RunsOfOneGroupAreSummedSeparately)

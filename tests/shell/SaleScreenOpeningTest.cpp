@@ -12,6 +12,7 @@
 #include "sale/UnitUrunSatis.h"
 #include "sale/logic/CashierSale.h"
 #include "shell/Mdiunit.h"
+#include "support/FakeScale.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 #include "support/db/ShopSeed.h"
@@ -253,4 +254,82 @@ TEST_F(SaleScreenOpeningTest, ACashiersKapatEndsTheProgramThroughTheMainWindow)
     testPrompt().setNextAnswer(true);
     pressOnSaleScreen(QStringLiteral("sSpeedButton1"));
     EXPECT_EQ(ending.count(), 1);
+}
+
+// A new shop sells by weight with what its windows make: the weighed-goods group from the group tile, a product of
+// that group from the stock entry tile, and the scale's reading at the till.
+TEST_F(SaleScreenOpeningTest, AWeighedGroupMadeInTheWindowsSellsByTheScale)
+{
+    FakeScale scale(QByteArrayLiteral("ST,  1.250kg"));
+    ASSERT_TRUE(scale.isValid());
+    SettingsStore settings;
+    settings.setValue(QStringLiteral("ACLASPS1"), QStringLiteral("1"));
+    settings.setValue(QStringLiteral("ACLASPS1Port"), scale.devicePath());
+    settings.setValue(QStringLiteral("ACLASPS1Hizi"), QStringLiteral("10"));
+    start();
+    testPrompt().setNextAnswer(true);
+    pressOnSaleScreen(QStringLiteral("sSpeedButton1"));
+
+    pressTile(14);
+    QWidget* groups = topLevel(QStringLiteral("formKategoriBilgileriD"));
+    ASSERT_NE(groups, nullptr);
+    type(groups, QStringLiteral("kategoriAdi"), QStringLiteral("Terazili Ürün Grubu"));
+    type(groups, QStringLiteral("kategoriKDVorani"), QStringLiteral("1"));
+    click(groups, QStringLiteral("kaydet"));
+    click(groups, QStringLiteral("kapat"));
+    flushDeletes();
+    EXPECT_TRUE(form->isEnabled());
+
+    pressTile(0);
+    auto* entry = form->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
+    ASSERT_NE(entry, nullptr);
+    type(entry, QStringLiteral("seriNumarasi"), QStringLiteral("7000123"));
+    type(entry, QStringLiteral("urunAdi"), QStringLiteral("Beyaz Peynir"));
+    choose(entry, QStringLiteral("ComboKategoriler"), QStringLiteral("Terazili Ürün Grubu"));
+    type(entry, QStringLiteral("stoktakiBirimMiktari"), QStringLiteral("20"));
+    type(entry, QStringLiteral("birimAlisFiyati"), QStringLiteral("150"));
+    type(entry, QStringLiteral("birimSatisFiyati"), QStringLiteral("200"));
+    click(entry, QStringLiteral("kaydet"));
+    EXPECT_EQ(testPrompt().texts().mid(1),
+              (QStringList{QStringLiteral("Yeni Grup Kaydedildi."), QStringLiteral("Yeni Stok Kaydedildi.")}))
+        << testPrompt().texts().join(u'|').toStdString();
+
+    pressTile(2);
+    ASSERT_TRUE(screen->isVisible());
+    auto* gramaj = on<QLabel>(screen.get(), QStringLiteral("gramaj"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gramaj->text() == QStringLiteral("  1.250"); }, 15000))
+        << gramaj->text().toStdString();
+    scan(QStringLiteral("7000123"));
+    EXPECT_EQ(cartRows(), 1);
+    EXPECT_EQ(total(), QStringLiteral("250,00"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT BirimAdedi FROM GeciciSatilanUrunler")).toLongLong(), 12500);
+}
+
+// The catalogue's tiles open the real windows: the group editor over the disabled main window, the product
+// browser inside it; the browser's "Düzenle" hands its product to the stock entry window.
+TEST_F(SaleScreenOpeningTest, CatalogueTilesOpenTheirWindowsAndTheBrowserHandsAProductOver)
+{
+    ShopSeed(Database::connection()).product(QStringLiteral("Lokum")).barcode(QStringLiteral("72000001")).add();
+    start();
+    testPrompt().setNextAnswer(true);
+    pressOnSaleScreen(QStringLiteral("sSpeedButton1"));
+
+    pressTile(4);
+    QWidget* browser = form->findChild<QWidget*>(QStringLiteral("formUrunBilgileriD"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->parentWidget()->isMaximized());
+    EXPECT_EQ(browser->findChild<QLabel*>(QStringLiteral("mesajLabel")), nullptr);
+    click(browser, QStringLiteral("BitBtn4"));
+    flushDeletes();
+    EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("formUrunBilgileriD")), nullptr);
+    auto* entry = form->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(on<QLineEdit>(entry, QStringLiteral("urunAdi"))->text(), QStringLiteral("Lokum"));
+    EXPECT_EQ(on<QPushButton>(entry, QStringLiteral("kaydet"))->text(), QStringLiteral("GÜNCELLE"));
+    EXPECT_FALSE(on(form.get(), QStringLiteral("sPanel0"))->isVisible()) << "the tiles stay hidden";
+
+    // Closing the stock entry window it was handed to opens a fresh browser.
+    entry->parentWidget()->close();
+    flushDeletes();
+    EXPECT_NE(form->findChild<QWidget*>(QStringLiteral("formUrunBilgileriD")), nullptr);
 }

@@ -1,27 +1,11 @@
 #include "support/db/ShopSeed.h"
 
-#include "data/Sql.h"
-
-#include <QSqlQuery>
+#include "data/CatalogueListStore.h"
+#include "data/GroupStore.h"
 
 #include <gtest/gtest.h>
 
 namespace karven::test {
-
-namespace {
-
-qint64 insert(const QSqlDatabase& db, const QString& statement, const QVariantList& values)
-{
-    QSqlQuery q(db);
-    QString error;
-    if (!sql::exec(q, statement, values, &error)) {
-        ADD_FAILURE() << statement.toStdString() << ": " << error.toStdString();
-        return 0;
-    }
-    return q.lastInsertId().toLongLong();
-}
-
-} // namespace
 
 qint64 ShopSeed::ProductRow::add()
 {
@@ -46,23 +30,38 @@ qint64 ShopSeed::customer(const QString& name, Currency debt) const
     return customer.MusteriNo;
 }
 
-// The group editors are not built yet, so groups, sizes and colours go in directly.
 qint64 ShopSeed::group(const QString& name, bool freePrice, int margin) const
 {
-    return insert(m_db, QStringLiteral("INSERT INTO Kategoriler (KategoriAdi, FiyatlaSat, Kar) VALUES (?, ?, ?)"),
-                  {name, freePrice ? 1 : 0, margin});
+    CatalogueEntry entry{0, name, Currency()};
+    QString error;
+    GroupStore groups(m_db);
+    if (!CatalogueListStore(m_db, CatalogueList::Groups).add(entry, &error) ||
+        !groups.setFiyatlaSat(entry.key, freePrice ? 1 : 0, &error) ||
+        !groups.setKar(entry.key, Currency::fromUnits(margin), &error)) {
+        ADD_FAILURE() << name.toStdString() << ": " << error.toStdString();
+        return 0;
+    }
+    return entry.key;
+}
+
+void ShopSeed::add(CatalogueList list, const QStringList& names) const
+{
+    for (const QString& name : names) {
+        CatalogueEntry entry{0, name, std::nullopt};
+        QString error;
+        if (!CatalogueListStore(m_db, list).add(entry, &error))
+            ADD_FAILURE() << name.toStdString() << ": " << error.toStdString();
+    }
 }
 
 void ShopSeed::sizes(const QStringList& names) const
 {
-    for (const QString& name : names)
-        insert(m_db, QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES (?)"), {name});
+    add(CatalogueList::Sizes, names);
 }
 
 void ShopSeed::colours(const QStringList& names) const
 {
-    for (const QString& name : names)
-        insert(m_db, QStringLiteral("INSERT INTO Renkler (RenkAdi) VALUES (?)"), {name});
+    add(CatalogueList::Colours, names);
 }
 
 } // namespace karven::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CatalogueListStore.h"
 #include "data/CustomerStore.h"
 #include "data/ProductStore.h"
 #include "platform/Currency.h"
@@ -54,9 +55,31 @@ public:
             m_product.LIMIT = value;
             return *this;
         }
-        ProductRow& group(const QString& value)
+        // The group's name copy, and its number (KategoriNo).
+        ProductRow& group(const QString& value, int number = 0)
         {
             m_product.GrupAdi = value;
+            m_product.KategoriNo = number;
+            return *this;
+        }
+        ProductRow& size(const QString& value)
+        {
+            m_product.beden = value;
+            return *this;
+        }
+        ProductRow& colourName(const QString& value)
+        {
+            m_product.renk = value;
+            return *this;
+        }
+        ProductRow& brand(const QString& value)
+        {
+            m_product.marka = value;
+            return *this;
+        }
+        ProductRow& model(const QString& value)
+        {
+            m_product.model = value;
             return *this;
         }
         ProductRow& button(const QString& value)
@@ -92,6 +115,8 @@ public:
     void colours(const QStringList& names) const;
 
 private:
+    void add(CatalogueList list, const QStringList& names) const;
+
     QSqlDatabase m_db;
 };
 

@@ -1,0 +1,396 @@
+// The product browser driven through its widgets: searches, stock addition, delete, labels, filter and the
+// inventory report.
+#include "CatalogueFixture.h"
+#include "support/FakePrinterSink.h"
+#include "support/Money.h"
+#include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
+
+#include "catalogue/UnitUrunBilgileriD.h"
+#include "catalogue/logic/LabelPrinting.h"
+#include "data/ShopStore.h"
+#include "platform/ScreenMetrics.h"
+#include "platform/SettingsStore.h"
+#include "report/ui/ReportPreview.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+class ProductBrowser : public CatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        SettingsStore().remove(QStringLiteral("BarkodYazicisi"));
+        LabelLayout::reset();
+        ScreenMetrics::setForTesting({QRect(0, 0, 1024, 768)});
+    }
+
+    void TearDown() override
+    {
+        delete browser;
+        flushDeletes();
+    }
+
+    ShopSeed::ProductRow product(const QString& name, const QString& barcode) const
+    {
+        return ShopSeed(db()).product(name).barcode(barcode).group(QStringLiteral("GIDA"), 2);
+    }
+
+    void open()
+    {
+        browser = new TformUrunBilgileriD(db());
+        browser->show();
+        // Focus moves only inside the active window.
+        browser->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(browser));
+    }
+
+    QTableView* grid() const { return part<QTableView>(browser, "DBGrid1"); }
+    QStringList column(int c) const
+    {
+        QStringList values;
+        for (int row = 0; row < grid()->model()->rowCount(); ++row)
+            values << grid()->model()->index(row, c).data().toString();
+        return values;
+    }
+    QStringList names() const { return column(1); }
+    void makeCurrent(const QString& name) const
+    {
+        const int row = int(names().indexOf(name));
+        ASSERT_GE(row, 0) << name.toStdString();
+        grid()->setCurrentIndex(grid()->model()->index(row, 1));
+    }
+    Currency stockOf(qint64 urunNo) const { return products().byId(urunNo).value_or(Product{}).StoktakiBirimMiktari; }
+
+    // Presses a button whose report opens in the preview, prints it there and closes it; the printed texts.
+    QStringList printFromPreview(const char* button, FakePrinterSink& sink)
+    {
+        bool previewed = false;
+        QTimer::singleShot(0, [&] {
+            auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+            ASSERT_NE(preview, nullptr);
+            previewed = true;
+            QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("yazdirButton")), Qt::LeftButton);
+            QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("kapatButton")), Qt::LeftButton);
+        });
+        const qsizetype before = sink.jobs.size();
+        tap(browser, QString::fromLatin1(button));
+        EXPECT_TRUE(previewed);
+        EXPECT_EQ(sink.jobs.size(), before + 1);
+        QStringList texts;
+        if (sink.jobs.size() > before) {
+            for (const ReportPage& page : sink.jobs.last().document.pages)
+                texts += page.texts();
+        }
+        return texts;
+    }
+
+    QPointer<TformUrunBilgileriD> browser;
+};
+
+} // namespace
+
+// The list shows the second sale price under "Birim 2. Fiyat" and the stock with its fractions.
+TEST_F(ProductBrowser, ListShowsTheSecondPriceAndFractionalStock)
+{
+    product(QStringLiteral("Peynir"), QStringLiteral("11"))
+        .price(money("10"))
+        .secondPrice(money("8.5"))
+        .stock(money("2.75"))
+        .add();
+    open();
+    const auto* model = grid()->model();
+    int second = -1;
+    int stock = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Birim 2. Fiyat"))
+            second = c;
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Stok Adedi"))
+            stock = c;
+    }
+    ASSERT_GE(second, 0);
+    ASSERT_GE(stock, 0);
+    EXPECT_EQ(column(second), QStringList{QStringLiteral("8,50")});
+    EXPECT_EQ(column(stock), QStringList{QStringLiteral("2,75")});
+}
+
+// Stock is added as a change to what is stored now, so a sale posted while the browser was open is kept.
+TEST_F(ProductBrowser, AddedStockKeepsASalePostedMeanwhile)
+{
+    const qint64 cheese = product(QStringLiteral("Peynir"), QStringLiteral("11")).stock(money("10")).add();
+    open();
+    makeCurrent(QStringLiteral("Peynir"));
+    ASSERT_TRUE(products().addStock(cheese, money("-1"))); // sold at the till meanwhile
+    type(browser, "birimMiktari", QStringLiteral("2,5"));
+    testPrompt().setNextAnswer(true);
+    click(browser, "ekle");
+    EXPECT_EQ(testPrompt().shown().last().text,
+              QStringLiteral("Bu Ürüne 2,5 Birim Ekleme Yapmak İstediğinizden Emin Misiniz ?"));
+    EXPECT_EQ(stockOf(cheese), money("11.5"));
+    EXPECT_EQ(column(7), QStringList{QStringLiteral("11,5")}) << "the list shows the stored stock";
+}
+
+// What "Ekle" does with each kind of quantity: nothing, a refusal, or a change after the question.
+TEST_F(ProductBrowser, StockAdditionByQuantity)
+{
+    const qint64 cheese = product(QStringLiteral("Peynir"), QStringLiteral("11")).stock(money("10")).add();
+    open();
+    struct Case
+    {
+        const char* typed;
+        int answer; // -1: no question expected
+        const char* stockAfter;
+        int messages;
+    };
+    for (const Case& c : {Case{"", -1, "10", 0}, Case{"0", -1, "10", 0}, Case{"abc", -1, "10", 1},
+                          Case{"5", 0, "10", 1}, Case{"-3", 1, "7", 1}, Case{"100000", -1, "7", 1}}) {
+        testPrompt().clear();
+        if (c.answer >= 0)
+            testPrompt().setNextAnswer(c.answer == 1);
+        type(browser, "birimMiktari", QString::fromLatin1(c.typed));
+        click(browser, "ekle");
+        EXPECT_EQ(stockOf(cheese), money(c.stockAfter)) << c.typed;
+        EXPECT_EQ(testPrompt().shown().size(), c.messages) << c.typed;
+    }
+}
+
+// "Ürünü Sil" deletes the current product only, after the question; No deletes nothing.
+TEST_F(ProductBrowser, DeleteRemovesOnlyTheCurrentProduct)
+{
+    for (const char* name : {"Ayran", "Bal", "Ceviz"})
+        product(QString::fromLatin1(name), QString::fromLatin1(name)).add();
+    open();
+    grid()->selectAll();
+    grid()->selectionModel()->setCurrentIndex(grid()->model()->index(1, 1), QItemSelectionModel::NoUpdate);
+    testPrompt().setNextAnswer(false);
+    click(browser, "BitBtn1");
+    EXPECT_EQ(names().size(), 3);
+    testPrompt().setNextAnswer(true);
+    click(browser, "BitBtn1");
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Ayran"), QStringLiteral("Ceviz")}));
+    EXPECT_EQ(products().listing({}).size(), 2);
+}
+
+// Barcode Enter lists exact matches; the name box lists names starting with the typed letters in Turkish case; a
+// chosen group narrows any of them.
+TEST_F(ProductBrowser, SearchesByBarcodeNameAndGroup)
+{
+    product(QStringLiteral("Çay"), QStringLiteral("100")).add();
+    product(QStringLiteral("Çakıl"), QStringLiteral("1000")).add();
+    product(QStringLiteral("Cacık"), QStringLiteral("200")).add();
+    ShopSeed(db())
+        .product(QStringLiteral("Çamaşır Suyu"))
+        .barcode(QStringLiteral("300"))
+        .group(QStringLiteral("İÇECEK"), 3)
+        .add();
+    open();
+    EXPECT_EQ(names().size(), 4);
+
+    type(browser, "seriNumarasi", QStringLiteral("100"));
+    pressEnter(browser, "seriNumarasi");
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Çay")});
+    type(browser, "seriNumarasi", QStringLiteral("999"));
+    pressEnter(browser, "seriNumarasi");
+    EXPECT_EQ(testPrompt().texts(),
+              QStringList{QStringLiteral("Belirtilen Seri Numarasına Sahip Bir Ürün Bulunamadı.")});
+    EXPECT_EQ(names().size(), 4);
+
+    type(browser, "urunAdi", QStringLiteral("ÇA"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Çakıl"), QStringLiteral("Çamaşır Suyu"), QStringLiteral("Çay")}));
+    choose(browser, "ComboKategoriler", QStringLiteral("İÇECEK"));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Çamaşır Suyu")});
+    type(browser, "urunAdi", QStringLiteral("ça'"));
+    EXPECT_TRUE(names().isEmpty()) << "a quote is text, not SQL";
+
+    click(browser, "temizle");
+    EXPECT_EQ(names().size(), 4);
+    EXPECT_EQ(part<QComboBox>(browser, "ComboKategoriler")->currentText(), QString());
+    EXPECT_TRUE(part<QLineEdit>(browser, "seriNumarasi")->hasFocus())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+}
+
+// The filter ANDs the attributes given, each matched as typed ("%" a wildcard); with none it says so.
+TEST_F(ProductBrowser, FilterMatchesTheAttributesGiven)
+{
+    product(QStringLiteral("Gömlek"), QStringLiteral("1")).brand(QStringLiteral("AB")).size(QStringLiteral("M")).add();
+    product(QStringLiteral("Ceket"), QStringLiteral("2")).brand(QStringLiteral("ABC")).size(QStringLiteral("M")).add();
+    product(QStringLiteral("Etek"), QStringLiteral("3")).brand(QStringLiteral("AB")).size(QStringLiteral("S")).add();
+    product(QStringLiteral("Şapka"), QStringLiteral("4")).brand(QStringLiteral("O'NEIL")).add();
+    open();
+    tap(browser, "BitBtn5");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Filtreleme için en az bir değer seçilmeli.")});
+    EXPECT_EQ(names().size(), 4);
+
+    struct Case
+    {
+        const char* brand;
+        const char* size;
+        QStringList listed;
+    };
+    for (const Case& c : {Case{"AB", "", {QStringLiteral("Etek"), QStringLiteral("Gömlek")}},
+                          Case{"A%", "", {QStringLiteral("Ceket"), QStringLiteral("Etek"), QStringLiteral("Gömlek")}},
+                          Case{"A%", "M", {QStringLiteral("Ceket"), QStringLiteral("Gömlek")}},
+                          Case{"O'NEIL", "", {QStringLiteral("Şapka")}}}) {
+        type(browser, "Edit1", QString::fromLatin1(c.brand));
+        if (*c.size)
+            choose(browser, "ComboBox1", QString::fromLatin1(c.size));
+        else
+            part<QComboBox>(browser, "ComboBox1")->setCurrentIndex(0);
+        tap(browser, "BitBtn5");
+        EXPECT_EQ(names(), c.listed) << c.brand << " " << c.size;
+    }
+}
+
+// The inventory report of the listed products: its totals, the whole product count, the shop's name, and each
+// group once.
+TEST_F(ProductBrowser, InventoryReportTotalsTheListedProducts)
+{
+    ShopStore shops(db());
+    ShopInfo shop = shops.shop().value_or(ShopInfo{});
+    shop.UreticiAdi = QStringLiteral("KÖŞE BAKKAL");
+    ASSERT_TRUE(shops.saveShop(shop));
+    product(QStringLiteral("Ayran"), QStringLiteral("1"))
+        .stock(money("2"))
+        .purchasePrice(money("10"))
+        .price(money("15"))
+        .add();
+    ShopSeed(db())
+        .product(QStringLiteral("Bal"))
+        .barcode(QStringLiteral("2"))
+        .group(QStringLiteral("İÇECEK"), 3)
+        .stock(money("3"))
+        .purchasePrice(money("20"))
+        .price(money("30"))
+        .add();
+    product(QStringLiteral("Ceviz"), QStringLiteral("3"))
+        .stock(money("1"))
+        .purchasePrice(money("1"))
+        .price(money("1"))
+        .add();
+    open();
+    FakePrinterSink sink;
+    // Nothing to filter by: the message, then the report of the list as it stands.
+    const QStringList all = printFromPreview("BitBtn6", sink);
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Filtreleme için en az bir değer seçilmeli.")});
+    EXPECT_TRUE(all.contains(QStringLiteral("KÖŞE BAKKAL")));
+    EXPECT_EQ(all.count(QStringLiteral("Grup Adı : GIDA")), 1) << "ordered by group, so each group heads once";
+    EXPECT_EQ(all.count(QStringLiteral("Grup Adı : İÇECEK")), 1);
+    const qsizetype count = all.indexOf(QStringLiteral(" TOPLAM ÜRÜN SAYISI"));
+    ASSERT_GE(count, 0);
+    EXPECT_EQ(all.mid(count + 1, 2), (QStringList{QStringLiteral(":"), QStringLiteral("3")}));
+}
+
+// The worked example: two products, their totals.
+TEST_F(ProductBrowser, InventoryReportOfTheWorkedExample)
+{
+    product(QStringLiteral("Ayran"), QStringLiteral("1"))
+        .brand(QStringLiteral("X"))
+        .stock(money("2"))
+        .purchasePrice(money("10"))
+        .price(money("15"))
+        .add();
+    product(QStringLiteral("Bal"), QStringLiteral("2"))
+        .brand(QStringLiteral("X"))
+        .stock(money("3"))
+        .purchasePrice(money("20"))
+        .price(money("30"))
+        .add();
+    product(QStringLiteral("Ceviz"), QStringLiteral("3"))
+        .brand(QStringLiteral("Y"))
+        .stock(money("9"))
+        .purchasePrice(money("9"))
+        .price(money("9"))
+        .add();
+    open();
+    type(browser, "Edit1", QStringLiteral("X"));
+    FakePrinterSink sink;
+    const QStringList all = printFromPreview("BitBtn6", sink);
+    EXPECT_TRUE(testPrompt().texts().isEmpty()) << testPrompt().texts().join(u'|').toStdString();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Ayran"), QStringLiteral("Bal")})) << "the filter stays on the list";
+    const qsizetype total = all.indexOf(QStringLiteral("GENEL TOPLAM :"));
+    ASSERT_GE(total, 0) << all.join(u'|').toStdString();
+    EXPECT_EQ(all.mid(total + 1, 4), (QStringList{QStringLiteral("30,00"), QStringLiteral("80,00"),
+                                                  QStringLiteral("45,00"), QStringLiteral("120,00")}));
+    for (const char* line : {" TOPLAM CİRO", " TOPLAM KÂR", " TOPLAM ÜRÜN SAYISI"}) {
+        const qsizetype at = all.indexOf(QString::fromUtf8(line));
+        ASSERT_GE(at, 0) << line;
+        EXPECT_EQ(all.value(at + 2), QString::fromUtf8(QByteArray(line) == " TOPLAM CİRO"  ? "120,00"
+                                                       : QByteArray(line) == " TOPLAM KÂR" ? "40,00"
+                                                                                           : "2"))
+            << line;
+    }
+}
+
+// One label per selected product, found by its number: a namesake is not printed with it.
+TEST_F(ProductBrowser, LabelsForTheSelectedProductsOnly)
+{
+    product(QStringLiteral("Lokum"), QStringLiteral("72000001")).add();
+    product(QStringLiteral("Lokum"), QStringLiteral("72000002")).add();
+    product(QStringLiteral("Zeytin"), QStringLiteral("72000003")).add();
+    FakePrinterSink sink({QStringLiteral("Etiket Yazıcısı")});
+    SettingsStore().setValue(QStringLiteral("BarkodYazicisi"), QStringLiteral("Etiket Yazıcısı"));
+    open();
+    const int second = int(column(5).indexOf(QStringLiteral("72000002")));
+    ASSERT_GE(second, 0);
+    grid()->selectRow(second);
+    click(browser, "BitBtn2");
+    ASSERT_EQ(sink.jobs.size(), 1);
+    QStringList printed;
+    for (const ReportPage& page : sink.jobs.first().document.pages) {
+        for (const PlacedObject& object : page.objects) {
+            if (object.object.type == ReportObject::Type::Barcode)
+                printed << object.text;
+        }
+    }
+    EXPECT_EQ(printed, QStringList{QStringLiteral("72000002")});
+
+    grid()->clearSelection();
+    click(browser, "BitBtn2");
+    EXPECT_EQ(sink.jobs.size(), 1) << "nothing selected prints nothing";
+    EXPECT_TRUE(testPrompt().texts().isEmpty());
+}
+
+// Without a label printer the message comes once and one preview shows every selected label.
+TEST_F(ProductBrowser, WithoutLabelPrinterOneMessageAndOnePreview)
+{
+    product(QStringLiteral("Lokum"), QStringLiteral("72000001")).add();
+    product(QStringLiteral("Zeytin"), QStringLiteral("72000003")).add();
+    FakePrinterSink sink;
+    open();
+    grid()->selectAll();
+    int previews = 0;
+    std::function<void()> closePreview = [&] {
+        if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++previews;
+            preview->accept();
+        }
+    };
+    QTimer::singleShot(0, closePreview);
+    click(browser, "BitBtn2");
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("AYARLARDAN BARKOD YAZICISINI SEÇİNİZ.")});
+    EXPECT_TRUE(sink.jobs.isEmpty());
+}
+
+// Closing writes nothing: a half-typed quantity is not added.
+TEST_F(ProductBrowser, CloseWritesNothing)
+{
+    const qint64 cheese = product(QStringLiteral("Peynir"), QStringLiteral("11")).stock(money("10")).add();
+    open();
+    type(browser, "birimMiktari", QStringLiteral("4"));
+    type(browser, "urunAdi", QStringLiteral("Değişmiş"));
+    click(browser, "kapat");
+    flushDeletes();
+    EXPECT_TRUE(browser.isNull());
+    EXPECT_EQ(stockOf(cheese), money("10"));
+    EXPECT_EQ(products().byId(cheese)->UrunAdi, QStringLiteral("Peynir"));
+}
