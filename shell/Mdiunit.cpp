@@ -18,6 +18,10 @@
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitUrunSatis.h"
+#include "settings/CustomerDisplay.h"
+#include "settings/UnitAyarlar.h"
+#include "settings/UnitHakkinda.h"
+#include "settings/logic/CustomerDisplayLogic.h"
 #include "shell/MainWindowPictures.h"
 #include "shell/PlaceholderWindow.h"
 #include "shell/UnitBaglanti.h"
@@ -27,6 +31,7 @@
 #include "users/UnitSifreGiris.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -145,6 +150,8 @@ TMdiForm::TMdiForm(Session& session, QWidget* parent)
     PopupMenu1->setStyleSheet(QStringLiteral("QMenu { icon-size: 64px; }"));
     connectGuarded(R3, &QAction::triggered, this, [this] { R3Click(); });
 
+    m_customerDisplay = new CustomerDisplay(Database::connection(), QDir::currentPath(), this);
+
     FormCreate();
 
     Timer1 = new QTimer(this);
@@ -229,10 +236,8 @@ void TMdiForm::FormCreate()
     m_baglanti->Edit1->setText(storedPath.isEmpty() ? Database::filePath() : storedPath);
 
     // Step 10: the customer display, only with a second monitor and the exact text "Aktif".
-    if (ScreenMetrics::monitors().size() > 1 && settings.value(QStringLiteral("2Ekran")) == QLatin1String("Aktif")) {
+    if (settings.value(kCustomerDisplaySetting) == kCustomerDisplayOn)
         openCustomerDisplay();
-        m_ikinciEkran = true;
-    }
 
     // Step 12.
     applyTileColours();
@@ -274,8 +279,12 @@ void TMdiForm::applyTileColours()
 
 void TMdiForm::openCustomerDisplay()
 {
-    // The customer display window is opened here on the second monitor once it is part of the program.
-    m_customerDisplayRequested = true;
+    m_customerDisplay->open();
+}
+
+bool TMdiForm::ikinciEkran() const
+{
+    return m_customerDisplay->isOpen();
 }
 
 void TMdiForm::resizeEvent(QResizeEvent* event)
@@ -443,7 +452,7 @@ void TMdiForm::MenuAylikOdemelerClick()
 
 void TMdiForm::sSpeedButton10Click()
 {
-    openDialog(comingDialog(QStringLiteral("FormHakkinda"), windowTitleOf(m_layout, 10)));
+    TFormHakkinda::open(this);
 }
 
 void TMdiForm::menuAcilisSifresiClick()
@@ -511,6 +520,7 @@ void TMdiForm::openSaleScreen()
 void TMdiForm::attachSaleScreen(TFormUrunSatis& screen)
 {
     m_saleScreen = &screen;
+    m_customerDisplay->setSaleScreen(&screen);
     const QPointer<TMdiForm> self(this);
     SaleScreenOpeners& openers = screen.openers();
     openers.rebuildLowStock = [self] {
@@ -521,6 +531,7 @@ void TMdiForm::attachSaleScreen(TFormUrunSatis& screen)
         if (self)
             self->closeActiveChildWindow();
     };
+    openers.pageSettings = [&screen] { TFormAyarlar::open(Database::connection(), screen); };
     // The same way out as "ÇIKIŞ": the program ends once the handler has returned.
     openers.endProgram = [self] {
         if (self)

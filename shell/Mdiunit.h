@@ -21,6 +21,7 @@ class QTimer;
 
 namespace karven {
 
+class CustomerDisplay;
 class HomeTileButton;
 class TBaglantiEditoru;
 class TFormUrunSatis;
@@ -61,10 +62,10 @@ public:
     void closeActiveChildWindow();
 
     const MainWindowLayout& layout() const { return m_layout; }
-    // ikinciEkran: the second screen is on (a second monitor and the "2Ekran" setting "Aktif").
-    bool ikinciEkran() const { return m_ikinciEkran; }
-    // The customer display was asked for at start (ikinciEkran, or "Evet" to the sign-in's question).
-    bool customerDisplayRequested() const { return m_customerDisplayRequested; }
+    // ikinciEkran: the customer display is open.
+    bool ikinciEkran() const;
+    // The program's one customer display.
+    CustomerDisplay& customerDisplay() { return *m_customerDisplay; }
     // The number of the tile last pressed, "0" to "15"; empty before the first press.
     QString butonAdiRENK() const { return m_butonAdiRENK; }
 
@@ -122,8 +123,7 @@ private:
 
     Session& m_session;
     QPointer<TFormUrunSatis> m_saleScreen;
-    bool m_ikinciEkran = false;
-    bool m_customerDisplayRequested = false;
+    CustomerDisplay* m_customerDisplay = nullptr;
     MainWindowLayout m_layout;
     AccountStore m_accounts;
     ShopCashierFlags m_cashierFlags;
