@@ -6,7 +6,7 @@
 #include "platform/Rounding.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ScreenScaling.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/ProgramIcon.h"
 #include "platform/ui/TextFitting.h"
@@ -243,7 +243,7 @@ void TForm2::FormCreate(const QString& workingFolder)
     }
     m_slides.setPictures(paths);
 
-    Timer9->setInterval(slideIntervalMs(SettingsStore().value(kSlideSecondsSetting)));
+    Timer9->setInterval(slideIntervalMs(settings::IkinciEkranSure.value()));
     Timer9->start();
     keepTextsFitted(this);
 }

@@ -22,7 +22,6 @@ namespace karven {
 namespace {
 
 constexpr int kDesignWidth = 1335;
-const QString kTitle = QStringLiteral("KARVEN");
 
 QFont arial(int pixels, bool bold = false)
 {
@@ -140,7 +139,7 @@ void TFormAyarlar::FormCreate()
     QString error;
     const std::optional<QuickSalePageSettings> stored = SettingsRowStore(m_db).pageSettings(&error);
     if (!stored) {
-        prompt().error(error, kTitle, this);
+        prompt().error(error, this);
         return;
     }
     for (int k = 0; k < TitleCount; ++k)
@@ -171,7 +170,7 @@ void TFormAyarlar::BitBtn2Click()
         },
         &error);
     if (!saved) {
-        prompt().error(error, kTitle, this);
+        prompt().error(error, this);
         return;
     }
     QuickSaleGrid* grid = m_saleScreen.quickSaleGrid();
@@ -183,7 +182,7 @@ void TFormAyarlar::BitBtn2Click()
         grid->applySelectorColour(colour);
         m_storedSelectorColour = colour;
     }
-    prompt().information(QStringLiteral("İşleminiz Başarıyla Kaydedildi."), kTitle, this);
+    prompt().information(QStringLiteral("İşleminiz Başarıyla Kaydedildi."), this);
 }
 
 void TFormAyarlar::BitBtn3Click()
@@ -193,7 +192,7 @@ void TFormAyarlar::BitBtn3Click()
         return;
     QString error;
     if (!SettingsRowStore(m_db).saveDefaultButtonColour(colourText(fromQColor(colour)), &error)) {
-        prompt().error(error, kTitle, this);
+        prompt().error(error, this);
         return;
     }
     m_storedButtonColour = colour;
@@ -201,7 +200,7 @@ void TFormAyarlar::BitBtn3Click()
     QuickSaleGrid* grid = m_saleScreen.quickSaleGrid();
     grid->applyDefaultColour(colour);
     if (!grid->reload(m_db, &error))
-        prompt().error(error, kTitle, this);
+        prompt().error(error, this);
 }
 
 void TFormAyarlar::BitBtn34Click()

@@ -131,16 +131,16 @@ void TFormHakkinda::openLink(QString QuickSalePageSettings::*field)
     QString error;
     const std::optional<QuickSalePageSettings> settings = SettingsRowStore(Database::connection()).pageSettings(&error);
     if (!settings) {
-        prompt().error(error, kTitle, this);
+        prompt().error(error, this);
         return;
     }
     const std::optional<QUrl> url = aboutLink((*settings).*field, &error);
     if (!url) {
-        prompt().information(error, kTitle, this);
+        prompt().information(error, this);
         return;
     }
     if (!QDesktopServices::openUrl(*url))
-        prompt().warning(QStringLiteral("Bağlantı açılamadı:\n%1").arg(url->toString()), kTitle, this);
+        prompt().warning(QStringLiteral("Bağlantı açılamadı:\n%1").arg(url->toString()), this);
 }
 
 void TFormHakkinda::Image1Click()

@@ -2,7 +2,7 @@
 
 #include "platform/ExternalProgram.h"
 #include "platform/Prompt.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 #include "settings/CustomerDisplay.h"
@@ -122,9 +122,8 @@ void TFormREKLAM::FormCreate()
     scaleToScreen(kDesignWidth);
     centreOnScreen();
     lockOpener();
-    SettingsStore settings;
-    showSwitch(settings.value(kCustomerDisplaySetting) == kCustomerDisplayOn);
-    const QString seconds = settings.value(kSlideSecondsSetting);
+    showSwitch(settings::IkinciEkran.value() == kCustomerDisplayOn);
+    const QString seconds = settings::IkinciEkranSure.value();
     if (!seconds.isEmpty())
         sEdit2->setText(seconds);
     Label4->setText(QStringLiteral("NOT: Resimler: ") + QDir::currentPath() +
@@ -144,16 +143,19 @@ void TFormREKLAM::showSwitch(bool on)
 
 void TFormREKLAM::sSlider1Click()
 {
-    SettingsStore settings;
+    QString error;
     if (m_switchOn) {
-        settings.setValue(kCustomerDisplaySetting, kCustomerDisplayOff);
-        // Off always closes the display, whoever opened it.
+        // Off always closes the display, whoever opened it, also when the setting could not be written.
         m_display.close();
-        prompt().information(QStringLiteral("IKINCI EKRAN BAŞARILI BİR ŞEKİLDE DEVRE DIŞI BIRAKILDI."),
-                             QStringLiteral("KARVEN"), this);
+        if (!settings::IkinciEkran.set(kCustomerDisplayOff, &error)) {
+            prompt().error(error, this);
+            return;
+        }
+        prompt().information(QStringLiteral("IKINCI EKRAN BAŞARILI BİR ŞEKİLDE DEVRE DIŞI BIRAKILDI."), this);
         return;
     }
-    settings.setValue(kCustomerDisplaySetting, kCustomerDisplayOn);
+    if (!settings::IkinciEkran.set(kCustomerDisplayOn, &error))
+        prompt().error(error, this);
     // With one monitor the display opens at the next start that finds a second one.
     m_display.open();
 }
@@ -163,14 +165,17 @@ void TFormREKLAM::sBitBtn1Click()
     const QString text = sEdit2->text();
     const QString error = slideSecondsError(text);
     if (!error.isEmpty()) {
-        prompt().information(error, QStringLiteral("KARVEN"), this);
+        prompt().information(error, this);
         return;
     }
-    SettingsStore().setValue(kSlideSecondsSetting, text);
+    QString failure;
+    if (!settings::IkinciEkranSure.set(text, &failure)) {
+        prompt().error(failure, this);
+        return;
+    }
     if (TForm2* window = m_display.window())
         window->setSlideInterval(slideIntervalMs(text));
-    prompt().information(QStringLiteral("IKINCI EKRAN SÜRESİ BAŞARILI BİR ŞEKİLDE KAYDEDİLDİ."),
-                         QStringLiteral("KARVEN"), this);
+    prompt().information(QStringLiteral("IKINCI EKRAN SÜRESİ BAŞARILI BİR ŞEKİLDE KAYDEDİLDİ."), this);
 }
 
 void TFormREKLAM::kapatClick()

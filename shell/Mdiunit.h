@@ -23,6 +23,7 @@ namespace karven {
 
 class CustomerDisplay;
 class HomeTileButton;
+class PictureLoader;
 class TBaglantiEditoru;
 class TFormUrunSatis;
 
@@ -62,6 +63,8 @@ public:
     void closeActiveChildWindow();
 
     const MainWindowLayout& layout() const { return m_layout; }
+    // The background picture is still being read.
+    bool backgroundLoading() const { return m_backgroundLoader != nullptr; }
     // ikinciEkran: the customer display is open.
     bool ikinciEkran() const;
     // The program's one customer display.
@@ -144,6 +147,7 @@ private:
     QMenu* PopupMenu1 = nullptr;
     QAction* R3 = nullptr;
     TBaglantiEditoru* m_baglanti = nullptr;
+    PictureLoader* m_backgroundLoader = nullptr;
 };
 
 } // namespace karven

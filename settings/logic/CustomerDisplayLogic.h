@@ -10,10 +10,7 @@
 
 namespace karven {
 
-// Settings of the customer display: "2Ekran" ("Aktif" opens it at start) and "2EkranSure" (seconds a
-// picture stays on show).
-inline const QString kCustomerDisplaySetting = QStringLiteral("2Ekran");
-inline const QString kSlideSecondsSetting = QStringLiteral("2EkranSure");
+// The customer display's switch ("2Ekran"): on, it opens at start.
 inline const QString kCustomerDisplayOn = QStringLiteral("Aktif");
 inline const QString kCustomerDisplayOff = QStringLiteral("Pasif");
 

@@ -4,6 +4,7 @@
 
 #include "data/AdvertStore.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/Settings.h"
 #include "platform/SettingsStore.h"
 #include "sale/UnitUrunSatis.h"
 #include "sale/logic/CashierSale.h"
@@ -290,7 +291,7 @@ TEST_F(CustomerDisplayTest, AMissingAdvertFolderIsToldAndTheDisplayStillOpens)
 TEST_F(CustomerDisplayTest, MainWindowOpensItAtStartWhenSwitchedOnAndAfterTheSignInsEvet)
 {
     makeAdverts({"a.jpg"});
-    SettingsStore().setValue(QStringLiteral("2Ekran"), QStringLiteral("Aktif"));
+    ASSERT_TRUE(settings::IkinciEkran.set(QStringLiteral("Aktif")));
     {
         TMdiForm main(session);
         EXPECT_TRUE(main.ikinciEkran());
@@ -299,7 +300,7 @@ TEST_F(CustomerDisplayTest, MainWindowOpensItAtStartWhenSwitchedOnAndAfterTheSig
     }
     EXPECT_EQ(topLevel("Form2"), nullptr);
 
-    SettingsStore().setValue(QStringLiteral("2Ekran"), QStringLiteral("Pasif"));
+    ASSERT_TRUE(settings::IkinciEkran.set(QStringLiteral("Pasif")));
     AccountStore accounts;
     ASSERT_TRUE(accounts.save(kAdministratorSlot, {QStringLiteral("patron"), QStringLiteral("patron-parola"),
                                                    securityQuestions().first(), QStringLiteral("Pamuk")}));
@@ -335,7 +336,7 @@ TEST_F(CustomerDisplayTest, TheSwitchOpensAndClosesTheDisplayAndTheSecondsRetime
     EXPECT_FALSE(window->switchOn());
     click(window, "sSlider1");
     EXPECT_TRUE(window->switchOn());
-    EXPECT_EQ(SettingsStore().value(QStringLiteral("2Ekran")), QStringLiteral("Aktif"));
+    EXPECT_EQ(settings::IkinciEkran.value(), QStringLiteral("Aktif"));
     ASSERT_TRUE(display->isOpen());
     EXPECT_EQ(display->window()->geometry(), kSecondScreen);
     EXPECT_TRUE(testPrompt().texts().isEmpty());
@@ -345,7 +346,7 @@ TEST_F(CustomerDisplayTest, TheSwitchOpensAndClosesTheDisplayAndTheSecondsRetime
     typeInto(seconds, QStringLiteral("1a2"));
     EXPECT_EQ(seconds->text(), QStringLiteral("12"));
     click(window, "sBitBtn1");
-    EXPECT_EQ(SettingsStore().value(QStringLiteral("2EkranSure")), QStringLiteral("12"));
+    EXPECT_EQ(settings::IkinciEkranSure.value(), QStringLiteral("12"));
     EXPECT_EQ(display->window()->slideInterval(), 12000);
     EXPECT_EQ(testPrompt().texts().value(0), QStringLiteral("IKINCI EKRAN SÜRESİ BAŞARILI BİR ŞEKİLDE KAYDEDİLDİ."));
 
@@ -356,7 +357,7 @@ TEST_F(CustomerDisplayTest, TheSwitchOpensAndClosesTheDisplayAndTheSecondsRetime
         click(window, "sBitBtn1");
         ASSERT_EQ(testPrompt().texts().size(), 1) << bad;
         EXPECT_NE(testPrompt().texts().at(0), QStringLiteral("IKINCI EKRAN SÜRESİ BAŞARILI BİR ŞEKİLDE KAYDEDİLDİ."));
-        EXPECT_EQ(SettingsStore().value(QStringLiteral("2EkranSure")), QStringLiteral("12")) << bad;
+        EXPECT_EQ(settings::IkinciEkranSure.value(), QStringLiteral("12")) << bad;
     }
 
     // Closing the settings makes the slideshow start again from the first picture.
@@ -377,7 +378,7 @@ TEST_F(CustomerDisplayTest, TheSwitchOpensAndClosesTheDisplayAndTheSecondsRetime
     click(window, "sSlider1");
     EXPECT_FALSE(window->switchOn());
     EXPECT_FALSE(display->isOpen());
-    EXPECT_EQ(SettingsStore().value(QStringLiteral("2Ekran")), QStringLiteral("Pasif"));
+    EXPECT_EQ(settings::IkinciEkran.value(), QStringLiteral("Pasif"));
     EXPECT_EQ(testPrompt().texts(), QStringList{"IKINCI EKRAN BAŞARILI BİR ŞEKİLDE DEVRE DIŞI BIRAKILDI."});
     scan(QStringLiteral("8690001"));
     window->close();
