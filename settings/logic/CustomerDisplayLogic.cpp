@@ -1,10 +1,10 @@
 #include "settings/logic/CustomerDisplayLogic.h"
 
+#include "platform/PictureFile.h"
 #include "platform/Rounding.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace karven {
 
@@ -85,12 +85,11 @@ QStringList listAdvertPictures(const QString& folder)
     return paths;
 }
 
-QImage readPictureFile(const QString& path)
+QImage readAdvertPicture(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
-    return reader.read();
+    return readPictureFile(path, pictureFormatOfExtension(path));
 }
 
 void AdvertSlideshow::setPictures(const QStringList& paths)

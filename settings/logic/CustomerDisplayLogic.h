@@ -47,8 +47,8 @@ bool isAdvertPicture(const QString& fileName);
 // The full paths of the advert pictures in folder, files only, by name.
 QStringList listAdvertPictures(const QString& folder);
 
-// Reads a picture with the format its extension names; a null image when it fails.
-QImage readPictureFile(const QString& path);
+// Reads an advert: a regular file, in the format its extension names; a null image when it fails.
+QImage readAdvertPicture(const QString& path);
 
 // The slideshow over the listed pictures: each tick shows the next one, the first after the last. A picture
 // that does not load is passed over in the same tick, so a damaged file costs no empty slide.
@@ -57,7 +57,7 @@ class AdvertSlideshow
 public:
     using Loader = std::function<QImage(const QString& path)>;
 
-    explicit AdvertSlideshow(Loader load = readPictureFile) : m_load(std::move(load)) {}
+    explicit AdvertSlideshow(Loader load = readAdvertPicture) : m_load(std::move(load)) {}
 
     // A new list: the next tick shows its first picture.
     void setPictures(const QStringList& paths);

@@ -143,11 +143,11 @@ TEST(CustomerDisplaySlidesTest, PicturesAreReadByTheirExtensionInAnyCase)
     ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("a.Jpeg")), "JPEG"));
     ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("b.PNG")), "PNG"));
     writeFile(dir.filePath(QStringLiteral("bozuk.png")), "not a picture");
-    EXPECT_EQ(readPictureFile(dir.filePath(QStringLiteral("a.Jpeg"))).size(), QSize(4, 3));
-    EXPECT_EQ(readPictureFile(dir.filePath(QStringLiteral("b.PNG"))).size(), QSize(4, 3));
-    EXPECT_TRUE(readPictureFile(dir.filePath(QStringLiteral("bozuk.png"))).isNull());
-    EXPECT_TRUE(readPictureFile(dir.filePath(QStringLiteral("yok.png"))).isNull());
-    EXPECT_TRUE(readPictureFile(QString()).isNull());
+    EXPECT_EQ(readAdvertPicture(dir.filePath(QStringLiteral("a.Jpeg"))).size(), QSize(4, 3));
+    EXPECT_EQ(readAdvertPicture(dir.filePath(QStringLiteral("b.PNG"))).size(), QSize(4, 3));
+    EXPECT_TRUE(readAdvertPicture(dir.filePath(QStringLiteral("bozuk.png"))).isNull());
+    EXPECT_TRUE(readAdvertPicture(dir.filePath(QStringLiteral("yok.png"))).isNull());
+    EXPECT_TRUE(readAdvertPicture(QString()).isNull());
 }
 
 TEST(AboutLinksTest, OnlyWebAddressesAreOpened)
