@@ -3,8 +3,8 @@
 // The database comes from --db, else from KARVEN_BENCH_DB, else from the cache folder, where it is generated
 // once (seed 1, scale 1). Every run works on a copy in a temporary folder, so the cached shop never changes.
 // Each case drives what the program itself runs: the main window, the sale screen, the cashier's sale, the
-// product list window, the low-stock list, the statistics and the Excel import. At the end a table compares each
-// median with its budget.
+// product list window, the low-stock list, the statistics, the Excel import, the backup and the scale file. At
+// the end a table compares each median with its budget.
 #include "bench/ShopGenerator.h"
 #include "catalogue/UnitURUN_LISTESI.h"
 #include "catalogue/logic/ExcelImport.h"
@@ -17,6 +17,8 @@
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/UnitUrunSatis.h"
 #include "sale/logic/CashierSale.h"
+#include "settings/logic/DatabaseBackup.h"
+#include "settings/logic/ScaleTextFile.h"
 #include "shell/Mdiunit.h"
 #include "shell/logic/LowStock.h"
 #include "shell/logic/ProgramStart.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -391,6 +394,34 @@ void ExcelImport10000Rows(benchmark::State& state)
     }
 }
 
+// "VERİTABANI YEDEKLE" on the large shop: the online backup of the open database, its check and the rename,
+// into a folder of its own (each run replaces the one before, as a second backup of the day does).
+void DatabaseBackup(benchmark::State& state)
+{
+    QTemporaryDir target;
+    const QString chosen = QDir(target.path()).filePath(QStringLiteral("yedek"));
+    for (auto _ : state) {
+        const backup::Result result = backup::run(db(), chosen, shop().lastDay);
+        if (!result.ok)
+            qFatal("backup failed: %s", qPrintable(result.message));
+    }
+    state.counters["MiB"] =
+        double(QFileInfo(QDir(shop().folder).filePath(Database::fileName())).size()) / (1024.0 * 1024.0);
+}
+
+// "TERAZİ (Txt) DOSYASI": every product sold by weight written to TERAZI.TXT in the working folder.
+void ScaleTextFile(benchmark::State& state)
+{
+    int lines = 0;
+    for (auto _ : state) {
+        const ScaleFileResult result = writeScaleFile(db(), QDir(shop().folder));
+        if (result.outcome != ScaleFileResult::Outcome::Written)
+            qFatal("scale file: %s", qPrintable(result.message));
+        lines = result.lines;
+    }
+    state.counters["lines"] = lines;
+}
+
 // Measured once before any case runs, so that no other case's memory counts.
 double g_peakMemoryAfterSaleScreen = 0;
 
@@ -421,6 +452,8 @@ const Budget Budgets[] = {
     {"DaySummaryStatistics", 50, "ms"},
     {"SalesHistoryStatisticsAll", 1500, "ms"},
     {"ExcelImport10000Rows", 3000, "ms"},
+    {"DatabaseBackup", 5000, "ms"},
+    {"ScaleTextFile", 500, "ms"},
     {"PeakMemoryWithSaleScreen", 250, "MiB"},
 };
 
@@ -599,6 +632,8 @@ int main(int argc, char** argv)
     timed("DaySummaryStatistics", DaySummaryStatistics);
     timed("SalesHistoryStatisticsAll", SalesHistoryStatisticsAll);
     timed("ExcelImport10000Rows", ExcelImport10000Rows);
+    timed("DatabaseBackup", DatabaseBackup);
+    timed("ScaleTextFile", ScaleTextFile);
 
     benchmark::Initialize(&count, args.data());
     BudgetReporter reporter;

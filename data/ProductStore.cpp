@@ -131,6 +131,11 @@ QList<Product> ProductStore::withButtons(QString* error) const
                 error);
 }
 
+QList<Product> ProductStore::inGroup(const QString& group, QString* error) const
+{
+    return list(QStringLiteral("GrupAdi = ?"), {group}, QStringLiteral("UrunNo"), error);
+}
+
 QList<Product> ProductStore::searchByName(const QString& text, sql::NameMatch match, QString* error) const
 {
     return list(sql::likeClause(QStringLiteral("UrunAdi")), {sql::likePattern(text, match)}, NameOrder, error);

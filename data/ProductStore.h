@@ -68,6 +68,8 @@ public:
 
     // Every product that carries a quick-sale button, by button number.
     QList<Product> withButtons(QString* error = nullptr) const;
+    // The products of one group (its name compared exactly, as the till does), in the order they were entered.
+    QList<Product> inGroup(const QString& group, QString* error = nullptr) const;
     // Names containing (or starting with) text, Turkish case-insensitive, in Turkish name order.
     QList<Product> searchByName(const QString& text, sql::NameMatch match = sql::NameMatch::Contains,
                                 QString* error = nullptr) const;

@@ -22,6 +22,7 @@
 #include "settings/CustomerDisplay.h"
 #include "settings/UnitAyarlar.h"
 #include "settings/UnitHakkinda.h"
+#include "settings/UnitUreticiBilgileriD.h"
 #include "settings/logic/CustomerDisplayLogic.h"
 #include "shell/MainWindowPictures.h"
 #include "shell/PlaceholderWindow.h"
@@ -255,9 +256,22 @@ void TMdiForm::loadBackgroundPicture(const QString& path)
             prompt().information(QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !"), this);
             return;
         }
-        Image1->setPixmap(QPixmap::fromImage(image));
+        setBackgroundPicture(image);
     });
     m_backgroundLoader->load(file, pictureFormatOfExtension(file));
+}
+
+void TMdiForm::setBackgroundPicture(const QImage& picture)
+{
+    if (picture.isNull())
+        Image1->clear();
+    else
+        Image1->setPixmap(QPixmap::fromImage(picture));
+}
+
+QPixmap TMdiForm::backgroundPicture() const
+{
+    return Image1->pixmap();
 }
 
 void TMdiForm::applyTileColours()
@@ -445,7 +459,16 @@ void TMdiForm::Masraflar1Click()
 
 void TMdiForm::menuUreticiBilgileriDClick()
 {
-    openDialog(comingDialog(QStringLiteral("formUreticiBilgileriD"), windowTitleOf(m_layout, 8)));
+    SettingsWindowLinks links;
+    links.showBackgroundPicture = [this](const QImage& picture) { setBackgroundPicture(picture); };
+    // The second-screen settings keep the settings window disabled while they are open.
+    links.secondScreen = [](QWidget* settingsWindow) {
+        QWidget* window = comingDialog(QStringLiteral("FormREKLAM"), QStringLiteral("REKLAM İKİNCİ EKRAN"));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        OpenerLock::lock(settingsWindow, window);
+        window->show();
+    };
+    TformUreticiBilgileriD::open(Database::connection(), this, std::move(links));
 }
 
 void TMdiForm::MenuAylikOdemelerClick()
