@@ -22,6 +22,7 @@
 #include "settings/CustomerDisplay.h"
 #include "settings/UnitAyarlar.h"
 #include "settings/UnitHakkinda.h"
+#include "settings/UnitREKLAM.h"
 #include "settings/UnitUreticiBilgileriD.h"
 #include "settings/logic/CustomerDisplayLogic.h"
 #include "shell/MainWindowPictures.h"
@@ -462,12 +463,7 @@ void TMdiForm::menuUreticiBilgileriDClick()
     SettingsWindowLinks links;
     links.showBackgroundPicture = [this](const QImage& picture) { setBackgroundPicture(picture); };
     // The second-screen settings keep the settings window disabled while they are open.
-    links.secondScreen = [](QWidget* settingsWindow) {
-        QWidget* window = comingDialog(QStringLiteral("FormREKLAM"), QStringLiteral("REKLAM İKİNCİ EKRAN"));
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        OpenerLock::lock(settingsWindow, window);
-        window->show();
-    };
+    links.secondScreen = [this](QWidget* settingsWindow) { TFormREKLAM::open(*m_customerDisplay, settingsWindow); };
     TformUreticiBilgileriD::open(Database::connection(), this, std::move(links));
 }
 
