@@ -166,15 +166,25 @@ QString QuickSaleGrid::pageTitle(int page) const
 
 void QuickSaleGrid::applyPageLook(const QuickSalePageLook& look)
 {
+    applyPageTitles(look.titles);
+    applySelectorColour(look.selectorColour);
+    applyDefaultColour(look.defaultButtonColour);
+}
+
+void QuickSaleGrid::applyPageTitles(const std::array<QString, kQuickSalePageCount>& titles)
+{
     for (int p = 1; p <= kQuickSalePageCount; ++p)
-        selectorButton(p)->setCaption(look.titles[p - 1]);
-    m_selectorColour = look.selectorColour;
+        selectorButton(p)->setCaption(titles[p - 1]);
+}
+
+void QuickSaleGrid::applySelectorColour(const QColor& colour)
+{
+    m_selectorColour = colour;
     for (QWidget* panel : m_selectorPanels) {
         QPalette palette = panel->palette();
         palette.setColor(QPalette::Window, m_selectorColour);
         panel->setPalette(palette);
     }
-    applyDefaultColour(look.defaultButtonColour);
 }
 
 void QuickSaleGrid::applyDefaultColour(const QColor& colour)

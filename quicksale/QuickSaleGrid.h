@@ -48,6 +48,8 @@ public:
 
     // Titles, selector colour and the default colour given to every button panel.
     void applyPageLook(const QuickSalePageLook& look);
+    void applyPageTitles(const std::array<QString, kQuickSalePageCount>& titles);
+    void applySelectorColour(const QColor& colour);
     void applyDefaultColour(const QColor& colour);
     QColor defaultColour() const { return m_defaultColour; }
     QColor selectorColour() const { return m_selectorColour; }

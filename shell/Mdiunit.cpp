@@ -27,7 +27,12 @@
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitUrunSatis.h"
+#include "settings/CustomerDisplay.h"
+#include "settings/UnitAyarlar.h"
+#include "settings/UnitHakkinda.h"
+#include "settings/UnitREKLAM.h"
 #include "settings/UnitUreticiBilgileriD.h"
+#include "settings/logic/CustomerDisplayLogic.h"
 #include "shell/MainWindowPictures.h"
 #include "shell/PlaceholderWindow.h"
 #include "shell/UnitBaglanti.h"
@@ -37,6 +42,7 @@
 #include "users/UnitSifreGiris.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,6 +160,8 @@ TMdiForm::TMdiForm(Session& session, QWidget* parent)
     PopupMenu1->setStyleSheet(QStringLiteral("QMenu { icon-size: 64px; }"));
     connectGuarded(R3, &QAction::triggered, this, [this] { R3Click(); });
 
+    m_customerDisplay = new CustomerDisplay(Database::connection(), QDir::currentPath(), this);
+
     FormCreate();
 
     Timer1 = new QTimer(this);
@@ -237,10 +245,8 @@ void TMdiForm::FormCreate()
     m_baglanti->Edit1->setText(storedPath.isEmpty() ? Database::filePath() : storedPath);
 
     // Step 10: the customer display, only with a second monitor and the exact text "Aktif".
-    if (ScreenMetrics::monitors().size() > 1 && settings::IkinciEkran.value() == QLatin1String("Aktif")) {
+    if (settings::IkinciEkran.value() == kCustomerDisplayOn)
         openCustomerDisplay();
-        m_ikinciEkran = true;
-    }
 
     // Step 12.
     applyTileColours();
@@ -299,8 +305,12 @@ void TMdiForm::applyTileColours()
 
 void TMdiForm::openCustomerDisplay()
 {
-    // The customer display window is opened here on the second monitor once it is part of the program.
-    m_customerDisplayRequested = true;
+    m_customerDisplay->open();
+}
+
+bool TMdiForm::ikinciEkran() const
+{
+    return m_customerDisplay->isOpen();
 }
 
 void TMdiForm::resizeEvent(QResizeEvent* event)
@@ -475,12 +485,7 @@ void TMdiForm::menuUreticiBilgileriDClick()
     SettingsWindowLinks links;
     links.showBackgroundPicture = [this](const QImage& picture) { setBackgroundPicture(picture); };
     // The second-screen settings keep the settings window disabled while they are open.
-    links.secondScreen = [](QWidget* settingsWindow) {
-        QWidget* window = comingDialog(QStringLiteral("FormREKLAM"), QStringLiteral("REKLAM İKİNCİ EKRAN"));
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        OpenerLock::lock(settingsWindow, window);
-        window->show();
-    };
+    links.secondScreen = [this](QWidget* settingsWindow) { TFormREKLAM::open(*m_customerDisplay, settingsWindow); };
     TformUreticiBilgileriD::open(Database::connection(), this, std::move(links));
 }
 
@@ -491,7 +496,7 @@ void TMdiForm::MenuAylikOdemelerClick()
 
 void TMdiForm::sSpeedButton10Click()
 {
-    openDialog(comingDialog(QStringLiteral("FormHakkinda"), windowTitleOf(m_layout, 10)));
+    TFormHakkinda::open(this);
 }
 
 void TMdiForm::menuAcilisSifresiClick()
@@ -573,6 +578,7 @@ void TMdiForm::openSaleScreen()
 void TMdiForm::attachSaleScreen(TFormUrunSatis& screen)
 {
     m_saleScreen = &screen;
+    m_customerDisplay->setSaleScreen(&screen);
     const QPointer<TMdiForm> self(this);
     SaleScreenOpeners& openers = screen.openers();
     openers.rebuildLowStock = [self] {
@@ -583,6 +589,7 @@ void TMdiForm::attachSaleScreen(TFormUrunSatis& screen)
         if (self)
             self->closeActiveChildWindow();
     };
+    openers.pageSettings = [&screen] { TFormAyarlar::open(Database::connection(), screen); };
     // The same way out as "ÇIKIŞ": the program ends once the handler has returned.
     openers.endProgram = [self] {
         if (self)

@@ -23,6 +23,7 @@ class QTimer;
 
 namespace karven {
 
+class CustomerDisplay;
 class HomeTileButton;
 class PictureLoader;
 class TBaglantiEditoru;
@@ -70,10 +71,10 @@ public:
     const MainWindowLayout& layout() const { return m_layout; }
     // The background picture is still being read.
     bool backgroundLoading() const { return m_backgroundLoader != nullptr; }
-    // ikinciEkran: the second screen is on (a second monitor and the "2Ekran" setting "Aktif").
-    bool ikinciEkran() const { return m_ikinciEkran; }
-    // The customer display was asked for at start (ikinciEkran, or "Evet" to the sign-in's question).
-    bool customerDisplayRequested() const { return m_customerDisplayRequested; }
+    // ikinciEkran: the customer display is open.
+    bool ikinciEkran() const;
+    // The program's one customer display.
+    CustomerDisplay& customerDisplay() { return *m_customerDisplay; }
     // The number of the tile last pressed, "0" to "15"; empty before the first press.
     QString butonAdiRENK() const { return m_butonAdiRENK; }
 
@@ -132,8 +133,7 @@ private:
 
     Session& m_session;
     QPointer<TFormUrunSatis> m_saleScreen;
-    bool m_ikinciEkran = false;
-    bool m_customerDisplayRequested = false;
+    CustomerDisplay* m_customerDisplay = nullptr;
     MainWindowLayout m_layout;
     AccountStore m_accounts;
     ShopCashierFlags m_cashierFlags;

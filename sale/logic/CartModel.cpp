@@ -25,6 +25,11 @@ qint64 CartModel::lineNumberAt(int row) const
     return row >= 0 && row < m_lines.size() ? m_lines[row].UrunSatisNo : 0;
 }
 
+const CartLine* CartModel::lineAt(int row) const
+{
+    return row >= 0 && row < m_lines.size() ? &m_lines[row] : nullptr;
+}
+
 int CartModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_lines.size());

@@ -24,6 +24,8 @@ public:
     void refresh();
     // UrunSatisNo of the line in row, 0 outside the cart.
     qint64 lineNumberAt(int row) const;
+    // The line in row; nullptr outside the cart.
+    const CartLine* lineAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

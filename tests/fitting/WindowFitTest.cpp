@@ -27,6 +27,10 @@
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitUrunSatis.h"
+#include "settings/CustomerDisplay.h"
+#include "settings/Unit2.h"
+#include "settings/UnitAyarlar.h"
+#include "settings/UnitREKLAM.h"
 #include "settings/UnitTASARIMDIZAYN.h"
 #include "shell/Mdiunit.h"
 #include "shell/logic/LowStock.h"
@@ -507,6 +511,34 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
              if (QWidget* receipt = till.part(launcher, QStringLiteral("sSpeedButton2")))
                  QTest::mouseClick(receipt, Qt::LeftButton);
              return Till::window(QStringLiteral("ReportDesigner"));
+         }},
+        {"CustomerDisplay",
+         [](Till& till) -> QWidget* {
+             // The customer's screen as large as the till's, to the right of it, over the largest cart.
+             const QSize size = ScreenMetrics::primaryScreenSize();
+             ScreenMetrics::setForTesting({QRect(QPoint(0, 0), size), QRect(QPoint(size.width(), 0), size)});
+             CustomerDisplay& display = till.mainWindow->customerDisplay();
+             display.open();
+             if (display.window())
+                 display.window()->refreshCart();
+             return display.window();
+         }},
+        {"SecondScreenSettings",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             return TFormREKLAM::open(till.mainWindow->customerDisplay(), till.mainWindow.get());
+         }},
+        {"PageSettings",
+         [](Till& till) -> QWidget* {
+             if (auto* item = till.saleScreen->findChild<QAction*>(QStringLiteral("R3")))
+                 item->trigger();
+             return Till::window(QStringLiteral("FormAyarlar"));
+         }},
+        {"About",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->sSpeedButton10Click();
+             return Till::window(QStringLiteral("FormHakkinda"));
          }},
         {"LowStockPreview",
          [](Till&) -> QWidget* {
