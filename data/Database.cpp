@@ -1,6 +1,8 @@
 #include "data/Database.h"
 
 #include "data/LikeMatch.h"
+#include "data/NameSearch.h"
+#include "data/SchemaUpgrade.h"
 #include "data/Sql.h"
 #include "platform/TurkishText.h"
 
@@ -47,14 +49,6 @@ QString asciiLower(const QString& name)
             c = QChar(c.unicode() + 32);
     }
     return out;
-}
-
-sqlite3* handleOf(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 QString textArgument(sqlite3_value* value)
@@ -159,7 +153,7 @@ const QList<TableColumns>& expectedSchema()
 QString prepareConnection(QSqlDatabase& db, const QString& path)
 {
     const QString file = shownPath(path);
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = sql::handle(db);
     if (!handle || !registerTurkishText(handle))
         return QStringLiteral("Veritabanı sürücüsü hazırlanamadı:\n%1").arg(file);
 
@@ -168,22 +162,30 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
     // The first read finds out whether the file is an SQLite database at all.
     if (!sql::exec(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {}, &detail))
         return QStringLiteral("Bu dosya bir KARVEN veritabanı değil:\n%1").arg(file);
-    QSet<QString> present;
-    while (query.next())
-        present.insert(asciiLower(query.value(0).toString()));
 
     if (!sql::exec(query, QStringLiteral("PRAGMA user_version"), {}, &detail) || !query.next())
         return QStringLiteral("Bu dosya bir KARVEN veritabanı değil:\n%1").arg(file);
     const int version = query.value(0).toInt();
     if (version == 0)
         return QStringLiteral("Bu dosya bir KARVEN veritabanı değil:\n%1").arg(file);
-    if (version != Database::SchemaVersion) {
+    if (version == 1) {
+        if (sqlite3_db_readonly(handle, "main") == 1)
+            return QStringLiteral("Veritabanı dosyasına yazılamıyor:\n%1").arg(file);
+        const QString failure = upgradeSchema(db, version, file);
+        if (!failure.isEmpty())
+            return failure;
+    } else if (version != Database::SchemaVersion) {
         return QStringLiteral("Veritabanının sürümü (%1) bu programın tanıdığı sürüm (%2) değil:\n%3")
             .arg(version)
             .arg(Database::SchemaVersion)
             .arg(file);
     }
 
+    if (!sql::exec(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {}, &detail))
+        return detail;
+    QSet<QString> present;
+    while (query.next())
+        present.insert(asciiLower(query.value(0).toString()));
     const QList<TableColumns>& expected = expectedSchema();
     if (expected.isEmpty())
         return QStringLiteral("Programın veritabanı şeması okunamadı.");
@@ -212,7 +214,10 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
     }
     if (!sql::exec(query, QStringLiteral("PRAGMA synchronous = FULL"), {}, &detail))
         return detail;
-    return QString();
+    // Products that other tools added or renamed get their name columns.
+    QString failure;
+    catchUpProductNameColumns(db, &failure);
+    return failure;
 }
 
 // The name a connection is opened with: mode=rw, so a file removed meanwhile is reported, never created empty.
@@ -229,13 +234,31 @@ void removeFileSet(const QString& path)
 
 } // namespace
 
-QString Database::schemaScript()
+namespace {
+
+QString resourceText(const QString& name)
 {
     initSchemaResource();
-    QFile file(QStringLiteral(":/karven/schema.sql"));
+    QFile file(QStringLiteral(":/karven/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+QString Database::schemaScript()
+{
+    const QString tables = resourceText(QStringLiteral("schema.sql"));
+    const QString derived = derivedSchemaScript();
+    if (tables.isEmpty() || derived.isEmpty())
+        return QString();
+    return tables + QLatin1Char('\n') + derived;
+}
+
+QString Database::derivedSchemaScript()
+{
+    return resourceText(QStringLiteral("schema-derived.sql"));
 }
 
 bool Database::create(const QString& path, QString* error)
@@ -379,7 +402,7 @@ bool Database::switchTo(const QString& path, QString* error)
 
 bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work, QString* error)
 {
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = sql::handle(db);
     if (!handle) {
         sql::setError(error, QStringLiteral("Veritabanı açık değil."));
         return false;

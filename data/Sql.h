@@ -4,12 +4,15 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
 #include <optional>
+
+struct sqlite3;
 
 namespace karven::sql {
 
@@ -26,6 +29,16 @@ QVariant date(const QDate& date);           // NULL for an invalid date
 QVariant dateTime(const QDateTime& time);   // NULL for an invalid time
 QDate readDate(const QVariant& value);
 QDateTime readDateTime(const QVariant& value);
+
+// A WHERE condition and the values bound to it, in order.
+struct SqlCondition
+{
+    QString sql;
+    QVariantList values;
+};
+
+// The SQLite handle under a connection; null when it has none.
+sqlite3* handle(const QSqlDatabase& db);
 
 // Prepares sql, binds values in order and runs it. On failure the error text is Turkish and names the
 // database's own message.

@@ -8,25 +8,20 @@
 
 namespace karven {
 
-PickerModel::PickerModel(const QSqlDatabase& db, Source source, QList<Column> columns, QObject* parent)
+PickerModel::PickerModel(const QSqlDatabase& db, NameSearch source, QList<Column> columns, QObject* parent)
     : QSqlQueryModel(parent), m_db(db), m_source(std::move(source)), m_columns(std::move(columns))
 {
 }
 
-QString PickerModel::nameOrder() const
-{
-    return QStringLiteral(" ORDER BY %1 COLLATE TURKCE, %2").arg(m_source.nameField, m_source.key);
-}
-
 bool PickerModel::showByName()
 {
-    return load(nameOrder(), {});
+    return load(QStringLiteral(" ORDER BY ") + m_source.order(), {});
 }
 
 bool PickerModel::showNameContaining(const QString& text)
 {
-    return load(QStringLiteral(" WHERE ") + sql::likeClause(m_source.nameField) + nameOrder(),
-                {sql::likePattern(text)});
+    const sql::SqlCondition where = m_source.condition(text);
+    return load(QStringLiteral(" WHERE %1 ORDER BY %2").arg(where.sql, m_source.order()), where.values);
 }
 
 bool PickerModel::load(const QString& rest, const QVariantList& values)
@@ -34,11 +29,12 @@ bool PickerModel::load(const QString& rest, const QVariantList& values)
     QStringList fields;
     for (const Column& column : m_columns)
         fields << column.field;
-    fields << m_source.key;
+    fields << m_source.key();
+    m_source.prepare(m_db);
     // The model seeks in its query, so it is not forward-only; rows still arrive as the grid asks for them.
     QSqlQuery query(m_db);
     m_error.clear();
-    if (!sql::exec(query, QStringLiteral("SELECT %1 FROM %2%3").arg(fields.join(u", "), m_source.table, rest), values,
+    if (!sql::exec(query, QStringLiteral("SELECT %1 FROM %2%3").arg(fields.join(u", "), m_source.table(), rest), values,
                    &m_error)) {
         clear();
         return false;
@@ -59,7 +55,7 @@ QString PickerModel::nameAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return record(row).value(m_source.nameField).toString();
+    return record(row).value(m_source.nameColumn()).toString();
 }
 
 int PickerModel::columnCount(const QModelIndex& parent) const
@@ -104,7 +100,7 @@ QVariant PickerModel::headerData(int section, Qt::Orientation orientation, int r
 }
 
 ProductListModel::ProductListModel(const QSqlDatabase& db, QObject* parent)
-    : PickerModel(db, {QStringLiteral("Urunler"), QStringLiteral("UrunNo"), QStringLiteral("UrunAdi")},
+    : PickerModel(db, NameSearch::products(),
                   {{QStringLiteral("SeriNumarasi"), QStringLiteral("Barkod")},
                    {QStringLiteral("UrunAdi"), QStringLiteral("Stok Adı")},
                    {QStringLiteral("StoktakiBirimMiktari"), QStringLiteral("Miktar"), Kind::Quantity, Qt::AlignCenter},
@@ -125,7 +121,7 @@ bool ProductListModel::search(const QString& text)
 }
 
 CustomerListModel::CustomerListModel(const QSqlDatabase& db, QObject* parent)
-    : PickerModel(db, {QStringLiteral("Musteriler"), QStringLiteral("MusteriNo"), QStringLiteral("AdiSoyadi")},
+    : PickerModel(db, NameSearch::customers(),
                   {{QStringLiteral("MusteriNo"), QStringLiteral("CARİ NO"), Kind::Number, Qt::AlignCenter},
                    {QStringLiteral("AdiSoyadi"), QStringLiteral("ADI SOYADI")},
                    {QStringLiteral("TelefonNumarasi"), QStringLiteral("TELEFON")},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/NameSearch.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
@@ -23,15 +25,8 @@ public:
         Kind kind = Kind::Text;
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     };
-    // The table, its key (each row's number, not shown) and the field the search looks in.
-    struct Source
-    {
-        QString table;
-        QString key;
-        QString nameField;
-    };
-
-    PickerModel(const QSqlDatabase& db, Source source, QList<Column> columns, QObject* parent = nullptr);
+    // source: the table, its key (each row's number, not shown) and the name the search looks in.
+    PickerModel(const QSqlDatabase& db, NameSearch source, QList<Column> columns, QObject* parent = nullptr);
 
     // The rows whose name contains text, Turkish letter case ignored; "%" and "_" in text stay literal.
     // What an empty text shows is each list's own.
@@ -59,10 +54,8 @@ protected:
     QString nameAt(int row) const;
 
 private:
-    QString nameOrder() const;
-
     QSqlDatabase m_db;
-    Source m_source;
+    NameSearch m_source;
     QList<Column> m_columns;
     QString m_error;
 };
