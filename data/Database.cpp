@@ -166,6 +166,7 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
     if (!sql::exec(query, QStringLiteral("PRAGMA user_version"), {}, &detail) || !query.next())
         return QStringLiteral("Bu dosya bir KARVEN veritabanı değil:\n%1").arg(file);
     const int version = query.value(0).toInt();
+    query.finish();
     if (version == 0)
         return QStringLiteral("Bu dosya bir KARVEN veritabanı değil:\n%1").arg(file);
     if (version == 1) {
