@@ -37,7 +37,10 @@ public:
     bool chance(int percent) { return below(100) < percent; }
     // 0 .. 1, exact in 53 bits.
     double unit() { return double(next() >> 11) / double(1ULL << 53); }
-    template <typename T> const T& pick(const std::vector<T>& items) { return items[size_t(below(qint64(items.size())))]; }
+    template <typename T> const T& pick(const std::vector<T>& items)
+    {
+        return items[size_t(below(qint64(items.size())))];
+    }
 
 private:
     quint64 m_state;
@@ -45,89 +48,135 @@ private:
 
 const QString WeighedGroup = QStringLiteral("Terazili Ürün Grubu");
 
-const std::vector<QString> Groups = {
-    QStringLiteral("Süt Ürünleri"), QStringLiteral("İçecekler"),     QStringLiteral("Temizlik"),
-    QStringLiteral("Kişisel Bakım"), QStringLiteral("Atıştırmalık"), QStringLiteral("Bakliyat"),
-    QStringLiteral("Şarküteri"),    QStringLiteral("Fırın"),         QStringLiteral("Kahvaltılık"),
-    QStringLiteral("Dondurulmuş"),  QStringLiteral("Çay ve Kahve"),  QStringLiteral("Şekerleme"),
-    QStringLiteral("Kırtasiye"),    QStringLiteral("Züccaciye"),     QStringLiteral("Bebek Ürünleri"),
-    WeighedGroup};
+const std::vector<QString> Groups = {QStringLiteral("Süt Ürünleri"),   QStringLiteral("İçecekler"),
+                                     QStringLiteral("Temizlik"),       QStringLiteral("Kişisel Bakım"),
+                                     QStringLiteral("Atıştırmalık"),   QStringLiteral("Bakliyat"),
+                                     QStringLiteral("Şarküteri"),      QStringLiteral("Fırın"),
+                                     QStringLiteral("Kahvaltılık"),    QStringLiteral("Dondurulmuş"),
+                                     QStringLiteral("Çay ve Kahve"),   QStringLiteral("Şekerleme"),
+                                     QStringLiteral("Kırtasiye"),      QStringLiteral("Züccaciye"),
+                                     QStringLiteral("Bebek Ürünleri"), WeighedGroup};
 
 const std::vector<QString> Brands = {
-    QStringLiteral("Anadolu"), QStringLiteral("Ege"),     QStringLiteral("Karadeniz"), QStringLiteral("Yayla"),
-    QStringLiteral("Köy"),     QStringLiteral("Güneş"),   QStringLiteral("Başak"),     QStringLiteral("Çınar"),
-    QStringLiteral("Doğa"),    QStringLiteral("Işık"),    QStringLiteral("İpek"),      QStringLiteral("Öz"),
-    QStringLiteral("Şifa"),    QStringLiteral("Ünlü"),    QStringLiteral("Gökçe"),     QStringLiteral("Ilgaz"),
-    QStringLiteral("Çağlar"),  QStringLiteral("Söğüt"),   QStringLiteral("Uludağ"),    QStringLiteral("Erciyes"),
-    QStringLiteral("Toros"),   QStringLiteral("Kardelen"), QStringLiteral("Lale"),     QStringLiteral("Menekşe"),
-    QStringLiteral("Sümbül"),  QStringLiteral("Defne"),   QStringLiteral("Yıldız"),    QStringLiteral("Şahin"),
+    QStringLiteral("Anadolu"), QStringLiteral("Ege"),      QStringLiteral("Karadeniz"), QStringLiteral("Yayla"),
+    QStringLiteral("Köy"),     QStringLiteral("Güneş"),    QStringLiteral("Başak"),     QStringLiteral("Çınar"),
+    QStringLiteral("Doğa"),    QStringLiteral("Işık"),     QStringLiteral("İpek"),      QStringLiteral("Öz"),
+    QStringLiteral("Şifa"),    QStringLiteral("Ünlü"),     QStringLiteral("Gökçe"),     QStringLiteral("Ilgaz"),
+    QStringLiteral("Çağlar"),  QStringLiteral("Söğüt"),    QStringLiteral("Uludağ"),    QStringLiteral("Erciyes"),
+    QStringLiteral("Toros"),   QStringLiteral("Kardelen"), QStringLiteral("Lale"),      QStringLiteral("Menekşe"),
+    QStringLiteral("Sümbül"),  QStringLiteral("Defne"),    QStringLiteral("Yıldız"),    QStringLiteral("Şahin"),
     QStringLiteral("Doğan"),   QStringLiteral("İnci")};
 
-const std::vector<QString> Goods = {
-    QStringLiteral("Süt"),          QStringLiteral("Yoğurt"),         QStringLiteral("Beyaz Peynir"),
-    QStringLiteral("Kaşar Peyniri"), QStringLiteral("Tereyağı"),      QStringLiteral("Ayran"),
-    QStringLiteral("Ekmek"),        QStringLiteral("Simit"),          QStringLiteral("Çay"),
-    QStringLiteral("Türk Kahvesi"), QStringLiteral("Şeker"),          QStringLiteral("Un"),
-    QStringLiteral("Pirinç"),       QStringLiteral("Makarna"),        QStringLiteral("Bulgur"),
-    QStringLiteral("Kırmızı Mercimek"), QStringLiteral("Nohut"),      QStringLiteral("Kuru Fasulye"),
-    QStringLiteral("Siyah Zeytin"), QStringLiteral("Zeytinyağı"),     QStringLiteral("Ayçiçek Yağı"),
-    QStringLiteral("Domates Salçası"), QStringLiteral("Biber Salçası"), QStringLiteral("Çikolata"),
-    QStringLiteral("Bisküvi"),      QStringLiteral("Gofret"),         QStringLiteral("Kraker"),
-    QStringLiteral("Maden Suyu"),   QStringLiteral("Gazoz"),          QStringLiteral("Meyve Suyu"),
-    QStringLiteral("Şalgam"),       QStringLiteral("Sucuk"),          QStringLiteral("Salam"),
-    QStringLiteral("Pastırma"),     QStringLiteral("Yumurta"),        QStringLiteral("Bal"),
-    QStringLiteral("Reçel"),        QStringLiteral("Pekmez"),         QStringLiteral("Tahin"),
-    QStringLiteral("Helva"),        QStringLiteral("Lokum"),          QStringLiteral("Fındık"),
-    QStringLiteral("Ceviz"),        QStringLiteral("Leblebi"),        QStringLiteral("Ay Çekirdeği"),
-    QStringLiteral("Çamaşır Deterjanı"), QStringLiteral("Bulaşık Deterjanı"), QStringLiteral("Çamaşır Suyu"),
-    QStringLiteral("Şampuan"),      QStringLiteral("Diş Macunu"),     QStringLiteral("Sabun"),
-    QStringLiteral("Kağıt Havlu"),  QStringLiteral("Tuvalet Kağıdı"), QStringLiteral("Islak Mendil"),
-    QStringLiteral("Defter"),       QStringLiteral("Kurşun Kalem"),   QStringLiteral("Bardak"),
-    QStringLiteral("Çöp Torbası"),  QStringLiteral("Bebek Bezi"),     QStringLiteral("Dondurma")};
+const std::vector<QString> Goods = {QStringLiteral("Süt"),
+                                    QStringLiteral("Yoğurt"),
+                                    QStringLiteral("Beyaz Peynir"),
+                                    QStringLiteral("Kaşar Peyniri"),
+                                    QStringLiteral("Tereyağı"),
+                                    QStringLiteral("Ayran"),
+                                    QStringLiteral("Ekmek"),
+                                    QStringLiteral("Simit"),
+                                    QStringLiteral("Çay"),
+                                    QStringLiteral("Türk Kahvesi"),
+                                    QStringLiteral("Şeker"),
+                                    QStringLiteral("Un"),
+                                    QStringLiteral("Pirinç"),
+                                    QStringLiteral("Makarna"),
+                                    QStringLiteral("Bulgur"),
+                                    QStringLiteral("Kırmızı Mercimek"),
+                                    QStringLiteral("Nohut"),
+                                    QStringLiteral("Kuru Fasulye"),
+                                    QStringLiteral("Siyah Zeytin"),
+                                    QStringLiteral("Zeytinyağı"),
+                                    QStringLiteral("Ayçiçek Yağı"),
+                                    QStringLiteral("Domates Salçası"),
+                                    QStringLiteral("Biber Salçası"),
+                                    QStringLiteral("Çikolata"),
+                                    QStringLiteral("Bisküvi"),
+                                    QStringLiteral("Gofret"),
+                                    QStringLiteral("Kraker"),
+                                    QStringLiteral("Maden Suyu"),
+                                    QStringLiteral("Gazoz"),
+                                    QStringLiteral("Meyve Suyu"),
+                                    QStringLiteral("Şalgam"),
+                                    QStringLiteral("Sucuk"),
+                                    QStringLiteral("Salam"),
+                                    QStringLiteral("Pastırma"),
+                                    QStringLiteral("Yumurta"),
+                                    QStringLiteral("Bal"),
+                                    QStringLiteral("Reçel"),
+                                    QStringLiteral("Pekmez"),
+                                    QStringLiteral("Tahin"),
+                                    QStringLiteral("Helva"),
+                                    QStringLiteral("Lokum"),
+                                    QStringLiteral("Fındık"),
+                                    QStringLiteral("Ceviz"),
+                                    QStringLiteral("Leblebi"),
+                                    QStringLiteral("Ay Çekirdeği"),
+                                    QStringLiteral("Çamaşır Deterjanı"),
+                                    QStringLiteral("Bulaşık Deterjanı"),
+                                    QStringLiteral("Çamaşır Suyu"),
+                                    QStringLiteral("Şampuan"),
+                                    QStringLiteral("Diş Macunu"),
+                                    QStringLiteral("Sabun"),
+                                    QStringLiteral("Kağıt Havlu"),
+                                    QStringLiteral("Tuvalet Kağıdı"),
+                                    QStringLiteral("Islak Mendil"),
+                                    QStringLiteral("Defter"),
+                                    QStringLiteral("Kurşun Kalem"),
+                                    QStringLiteral("Bardak"),
+                                    QStringLiteral("Çöp Torbası"),
+                                    QStringLiteral("Bebek Bezi"),
+                                    QStringLiteral("Dondurma")};
 
 const std::vector<QString> Variants = {
-    QStringLiteral("200 g"),   QStringLiteral("500 g"),      QStringLiteral("1 kg"),        QStringLiteral("1 L"),
-    QStringLiteral("2,5 L"),   QStringLiteral("330 ml"),     QStringLiteral("Büyük Boy"),   QStringLiteral("Küçük Boy"),
-    QStringLiteral("Aile Boyu"), QStringLiteral("Light"),    QStringLiteral("Tam Yağlı"),   QStringLiteral("Az Şekerli"),
-    QStringLiteral("Sade"),    QStringLiteral("Kakaolu"),    QStringLiteral("Fındıklı"),    QStringLiteral("Çilekli"),
-    QStringLiteral("Limonlu"), QStringLiteral("Vişneli"),    QStringLiteral("Ekonomik"),    QStringLiteral("Organik"),
-    QStringLiteral("Köy Usulü"), QStringLiteral("Taze"),     QStringLiteral("Dilimli"),     QStringLiteral("Kavrulmuş")};
+    QStringLiteral("200 g"),     QStringLiteral("500 g"),   QStringLiteral("1 kg"),      QStringLiteral("1 L"),
+    QStringLiteral("2,5 L"),     QStringLiteral("330 ml"),  QStringLiteral("Büyük Boy"), QStringLiteral("Küçük Boy"),
+    QStringLiteral("Aile Boyu"), QStringLiteral("Light"),   QStringLiteral("Tam Yağlı"), QStringLiteral("Az Şekerli"),
+    QStringLiteral("Sade"),      QStringLiteral("Kakaolu"), QStringLiteral("Fındıklı"),  QStringLiteral("Çilekli"),
+    QStringLiteral("Limonlu"),   QStringLiteral("Vişneli"), QStringLiteral("Ekonomik"),  QStringLiteral("Organik"),
+    QStringLiteral("Köy Usulü"), QStringLiteral("Taze"),    QStringLiteral("Dilimli"),   QStringLiteral("Kavrulmuş")};
 
-const std::vector<QString> Packs = {QString(), QString(), QStringLiteral("6'lı"), QStringLiteral("12'li"),
-                                    QStringLiteral("24'lü"), QStringLiteral("3'lü")};
+const std::vector<QString> Packs = {QString(),
+                                    QString(),
+                                    QStringLiteral("6'lı"),
+                                    QStringLiteral("12'li"),
+                                    QStringLiteral("24'lü"),
+                                    QStringLiteral("3'lü")};
 
 const std::vector<QString> WeighedGoods = {
-    QStringLiteral("Domates"),  QStringLiteral("Salatalık"), QStringLiteral("Patates"),   QStringLiteral("Soğan"),
-    QStringLiteral("Elma"),     QStringLiteral("Portakal"),  QStringLiteral("Muz"),       QStringLiteral("Üzüm"),
-    QStringLiteral("Kiraz"),    QStringLiteral("Çilek"),     QStringLiteral("Ispanak"),   QStringLiteral("Pırasa"),
-    QStringLiteral("Dana Kıyma"), QStringLiteral("Kuzu Pirzola"), QStringLiteral("Tavuk Göğsü"),
-    QStringLiteral("Ezine Peyniri"), QStringLiteral("Kaşar"),  QStringLiteral("Gemlik Zeytini"),
+    QStringLiteral("Domates"),       QStringLiteral("Salatalık"),    QStringLiteral("Patates"),
+    QStringLiteral("Soğan"),         QStringLiteral("Elma"),         QStringLiteral("Portakal"),
+    QStringLiteral("Muz"),           QStringLiteral("Üzüm"),         QStringLiteral("Kiraz"),
+    QStringLiteral("Çilek"),         QStringLiteral("Ispanak"),      QStringLiteral("Pırasa"),
+    QStringLiteral("Dana Kıyma"),    QStringLiteral("Kuzu Pirzola"), QStringLiteral("Tavuk Göğsü"),
+    QStringLiteral("Ezine Peyniri"), QStringLiteral("Kaşar"),        QStringLiteral("Gemlik Zeytini"),
     QStringLiteral("Antep Fıstığı"), QStringLiteral("Kayısı Kurusu")};
 
 const std::vector<QString> FirstNames = {
-    QStringLiteral("Ayşe"),   QStringLiteral("Fatma"),  QStringLiteral("Emine"),  QStringLiteral("Hatice"),
-    QStringLiteral("Zeynep"), QStringLiteral("Elif"),   QStringLiteral("Şükran"), QStringLiteral("Gülşen"),
-    QStringLiteral("Özlem"),  QStringLiteral("Ümran"),  QStringLiteral("İlknur"), QStringLiteral("Çiğdem"),
-    QStringLiteral("Mehmet"), QStringLiteral("Mustafa"), QStringLiteral("Ahmet"), QStringLiteral("Ali"),
-    QStringLiteral("Hüseyin"), QStringLiteral("Hasan"), QStringLiteral("İbrahim"), QStringLiteral("İsmail"),
-    QStringLiteral("Osman"),  QStringLiteral("Yusuf"),  QStringLiteral("Ömer"),   QStringLiteral("Şükrü"),
-    QStringLiteral("Doğan"),  QStringLiteral("Çağrı"),  QStringLiteral("Ilgın"),  QStringLiteral("Görkem")};
+    QStringLiteral("Ayşe"),    QStringLiteral("Fatma"),   QStringLiteral("Emine"),   QStringLiteral("Hatice"),
+    QStringLiteral("Zeynep"),  QStringLiteral("Elif"),    QStringLiteral("Şükran"),  QStringLiteral("Gülşen"),
+    QStringLiteral("Özlem"),   QStringLiteral("Ümran"),   QStringLiteral("İlknur"),  QStringLiteral("Çiğdem"),
+    QStringLiteral("Mehmet"),  QStringLiteral("Mustafa"), QStringLiteral("Ahmet"),   QStringLiteral("Ali"),
+    QStringLiteral("Hüseyin"), QStringLiteral("Hasan"),   QStringLiteral("İbrahim"), QStringLiteral("İsmail"),
+    QStringLiteral("Osman"),   QStringLiteral("Yusuf"),   QStringLiteral("Ömer"),    QStringLiteral("Şükrü"),
+    QStringLiteral("Doğan"),   QStringLiteral("Çağrı"),   QStringLiteral("Ilgın"),   QStringLiteral("Görkem")};
 
 const std::vector<QString> Surnames = {
-    QStringLiteral("Yılmaz"), QStringLiteral("Kaya"),    QStringLiteral("Demir"),   QStringLiteral("Şahin"),
+    QStringLiteral("Yılmaz"), QStringLiteral("Kaya"),    QStringLiteral("Demir"),    QStringLiteral("Şahin"),
     QStringLiteral("Çelik"),  QStringLiteral("Yıldız"),  QStringLiteral("Yıldırım"), QStringLiteral("Öztürk"),
-    QStringLiteral("Aydın"),  QStringLiteral("Özdemir"), QStringLiteral("Arslan"),  QStringLiteral("Doğan"),
-    QStringLiteral("Kılıç"),  QStringLiteral("Aslan"),   QStringLiteral("Çetin"),   QStringLiteral("Kara"),
-    QStringLiteral("Koç"),    QStringLiteral("Kurt"),    QStringLiteral("Özkan"),   QStringLiteral("Şimşek"),
-    QStringLiteral("Polat"),  QStringLiteral("Öz"),      QStringLiteral("Güneş"),   QStringLiteral("Işık")};
+    QStringLiteral("Aydın"),  QStringLiteral("Özdemir"), QStringLiteral("Arslan"),   QStringLiteral("Doğan"),
+    QStringLiteral("Kılıç"),  QStringLiteral("Aslan"),   QStringLiteral("Çetin"),    QStringLiteral("Kara"),
+    QStringLiteral("Koç"),    QStringLiteral("Kurt"),    QStringLiteral("Özkan"),    QStringLiteral("Şimşek"),
+    QStringLiteral("Polat"),  QStringLiteral("Öz"),      QStringLiteral("Güneş"),    QStringLiteral("Işık")};
 
-const std::vector<QString> Cities = {QStringLiteral("İstanbul"), QStringLiteral("İzmir"),  QStringLiteral("Ankara"),
+const std::vector<QString> Cities = {QStringLiteral("İstanbul"), QStringLiteral("İzmir"),     QStringLiteral("Ankara"),
                                      QStringLiteral("Bursa"),    QStringLiteral("Eskişehir"), QStringLiteral("Çorum"),
                                      QStringLiteral("Muğla"),    QStringLiteral("Şanlıurfa"), QStringLiteral("Iğdır")};
 
-const std::vector<QString> ExpenseNames = {QStringLiteral("Kira"),     QStringLiteral("Elektrik"), QStringLiteral("Su"),
-                                           QStringLiteral("Doğalgaz"), QStringLiteral("Personel"), QStringLiteral("Nakliye"),
-                                           QStringLiteral("Temizlik"), QStringLiteral("Kırtasiye"), QStringLiteral("Vergi")};
+const std::vector<QString> ExpenseNames = {
+    QStringLiteral("Kira"),     QStringLiteral("Elektrik"),  QStringLiteral("Su"),
+    QStringLiteral("Doğalgaz"), QStringLiteral("Personel"),  QStringLiteral("Nakliye"),
+    QStringLiteral("Temizlik"), QStringLiteral("Kırtasiye"), QStringLiteral("Vergi")};
 
 const std::vector<QString> ButtonColours = {QStringLiteral("clYellow"), QStringLiteral("clLime"),
                                             QStringLiteral("clAqua"), QStringLiteral("$000080FF"),
@@ -212,8 +261,12 @@ public:
 private:
     QDate dayOf(qint64 index, qint64 count) const
     {
-        // The first row falls on the first day and the last on the last day.
-        return m_lastDay.addDays(-(m_size.days - 1) + index * (m_size.days - 1) / std::max<qint64>(count - 1, 1));
+        // The first row falls on the first day and the last on the last day. Rows enough for every day are spread
+        // evenly, so that the last day, the day summary's "today", is a day like the others.
+        const qint64 days = m_size.days;
+        const qint64 offset =
+            count >= days ? index * days / count : index * (days - 1) / std::max<qint64>(count - 1, 1);
+        return m_lastDay.addDays(-(days - 1) + offset);
     }
     qint64 pickProduct();
 
@@ -221,9 +274,9 @@ private:
     Random m_random;
     ShopSize m_size;
     QDate m_lastDay;
-    std::vector<GeneratedProduct> m_products;      // index UrunNo - 1
-    std::vector<qint64> m_buttonProducts;          // UrunNo of the products on buttons
-    std::vector<GeneratedCustomer> m_customers;    // index MusteriNo - 1
+    std::vector<GeneratedProduct> m_products;   // index UrunNo - 1
+    std::vector<qint64> m_buttonProducts;       // UrunNo of the products on buttons
+    std::vector<GeneratedCustomer> m_customers; // index MusteriNo - 1
 };
 
 bool Generator::groups(QString* error)
@@ -284,14 +337,31 @@ bool Generator::products(QString* error)
                                          : Currency::fromUnits(m_random.between(-5, 400));
         const Currency limit = m_random.chance(10) ? Currency::fromUnits(m_random.between(5, 30)) : Currency();
         const int button = buttonOf[size_t(urunNo)];
-        const QVariant expiry = m_random.chance(30) ? QVariant(sql::isoDateTime(QDateTime(
-                                                          m_lastDay.addDays(m_random.between(-30, 700)), QTime(0, 0))))
-                                                    : noText;
-        if (!insert.run({0, p.name, QString(), group + 1, 0, p.barcode, expiry, sql::money(stock),
-                         sql::money(p.purchase), sql::money(p.price), sql::money(Currency()), Groups[size_t(group - 1)],
-                         QString(), button ? QString::number(button) : QString(),
-                         button && m_random.chance(25) ? m_random.pick(ButtonColours) : QString(), sql::money(price2),
-                         sql::money(limit), brand, QString(), QString(), QString()},
+        const QVariant expiry =
+            m_random.chance(30)
+                ? QVariant(sql::isoDateTime(QDateTime(m_lastDay.addDays(m_random.between(-30, 700)), QTime(0, 0))))
+                : noText;
+        if (!insert.run({0,
+                         p.name,
+                         QString(),
+                         group + 1,
+                         0,
+                         p.barcode,
+                         expiry,
+                         sql::money(stock),
+                         sql::money(p.purchase),
+                         sql::money(p.price),
+                         sql::money(Currency()),
+                         Groups[size_t(group - 1)],
+                         QString(),
+                         button ? QString::number(button) : QString(),
+                         button && m_random.chance(25) ? m_random.pick(ButtonColours) : QString(),
+                         sql::money(price2),
+                         sql::money(limit),
+                         brand,
+                         QString(),
+                         QString(),
+                         QString()},
                         error)) {
             return false;
         }
@@ -307,8 +377,8 @@ bool Generator::customers(QString* error)
     for (int i = 0; i < m_size.customers; ++i) {
         GeneratedCustomer c;
         c.name = m_random.pick(FirstNames) + u' ' + m_random.pick(Surnames);
-        const QString company = m_random.chance(15) ? m_random.pick(Surnames) + QStringLiteral(" Ticaret Ltd. Şti.")
-                                                    : QString();
+        const QString company =
+            m_random.chance(15) ? m_random.pick(Surnames) + QStringLiteral(" Ticaret Ltd. Şti.") : QString();
         const QString address = QStringLiteral("%1 Mah. No: %2 %3")
                                     .arg(m_random.pick(Surnames))
                                     .arg(m_random.between(1, 120))
@@ -342,9 +412,9 @@ bool Generator::sales(QString* error)
     Inserter line(m_db, QStringLiteral("INSERT INTO SatilanUrunler (SatisNo, UrunNo, UrunAdi, BirimAdedi, "
                                        "UrunSatisTutari, BirimAlisFiyati, BirimSatisFiyati, SatisTarihi, MusteriNo, "
                                        "MusteriAdi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    static const std::array<QString, 6> userTypes = {
-        QStringLiteral("Yönetici"),  QStringLiteral("Kasiyer 1"), QStringLiteral("Kasiyer 2"),
-        QStringLiteral("Kasiyer 3"), QStringLiteral("Kasiyer 4"), QStringLiteral("Kasiyer 5")};
+    static const std::array<QString, 6> userTypes = {QStringLiteral("Yönetici"),  QStringLiteral("Kasiyer 1"),
+                                                     QStringLiteral("Kasiyer 2"), QStringLiteral("Kasiyer 3"),
+                                                     QStringLiteral("Kasiyer 4"), QStringLiteral("Kasiyer 5")};
     static const std::array<QString, 6> userNames = {QStringLiteral("yonetici"), QStringLiteral("Gülay"),
                                                      QStringLiteral("Serkan"),   QStringLiteral("Şeyma"),
                                                      QStringLiteral("İlhan"),    QStringLiteral("Öykü")};
@@ -379,7 +449,7 @@ bool Generator::sales(QString* error)
 
         const int paymentRoll = int(m_random.below(100));
         const bool credit = paymentRoll < 5 && !m_customers.empty();
-        const QString paymentType = credit ? QStringLiteral("VERESIYE")
+        const QString paymentType = credit             ? QStringLiteral("VERESIYE")
                                     : paymentRoll < 40 ? QStringLiteral("KART")
                                                        : QStringLiteral("NAKIT");
         const qint64 musteriNo = credit ? 1 + m_random.below(qint64(m_customers.size())) : 0;
@@ -392,13 +462,14 @@ bool Generator::sales(QString* error)
             const qint64 urunNo = freePrice ? 0 : pickProduct();
             const GeneratedProduct* p = freePrice ? nullptr : &m_products[size_t(urunNo - 1)];
             const Currency price = p ? p->price : kurus(m_random, 100, 20000);
-            const Currency quantity = p && p->weighed ? Currency::fromRaw(m_random.between(10, 300) * 100)
-                                                      : Currency::fromUnits(m_random.chance(85) ? 1 : m_random.between(2, 6));
+            const Currency quantity = p && p->weighed
+                                          ? Currency::fromRaw(m_random.between(10, 300) * 100)
+                                          : Currency::fromUnits(m_random.chance(85) ? 1 : m_random.between(2, 6));
             const Currency amount = CartStore::lineAmount(price, quantity);
             total += amount;
-            const QVariant purchase =
-                s < firstWithPurchase ? noPrice
-                                      : sql::money(p ? p->purchase : price.scaledBy(70, 100).roundedToKurus());
+            const QVariant purchase = s < firstWithPurchase
+                                          ? noPrice
+                                          : sql::money(p ? p->purchase : price.scaledBy(70, 100).roundedToKurus());
             if (!line.run({satisNo, urunNo, p ? p->name : Groups[size_t(m_random.below(qint64(Groups.size()) - 1))],
                            sql::money(quantity), sql::money(amount), purchase, sql::money(price), isoDay, musteriNo,
                            customer},
@@ -406,8 +477,7 @@ bool Generator::sales(QString* error)
                 return false;
             }
         }
-        const Currency discount =
-            m_random.chance(5) ? std::min(total, kurus(m_random, 50, 2000)) : Currency();
+        const Currency discount = m_random.chance(5) ? std::min(total, kurus(m_random, 50, 2000)) : Currency();
         const Currency charged = total - discount;
         if (credit)
             m_customers[size_t(musteriNo - 1)].debt += charged;
@@ -503,16 +573,14 @@ bool generateShop(const QString& path, const ShopOptions& options, QString* erro
         QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
         Generator generator(db, options);
         const std::vector<std::pair<QString, bool (Generator::*)(QString*)>> stages = {
-            {QStringLiteral("Ürün grupları"), &Generator::groups},
-            {QStringLiteral("Ürünler"), &Generator::products},
-            {QStringLiteral("Müşteriler"), &Generator::customers},
-            {QStringLiteral("Satışlar"), &Generator::sales},
-            {QStringLiteral("Ödemeler"), &Generator::payments},
-            {QStringLiteral("Masraflar"), &Generator::expenses},
+            {QStringLiteral("Ürün grupları"), &Generator::groups},  {QStringLiteral("Ürünler"), &Generator::products},
+            {QStringLiteral("Müşteriler"), &Generator::customers},  {QStringLiteral("Satışlar"), &Generator::sales},
+            {QStringLiteral("Ödemeler"), &Generator::payments},     {QStringLiteral("Masraflar"), &Generator::expenses},
             {QStringLiteral("Müşteri borçları"), &Generator::debts}};
         for (const auto& [name, stage] : stages) {
             report(name);
-            if (!Database::transaction(db, [&](QString* failure) { return (generator.*stage)(failure); }, error)) {
+            if (!Database::transaction(
+                    db, [&](QString* failure) { return (generator.*stage)(failure); }, error)) {
                 ok = false;
                 break;
             }
