@@ -2,6 +2,7 @@
 
 #include "data/CartStore.h"
 #include "data/Database.h"
+#include "data/NameSearch.h"
 #include "data/Sql.h"
 #include "platform/Currency.h"
 
@@ -367,7 +368,8 @@ bool Generator::products(QString* error)
         }
         m_products.push_back(std::move(p));
     }
-    return true;
+    // The name columns, as the program writes them with every product.
+    return refreshProductNameColumns(m_db, error);
 }
 
 bool Generator::customers(QString* error)

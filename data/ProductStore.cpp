@@ -175,6 +175,26 @@ QStringList ProductStore::allNames(QString* error) const
     return names;
 }
 
+QStringList ProductStore::namePage(const QString& text, int offset, int count, QString* error) const
+{
+    const NameSearch search = NameSearch::products();
+    search.prepare(m_db);
+    const sql::SqlCondition where =
+        text.isEmpty() ? sql::SqlCondition{QStringLiteral("1"), {}} : search.condition(text, sql::NameMatch::Contains);
+    QStringList names;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!sql::exec(q,
+                   QStringLiteral("SELECT UrunAdi FROM Urunler WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?")
+                       .arg(where.sql, search.order()),
+                   where.values + QVariantList{count, offset}, error)) {
+        return names;
+    }
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
 bool ProductStore::barcodeTaken(const QString& barcode, qint64 exceptUrunNo, QString* error) const
 {
     QSqlQuery q(m_db);

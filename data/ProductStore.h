@@ -68,6 +68,9 @@ public:
                                 QString* error = nullptr) const;
     // All product names in Turkish order, duplicates once.
     QStringList allNames(QString* error = nullptr) const;
+    // At most count names from the offset-th on, one per product, in Turkish name order: of every product, or
+    // of those whose name contains text. A list shown a page at a time reads them so.
+    QStringList namePage(const QString& text, int offset, int count, QString* error = nullptr) const;
 
     // True when another product than exceptUrunNo already has this barcode.
     bool barcodeTaken(const QString& barcode, qint64 exceptUrunNo = 0, QString* error = nullptr) const;
