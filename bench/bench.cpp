@@ -5,10 +5,10 @@
 // Each case drives what the program itself runs: the main window, the sale screen, the cashier's sale, the
 // product list window, the low-stock list and the statistics. At the end a table compares each median with
 // its budget.
-#include "accounts/logic/SalesStatistics.h"
 #include "bench/ShopGenerator.h"
 #include "catalogue/UnitURUN_LISTESI.h"
 #include "catalogue/logic/PickerModels.h"
+#include "customers/logic/SalesStatistics.h"
 #include "data/Database.h"
 #include "data/Sql.h"
 #include "platform/SettingsStore.h"

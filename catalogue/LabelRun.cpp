@@ -2,7 +2,7 @@
 
 #include "catalogue/logic/LabelPrinting.h"
 #include "platform/Prompt.h"
-#include "report/Report.h"
+#include "report/ui/PrinterSink.h"
 #include "report/ui/ReportPreview.h"
 
 namespace karven {

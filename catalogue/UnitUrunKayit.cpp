@@ -299,7 +299,7 @@ ProductForm TFormUrunKayit::form() const
     f.model = Edit4->text();
     f.beden = chosen(ComboBox1);
     f.renk = chosen(ComboBox2);
-    f.Label11 = Label11;
+    f.urunNo = Label11;
     f.KategoriNo = KategoriNo;
     f.UrunAciklamasi = UrunAciklamasi;
     f.ureticiNo = ureticiNo;
@@ -345,12 +345,13 @@ void TFormUrunKayit::loadProduct(const Product& product)
     birimAlisFiyati->setText(f.birimAlisFiyati);
     birimSatisFiyati->setText(f.birimSatisFiyati);
     Edit1->setText(f.secondPrice);
-    Label11 = f.Label11;
+    Label11 = f.urunNo;
     Edit2->setText(f.limit);
     selectEntry(ComboBox1, f.beden);
     selectEntry(ComboBox2, f.renk);
     Edit3->setText(f.marka);
     Edit4->setText(f.model);
+    m_updating = true;
     kaydet->setText(SaveUpdate);
 }
 
@@ -413,7 +414,7 @@ void TFormUrunKayit::focusField(ProductField field)
 
 void TFormUrunKayit::kaydetClick()
 {
-    const SaveOutcome outcome = saveProduct(m_db, form(), kaydet->text() == SaveUpdate, QDate::currentDate());
+    const SaveOutcome outcome = saveProduct(m_db, form(), m_updating, QDate::currentDate());
     prompt().information(outcome.message, QStringLiteral("KARVEN"), this);
     if (!outcome.saved) {
         focusField(outcome.field);
@@ -424,6 +425,7 @@ void TFormUrunKayit::kaydetClick()
 
 void TFormUrunKayit::TemizleClick()
 {
+    m_updating = false;
     kaydet->setText(SaveNew);
     Label11.clear();
     urunAdi->clear();
@@ -560,7 +562,7 @@ void TFormUrunKayit::BitBtn2Click()
 
 void TFormUrunKayit::BitBtn4Click()
 {
-    if (kaydet->text() != SaveUpdate) {
+    if (!m_updating) {
         prompt().information(QStringLiteral("Lütfen Önce Bir Ürün verisini çekin."), QStringLiteral("KARVEN"), this);
         return;
     }

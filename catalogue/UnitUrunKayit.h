@@ -78,6 +78,7 @@ private:
     void paintBarcodeBox(bool focused);
 
     QSqlDatabase m_db;
+    bool m_updating = false; // a product is loaded: "GÜNCELLE" changes it
 
     // Hidden state holders.
     QString Label11;

@@ -1,7 +1,7 @@
 #include "quicksale/QuickSaleButton.h"
 
 #include "platform/Rounding.h"
-#include "quicksale/QuickSalePress.h"
+#include "platform/ui/PressAndHold.h"
 #include "quicksale/logic/QuickSaleButtons.h"
 #include "quicksale/logic/QuickSaleLayout.h"
 
@@ -26,7 +26,7 @@ QuickSaleButton::QuickSaleButton(int number, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::PointingHandCursor);
     setCaptionPointSize(m_captionPoints);
-    new QuickSalePress(
+    new PressAndHold(
         this, [this] { emit clicked(m_number); },
         [this](QPoint globalPos) { emit menuRequested(m_number, globalPos); });
 }

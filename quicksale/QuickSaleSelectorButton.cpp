@@ -1,6 +1,6 @@
 #include "quicksale/QuickSaleSelectorButton.h"
 
-#include "quicksale/QuickSalePress.h"
+#include "platform/ui/PressAndHold.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,7 +14,7 @@ QuickSaleSelectorButton::QuickSaleSelectorButton(Arrow arrow, QWidget* parent) :
     captionFont.setPixelSize(16);
     setFont(captionFont);
     setCursor(Qt::PointingHandCursor);
-    new QuickSalePress(
+    new PressAndHold(
         this, [this] { emit clicked(); }, [this](QPoint globalPos) { emit menuRequested(globalPos); });
 }
 

@@ -1,16 +1,8 @@
 #include "report/Report.h"
 
-#include "report/PrinterSink.h"
 #include "report/ReportPainter.h"
 
 namespace karven {
-
-bool printReport(const ReportTemplate& report, const ReportData& data, const QString& printerName, QString* error)
-{
-    ReportDocument document;
-    return layoutReport(report, data, QDateTime::currentDateTime(), &document, error)
-           && printerSink().print(document, printerName, error);
-}
 
 bool saveReportPdf(const ReportTemplate& report, const ReportData& data, const QString& path, QString* error)
 {

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace karven {
 
 namespace {
@@ -27,9 +29,27 @@ const ReportDataSet* ReportData::dataSet(const QString& name) const
     return it == m_dataSets.cend() ? nullptr : &it.value();
 }
 
+QList<ReportDataSet> ReportData::dataSets() const
+{
+    QList<ReportDataSet> result = m_dataSets.values();
+    std::sort(result.begin(), result.end(), [](const ReportDataSet& a, const ReportDataSet& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    return result;
+}
+
 void ReportData::setVariable(const QString& name, const QVariant& value)
 {
     m_variables.insert(key(name), value);
+    m_variableNames.insert(key(name), name);
+}
+
+QStringList ReportData::variableNames() const
+{
+    QStringList result = m_variableNames.values();
+    std::sort(result.begin(), result.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return result;
 }
 
 QVariant ReportData::variable(const QString& name, bool* found) const

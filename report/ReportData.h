@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -26,13 +27,18 @@ public:
     void addDataSet(const ReportDataSet& dataSet);
     void addDataSet(const QString& name, const QList<QVariantMap>& rows) { addDataSet({name, rows}); }
     const ReportDataSet* dataSet(const QString& name) const;
+    // Every data set, by name in alphabetical order (letter case aside).
+    QList<ReportDataSet> dataSets() const;
 
     void setVariable(const QString& name, const QVariant& value);
     QVariant variable(const QString& name, bool* found = nullptr) const;
+    // The variables' names as they were set, in alphabetical order (letter case aside).
+    QStringList variableNames() const;
 
 private:
     QHash<QString, ReportDataSet> m_dataSets;
     QHash<QString, QVariant> m_variables;
+    QHash<QString, QString> m_variableNames; // lower case → as set
 };
 
 // A value read from a column or variable, as a number when it is one (text holding a decimal number

@@ -108,7 +108,9 @@ void paintBarcode(QPainter& painter, const PlacedObject& placed, const QRectF& f
     }
 }
 
-void paintObject(QPainter& painter, const PlacedObject& placed)
+} // namespace
+
+void paintReportObject(QPainter& painter, const PlacedObject& placed)
 {
     const ReportObject& object = placed.object;
     painter.save();
@@ -143,8 +145,6 @@ void paintObject(QPainter& painter, const PlacedObject& placed)
     painter.restore();
 }
 
-} // namespace
-
 void paintReportPage(QPainter& painter, const ReportPage& page)
 {
     painter.save();
@@ -152,7 +152,7 @@ void paintReportPage(QPainter& painter, const ReportPage& page)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setClipRect(QRectF(0, 0, px(page.size.width()), px(page.size.height())));
     for (const PlacedObject& object : page.objects)
-        paintObject(painter, object);
+        paintReportObject(painter, object);
     painter.restore();
 }
 

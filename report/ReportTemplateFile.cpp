@@ -449,4 +449,24 @@ QStringList reportTemplateFiles(const QDir& folder)
     return folder.entryList({QStringLiteral("*.") + reportTemplateExtension}, QDir::Files, QDir::Unsorted);
 }
 
+ReportTemplateInForce::ReportTemplateInForce(BuiltIn builtIn) : m_builtIn(builtIn), m_current(builtIn()) {}
+
+bool ReportTemplateInForce::loadFile(const QString& fileName, QString* error)
+{
+    ReportTemplate loaded;
+    if (!loadReportTemplate(fileName, &loaded, error)) {
+        reset();
+        return false;
+    }
+    m_current = loaded;
+    m_fileName = fileName;
+    return true;
+}
+
+void ReportTemplateInForce::reset()
+{
+    m_current = m_builtIn();
+    m_fileName.clear();
+}
+
 } // namespace karven

@@ -25,4 +25,25 @@ bool saveReportTemplate(const QString& fileName, const ReportTemplate& report, Q
 // The names (without folder) of the template files in a folder, in the order the folder lists them.
 QStringList reportTemplateFiles(const QDir& folder);
 
+// A report's template for the program's run: the built-in layout until a template file is loaded into it,
+// then that file's layout until the next load. A file that cannot be loaded puts the built-in layout back.
+class ReportTemplateInForce
+{
+public:
+    using BuiltIn = ReportTemplate (*)();
+
+    explicit ReportTemplateInForce(BuiltIn builtIn);
+
+    const ReportTemplate& current() const { return m_current; }
+    // The file the layout came from, as it was named when loaded; empty while the built-in one is in force.
+    const QString& fileName() const { return m_fileName; }
+    bool loadFile(const QString& fileName, QString* error);
+    void reset();
+
+private:
+    BuiltIn m_builtIn;
+    ReportTemplate m_current;
+    QString m_fileName;
+};
+
 } // namespace karven

@@ -1,7 +1,7 @@
 #include "sale/SalePayment.h"
 
 #include "platform/Prompt.h"
-#include "report/Report.h"
+#include "report/ui/PrinterSink.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitDialog.h"
 #include "sale/logic/CashierSale.h"

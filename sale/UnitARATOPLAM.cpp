@@ -5,6 +5,7 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WindowShape.h"
+#include "sale/SaleAnnounce.h"
 #include "sale/SalePayment.h"
 #include "sale/logic/CashierSale.h"
 

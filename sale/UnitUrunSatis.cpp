@@ -10,6 +10,7 @@
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "quicksale/logic/QuickSaleLayout.h"
+#include "sale/SaleAnnounce.h"
 #include "sale/SaleScreenWiring.h"
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CashierSale.h"

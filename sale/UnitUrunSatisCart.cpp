@@ -5,6 +5,7 @@
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
+#include "sale/SaleAnnounce.h"
 #include "sale/SalePayment.h"
 #include "sale/UnitARATOPLAM.h"
 #include "sale/UnitUrunSatisWidgets.h"

@@ -10,8 +10,8 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/PressAndHold.h"
 #include "platform/ui/WindowShape.h"
-#include "quicksale/QuickSalePress.h"
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitUrunSatis.h"
@@ -19,11 +19,11 @@
 #include "shell/MainWindowPictures.h"
 #include "shell/PlaceholderWindow.h"
 #include "shell/UnitBaglanti.h"
-#include "shell/UnitSifreDegisimi.h"
-#include "shell/UnitSifreGiris.h"
 #include "shell/logic/AppContext.h"
 #include "shell/logic/DatabaseConnection.h"
 #include "shell/logic/TileColours.h"
+#include "users/UnitSifreDegisimi.h"
+#include "users/UnitSifreGiris.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -181,7 +181,7 @@ void TMdiForm::buildTiles()
         auto* button = new HomeTileButton(panel);
         button->setObjectName(QStringLiteral("sSpeedButton%1").arg(k));
         sSpeedButton.at(k) = button;
-        new QuickSalePress(
+        new PressAndHold(
             button, [this, button] { tilePressed(button); },
             [this, button](QPoint at) { guarded([&] { sSpeedButton0MouseDown(button, at); }); });
         // Keyboard and programmatic clicks.

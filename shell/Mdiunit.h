@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/logic/AccountStore.h"
 #include "shell/logic/LowStock.h"
 #include "shell/logic/MainWindowLayout.h"
-#include "shell/logic/ShopCashierFlags.h"
+#include "users/logic/AccountStore.h"
+#include "users/logic/ShopCashierFlags.h"
 
 #include <QColor>
 #include <QWidget>

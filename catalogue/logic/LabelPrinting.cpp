@@ -10,12 +10,6 @@ namespace karven {
 
 namespace {
 
-ReportTemplate& layoutInForce()
-{
-    static ReportTemplate layout = barcodeLabelReport();
-    return layout;
-}
-
 QVariant money(Currency value)
 {
     return QVariant::fromValue(value);
@@ -23,22 +17,10 @@ QVariant money(Currency value)
 
 } // namespace
 
-const ReportTemplate& LabelLayout::current()
+ReportTemplateInForce& LabelLayout::inForce()
 {
-    return layoutInForce();
-}
-
-bool LabelLayout::loadFile(const QString& fileName, QString* error)
-{
-    ReportTemplate loaded = barcodeLabelReport();
-    const bool ok = loadReportTemplate(fileName, &loaded, error);
-    layoutInForce() = ok ? loaded : barcodeLabelReport();
-    return ok;
-}
-
-void LabelLayout::reset()
-{
-    layoutInForce() = barcodeLabelReport();
+    static ReportTemplateInForce layout(barcodeLabelReport);
+    return layout;
 }
 
 ReportData labelData(const QList<Product>& products)
@@ -74,6 +56,20 @@ ReportData labelData(const QList<Product>& products)
     ReportData data;
     data.addDataSet(reportNames::products, rows);
     return data;
+}
+
+ReportData labelSampleData()
+{
+    Product sample;
+    sample.UrunNo = 1;
+    sample.UrunAdi = QStringLiteral("ÖRNEK ÜRÜN ADI");
+    sample.SeriNumarasi = QStringLiteral("8690000000012");
+    sample.GrupAdi = QStringLiteral("GENEL");
+    sample.StoktakiBirimMiktari = Currency::fromUnits(10);
+    sample.BirimAlisFiyati = Currency::fromDecimalText(QStringLiteral("9.75"));
+    sample.BirimSatisFiyati = Currency::fromDecimalText(QStringLiteral("12.50"));
+    sample.BirimSatisFiyati2 = sample.BirimSatisFiyati;
+    return labelData({sample});
 }
 
 QString labelPrinterName()

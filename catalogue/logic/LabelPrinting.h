@@ -3,6 +3,7 @@
 #include "data/ProductStore.h"
 #include "report/ReportData.h"
 #include "report/ReportTemplate.h"
+#include "report/ReportTemplateFile.h"
 
 #include <QList>
 #include <QString>
@@ -14,17 +15,22 @@ namespace karven {
 class LabelLayout
 {
 public:
-    static const ReportTemplate& current();
+    static ReportTemplateInForce& inForce();
+    static const ReportTemplate& current() { return inForce().current(); }
     // Loads a ".sablon" file (relative to the working folder) as the label layout. A missing or broken
     // file gives false and a Turkish message, and the built-in label is in force.
-    static bool loadFile(const QString& fileName, QString* error);
+    static bool loadFile(const QString& fileName, QString* error) { return inForce().loadFile(fileName, error); }
     // Back to the built-in label (tests).
-    static void reset();
+    static void reset() { inForce().reset(); }
 };
 
 // The products as the label report's data set "frxDBDatasetURUNLER", one row per product with every
 // column of Urunler.
 ReportData labelData(const QList<Product>& products);
+
+// One made-up product as label data, for previews in the template editor; its barcode suits EAN-13 and
+// Code 128 alike.
+ReportData labelSampleData();
 
 // The label printer chosen in the settings ("BarkodYazicisi"); empty when none is chosen.
 QString labelPrinterName();

@@ -101,7 +101,7 @@ ProductForm formFromProduct(const Product& p)
     form.model = p.model;
     form.beden = p.beden;
     form.renk = p.renk;
-    form.Label11 = QString::number(p.UrunNo);
+    form.urunNo = QString::number(p.UrunNo);
     form.KategoriNo = QString::number(p.KategoriNo);
     form.UrunAciklamasi = p.UrunAciklamasi;
     form.ureticiNo = QString::number(p.UreticiNo);
@@ -126,7 +126,7 @@ SaveOutcome saveProduct(const QSqlDatabase& db, const ProductForm& form, bool up
             Product base;
             if (updateMode) {
                 bool ok = false;
-                const qint64 urunNo = form.Label11.toLongLong(&ok);
+                const qint64 urunNo = form.urunNo.toLongLong(&ok);
                 std::optional<Product> stored = ok ? products.byId(urunNo, failure) : std::nullopt;
                 if (!stored) {
                     if (failure->isEmpty())

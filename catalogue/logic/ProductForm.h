@@ -30,7 +30,7 @@ struct ProductForm
     QString renk;                 // ComboBox2, empty when none is chosen
 
     // Hidden holders: what a loaded product carries back into its row.
-    QString Label11;    // UrunNo of the loaded product, empty for a new one
+    QString urunNo;     // number of the loaded product, empty for a new one
     QString KategoriNo; // group number of the chosen group
     QString UrunAciklamasi;
     QString ureticiNo;
@@ -70,7 +70,7 @@ Product productFromForm(const ProductForm& form, Product base, int groupNumber);
 // The inputs a loaded product fills, each value in its text form ("12,5" for twelve and a half).
 ProductForm formFromProduct(const Product& product);
 
-// The save of the stock entry window. In update mode the product numbered in Label11 is changed, in new
+// The save of the stock entry window. In update mode the product numbered in urunNo is changed, in new
 // mode one is added; the barcode may belong to no other product, and the group number is the one of the
 // chosen group's name. Nothing is written when the outcome is not saved.
 struct SaveOutcome
@@ -82,10 +82,5 @@ struct SaveOutcome
 };
 
 SaveOutcome saveProduct(const QSqlDatabase& db, const ProductForm& form, bool updateMode, const QDate& today);
-
-} // namespace karven
-
-namespace karven {
-
 
 } // namespace karven

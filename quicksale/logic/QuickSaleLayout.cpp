@@ -1,8 +1,7 @@
 #include "quicksale/logic/QuickSaleLayout.h"
 
 #include "platform/Rounding.h"
-#include "sale/logic/SaleScreenLayout.h"
-#include "shell/logic/MainWindowLayout.h"
+#include "platform/ScreenScaling.h"
 
 namespace karven {
 

@@ -2,8 +2,8 @@
 
 #include "platform/Prompt.h"
 
-#include "report/PrinterSink.h"
 #include "report/ReportPainter.h"
+#include "report/ui/PrinterSink.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

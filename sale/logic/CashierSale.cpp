@@ -1,9 +1,7 @@
 #include "sale/logic/CashierSale.h"
 
 #include "data/Database.h"
-#include "platform/Beeper.h"
 #include "platform/Formats.h"
-#include "platform/Prompt.h"
 #include "shell/logic/AppContext.h"
 
 #include <QDateTime>
@@ -20,14 +18,6 @@ const QString NegativePrice = QStringLiteral("Ürünün satış fiyatı sıfırd
 const int FirstOfSet[CashierSale::MultiplierSetCount] = {2, 10, 18};
 
 } // namespace
-
-void announce(const SaleResult& result, QWidget* parent)
-{
-    if (result.beep)
-        Beeper::instance().beep(CashierSale::NotFoundBeepHz, CashierSale::NotFoundBeepMs);
-    if (!result.message.isEmpty())
-        prompt().information(result.message, QStringLiteral("KARVEN"), parent);
-}
 
 CashierSale::CashierSale(const QSqlDatabase& db, QObject* parent) : QObject(parent), m_db(db), m_cart(db)
 {

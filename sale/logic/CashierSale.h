@@ -13,8 +13,6 @@
 
 #include <optional>
 
-class QWidget;
-
 namespace karven {
 
 // What a sale-screen operation tells its window: whether it did its work, a Turkish message to show and
@@ -28,9 +26,6 @@ struct SaleResult
     static SaleResult success() { return {}; }
     static SaleResult refused(const QString& message, bool beep = false) { return {false, message, beep}; }
 };
-
-// Beeps (700 Hz, 200 ms) when the result asks for it, then shows its message, if any, through the prompt.
-void announce(const SaleResult& result, QWidget* parent = nullptr);
 
 // What an attempt to add a line came to.
 struct AddResult : SaleResult

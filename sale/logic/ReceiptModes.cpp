@@ -105,24 +105,54 @@ bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& sess
 
 ReportTemplate receiptTemplate(const QString& templateName, QString* warning)
 {
-    ReportTemplate report = receiptReport();
-    if (templateName.trimmed().isEmpty())
-        return report;
+    ReportTemplateInForce& inForce = receiptTemplateInForce();
+    if (templateName.trimmed().isEmpty()) {
+        inForce.reset();
+        return inForce.current();
+    }
     // Only a file of the working folder: the setting must not lead the program elsewhere.
     if (QFileInfo(templateName).fileName() != templateName || templateName == QLatin1String("..")) {
         if (warning)
             *warning = QStringLiteral("Fiş tasarımı \"%1\" çalışma klasöründe bir dosya adı değil. "
                                       "Hazır fiş tasarımı kullanılacak.")
                            .arg(templateName);
-        return report;
+        inForce.reset();
+        return inForce.current();
     }
     QString error;
-    if (!loadReportTemplate(templateName, &report, &error)) {
-        if (warning)
-            *warning = error + QStringLiteral(" Hazır fiş tasarımı kullanılacak.");
-        return receiptReport();
-    }
-    return report;
+    if (!inForce.loadFile(templateName, &error) && warning)
+        *warning = error + QStringLiteral(" Hazır fiş tasarımı kullanılacak.");
+    return inForce.current();
+}
+
+ReportTemplateInForce& receiptTemplateInForce()
+{
+    static ReportTemplateInForce receipt(receiptReport);
+    return receipt;
+}
+
+ReportData receiptSampleData()
+{
+    Sale sale;
+    sale.header.SatisNo = 1;
+    sale.header.SatisTarihi = QDate::currentDate();
+    sale.header.SatisTipi = paymentTypeText(PaymentType::Nakit);
+    const auto line = [](const char* name, const char* quantity, const char* price, const char* amount) {
+        SaleLine l;
+        l.SatisNo = 1;
+        l.UrunAdi = QString::fromUtf8(name);
+        l.BirimAdedi = Currency::fromDecimalText(QString::fromLatin1(quantity));
+        l.BirimSatisFiyati = Currency::fromDecimalText(QString::fromLatin1(price));
+        l.UrunSatisTutari = Currency::fromDecimalText(QString::fromLatin1(amount));
+        return l;
+    };
+    sale.lines = {line("ÖRNEK ÜRÜN 1", "2", "12.50", "25"), line("ÖRNEK ÜRÜN 2", "0.75", "40", "30")};
+    sale.header.ToplamTutar = Currency::fromUnits(55);
+    ShopInfo shop;
+    shop.UreticiAdi = QStringLiteral("MAĞAZA ADI");
+    shop.Adres = QStringLiteral("Mağaza adresi");
+    shop.Notlar = QStringLiteral("Bizi tercih ettiğiniz için teşekkür ederiz.");
+    return receiptData(sale, shop, receiptFooterLines(Session{}, PaymentType::Nakit, QString()));
 }
 
 ReceiptQuestionText ReceiptQuestionText::make(PaymentType type, const QString& customerName,

@@ -4,7 +4,8 @@
 #include "data/ShopStore.h"
 #include "report/ReportData.h"
 #include "report/ReportTemplate.h"
-#include "shell/logic/Session.h"
+#include "report/ReportTemplateFile.h"
+#include "users/logic/Session.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -46,8 +47,14 @@ bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& sess
                  QString* error);
 
 // The receipt template: the built-in one, or the file FisTasarim names in the working folder. A file
-// that cannot be used gives *warning (Turkish) and the built-in template.
+// that cannot be used gives *warning (Turkish) and the built-in template. What it returns stays in force
+// (receiptTemplateInForce) until the next receipt.
 ReportTemplate receiptTemplate(const QString& templateName, QString* warning = nullptr);
+// The receipt template of the last receipt made in this run; the built-in one before the first.
+ReportTemplateInForce& receiptTemplateInForce();
+
+// A made-up two-line cash sale as receipt data, for previews in the template editor.
+ReportData receiptSampleData();
 
 // Texts of the question window "Yazdırmak ister misiniz?".
 struct ReceiptQuestionText

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/logic/Session.h"
+#include "users/logic/Session.h"
 
 #include <QString>
 

@@ -153,7 +153,7 @@ TEST(ProductFormChecks, LoadedValuesInTheirTextForms)
     EXPECT_EQ(form.birimSatisFiyati, QStringLiteral("12,5"));
     EXPECT_EQ(form.birimAlisFiyati, QStringLiteral("10"));
     EXPECT_EQ(form.stoktakiBirimMiktari, QStringLiteral("2,125"));
-    EXPECT_EQ(form.Label11, QStringLiteral("17"));
+    EXPECT_EQ(form.urunNo, QStringLiteral("17"));
     EXPECT_EQ(form.sonKullanmaTarihi, QStringLiteral("09.01.2025"));
 }
 

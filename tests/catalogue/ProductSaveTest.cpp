@@ -55,7 +55,7 @@ TEST_F(ProductSave, UpdateChangesTheProductByItsNumberAndKeepsItsButton)
     addProduct(QStringLiteral("Eski Ad"), QStringLiteral("8690002"));
 
     ProductForm form = newForm(QStringLiteral("8690009")); // the barcode changes too
-    form.Label11 = QString::number(stored.UrunNo);
+    form.urunNo = QString::number(stored.UrunNo);
     const SaveOutcome outcome = saveProduct(db(), form, true, Today);
     ASSERT_TRUE(outcome.saved) << outcome.message.toStdString();
     EXPECT_EQ(outcome.message, QStringLiteral("Stok Başarıyla Güncellendi."));
@@ -74,7 +74,7 @@ TEST_F(ProductSave, UpdateOfAProductDeletedMeanwhileWritesNothing)
     const Product stored = addProduct(QStringLiteral("Silinecek"), QStringLiteral("8690001"));
     ASSERT_TRUE(products().remove(stored.UrunNo));
     ProductForm form = newForm();
-    form.Label11 = QString::number(stored.UrunNo);
+    form.urunNo = QString::number(stored.UrunNo);
     const SaveOutcome outcome = saveProduct(db(), form, true, Today);
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(outcome.message,
@@ -94,7 +94,7 @@ TEST_F(ProductSave, BarcodeOfAnotherProductIsRefused)
               QStringLiteral("Bu barkod başka bir ürüne ait: Şeker 1 kg\r\nLütfen başka bir barkod giriniz."));
 
     ProductForm form = newForm(QStringLiteral("8690001"));
-    form.Label11 = QString::number(mine.UrunNo);
+    form.urunNo = QString::number(mine.UrunNo);
     EXPECT_FALSE(saveProduct(db(), form, true, Today).saved);
     EXPECT_EQ(products().byId(mine.UrunNo)->SeriNumarasi, QStringLiteral("8690002"));
 

@@ -332,7 +332,7 @@ TEST_F(StockEntryWindow, ProductListHandsTheChosenProductOverForEditing)
     EXPECT_EQ(text("birimSatisFiyati"), QStringLiteral("7,5"));
     EXPECT_EQ(part<QComboBox>(form, "ComboBox1")->currentText(), QStringLiteral("L")) << "letter case not regarded";
     EXPECT_EQ(part<QComboBox>(form, "ComboBox2")->currentIndex(), -1) << "a colour not in the list";
-    EXPECT_EQ(form->form().Label11, QString::number(chosen.UrunNo));
+    EXPECT_EQ(form->form().urunNo, QString::number(chosen.UrunNo));
 }
 
 TEST_F(StockEntryWindow, CloseAsksForTheTilesOrTheBrowser)

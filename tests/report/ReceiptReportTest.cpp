@@ -13,32 +13,6 @@ using namespace karven::test;
 
 namespace {
 
-QVariantMap line(const QString& name, int quantity, const char* price, const char* amount)
-{
-    return {{QStringLiteral("SatisNo"), 1234},
-            {QStringLiteral("UrunAdi"), name},
-            {QStringLiteral("BirimAdedi"), QVariant::fromValue(Currency::fromUnits(quantity))},
-            {QStringLiteral("BirimSatisFiyati"), QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(price)))},
-            {QStringLiteral("UrunSatisTutari"), QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(amount)))}};
-}
-
-ReportData receiptData(const char* discount, const char* paid)
-{
-    ReportData data;
-    data.addDataSet(reportNames::cartLines, {line(QStringLiteral("Ekmek"), 2, "5", "10"),
-                                             line(QStringLiteral("Süt"), 1, "25.5", "25.5"),
-                                             line(QStringLiteral("Yumurta"), 3, "4.25", "12.75")});
-    data.addDataSet(reportNames::shop, {{{QStringLiteral("UreticiAdi"), QStringLiteral("ŞEN BAKKAL")},
-                                         {QStringLiteral("Notlar"), QStringLiteral("Yine bekleriz")},
-                                         {QStringLiteral("Adres"), QStringLiteral("Atatürk Cad. No 5")}}});
-    data.addDataSet(reportNames::receiptFooter, {{{QStringLiteral("Alan1"), QStringLiteral("Yönetici : Ali")},
-                                                  {QStringLiteral("Alan2"), QStringLiteral("Ödeme Türü : NAKIT")},
-                                                  {QStringLiteral("Alan3"), QString()}}});
-    data.setVariable(reportNames::receiptDiscount, QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(discount))));
-    data.setVariable(reportNames::receiptPaidTotal, QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(paid))));
-    return data;
-}
-
 double bottomOfContent(const ReportPage& page)
 {
     double bottom = 0;
@@ -51,7 +25,7 @@ double bottomOfContent(const ReportPage& page)
 
 TEST(ReceiptReport, DiscountedSaleRendersToPdfWithLinesTotalsAndFooter)
 {
-    const ReportDocument document = laidOut(receiptReport(), receiptData("3.25", "45"));
+    const ReportDocument document = laidOut(receiptReport(), sampleReceiptData("3.25", "45"));
     ASSERT_EQ(document.pages.size(), 1);
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("fis.pdf"));
     QString error;
@@ -80,7 +54,7 @@ TEST(ReceiptReport, DiscountedSaleRendersToPdfWithLinesTotalsAndFooter)
 
 TEST(ReceiptReport, WithoutDiscountKeepsTheBuiltInFooterLayout)
 {
-    const ReportDocument document = laidOut(receiptReport(), receiptData("0", "48.25"));
+    const ReportDocument document = laidOut(receiptReport(), sampleReceiptData("0", "48.25"));
     ASSERT_EQ(document.pages.size(), 1);
     const ReportPage& page = document.pages.first();
     EXPECT_EQ(page.findText(QStringLiteral("İndirim :")), nullptr);
@@ -95,7 +69,7 @@ TEST(ReceiptReport, WithoutDiscountKeepsTheBuiltInFooterLayout)
 
 TEST(ReceiptReport, LongShopNameGrowsTheTitleAndPushesTheDateDown)
 {
-    ReportData data = receiptData("0", "48.25");
+    ReportData data = sampleReceiptData("0", "48.25");
     data.addDataSet(reportNames::shop, {{{QStringLiteral("UreticiAdi"),
                                           QStringLiteral("ÇOK UZUN ADLI BİR MAHALLE BAKKALI VE ŞARKÜTERİSİ")}}});
     const ReportPage page = laidOut(receiptReport(), data).pages.first();

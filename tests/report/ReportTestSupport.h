@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Currency.h"
+#include "report/BuiltinReports.h"
+#include "report/ReportDesign.h"
 #include "report/ReportLayout.h"
 
 #include <QDateTime>
@@ -53,6 +55,46 @@ inline QString runTool(const QString& program, const QStringList& arguments)
 inline QString pdfText(const QString& path)
 {
     return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+inline QVariantMap receiptLine(const QString& name, int quantity, const char* price, const char* amount)
+{
+    return {{QStringLiteral("SatisNo"), 1234},
+            {QStringLiteral("UrunAdi"), name},
+            {QStringLiteral("BirimAdedi"), QVariant::fromValue(Currency::fromUnits(quantity))},
+            {QStringLiteral("BirimSatisFiyati"), moneyField(price)},
+            {QStringLiteral("UrunSatisTutari"), moneyField(amount)}};
+}
+
+// A three-line receipt of a small shop, with the given discount and paid total.
+inline ReportData sampleReceiptData(const char* discount, const char* paid)
+{
+    ReportData data;
+    data.addDataSet(reportNames::cartLines, {receiptLine(QStringLiteral("Ekmek"), 2, "5", "10"),
+                                             receiptLine(QStringLiteral("Süt"), 1, "25.5", "25.5"),
+                                             receiptLine(QStringLiteral("Yumurta"), 3, "4.25", "12.75")});
+    data.addDataSet(reportNames::shop, {{{QStringLiteral("UreticiAdi"), QStringLiteral("ŞEN BAKKAL")},
+                                         {QStringLiteral("Notlar"), QStringLiteral("Yine bekleriz")},
+                                         {QStringLiteral("Adres"), QStringLiteral("Atatürk Cad. No 5")}}});
+    data.addDataSet(reportNames::receiptFooter, {{{QStringLiteral("Alan1"), QStringLiteral("Yönetici : Ali")},
+                                                  {QStringLiteral("Alan2"), QStringLiteral("Ödeme Türü : NAKIT")},
+                                                  {QStringLiteral("Alan3"), QString()}}});
+    data.setVariable(reportNames::receiptDiscount, moneyField(discount));
+    data.setVariable(reportNames::receiptPaidTotal, moneyField(paid));
+    return data;
+}
+
+// The receipt's total: the sum in its first footer band.
+inline DesignObjectRef receiptTotal(const ReportTemplate& report)
+{
+    for (int band = 0; band < report.bands.size(); ++band) {
+        const QList<ReportObject>& objects = report.bands.at(band).objects;
+        for (int i = 0; i < objects.size(); ++i) {
+            if (objects.at(i).text.startsWith(QStringLiteral("[SUM(")))
+                return {band, i};
+        }
+    }
+    return {};
 }
 
 } // namespace karven::test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/PrinterSink.h"
+#include "report/ui/PrinterSink.h"
 
 #include <QList>
 #include <QString>

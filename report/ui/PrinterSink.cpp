@@ -1,0 +1,65 @@
+#include "report/ui/PrinterSink.h"
+
+#include "report/ReportPainter.h"
+
+#include <QDateTime>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace karven {
+
+namespace {
+
+PrinterSink* installedSink = nullptr;
+
+} // namespace
+
+bool isDefaultPrinterName(const QString& printerName)
+{
+    const QString name = printerName.trimmed();
+    return name.isEmpty() || name.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
+}
+
+PrinterSink& printerSink()
+{
+    static SystemPrinterSink system;
+    return installedSink ? *installedSink : system;
+}
+
+void setPrinterSink(PrinterSink* sink)
+{
+    installedSink = sink;
+}
+
+bool SystemPrinterSink::print(const ReportDocument& document, const QString& printerName, QString* error)
+{
+    const QPrinterInfo info =
+        isDefaultPrinterName(printerName) ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
+    if (info.isNull()) {
+        if (error) {
+            *error = isDefaultPrinterName(printerName)
+                         ? QStringLiteral("Sistemde varsayılan yazıcı tanımlı değil. Yazdırılamadı.")
+                         : QStringLiteral("\"%1\" adlı yazıcı bulunamadı. Yazdırılamadı.").arg(printerName);
+        }
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("KARVEN"));
+    printer.setFullPage(true);
+    QString problem;
+    if (!paintReportDocument(printer, document, &problem)) {
+        if (error)
+            *error = QStringLiteral("\"%1\" yazıcısına yazdırılamadı.").arg(info.printerName());
+        return false;
+    }
+    return true;
+}
+
+bool printReport(const ReportTemplate& report, const ReportData& data, const QString& printerName, QString* error)
+{
+    ReportDocument document;
+    return layoutReport(report, data, QDateTime::currentDateTime(), &document, error) &&
+           printerSink().print(document, printerName, error);
+}
+
+} // namespace karven

@@ -1,0 +1,121 @@
+#include "settings/UnitTASARIMDIZAYN.h"
+
+#include "catalogue/logic/LabelPrinting.h"
+#include "platform/ColourText.h"
+#include "platform/ScreenMetrics.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/WindowShape.h"
+#include "report/BuiltinReports.h"
+#include "report/ui/ReportDesigner.h"
+#include "sale/logic/ReceiptModes.h"
+#include "shell/HomeTileButton.h"
+
+namespace karven {
+
+namespace {
+
+QColor colour(const char* text)
+{
+    return toQColor(readColourText(QString::fromLatin1(text)).value_or(ColourDefault));
+}
+
+} // namespace
+
+TFormTASARIMDIZAYN::TFormTASARIMDIZAYN(QWidget* settingsWindow)
+    : QWidget(settingsWindow, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_settingsWindow(settingsWindow)
+{
+    setObjectName(QStringLiteral("FormTASARIMDIZAYN"));
+    setWindowTitle(QStringLiteral("TASARIM DIZAYN"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, colour("clGradientInactiveCaption"));
+    setPalette(background);
+    resize(378, 283);
+
+    const QColor tile = colour("$00C56F21");
+    sPanel17 = addTile(QStringLiteral("17"), QStringLiteral("BARKOD"), tile, QRect(14, 14, 170, 121));
+    sPanel2 = addTile(QStringLiteral("2"), QStringLiteral("FİŞ"), tile, QRect(194, 14, 170, 121));
+    sPanel1 = addTile(QStringLiteral("1"), QStringLiteral("ETİKET"), tile, QRect(14, 148, 170, 121));
+    sPanel6 = addTile(QStringLiteral("6"), QStringLiteral("KAPAT"), colour("clRed"), QRect(194, 148, 170, 121));
+
+    FormCreate();
+}
+
+QWidget* TFormTASARIMDIZAYN::addTile(const QString& number, const QString& caption, const QColor& colour,
+                                     const QRect& rect)
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("sPanel") + number);
+    panel->setGeometry(rect);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
+
+    auto* button = new HomeTileButton(panel);
+    button->setObjectName(QStringLiteral("sSpeedButton") + number);
+    button->setText(caption);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setBold(true);
+    font.setPixelSize(19);
+    button->setFont(font);
+    button->setGeometry(QRect(QPoint(0, 0), rect.size()));
+    return panel;
+}
+
+TFormTASARIMDIZAYN* TFormTASARIMDIZAYN::open(QWidget* settingsWindow)
+{
+    auto* launcher = new TFormTASARIMDIZAYN(settingsWindow);
+    launcher->show();
+    applyRoundedClip(launcher);
+    return launcher;
+}
+
+void TFormTASARIMDIZAYN::FormCreate()
+{
+    const QSize screen = ScreenMetrics::primaryScreenSize();
+    if (screen.width() > 0)
+        scaleWidgetTree(this, screen.width(), DesignWidth);
+    if (m_settingsWindow)
+        OpenerLock::lock(m_settingsWindow, this);
+    for (QWidget* panel : {sPanel17, sPanel1, sPanel2, sPanel6})
+        applyRoundedClip(panel);
+    if (screen.isValid())
+        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+
+    connectGuarded(findChild<HomeTileButton*>(QStringLiteral("sSpeedButton17")), &HomeTileButton::clicked, this,
+                   [this] { sSpeedButton17Click(); });
+    connectGuarded(findChild<HomeTileButton*>(QStringLiteral("sSpeedButton2")), &HomeTileButton::clicked, this,
+                   [this] { sSpeedButton2Click(); });
+    connectGuarded(findChild<HomeTileButton*>(QStringLiteral("sSpeedButton1")), &HomeTileButton::clicked, this,
+                   [this] { sSpeedButton1Click(); });
+    connectGuarded(findChild<HomeTileButton*>(QStringLiteral("sSpeedButton6")), &HomeTileButton::clicked, this,
+                   [this] { sSpeedButton6Click(); });
+}
+
+void TFormTASARIMDIZAYN::sSpeedButton17Click()
+{
+    const ReportTemplateInForce& label = LabelLayout::inForce();
+    m_designer = ReportDesigner::open(label.current(), label.fileName(), labelSampleData(), labelPrinterName(), this);
+}
+
+void TFormTASARIMDIZAYN::sSpeedButton2Click()
+{
+    const ReportTemplateInForce& receipt = receiptTemplateInForce();
+    m_designer = ReportDesigner::open(receipt.current(), receipt.fileName(), receiptSampleData(),
+                                      ReceiptSettings::read(PaymentType::Nakit).printer, this);
+}
+
+void TFormTASARIMDIZAYN::sSpeedButton1Click()
+{
+    m_designer = ReportDesigner::open(shelfLabelReport(), QString(), labelSampleData(), labelPrinterName(), this);
+}
+
+void TFormTASARIMDIZAYN::sSpeedButton6Click()
+{
+    close();
+}
+
+} // namespace karven

@@ -1,0 +1,387 @@
+#include "ProgramDatabase.h"
+
+#include "platform/ScreenMetrics.h"
+#include "platform/SettingsStore.h"
+#include "shell/HomeTileButton.h"
+#include "shell/Mdiunit.h"
+#include "shell/PlaceholderWindow.h"
+#include "shell/logic/AppContext.h"
+#include "shell/logic/DatabaseConnection.h"
+#include "support/FakePrinterSink.h"
+#include "support/TestEnvironment.h"
+#include "users/logic/AccountStore.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+template <typename T = QWidget> T* part(QWidget* window, const QString& name)
+{
+    T* found = window->findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+QWidget* tile(QWidget* window, int k)
+{
+    return part(window, QStringLiteral("sPanel%1").arg(k));
+}
+
+HomeTileButton* tileButton(QWidget* window, int k)
+{
+    return part<HomeTileButton>(window, QStringLiteral("sSpeedButton%1").arg(k));
+}
+
+// Windows that close free themselves later; let them go.
+void flushDeletes()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+QWidget* openTopLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+bool tilesVisible(QWidget* window)
+{
+    for (int k = 0; k < kHomeTileCount; ++k) {
+        if (!tile(window, k)->isVisible())
+            return false;
+    }
+    return true;
+}
+
+bool tilesHidden(QWidget* window)
+{
+    for (int k = 0; k < kHomeTileCount; ++k) {
+        if (tile(window, k)->isVisible())
+            return false;
+    }
+    return true;
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QFile::remove(SettingsStore().filePath());
+        AppContext::instance().reset();
+        ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && qobject_cast<PlaceholderWindow*>(w))
+                w->close();
+        }
+        form.reset();
+        flushDeletes();
+    }
+
+    TMdiForm* open()
+    {
+        form = std::make_unique<TMdiForm>();
+        form->show();
+        return form.get();
+    }
+
+    ProgramDatabase db;
+    std::unique_ptr<TMdiForm> form;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, TilesStandWhereTheScreenPutsThem)
+{
+    struct Case
+    {
+        QSize screen;
+        int height;
+        int rowTops[4];
+    };
+    const Case cases[] = {{{1920, 1080}, 222, {46, 275, 504, 733}}, {{1366, 768}, 158, {33, 196, 359, 522}}};
+    const int rows[4][4] = {{0, 2, 12, 13}, {1, 5, 7, 14}, {4, 3, 6, 11}, {9, 8, 10, 15}};
+    for (const Case& c : cases) {
+        ScreenMetrics::setForTesting({QRect(QPoint(0, 0), c.screen)});
+        TMdiForm* window = open();
+        for (int row = 0; row < 4; ++row) {
+            for (int k : rows[row]) {
+                EXPECT_EQ(tile(window, k)->geometry().top(), c.rowTops[row]) << c.screen.width() << " tile " << k;
+                EXPECT_EQ(tile(window, k)->height(), c.height) << c.screen.width() << " tile " << k;
+                EXPECT_EQ(tileButton(window, k)->size(), tile(window, k)->size());
+            }
+        }
+        // "ÜRÜN SATIŞ POS": first row, second column (the column of "SATIŞ DETAY", right of the first).
+        EXPECT_EQ(tileButton(window, 2)->text(), QStringLiteral("ÜRÜN SATIŞ\r\nPOS"));
+        EXPECT_EQ(tile(window, 2)->x(), tile(window, 5)->x());
+        EXPECT_GT(tile(window, 2)->x(), tile(window, 0)->geometry().right());
+        EXPECT_LT(tile(window, 2)->geometry().right(), tile(window, 12)->x());
+        // Each tile is clipped to its rounded rectangle.
+        EXPECT_FALSE(tile(window, 2)->mask().contains(QPoint(0, 0)));
+        EXPECT_TRUE(tile(window, 2)->mask().contains(tile(window, 2)->rect().center()));
+    }
+}
+
+TEST_F(MainWindowTest, OneBadColourTextLeavesOnlyItsTileAtTheDesignColour)
+{
+    QStringList colours;
+    for (int k = 0; k < kHomeTileCount; ++k)
+        colours << QStringLiteral("BUTON%1 = '$00%2'")
+                       .arg(k)
+                       .arg(QString::number(0x10 * k + 0x0F, 16).rightJustified(6, u'0'));
+    ProgramDatabase::exec(QStringLiteral("UPDATE ANASAYFABUTONLAR SET %1, BUTON7 = 'kirmizimsi' WHERE no = 1")
+                              .arg(colours.join(QStringLiteral(", "))));
+    TMdiForm* window = open();
+    for (int k = 0; k < kHomeTileCount; ++k) {
+        const QColor shown = tile(window, k)->palette().color(QPalette::Window);
+        // $00BBGGRR: the low byte is red.
+        const QColor expected = k == 7 ? QColor(33, 111, 197) : QColor(0x10 * k + 0x0F, 0, 0);
+        EXPECT_EQ(shown, expected) << "tile " << k;
+    }
+    ASSERT_EQ(testPrompt().shown().size(), 1);
+    EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Error);
+    EXPECT_TRUE(testPrompt().texts().first().contains(QStringLiteral("kirmizimsi")));
+}
+
+TEST_F(MainWindowTest, BackOfficeTilesOpenInsideAndBringTheTilesBackWhenClosed)
+{
+    TMdiForm* window = open();
+    QTest::mouseClick(tileButton(window, 1), Qt::LeftButton);
+    EXPECT_TRUE(tilesHidden(window));
+    auto* child = part(window, QStringLiteral("formMusteriKayit"));
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_TRUE(child->parentWidget()->isMaximized());
+    EXPECT_TRUE(part<QLabel>(child, QStringLiteral("mesajLabel"))->text() ==
+                QStringLiteral("Bu pencere hazırlanıyor."));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->butonAdiRENK(), QStringLiteral("1"));
+
+    QTest::mouseClick(part<QPushButton>(child, QStringLiteral("kapatButton")), Qt::LeftButton);
+    flushDeletes();
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("formMusteriKayit")), nullptr);
+    EXPECT_TRUE(tilesVisible(window));
+    EXPECT_FALSE(part(window, QStringLiteral("mdiArea"))->isVisible());
+}
+
+TEST_F(MainWindowTest, DialogLikeTilesKeepTheTilesAndDisableTheMainWindow)
+{
+    TMdiForm* window = open();
+    struct Case
+    {
+        int tile;
+        const char* window;
+    };
+    for (const Case& c : {Case{6, "FormRAPORLAR"}, Case{8, "formUreticiBilgileriD"}, Case{10, "FormHakkinda"},
+                          Case{14, "formKategoriBilgileriD"}, Case{11, "formSifreDegisimi"}}) {
+        QTest::mouseClick(tileButton(window, c.tile), Qt::LeftButton);
+        QWidget* dialog = openTopLevel(c.window);
+        ASSERT_NE(dialog, nullptr) << c.window;
+        EXPECT_TRUE(tilesVisible(window)) << c.window;
+        EXPECT_FALSE(window->isEnabled()) << c.window;
+        dialog->close();
+        flushDeletes();
+        EXPECT_TRUE(window->isEnabled()) << c.window;
+    }
+}
+
+TEST_F(MainWindowTest, RightClickOrLongPressAsksForTheTileColourMenu)
+{
+    // A hold time of zero lets a held press end at the next turn of the event loop, without waiting.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int holdTime = hints->mousePressAndHoldInterval();
+    hints->setMousePressAndHoldInterval(0);
+    TMdiForm* window = open();
+    hints->setMousePressAndHoldInterval(holdTime);
+    auto* menu = part<QMenu>(window, QStringLiteral("PopupMenu1"));
+    QTest::mouseClick(tileButton(window, 7), Qt::RightButton);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(window->butonAdiRENK(), QStringLiteral("7"));
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("FormMasraflarGiderler")), nullptr); // no click followed
+    QAction* item = menu->actions().first();
+    EXPECT_EQ(item->text(), QStringLiteral("BUTON RENGİ DEĞİŞTİR"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QWidget* editor = openTopLevel("FormRENK_DEGISTIRME");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->x(), window->layout().colourEditorLeft);
+    EXPECT_FALSE(window->isEnabled());
+    editor->close();
+    flushDeletes();
+    EXPECT_TRUE(window->isEnabled());
+
+    // A finger held on tile 3.
+    QTest::mousePress(tileButton(window, 3), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menu->isVisible());
+    QTest::mouseRelease(tileButton(window, 3), Qt::LeftButton);
+    EXPECT_EQ(window->butonAdiRENK(), QStringLiteral("3"));
+    EXPECT_TRUE(tilesVisible(window));
+    menu->close();
+}
+
+TEST_F(MainWindowTest, DaySummaryWithoutSalesTodaySaysSoAndOpensNothing)
+{
+    TMdiForm* window = open();
+    ProgramDatabase::exec(QStringLiteral("INSERT INTO Satislar (SatisTarihi, ToplamTutar) VALUES (?, 10000)"),
+                          {QDate::currentDate().addDays(-1).toString(Qt::ISODate)});
+    QTest::mouseClick(tileButton(window, 12), Qt::LeftButton);
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Bugün Satışınız bulunmamaktadır.")});
+    EXPECT_TRUE(tilesVisible(window));
+
+    ProgramDatabase::exec(QStringLiteral("INSERT INTO Satislar (SatisTarihi, ToplamTutar) VALUES (?, 10000)"),
+                          {QDate::currentDate().toString(Qt::ISODate)});
+    QTest::mouseClick(tileButton(window, 12), Qt::LeftButton);
+    EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("formBugununSatislari")), nullptr);
+    EXPECT_TRUE(tilesHidden(window));
+    EXPECT_EQ(testPrompt().texts().size(), 1);
+}
+
+TEST_F(MainWindowTest, ExitAsksFirst)
+{
+    TMdiForm* window = open();
+    QSignalSpy ending(window, &TMdiForm::programEndRequested);
+    testPrompt().setNextAnswer(false);
+    QTest::mouseClick(tileButton(window, 15), Qt::LeftButton);
+    EXPECT_EQ(ending.count(), 0);
+    testPrompt().setNextAnswer(true);
+    QTest::mouseClick(tileButton(window, 15), Qt::LeftButton);
+    EXPECT_EQ(ending.count(), 1);
+    ASSERT_EQ(testPrompt().shown().size(), 2);
+    EXPECT_EQ(testPrompt().shown().at(1).kind, ScriptedPrompt::Kind::Question);
+    EXPECT_EQ(testPrompt().shown().at(1).title, QStringLiteral("ÇIKIŞ"));
+    EXPECT_EQ(testPrompt().shown().at(1).text, QStringLiteral("Çıkış Yapmak İstediğinizden Emin misiniz ?"));
+}
+
+TEST_F(MainWindowTest, BackgroundPictureFromTheSettings)
+{
+    SettingsStore settings;
+    settings.setValue(QStringLiteral("ResimYolu"), QDir::current().filePath(QStringLiteral("silinmis.jpg")));
+    TMdiForm* window = open();
+    EXPECT_EQ(testPrompt().texts(),
+              QStringList{QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !")});
+    EXPECT_TRUE(part<QLabel>(window, QStringLiteral("Image1"))->pixmap().isNull());
+    form.reset();
+    testPrompt().clear();
+
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString path = QDir::current().filePath(QStringLiteral("arka.png"));
+    ASSERT_TRUE(picture.save(path));
+    settings.setValue(QStringLiteral("ResimYolu"), path);
+    window = open();
+    EXPECT_TRUE(testPrompt().texts().isEmpty());
+    EXPECT_EQ(part<QLabel>(window, QStringLiteral("Image1"))->pixmap().size(), QSize(40, 30));
+    QFile::remove(path);
+}
+
+TEST_F(MainWindowTest, TheConnectionEditorShowsForTheAdministratorAndSwitchesSafely)
+{
+    AppContext::instance().session = Session{QStringLiteral("Ayşe"), QStringLiteral("Kasiyer 2")};
+    TMdiForm* window = open();
+    auto* picture = part<QLabel>(window, QStringLiteral("Image2"));
+    auto* edit = part<QLineEdit>(window, QStringLiteral("Edit1"));
+    auto* button = part<QPushButton>(window, QStringLiteral("Button1"));
+    QTest::mouseDClick(picture, Qt::LeftButton);
+    EXPECT_FALSE(edit->isVisible());
+
+    AppContext::instance().session = Session{};
+    QTest::mouseDClick(picture, Qt::LeftButton);
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(edit->text(), QFileInfo(db.path()).absoluteFilePath());
+    EXPECT_EQ(button->text(), QStringLiteral("veritabanını bağla"));
+
+    edit->setText(QDir(db.folder()).filePath(QStringLiteral("yok.db")));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(testPrompt().shown().size(), 1);
+    EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Error);
+    EXPECT_EQ(Database::filePath(), QFileInfo(db.path()).absoluteFilePath());
+    EXPECT_EQ(SettingsStore().value(kDatabasePathSetting), QString());
+
+    const QString copy = db.makeDatabase(QStringLiteral("kopya.db"));
+    edit->setText(copy);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(testPrompt().texts().last(), QStringLiteral("VERİTABANI BAŞARILI BİR ŞEKİLDE BAĞLANTI."));
+    EXPECT_EQ(Database::filePath(), QFileInfo(copy).absoluteFilePath());
+    EXPECT_EQ(SettingsStore().value(kDatabasePathSetting), copy);
+}
+
+TEST_F(MainWindowTest, AStoredPathThatFailsAtStartWarnsAndKeepsTheWorkingFoldersDatabase)
+{
+    const QString gone = QDir(db.folder()).filePath(QStringLiteral("tasindi.db"));
+    SettingsStore().setValue(kDatabasePathSetting, gone);
+    TMdiForm* window = open();
+    ASSERT_EQ(testPrompt().shown().size(), 1);
+    EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Warning);
+    EXPECT_EQ(Database::filePath(), QFileInfo(db.path()).absoluteFilePath());
+    EXPECT_EQ(part<QLineEdit>(window, QStringLiteral("Edit1"))->text(), gone);
+
+    // A stored path that works is used without a message.
+    form.reset();
+    testPrompt().clear();
+    const QString copy = db.makeDatabase(QStringLiteral("kopya.db"));
+    SettingsStore().setValue(kDatabasePathSetting, copy);
+    open();
+    EXPECT_TRUE(testPrompt().texts().isEmpty());
+    EXPECT_EQ(Database::filePath(), QFileInfo(copy).absoluteFilePath());
+}
+
+TEST_F(MainWindowTest, StartUpWithoutAccountsSignsNobodyIn)
+{
+    TMdiForm* window = open();
+    QSignalSpy ending(window, &TMdiForm::programEndRequested);
+    AppContext::instance().session = Session{QStringLiteral("eski"), QStringLiteral("Yönetici")};
+    window->Timer1Timer();
+    EXPECT_FALSE(AppContext::instance().session.isSignedIn());
+    EXPECT_EQ(openTopLevel("formSifreGirisi"), nullptr);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(ending.count(), 0);
+}
+
+TEST_F(MainWindowTest, ClosingTheSignInWithoutAnAccountEndsTheProgram)
+{
+    AccountStore accounts;
+    ASSERT_TRUE(accounts.save(kAdministratorSlot, {QStringLiteral("yonetici"), QStringLiteral("1234"),
+                                                   securityQuestions().first(), QStringLiteral("Pamuk")}));
+    ProgramDatabase::exec(QStringLiteral("UPDATE Ureticiler SET Alan2 = 1 WHERE UreticiNo = 1"));
+    TMdiForm* window = open();
+    QSignalSpy ending(window, &TMdiForm::programEndRequested);
+    window->Timer1Timer();
+    QWidget* signIn = openTopLevel("formSifreGirisi");
+    ASSERT_NE(signIn, nullptr);
+    EXPECT_FALSE(window->isEnabled());
+    // The flag a crashed run left behind is cleared in the shop row.
+    EXPECT_EQ(ProgramDatabase::scalar(QStringLiteral("SELECT Alan2 FROM Ureticiler WHERE UreticiNo = 1")).toInt(), 0);
+    signIn->close();
+    flushDeletes();
+    EXPECT_EQ(ending.count(), 1);
+}

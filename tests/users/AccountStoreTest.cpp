@@ -1,0 +1,125 @@
+#include "AccountFixture.h"
+
+#include "users/logic/Session.h"
+
+using namespace karven;
+using karven::test::AccountTest;
+
+TEST(AccountSlots, TypesPrefixesAndQuestionsInSlotOrder)
+{
+    EXPECT_EQ(accountTypeTexts(),
+              QStringList({QStringLiteral("Yönetici"), QStringLiteral("Kasiyer 1"), QStringLiteral("Kasiyer 2"),
+                           QStringLiteral("Kasiyer 3"), QStringLiteral("Kasiyer 4"), QStringLiteral("Kasiyer 5")}));
+    const QStringList prefixes{"Y", "K1", "K2", "K3", "K4", "K5"};
+    for (int slot = 0; slot < kAccountSlotCount; ++slot) {
+        EXPECT_EQ(accountValuePrefix(slot), prefixes.at(slot));
+        EXPECT_EQ(accountSlotOfType(accountTypeText(slot)), slot);
+    }
+    EXPECT_EQ(accountSlotOfType(QStringLiteral("kasiyer 1")), -1);
+    EXPECT_EQ(accountSlotOfType(QString()), -1);
+    EXPECT_EQ(securityQuestions().size(), 6);
+    EXPECT_EQ(securityQuestions().at(3), QStringLiteral("En Sevdiğin İlk Okul Arkadaşının Adı"));
+}
+
+TEST(AccountSession, TypeTextDecidesAccess)
+{
+    struct Case
+    {
+        const char* tipi;
+        bool admin;
+        int cashier;
+        bool mainWindow;
+    };
+    for (const Case c : {Case{"", false, 0, true}, Case{"Yönetici", true, 0, true}, Case{"Kasiyer 1", false, 1, false},
+                         Case{"Kasiyer 5", false, 5, false}}) {
+        Session session{QStringLiteral("ayse"), QString::fromUtf8(c.tipi)};
+        EXPECT_EQ(session.isAdministrator(), c.admin) << c.tipi;
+        EXPECT_EQ(session.cashierNumber(), c.cashier) << c.tipi;
+        EXPECT_EQ(session.mayUseMainWindow(), c.mainWindow) << c.tipi;
+    }
+    EXPECT_FALSE(Session{}.isSignedIn());
+}
+
+TEST_F(AccountTest, SavedPasswordsAndAnswersNeverAppearInTheFile)
+{
+    store(kAdministratorSlot, QStringLiteral("patron"), QStringLiteral("Gizli-Parola-42"), 2,
+          QStringLiteral("Karabas"));
+    store(3, QStringLiteral("ayse"), QStringLiteral("kasa3-sifre"), 5, QStringLiteral("  Fenerbahce "));
+
+    const QByteArray file = settingsFile();
+    for (const char* secret : {"Gizli-Parola-42", "Karabas", "karabas", "kasa3-sifre", "Fenerbahce", "fenerbahce"})
+        EXPECT_FALSE(file.contains(secret)) << secret;
+    EXPECT_TRUE(file.contains("$argon2id$"));
+    EXPECT_TRUE(file.contains("patron"));
+
+    // The value names are those of the account store; only the administrator keeps a type value.
+    SettingsStore settings;
+    EXPECT_TRUE(settings.value(QStringLiteral("YSifre")).startsWith(QStringLiteral("$argon2id$")));
+    EXPECT_TRUE(settings.value(QStringLiteral("K3GuvenlikCevabi")).startsWith(QStringLiteral("$argon2id$")));
+    EXPECT_EQ(settings.value(QStringLiteral("YKullaniciAdi")), QStringLiteral("patron"));
+    EXPECT_EQ(settings.value(QStringLiteral("YKullaniciTipi")), QStringLiteral("Yönetici"));
+    EXPECT_EQ(settings.value(QStringLiteral("K3GuvenlikSorusu")), securityQuestions().at(5));
+    EXPECT_FALSE(settings.contains(QStringLiteral("K3KullaniciTipi")));
+
+    // Salted: the same password twice gives two different hashes.
+    store(4, QStringLiteral("veli"), QStringLiteral("kasa3-sifre"));
+    EXPECT_NE(settings.value(QStringLiteral("K3Sifre")), settings.value(QStringLiteral("K4Sifre")));
+
+    EXPECT_TRUE(accounts.passwordMatches(kAdministratorSlot, QStringLiteral("Gizli-Parola-42")));
+    EXPECT_FALSE(accounts.passwordMatches(kAdministratorSlot, QStringLiteral("gizli-parola-42")));
+    EXPECT_FALSE(accounts.passwordMatches(3, QStringLiteral("Gizli-Parola-42")));
+}
+
+TEST_F(AccountTest, ValueNamesMatchWithoutRegardToCase)
+{
+    SettingsStore settings;
+    settings.setValue(QStringLiteral("k2kullaniciadi"), QStringLiteral("mehmet"));
+    EXPECT_EQ(accounts.userName(2), QStringLiteral("mehmet"));
+    store(2, QStringLiteral("mehmet2"), QStringLiteral("p"));
+    EXPECT_EQ(settings.names().filter(QStringLiteral("K2KullaniciAdi"), Qt::CaseInsensitive).size(), 1);
+    EXPECT_EQ(accounts.userName(2), QStringLiteral("mehmet2"));
+}
+
+TEST_F(AccountTest, AnAccountExistsWhenItHasANameOrAPassword)
+{
+    SettingsStore settings;
+    settings.setValue(QStringLiteral("YGuvenlikSorusu"), securityQuestions().at(0));
+    settings.setValue(QStringLiteral("YGuvenlikCevabi"), QStringLiteral("x"));
+    EXPECT_FALSE(accounts.anyExists());
+
+    settings.setValue(QStringLiteral("K5Sifre"), QStringLiteral("$argon2id$whatever"));
+    EXPECT_TRUE(accounts.exists(5));
+    EXPECT_TRUE(accounts.anyExists());
+    // A value that is not one of our hashes never verifies.
+    EXPECT_FALSE(accounts.passwordMatches(5, QStringLiteral("$argon2id$whatever")));
+}
+
+TEST_F(AccountTest, AnswersCompareTrimmedAndTurkishLowerCased)
+{
+    const QString question = securityQuestions().at(1);
+    store(1, QStringLiteral("ali"), QStringLiteral("p"), 1, QStringLiteral("  IŞIK İNCİ "));
+
+    struct Case
+    {
+        const char* answer;
+        bool matches;
+    };
+    for (const Case c : {Case{"ışık inci", true}, Case{"IŞIK İNCİ", true}, Case{"Işık İnci\t", true},
+                         Case{"isik inci", false}, Case{"ışık  inci", false}, Case{"ışık", false}})
+        EXPECT_EQ(accounts.answerMatches(1, question, QString::fromUtf8(c.answer)), c.matches) << c.answer;
+
+    // The question itself must be the stored one, exactly.
+    EXPECT_FALSE(accounts.answerMatches(1, securityQuestions().at(0), QStringLiteral("ışık inci")));
+    EXPECT_FALSE(accounts.answerMatches(2, question, QStringLiteral("ışık inci")));
+}
+
+TEST_F(AccountTest, RemovalLeavesTheAdministratorTypeValue)
+{
+    store(kAdministratorSlot, QStringLiteral("patron"), QStringLiteral("p"));
+    accounts.remove(kAdministratorSlot);
+    SettingsStore settings;
+    for (const char* name : {"YKullaniciAdi", "YSifre", "YGuvenlikSorusu", "YGuvenlikCevabi"})
+        EXPECT_FALSE(settings.contains(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(settings.value(QStringLiteral("YKullaniciTipi")), QStringLiteral("Yönetici"));
+    EXPECT_FALSE(accounts.anyExists());
+}

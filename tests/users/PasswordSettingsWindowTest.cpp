@@ -1,0 +1,127 @@
+#include "AccountFixture.h"
+#include "WindowDriver.h"
+#include "support/TestEnvironment.h"
+
+#include "users/UnitSifreDegisimi.h"
+#include "users/logic/AccountSettings.h"
+
+#include <QLabel>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+class PasswordSettingsWindowTest : public AccountTest
+{
+protected:
+    void SetUp() override
+    {
+        AccountTest::SetUp();
+        mainWindow.show();
+    }
+    void TearDown() override
+    {
+        delete window;
+        flushDeletes();
+    }
+
+    void open() { window = TformSifreDegisimi::open(accounts, &mainWindow); }
+
+    void fill(int slot, const QString& name, const QString& current, const QString& newPassword)
+    {
+        choose(part<QComboBox>(window, "Combotur"), slot);
+        type(window, "tkAdi", name);
+        type(window, "tsifre", current);
+        type(window, "ysifre", newPassword);
+        type(window, "ysifred", newPassword);
+        choose(part<QComboBox>(window, "Gsorusu"), 5);
+        type(window, "Gcevabi", QStringLiteral("Karşıyaka"));
+    }
+
+    int buttonLeft(const char* name) { return part<QPushButton>(window, name)->geometry().left(); }
+
+    QWidget mainWindow;
+    QPointer<TformSifreDegisimi> window;
+};
+
+} // namespace
+
+TEST_F(PasswordSettingsWindowTest, FirstAccountThenChangeThenRemoveThroughTheWindow)
+{
+    open();
+    EXPECT_FALSE(mainWindow.isEnabled());
+    EXPECT_EQ(window->size(), QSize(690, 402));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Şifreleme ve Değiştirme"));
+    EXPECT_FALSE(part<QPushButton>(window, "BitBtn3")->isVisible());
+    EXPECT_EQ(buttonLeft("BitBtn4"), 68);
+    EXPECT_EQ(buttonLeft("BitBtn2"), 204);
+    EXPECT_EQ(buttonLeft("BitBtn1"), 400);
+    EXPECT_EQ(part<QPushButton>(window, "BitBtn1")->geometry(), QRect(400, 308, 161, 61));
+    for (const char* name :
+         {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9", "Image1"})
+        part<QLabel>(window, name);
+
+    fill(kAdministratorSlot, QStringLiteral("patron"), QString(), QStringLiteral("ilk-parola"));
+    click(window, "BitBtn1");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Yeni Yönetici Şifre Kaydedildi. ")});
+    EXPECT_FALSE(window->isVisible());
+    flushDeletes();
+    EXPECT_EQ(window, nullptr);
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_FALSE(settingsFile().contains("ilk-parola"));
+    EXPECT_TRUE(SettingsStore().value(QStringLiteral("YGuvenlikCevabi")).startsWith(QStringLiteral("$argon2id$")));
+    testPrompt().clear();
+
+    // With an account stored the buttons move and removal is offered.
+    open();
+    EXPECT_TRUE(part<QPushButton>(window, "BitBtn3")->isVisible());
+    EXPECT_EQ(buttonLeft("BitBtn2"), 91);
+    EXPECT_EQ(buttonLeft("BitBtn1"), 280);
+    EXPECT_EQ(buttonLeft("BitBtn3"), 464);
+
+    // Changing it needs its current password; a refusal keeps the window and its boxes.
+    fill(kAdministratorSlot, QStringLiteral("patron"), QStringLiteral("yanlis"), QStringLiteral("ikinci-parola"));
+    click(window, "BitBtn1");
+    EXPECT_EQ(testPrompt().texts(),
+              QStringList{QStringLiteral("Eski Sifrenizi Yanlış Girdiniz. Lütfen Kontrol Edin !")});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(part<QLineEdit>(window, "tsifre")->text(), QStringLiteral("yanlis"));
+    testPrompt().clear();
+    type(window, "tsifre", QStringLiteral("ilk-parola"));
+    click(window, "BitBtn1");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Yeni Yönetici Şifre Kaydedildi. ")});
+    EXPECT_TRUE(accounts.passwordMatches(kAdministratorSlot, QStringLiteral("ikinci-parola")));
+    flushDeletes();
+    testPrompt().clear();
+
+    open();
+    choose(part<QComboBox>(window, "Combotur"), kAdministratorSlot);
+    type(window, "tkAdi", QStringLiteral("patron"));
+    type(window, "tsifre", QStringLiteral("ilk-parola"));
+    choose(part<QComboBox>(window, "Gsorusu"), 5);
+    type(window, "Gcevabi", QStringLiteral("Karşıyaka"));
+    click(window, "BitBtn3");
+    EXPECT_EQ(testPrompt().texts(), QStringList{AccountSettings::removeRefusedMessage(kAdministratorSlot)});
+    EXPECT_TRUE(accounts.exists(kAdministratorSlot));
+    testPrompt().clear();
+    type(window, "tsifre", QStringLiteral("ikinci-parola"));
+    click(window, "BitBtn3");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Şifreniz Başarıyla Kaldırılmıştır.")});
+    EXPECT_FALSE(accounts.anyExists());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(PasswordSettingsWindowTest, KapatAndTheCloseBoxEnableTheMainWindow)
+{
+    open();
+    click(window, "BitBtn2");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(mainWindow.isEnabled());
+    flushDeletes();
+    open();
+    window->close();
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_TRUE(testPrompt().texts().isEmpty());
+    EXPECT_TRUE(settingsFile().isEmpty());
+}

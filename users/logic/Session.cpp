@@ -1,0 +1,18 @@
+#include "users/logic/Session.h"
+
+#include "users/logic/AccountStore.h"
+
+namespace karven {
+
+bool Session::isAdministrator() const
+{
+    return accountSlotOfType(kullaniciTipi) == kAdministratorSlot;
+}
+
+int Session::cashierNumber() const
+{
+    const int slot = accountSlotOfType(kullaniciTipi);
+    return isCashierSlot(slot) ? slot : 0;
+}
+
+} // namespace karven
