@@ -215,6 +215,10 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
     }
     if (!sql::exec(query, QStringLiteral("PRAGMA synchronous = FULL"), {}, &detail))
         return detail;
+    // Reads straight from the file's pages in memory: a search looks rows up all over a large catalogue, and each
+    // look-up would otherwise be a read call. Writes still go through the journal.
+    if (!sql::exec(query, QStringLiteral("PRAGMA mmap_size = 1073741824"), {}, &detail))
+        return detail;
     // Products that other tools added or renamed get their name columns.
     QString failure;
     catchUpProductNameColumns(db, &failure);

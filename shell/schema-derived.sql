@@ -52,6 +52,11 @@ BEGIN
     SELECT 'delete', OLD.UrunNo, OLD.UrunAdiArama WHERE OLD.UrunAdiArama IS NOT NULL;
 END;
 
+-- The low-stock list reads its products from here alone: those with a limit, in UrunNo order, with every column
+-- the list shows.
+CREATE INDEX Urunler_LIMIT ON Urunler (UrunNo, "LIMIT", StoktakiBirimMiktari, SeriNumarasi, UrunAdi, GrupAdi,
+                                       BirimAlisFiyati, BirimSatisFiyati, BirimSatisFiyati2) WHERE "LIMIT" > 0;
+
 -- Sales per day, payment type and user type (Satislar.SatisTipi and KullaniciTipi as written, '' for none): the
 -- number of sales, Σ ToplamTutar and Σ Kazanc (the discounts).
 CREATE TABLE GunlukSatislar (
