@@ -1,8 +1,8 @@
 #include "data/DailyTotalsStore.h"
 
-#include "data/CartStore.h"
 #include "data/SaleStore.h"
 #include "support/Money.h"
+#include "support/db/CartLines.h"
 #include "support/db/TestDatabase.h"
 
 #include <QSqlError>
@@ -255,18 +255,9 @@ TEST_F(DailyTotalsTest, ALineWithoutAPurchasePriceCostsThePricesProductHasNow)
 TEST_F(DailyTotalsTest, PostingAndReturningThroughTheProgramMoveTheDaysTotals)
 {
     m_db.exec("INSERT INTO Urunler (UrunNo, UrunAdi, BirimAlisFiyati) VALUES (1, 'Çay', 60000)");
-    CartStore cart(m_db.db());
-    CartLine line;
-    line.UrunNo = 1;
-    line.UrunAdi = QStringLiteral("Çay");
-    line.BirimAdedi = test::money("2");
-    line.BirimSatisFiyati = test::money("10");
-    line.UrunSatisTutari = test::money("20");
+    test::addCartLine(m_db.db(), 1, QStringLiteral("Çay"), "2", "10");
+    test::addCartLine(m_db.db(), 1, QStringLiteral("Çay"), "2", "10");
     QString error;
-    for (int i = 0; i < 2; ++i) {
-        CartLine added = line;
-        ASSERT_TRUE(cart.add(added, &error)) << error.toStdString();
-    }
     SaleRequest request;
     request.payment = PaymentType::Kart;
     request.discount = test::money("5");

@@ -1,6 +1,5 @@
 // The shop database as other programs see it: the stock sqlite3 shell reads, checks and changes it, and a file of
 // the first version is brought up to date when the program opens it.
-#include "data/CartStore.h"
 #include "data/CustomerStore.h"
 #include "data/DailyTotalsStore.h"
 #include "data/Database.h"
@@ -8,6 +7,7 @@
 #include "data/SaleStore.h"
 #include "platform/TurkishText.h"
 #include "support/Money.h"
+#include "support/db/CartLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,13 +99,7 @@ TEST(StockTools, ShellChecksCountsAndAddsAProductTheProgramThenFinds)
         Customer customer;
         customer.AdiSoyadi = u8("Ayşe Yılmaz");
         ASSERT_TRUE(CustomerStore(shop.db()).insert(customer, &error)) << error.toStdString();
-        CartLine line;
-        line.UrunNo = 1;
-        line.UrunAdi = u8("Çay");
-        line.BirimAdedi = test::money("2");
-        line.BirimSatisFiyati = test::money("12.5");
-        line.UrunSatisTutari = test::money("25");
-        ASSERT_TRUE(CartStore(shop.db()).add(line, &error)) << error.toStdString();
+        test::addCartLine(shop.db(), 1, u8("Çay"), "2", "12.5");
         SaleRequest credit;
         credit.payment = PaymentType::Veresiye;
         credit.MusteriNo = customer.MusteriNo;
