@@ -573,6 +573,9 @@ bool generateShop(const QString& path, const ShopOptions& options, QString* erro
         }
         // A load that breaks off is simply made again, so it need not survive a power cut.
         QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        // Each table is one transaction: pages stay in memory instead of spilling to the journal again and again.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -1048576"));
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
         Generator generator(db, options);
         const std::vector<std::pair<QString, bool (Generator::*)(QString*)>> stages = {
             {QStringLiteral("Ürün grupları"), &Generator::groups},  {QStringLiteral("Ürünler"), &Generator::products},

@@ -219,6 +219,10 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
     // look-up would otherwise be a read call. Writes still go through the journal.
     if (!sql::exec(query, QStringLiteral("PRAGMA mmap_size = 1073741824"), {}, &detail))
         return detail;
+    // A statement that fires triggers inside a transaction (every line of a posting) keeps a journal of its own,
+    // and a search sorts its rows: both in memory, not in temporary files.
+    if (!sql::exec(query, QStringLiteral("PRAGMA temp_store = MEMORY"), {}, &detail))
+        return detail;
     // Products that other tools added or renamed get their name columns.
     QString failure;
     catchUpProductNameColumns(db, &failure);
