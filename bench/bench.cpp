@@ -4,12 +4,14 @@
 // The database comes from --db, else from KARVEN_BENCH_DB, else from the cache folder, where it is generated
 // once (seed 1, the scale given, 1 by default). Every run works on a copy in a temporary folder, so the cached
 // shop never changes. Each case drives what the program itself runs: the program started as a process, the main
-// window, the sale screen, the cashier's sale, the product list window, the low-stock list and the statistics.
+// window, the sale screen, the cashier's sale, the product list window, the low-stock list, the statistics and
+// the Excel import.
 // Each case's SQL is recorded once and run again through SQLite's C API on the same file (its raw floor). At the
 // end a table gives each median beside its budget (the scale's), its floor and their ratio.
 #include "bench/ShopGenerator.h"
 #include "bench/SqlFloor.h"
 #include "catalogue/UnitURUN_LISTESI.h"
+#include "catalogue/logic/ExcelImport.h"
 #include "catalogue/logic/PickerModels.h"
 #include "customers/logic/SalesStatistics.h"
 #include "data/Database.h"
@@ -22,6 +24,7 @@
 #include "shell/Mdiunit.h"
 #include "shell/logic/LowStock.h"
 #include "shell/logic/ProgramStart.h"
+#include "spreadsheet/WorkbookWriter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -560,6 +563,67 @@ void SalesHistoryStatisticsAll(benchmark::State& state)
     measureFloor("SalesHistoryStatisticsAll", recorded(run), programHandle());
 }
 
+// A workbook of 10 000 products as a shop would import it: every other row a product the shop has (with a new
+// price), the others new ones. Written once before the cases run.
+QString g_importWorkbook;
+constexpr int ImportRows = 10000;
+
+bool writeImportWorkbook(const QString& folder)
+{
+    QSqlQuery q(db());
+    q.exec(QStringLiteral("SELECT SeriNumarasi FROM Urunler WHERE UrunNo % 19 = 0 ORDER BY UrunNo LIMIT %1")
+               .arg(ImportRows / 2));
+    QStringList known;
+    while (q.next())
+        known << q.value(0).toString();
+    QList<SheetRow> rows = {{SheetCell::text(QStringLiteral("Ürün Adı")), SheetCell::text(QStringLiteral("Barkod")),
+                             SheetCell::text(QStringLiteral("Alış Fiyatı")),
+                             SheetCell::text(QStringLiteral("Satış Fiyatı")), SheetCell::text(QStringLiteral("Stok")),
+                             SheetCell::text(QStringLiteral("Etiket"))}};
+    for (int i = 0; i < ImportRows; ++i) {
+        const bool old = i % 2 == 0 && i / 2 < known.size();
+        const QString barcode = old ? known.at(i / 2) : QStringLiteral("29%1").arg(i, 11, 10, QLatin1Char('0'));
+        rows << SheetRow{SheetCell::text(QStringLiteral("İçe Aktarılan Ürün %1").arg(i)),
+                         old ? SheetCell::text(barcode) : SheetCell::number(barcode),
+                         SheetCell::number(Currency::fromRaw(10000 + i * 37)),
+                         SheetCell::number(Currency::fromRaw(15000 + i * 53)),
+                         SheetCell::number(QString::number(i % 50)),
+                         SheetCell::text(QStringLiteral("Yerli"))};
+    }
+    g_importWorkbook = QDir(folder).filePath(QStringLiteral("ice-aktarim.xlsx"));
+    QString error;
+    if (!writeWorkbook(g_importWorkbook, QStringLiteral("Sayfa1"), rows, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+// The import window's two steps on a 10 000-row sheet: reading and checking it with labels wanted (every barcode
+// looked up), then writing it (one transaction, a savepoint per row). The write runs inside a transaction that is
+// rolled back afterwards, so every run imports into the same shop; only the final commit's flush is not counted.
+void ExcelImport10000Rows(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        db().transaction();
+        state.ResumeTiming();
+        ExcelImport import(db());
+        const ExcelImport::Load load = import.load(g_importWorkbook, true);
+        if (!load.loaded)
+            qFatal("import refused: %s", qPrintable(load.message));
+        const ImportOutcome outcome = import.write();
+        if (!outcome.committed || outcome.added + outcome.updated != ImportRows)
+            qFatal("import wrote %d of %d rows: %s", outcome.added + outcome.updated, ImportRows,
+                   qPrintable(outcome.error));
+        state.PauseTiming();
+        db().rollback();
+        state.ResumeTiming();
+        state.counters["added"] = outcome.added;
+        state.counters["updated"] = outcome.updated;
+    }
+}
+
 // Measured once before any case runs, so that no other case's memory counts.
 double g_peakMemoryAfterSaleScreen = 0;
 
@@ -586,7 +650,7 @@ const std::vector<Budget> BaseBudgets = {
     {"BarcodeScanToCartLine", 2, "ms"},          {"PostSale20Lines", 15, "ms"},
     {"ProductNameSearchKeystroke", 30, "ms"},    {"LowStockRebuild", 150, "ms"},
     {"DaySummaryStatistics", 50, "ms"},          {"SalesHistoryStatisticsAll", 1500, "ms"},
-    {"PeakMemoryWithSaleScreen", 250, "MiB"},
+    {"ExcelImport10000Rows", 3000, "ms"},        {"PeakMemoryWithSaleScreen", 250, "MiB"},
 };
 
 // The goals for three times the shop; every other case keeps its budget.
@@ -782,7 +846,7 @@ int main(int argc, char** argv)
     karven::SettingsStore::setConfigDirectory(config.path());
     if (source.isEmpty())
         source = cachedShopPath(shop().scale);
-    if (!prepareShop(source, work))
+    if (!prepareShop(source, work) || !writeImportWorkbook(work.path()))
         return 1;
 
     {
@@ -827,6 +891,7 @@ int main(int argc, char** argv)
     timed("LowStockRebuildWorstCase", LowStockRebuildWorstCase);
     timed("DaySummaryStatistics", DaySummaryStatistics);
     timed("SalesHistoryStatisticsAll", SalesHistoryStatisticsAll);
+    timed("ExcelImport10000Rows", ExcelImport10000Rows);
 
     benchmark::Initialize(&count, args.data());
     BudgetReporter reporter;

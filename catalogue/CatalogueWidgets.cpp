@@ -99,7 +99,7 @@ void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     cell.backgroundBrush = background;
     cell.palette.setColor(QPalette::Text, toQColor(WindowText));
-    QStyledItemDelegate::paint(painter, cell, index);
+    FittingItemDelegate::paint(painter, cell, index);
 }
 
 void setUpPickerGrid(QTableView* grid, int screenWidth, const QList<int>& shares)
@@ -120,6 +120,7 @@ void setUpPickerGrid(QTableView* grid, int screenWidth, const QList<int>& shares
     const QList<int> widths = pickerColumnWidths(grid->width(), shares);
     for (int column = 0; column < widths.size(); ++column)
         grid->setColumnWidth(column, widths.at(column));
+    fitHeaderTitles(grid->horizontalHeader());
     grid->viewport()->installEventFilter(new WheelRows(grid));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ClickLabel.h"
+#include "platform/ui/TextFitting.h"
 
 #include <QFont>
 #include <QLabel>
@@ -23,11 +24,11 @@ ClickLabel* panelButton(QWidget* parent, const QString& panelName, const QString
                         const QRect& rect, quint32 panelColour, const QFont& font);
 
 // The list grids' look: rows alternately in the two caption gradient colours (the first row in the active
-// one), the current cell and the column titles in 0xFFA851.
-class PickerRowDelegate : public QStyledItemDelegate
+// one), the current cell and the column titles in 0xFFA851; figures show whole.
+class PickerRowDelegate : public FittingItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using FittingItemDelegate::FittingItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 

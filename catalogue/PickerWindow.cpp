@@ -7,6 +7,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 
 #include <QHeaderView>
@@ -87,6 +88,7 @@ void PickerWindow::FormCreate(const QList<int>& columnShares)
     showFirstRow();
     const QSize screen = ScreenMetrics::primaryScreenSize();
     move((screen.width() - this->width()) / 2, (screen.height() - height()) / 2);
+    keepTextsFitted(this);
 }
 
 void PickerWindow::lockOpener()

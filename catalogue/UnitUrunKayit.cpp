@@ -12,6 +12,7 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/TurkishText.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "report/ReportTemplateFile.h"
 
 #include <QCloseEvent>
@@ -127,8 +128,14 @@ TFormUrunKayit::TFormUrunKayit(const QSqlDatabase& db, QWidget* parent) : QWidge
                           QRect(608, 23, 120, 61), PanelColour, panelFont);
     Label22 = panelButton(this, QStringLiteral("sPanel6"), QStringLiteral("Label22"), QStringLiteral("ÇIKIŞ"),
                           QRect(730, 23, 120, 61), Red, panelFont);
+    // Gabriola is narrow; where it is missing a narrow face stands in, and the heading may take two lines.
+    QFont headingFont = pixelFont(QStringLiteral("Gabriola"), 11);
+    headingFont.setFamilies({QStringLiteral("Gabriola"), QStringLiteral("Liberation Sans Narrow"),
+                             QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")});
     Label17 = catalogueLabel(this, QStringLiteral("Label17"), QStringLiteral("BARKOD OLUŞTUR"), QRect(578, 95, 70, 20),
-                             pixelFont(QStringLiteral("Gabriola"), 11));
+                             headingFont);
+    Label17->setAlignment(Qt::AlignCenter);
+    Label17->setWordWrap(true);
     Label1 = catalogueLabel(this, QStringLiteral("Label1"), QStringLiteral("BARKOD*"), QRect(192, 119, 75, 19), label);
     seriNumarasi = edit(this, QStringLiteral("seriNumarasi"), QRect(288, 104, 289, 42), sansSerif(31));
     BitBtn2 = button(this, QStringLiteral("BitBtn2"), QStringLiteral("7"), QRect(576, 110, 37, 37), arial(16, true),
@@ -252,6 +259,7 @@ void TFormUrunKayit::FormCreate()
 
     ComboBarkod->addItems(reportTemplateFiles(QDir::current()));
     ComboBarkod->setCurrentIndex(-1);
+    keepTextsFitted(this);
 }
 
 void TFormUrunKayit::fillLists(bool groups, bool sizes, bool colours)

@@ -291,4 +291,89 @@ bool ProductStore::addStock(qint64 urunNo, Currency delta, QString* error)
                      {sql::money(delta), urunNo}, error);
 }
 
+bool ProductStore::updateImported(qint64 urunNo, const QString& name, Currency purchase, Currency sale,
+                                  const std::optional<Currency>& stock, QString* error)
+{
+    if (!sql::checkLength(name, 50, QStringLiteral("Ürün adı"), error))
+        return false;
+    QSqlQuery q(m_db);
+    if (!sql::exec(q,
+                   QStringLiteral("UPDATE Urunler SET UrunAdi = ?, BirimAlisFiyati = ?, BirimSatisFiyati = ?, "
+                                  "StoktakiBirimMiktari = COALESCE(?, StoktakiBirimMiktari) WHERE UrunNo = ?"),
+                   {name, sql::money(purchase), sql::money(sale), sql::money(stock), urunNo}, error)) {
+        return false;
+    }
+    if (q.numRowsAffected() != 1) {
+        sql::setError(error, QStringLiteral("Ürün bulunamadı (Ürün No %1).").arg(urunNo));
+        return false;
+    }
+    return true;
+}
+
+QHash<QString, ProductPrices> ProductStore::byBarcodes(const QStringList& barcodes, QString* error) const
+{
+    // In chunks, each well below SQLite's limit of bound values.
+    constexpr qsizetype Chunk = 500;
+    QHash<QString, ProductPrices> found;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    for (qsizetype start = 0; start < barcodes.size(); start += Chunk) {
+        const QStringList part = barcodes.mid(start, Chunk);
+        QVariantList values;
+        for (const QString& barcode : part)
+            values << barcode;
+        const QString placeholders = QStringLiteral("?, ").repeated(part.size() - 1) + QStringLiteral("?");
+        if (!sql::exec(q,
+                       QStringLiteral("SELECT SeriNumarasi, UrunNo, UrunAdi, BirimSatisFiyati, BirimSatisFiyati2 "
+                                      "FROM Urunler WHERE SeriNumarasi IN (%1) ORDER BY UrunNo")
+                           .arg(placeholders),
+                       values, error)) {
+            return {};
+        }
+        while (q.next()) {
+            const QString barcode = q.value(0).toString();
+            if (!found.contains(barcode)) {
+                found.insert(barcode, ProductPrices{q.value(1).toLongLong(), q.value(2).toString(),
+                                                    sql::readMoney(q.value(3)), sql::readMoney(q.value(4))});
+            }
+        }
+    }
+    return found;
+}
+
+QList<ProductPrices> ProductStore::salePrices(const std::optional<int>& kategoriNo, QString* error) const
+{
+    QList<ProductPrices> prices;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    const QString where = kategoriNo ? QStringLiteral("WHERE KategoriNo = ?") : QString();
+    const QVariantList values = kategoriNo ? QVariantList{*kategoriNo} : QVariantList{};
+    if (!sql::exec(q,
+                   QStringLiteral("SELECT UrunNo, UrunAdi, BirimSatisFiyati, BirimSatisFiyati2 FROM Urunler %1 "
+                                  "ORDER BY UrunNo")
+                       .arg(where),
+                   values, error)) {
+        return prices;
+    }
+    while (q.next()) {
+        prices << ProductPrices{q.value(0).toLongLong(), q.value(1).toString(), sql::readMoney(q.value(2)),
+                                sql::readMoney(q.value(3))};
+    }
+    return prices;
+}
+
+bool ProductStore::setSalePrices(qint64 urunNo, Currency first, Currency second, QString* error)
+{
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("UPDATE Urunler SET BirimSatisFiyati = ?, BirimSatisFiyati2 = ? WHERE UrunNo = ?"),
+                   {sql::money(first), sql::money(second), urunNo}, error)) {
+        return false;
+    }
+    if (q.numRowsAffected() != 1) {
+        sql::setError(error, QStringLiteral("Ürün bulunamadı (Ürün No %1).").arg(urunNo));
+        return false;
+    }
+    return true;
+}
+
 } // namespace karven

@@ -4,6 +4,7 @@
 #include "platform/Currency.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -39,6 +40,15 @@ struct Product
     QString model;
     QString renk;
     QString beden;
+};
+
+// A product's two sale prices, as the bulk price change reads and writes them.
+struct ProductPrices
+{
+    qint64 UrunNo = 0;
+    QString UrunAdi;
+    Currency BirimSatisFiyati;
+    Currency BirimSatisFiyati2;
 };
 
 // Products. Reads return nothing when no row matches; a read that fails also sets *error. Where two products
@@ -82,6 +92,20 @@ public:
     bool remove(qint64 urunNo, QString* error = nullptr);
     // Stock changes by a relative update; a product that no longer exists is left alone.
     bool addStock(qint64 urunNo, Currency delta, QString* error = nullptr);
+
+    // What an Excel import changes on a product it knows: the name, both prices and, when the sheet gives
+    // one, the stock (replaced by the counted quantity). Group, second price and the rest stay.
+    bool updateImported(qint64 urunNo, const QString& name, Currency purchase, Currency sale,
+                        const std::optional<Currency>& stock, QString* error = nullptr);
+
+    // For each barcode some product has, that product's number, name and sale prices (the older one where two
+    // share a barcode): one look-up for a whole sheet of barcodes.
+    QHash<QString, ProductPrices> byBarcodes(const QStringList& barcodes, QString* error = nullptr) const;
+
+    // The sale prices of every product, or of one group's (KategoriNo), in UrunNo order.
+    QList<ProductPrices> salePrices(const std::optional<int>& kategoriNo, QString* error = nullptr) const;
+    // Sets both sale prices of one product; false when it no longer exists.
+    bool setSalePrices(qint64 urunNo, Currency first, Currency second, QString* error = nullptr);
 
     static bool checkLengths(const Product& product, QString* error);
 

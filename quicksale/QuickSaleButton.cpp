@@ -74,6 +74,23 @@ QRect QuickSaleButton::clientRect() const
     return rect().adjusted(inset, inset, -inset, -inset);
 }
 
+QString QuickSaleButton::fullText() const
+{
+    // Plain text: "&" is shown as it stands; the stored line break is "\r\n".
+    return QString(m_caption).remove(u'\r');
+}
+
+QRect QuickSaleButton::paintedTextArea() const
+{
+    // One pixel stays free for the shadow.
+    return clientRect().adjusted(0, 0, -1, -1);
+}
+
+FittedText QuickSaleButton::paintedText() const
+{
+    return fitText(fullText(), font(), paintedTextArea().size(), screenTextRules(true));
+}
+
 void QuickSaleButton::resizeEvent(QResizeEvent* event)
 {
     m_scaledPicture = QPixmap();
@@ -111,16 +128,13 @@ void QuickSaleButton::paintEvent(QPaintEvent*)
 
     if (m_caption.isEmpty())
         return;
-    // Plain text: "&" is shown as it stands; the stored line break is "\r\n".
-    QString text = m_caption;
-    text.remove(u'\r');
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    painter.setFont(font());
+    const FittedText text = paintedText();
+    const QRect area = paintedTextArea();
     // A faint shadow keeps the white caption readable over a light picture or colour.
     painter.setPen(QColor(0, 0, 0, 150));
-    painter.drawText(client.translated(1, 1), flags, text);
+    drawFittedText(painter, area.translated(1, 1), text, Qt::AlignCenter);
     painter.setPen(Qt::white);
-    painter.drawText(client, flags, text);
+    drawFittedText(painter, area, text, Qt::AlignCenter);
 }
 
 } // namespace karven

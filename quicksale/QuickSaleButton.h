@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/TextFitting.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
@@ -9,10 +11,11 @@
 namespace karven {
 
 // One quick-sale button: its panel colour, its picture stretched over the button and its caption centred
-// and wrapped in front, drawn as plain text. Its objectName is "Label<number>", from which the handlers
+// and wrapped in front, drawn as plain text; the price under the name always shows whole, a name too long
+// for the button gives up its last lines to "…". Its objectName is "Label<number>", from which the handlers
 // read the number; the names of its panel and picture are kept as the properties "panelName" and
 // "pictureName".
-class QuickSaleButton : public QWidget
+class QuickSaleButton : public QWidget, public PaintedText
 {
     Q_OBJECT
 
@@ -36,6 +39,10 @@ public:
 
     int captionPointSize() const { return m_captionPoints; }
     void setCaptionPointSize(int points);
+
+    QString fullText() const override;
+    QRect paintedTextArea() const override;
+    FittedText paintedText() const override;
 
 signals:
     void clicked(int number);

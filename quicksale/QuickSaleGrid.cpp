@@ -82,6 +82,7 @@ void QuickSaleGrid::applyLayout(const QuickSaleLayout& layout)
     for (std::size_t i = 0; i < m_selectorPanels.size(); ++i) {
         m_selectorPanels[i]->setGeometry(layout.selector[i].translated(-left, 0));
         m_selectorButtons[i]->setGeometry(m_selectorPanels[i]->rect());
+        m_selectorButtons[i]->setCaptionPixelSize(layout.selectorFontPixels);
     }
     for (QWidget* pageWidget : m_pages)
         pageWidget->setGeometry(layout.page.translated(-left, 0));

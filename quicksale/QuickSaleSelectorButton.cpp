@@ -9,10 +9,7 @@ namespace karven {
 
 QuickSaleSelectorButton::QuickSaleSelectorButton(Arrow arrow, QWidget* parent) : QWidget(parent), m_arrow(arrow)
 {
-    QFont captionFont(QStringLiteral("Arial"));
-    captionFont.setBold(true);
-    captionFont.setPixelSize(16);
-    setFont(captionFont);
+    setCaptionPixelSize(16);
     setCursor(Qt::PointingHandCursor);
     new PressAndHold(
         this, [this] { emit clicked(); }, [this](QPoint globalPos) { emit menuRequested(globalPos); });
@@ -26,6 +23,25 @@ void QuickSaleSelectorButton::setCaption(const QString& caption)
     update();
 }
 
+void QuickSaleSelectorButton::setCaptionPixelSize(int pixels)
+{
+    QFont captionFont(QStringLiteral("Arial"));
+    captionFont.setBold(true);
+    captionFont.setPixelSize(qMax(1, pixels));
+    setFont(captionFont);
+    update();
+}
+
+QRect QuickSaleSelectorButton::paintedTextArea() const
+{
+    return rect().adjusted(2, 2, -2, -2);
+}
+
+FittedText QuickSaleSelectorButton::paintedText() const
+{
+    return fitText(m_caption, font(), paintedTextArea().size(), screenTextRules(true, true));
+}
+
 void QuickSaleSelectorButton::paintEvent(QPaintEvent*)
 {
     // Flat: the panel's colour shows through.
@@ -33,7 +49,7 @@ void QuickSaleSelectorButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_arrow == Arrow::None) {
         painter.setPen(Qt::white);
-        painter.drawText(rect().adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, m_caption);
+        drawFittedText(painter, paintedTextArea(), paintedText(), Qt::AlignCenter);
         return;
     }
     // A double chevron, like the page-turn arrows of a touch screen.

@@ -6,6 +6,21 @@
 
 namespace karven {
 
+bool isEan13(const QString& data)
+{
+    if (data.size() != 13)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 13; ++i) {
+        const QChar c = data.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        if (i < 12)
+            sum += (c.unicode() - '0') * (i % 2 == 0 ? 1 : 3);
+    }
+    return (10 - sum % 10) % 10 == data.at(12).unicode() - '0';
+}
+
 bool encodeBarcode(BarcodeType type, const QString& data, BarcodeSymbol* symbol, QString* error)
 {
     if (data.isEmpty()) {
@@ -19,13 +34,16 @@ bool encodeBarcode(BarcodeType type, const QString& data, BarcodeSymbol* symbol,
             *error = QStringLiteral("Barkod oluşturulamadı.");
         return false;
     }
-    zint->symbology = type == BarcodeType::Ean13 ? BARCODE_EANX : BARCODE_CODE128;
+    const bool ean = type == BarcodeType::Ean13 || (type == BarcodeType::Auto && isEan13(data));
+    zint->symbology = ean ? BARCODE_EANX : BARCODE_CODE128;
     zint->input_mode = UNICODE_MODE;
+    // A scanner needs the light margins beside the bars; the symbol's width includes them.
+    zint->output_options |= BARCODE_QUIET_ZONES;
     constexpr float barHeight = 50; // the vector doubles it: 100 units are a normal bar
     zint->height = barHeight;
     const QByteArray bytes = data.toUtf8();
-    const int status = ZBarcode_Encode_and_Buffer_Vector(zint.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                                         int(bytes.size()), 0);
+    const int status = ZBarcode_Encode_and_Buffer_Vector(
+        zint.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()), 0);
     if (status >= ZINT_ERROR || !zint->vector) {
         if (error)
             *error = QStringLiteral("\"%1\" barkoda çevrilemedi (%2).").arg(data, QString::fromUtf8(zint->errtxt));
@@ -35,6 +53,7 @@ bool encodeBarcode(BarcodeType type, const QString& data, BarcodeSymbol* symbol,
     constexpr double unitsPerModule = 2;
     const double normalHeight = barHeight * unitsPerModule;
     BarcodeSymbol result;
+    result.type = ean ? BarcodeType::Ean13 : BarcodeType::Code128;
     result.width = zint->vector->width / unitsPerModule;
     for (const zint_vector_rect* r = zint->vector->rectangles; r; r = r->next) {
         const double extension = (r->height - normalHeight) / unitsPerModule;
@@ -44,7 +63,8 @@ bool encodeBarcode(BarcodeType type, const QString& data, BarcodeSymbol* symbol,
         const ReportHAlign align = s->halign == 1   ? ReportHAlign::Left
                                    : s->halign == 2 ? ReportHAlign::Right
                                                     : ReportHAlign::Center;
-        result.captions.append({s->x / unitsPerModule, QString::fromUtf8(reinterpret_cast<const char*>(s->text)), align});
+        result.captions.append(
+            {s->x / unitsPerModule, QString::fromUtf8(reinterpret_cast<const char*>(s->text)), align});
     }
     *symbol = result;
     return true;

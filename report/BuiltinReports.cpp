@@ -1,5 +1,11 @@
 #include "report/BuiltinReports.h"
 
+// Resources of a static library are registered by hand.
+static void initPictureResources()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
 namespace karven {
 
 namespace {
@@ -39,6 +45,30 @@ ReportObject framedCell(QRectF rect, const QString& text, int pixelSize, bool bo
     return object;
 }
 
+// A product's name: whole, on as many lines as it needs.
+ReportObject wrappedName(QRectF rect, const QString& text, int pixelSize)
+{
+    ReportObject object = reportText(rect, text, pixelSize);
+    object.wordWrap = true;
+    object.stretch = true;
+    return object;
+}
+
+// A label's barcode, its digits under the bars: a shop's 13-digit barcode as EAN-13, anything else as Code 128,
+// centred in its box with its quiet zones and narrowed to the box where it is longer.
+ReportObject labelBarcode(QRectF rect, const QString& data)
+{
+    ReportObject barcode;
+    barcode.type = ReportObject::Type::Barcode;
+    barcode.name = QStringLiteral("BarCode1");
+    barcode.rect = rect;
+    barcode.text = data;
+    barcode.barcodeType = BarcodeType::Auto;
+    barcode.font.pixelSize = 12;
+    barcode.hAlign = ReportHAlign::Center;
+    return barcode;
+}
+
 ReportObject pageNumber(QRectF rect)
 {
     ReportObject object = reportText(rect, QStringLiteral("[Page#]"), 13, false, ReportHAlign::Center);
@@ -57,42 +87,53 @@ ReportTemplate receiptReport()
     report.page.endless = true;
     report.page.margins = QMarginsF(0.5, 1, 0.5, 1);
 
-    ReportObject shopName = reportText({0.5, 0, 56, 8}, field(shop, QStringLiteral("UreticiAdi")), 28, false,
-                                       ReportHAlign::Center);
+    ReportObject shopName =
+        reportText({0.5, 0, 56, 8}, field(shop, QStringLiteral("UreticiAdi")), 28, false, ReportHAlign::Center);
     shopName.wordWrap = true;
     shopName.stretch = true;
     report.bands.append(reportBand(Kind::ReportTitle, QStringLiteral("ReportTitle1"), 25,
-                                   {shopName,
-                                    reportText({1, 14, 21, 3.5}, QStringLiteral("[Date]"), 11),
+                                   {shopName, reportText({1, 14, 21, 3.5}, QStringLiteral("[Date]"), 11),
                                     reportText({1, 18, 21, 3.5}, QStringLiteral("[Time]"), 11),
                                     reportText({30, 18, 12, 3.5}, QStringLiteral("Fiş No :"), 12),
                                     reportText({42, 18, 15, 3.5}, field(cartLines, QStringLiteral("SatisNo")), 12)}));
 
-    report.bands.append(reportBand(Kind::PageHeader, QStringLiteral("PageHeader1"), 7,
-                                   {reportText({1, 1.5, 30, 3.5}, QStringLiteral("Ürün Adı"), 12),
-                                    reportText({37, 1.5, 9, 3.5}, QStringLiteral("Fiyat"), 12),
-                                    reportText({46, 1.5, 11, 3.5}, QStringLiteral("Tutar"), 12),
-                                    reportLine(0, 6, 57)}));
+    // The two amount columns stand apart from the name and from each other, so that a wide price never runs
+    // into its neighbour; names wrap in their own column.
+    const QRectF nameColumn(1, 0, 27, 3.7);
+    const QRectF priceColumn(28.5, 0, 13, 3.7);
+    const QRectF amountColumn(42.5, 0, 14.5, 3.7);
+    const auto title = [](const QRectF& column) { return QRectF(column.left(), 1.5, column.width(), 3.5); };
+    report.bands.append(
+        reportBand(Kind::PageHeader, QStringLiteral("PageHeader1"), 7,
+                   {reportText(title(nameColumn), QStringLiteral("Ürün Adı"), 12),
+                    reportText(title(priceColumn), QStringLiteral("Fiyat"), 12, false, ReportHAlign::Right),
+                    reportText(title(amountColumn), QStringLiteral("Tutar"), 12, false, ReportHAlign::Right),
+                    reportLine(0, 6, 57)}));
 
-    ReportObject name = reportText({1, 0, 37, 3.7},
-                                   field(cartLines, QStringLiteral("BirimAdedi")) + QLatin1Char('*')
-                                       + field(cartLines, QStringLiteral("UrunAdi")),
+    ReportObject name = reportText(nameColumn,
+                                   field(cartLines, QStringLiteral("BirimAdedi")) + QLatin1Char('*') +
+                                       field(cartLines, QStringLiteral("UrunAdi")),
                                    11);
     name.wordWrap = true;
     name.stretch = true;
-    ReportBand lines = reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 3.7,
-                                  {name,
-                                   moneyText({38, 0, 8, 3.7}, field(cartLines, QStringLiteral("BirimSatisFiyati")), 11),
-                                   moneyText({46, 0, 11, 3.7}, field(cartLines, QStringLiteral("UrunSatisTutari")), 11)});
+    ReportBand lines =
+        reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 3.7,
+                   {name, moneyText(priceColumn, field(cartLines, QStringLiteral("BirimSatisFiyati")), 11),
+                    moneyText(amountColumn, field(cartLines, QStringLiteral("UrunSatisTutari")), 11)});
     lines.dataSet = cartLines;
     report.bands.append(lines);
 
+    const auto wrapped = [](ReportObject object) {
+        object.wordWrap = true;
+        object.stretch = true;
+        return object;
+    };
     const QString total = sum(QStringLiteral("<%1.\"UrunSatisTutari\">").arg(cartLines), QStringLiteral("MasterData1"));
-    report.bands.append(reportBand(Kind::Footer, QStringLiteral("Footer1"), 6,
-                                   {reportLine(0, 2, 57),
-                                    reportText({1, 2.4, 24, 3.5}, field(receiptFooter, QStringLiteral("Alan1")), 9),
-                                    reportText({25, 2.3, 14, 3.7}, QStringLiteral("Toplam :"), 13, true),
-                                    moneyText({39, 2.3, 18, 3.7}, total, 13, true)}));
+    report.bands.append(reportBand(
+        Kind::Footer, QStringLiteral("Footer1"), 6,
+        {reportLine(0, 2, 57), wrapped(reportText({1, 2.4, 23, 3.5}, field(receiptFooter, QStringLiteral("Alan1")), 9)),
+         reportText({25, 2.3, 14, 3.7}, QStringLiteral("Toplam :"), 13, true),
+         moneyText({39, 2.3, 18, 3.7}, total, 13, true)}));
     // The discount and what was paid after it; the receipt's lines add up to the total above.
     ReportBand discount =
         reportBand(Kind::Footer, QStringLiteral("Indirim1"), 8,
@@ -102,20 +143,20 @@ ReportTemplate receiptReport()
                     moneyText({39, 4.1, 18, 3.7}, QStringLiteral("[%1]").arg(receiptPaidTotal), 13, true)});
     discount.visibleIf = receiptDiscount;
     report.bands.append(discount);
-    report.bands.append(reportBand(Kind::Footer, QStringLiteral("Footer2"), 8,
-                                   {reportText({1, 0, 54, 3.5}, field(receiptFooter, QStringLiteral("Alan2")), 9),
-                                    reportText({1, 4, 54, 3.5}, field(receiptFooter, QStringLiteral("Alan3")), 9)}));
+    report.bands.append(
+        reportBand(Kind::Footer, QStringLiteral("Footer2"), 8,
+                   {wrapped(reportText({1, 0, 54, 3.5}, field(receiptFooter, QStringLiteral("Alan2")), 9)),
+                    wrapped(reportText({1, 4, 54, 3.5}, field(receiptFooter, QStringLiteral("Alan3")), 9))}));
 
-    ReportObject notes = reportText({0, 0, 57, 3.5}, field(shop, QStringLiteral("Notlar")), 9, false,
-                                    ReportHAlign::Center);
-    report.bands.append(reportBand(Kind::PageFooter, QStringLiteral("PageFooter1"), 20,
-                                   {notes,
-                                    reportText({0, 4, 57, 3.5}, field(shop, QStringLiteral("Adres")), 8, false,
-                                               ReportHAlign::Center),
-                                    reportLine(0, 8, 57),
-                                    reportText({1, 8.5, 40, 3}, QStringLiteral("KARVEN"), 7),
-                                    reportText({1, 11.2, 50, 2}, QStringLiteral("Satış ve stok takip programı"), 5),
-                                    reportText({1, 13.2, 50, 2}, QStringLiteral("KUVO Yazılım"), 5)}));
+    ReportObject notes =
+        reportText({0, 0, 57, 3.5}, field(shop, QStringLiteral("Notlar")), 9, false, ReportHAlign::Center);
+    report.bands.append(reportBand(
+        Kind::PageFooter, QStringLiteral("PageFooter1"), 20,
+        {wrapped(notes),
+         wrapped(reportText({0, 4, 57, 3.5}, field(shop, QStringLiteral("Adres")), 8, false, ReportHAlign::Center)),
+         reportLine(0, 8, 57), reportText({1, 8.5, 40, 3}, QStringLiteral("KARVEN"), 7),
+         reportText({1, 11.2, 50, 2}, QStringLiteral("Satış ve stok takip programı"), 5),
+         reportText({1, 13.2, 50, 2}, QStringLiteral("KUVO Yazılım"), 5)}));
     return report;
 }
 
@@ -127,23 +168,50 @@ ReportTemplate barcodeLabelReport()
     report.page.height = 38;
     report.page.margins = QMarginsF(3.3, 3.3, 3.3, 3.3);
 
-    ReportObject barcode;
-    barcode.type = ReportObject::Type::Barcode;
-    barcode.name = QStringLiteral("BarCode1");
-    barcode.rect = QRectF(8, 12, 21, 14.9);
-    barcode.text = field(products, QStringLiteral("SeriNumarasi"));
-    barcode.barcodeType = BarcodeType::Code128;
-    barcode.font.pixelSize = 12;
-    barcode.hAlign = ReportHAlign::Center;
+    // The barcode keeps to the left of the price with its quiet zones.
+    const ReportObject barcode = labelBarcode({1, 12, 30, 14.9}, field(products, QStringLiteral("SeriNumarasi")));
 
     ReportObject price = moneyText({32, 10, 41, 14}, field(products, QStringLiteral("BirimSatisFiyati")), 36, true);
     price.hAlign = ReportHAlign::Center;
+    // Two lines of name at most, above the price.
+    ReportObject name = reportText({2, 0, 68, 10}, field(products, QStringLiteral("UrunAdi")), 13, true);
+    name.wordWrap = true;
     // Higher than the printable height, so every row comes out on a label of its own.
-    ReportBand band = reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 40,
-                                 {reportText({2, 0, 68, 12}, field(products, QStringLiteral("UrunAdi")), 13, true),
-                                  price, barcode});
+    ReportBand band = reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 40, {name, price, barcode});
     band.dataSet = products;
     band.spaceBefore = 5;
+    report.bands.append(band);
+    return report;
+}
+
+ReportTemplate importLabelReport()
+{
+    initPictureResources();
+    ReportTemplate report;
+    report.name = QStringLiteral("BarkodExcel");
+    report.page.width = 78;
+    report.page.height = 33;
+    report.page.margins = QMarginsF(2.5, 3.3, 3.3, 2.7);
+
+    ReportObject name = reportText({2, 0, 68, 8}, field(importLabels, QStringLiteral("Alan1")), 13, true);
+    name.wordWrap = true;
+    // The barcode has the width left of the price box, which ends at the printable edge, so that a barcode
+    // and a price of four digits and more do not run into each other.
+    ReportObject price = moneyText({34, 8, 38, 14}, field(importLabels, QStringLiteral("Alan4")), 36, true);
+    price.hAlign = ReportHAlign::Center;
+
+    const ReportObject barcode = labelBarcode({0.5, 9, 32.5, 14.9}, field(importLabels, QStringLiteral("Alan2")));
+
+    // The badge keeps its size but stays inside the printable width (72.2 mm).
+    ReportObject badge;
+    badge.type = ReportObject::Type::Picture;
+    badge.name = QStringLiteral("Picture1");
+    badge.rect = QRectF(45.2, 19, 27, 8);
+    badge.text = QStringLiteral(":/karven/pictures/yerli-uretim.png");
+
+    // Higher than the printable height, so every row comes out on a label of its own.
+    ReportBand band = reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 27.5, {name, price, barcode, badge});
+    band.dataSet = importLabels;
     report.bands.append(band);
     return report;
 }
@@ -154,11 +222,11 @@ ReportTemplate lowStockReport()
     report.name = QStringLiteral("TukenecekUrunler");
     const QString ds = lowStock;
 
-    report.bands.append(reportBand(Kind::ReportTitle, QStringLiteral("ReportTitle1"), 13,
-                                   {reportText({0, 0, 30, 4}, QStringLiteral("[Date]"), 13),
-                                    reportText({0, 4.5, 30, 4}, QStringLiteral("[Time]"), 13),
-                                    reportText({30, 0, 130, 9}, field(shop, QStringLiteral("UreticiAdi")), 29, false,
-                                               ReportHAlign::Center)}));
+    report.bands.append(reportBand(
+        Kind::ReportTitle, QStringLiteral("ReportTitle1"), 13,
+        {reportText({0, 0, 30, 4}, QStringLiteral("[Date]"), 13),
+         reportText({0, 4.5, 30, 4}, QStringLiteral("[Time]"), 13),
+         reportText({30, 0, 130, 9}, field(shop, QStringLiteral("UreticiAdi")), 29, false, ReportHAlign::Center)}));
 
     auto heading = [](double left, double width, const QString& text, ReportHAlign align = ReportHAlign::Left) {
         ReportObject object = reportText({left, 7, width, 8}, text, 13, true, align);
@@ -178,25 +246,32 @@ ReportTemplate lowStockReport()
     header.condition = QStringLiteral("%1.\"GrupAdi\"").arg(ds);
     report.bands.append(header);
 
-    ReportObject limit = reportText({80, 0, 14, 4.5}, field(ds, QStringLiteral("LIMIT")), 13, true, ReportHAlign::Center);
-    ReportBand rows = reportBand(
-        Kind::MasterData, QStringLiteral("MasterData1"), 4.5,
-        {reportText({0, 0, 30, 4.5}, field(ds, QStringLiteral("SeriNumarasi")), 13),
-         reportText({30, 0, 50, 4.5}, field(ds, QStringLiteral("UrunAdi")), 13), limit,
-         reportText({94, 0, 14, 4.5}, field(ds, QStringLiteral("StoktakiBirimMiktari")), 13, false, ReportHAlign::Center),
-         moneyText({108, 0, 20, 4.5}, field(ds, QStringLiteral("BirimAlisFiyati")), 13),
-         moneyText({128, 0, 20, 4.5}, QStringLiteral("[%1]").arg(product(ds, QStringLiteral("StoktakiBirimMiktari"),
-                                                                         QStringLiteral("BirimAlisFiyati"))), 13),
-         moneyText({148, 0, 20, 4.5}, field(ds, QStringLiteral("BirimSatisFiyati")), 13),
-         moneyText({168, 0, 22, 4.5}, QStringLiteral("[%1]").arg(product(ds, QStringLiteral("StoktakiBirimMiktari"),
-                                                                         QStringLiteral("BirimSatisFiyati"))), 13)});
+    ReportObject limit =
+        reportText({80, 0, 14, 4.5}, field(ds, QStringLiteral("LIMIT")), 13, true, ReportHAlign::Center);
+    ReportBand rows =
+        reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 4.5,
+                   {reportText({0, 0, 30, 4.5}, field(ds, QStringLiteral("SeriNumarasi")), 13),
+                    wrappedName({30, 0, 50, 4.5}, field(ds, QStringLiteral("UrunAdi")), 13), limit,
+                    reportText({94, 0, 14, 4.5}, field(ds, QStringLiteral("StoktakiBirimMiktari")), 13, false,
+                               ReportHAlign::Center),
+                    moneyText({108, 0, 20, 4.5}, field(ds, QStringLiteral("BirimAlisFiyati")), 13),
+                    moneyText({128, 0, 20, 4.5},
+                              QStringLiteral("[%1]").arg(product(ds, QStringLiteral("StoktakiBirimMiktari"),
+                                                                 QStringLiteral("BirimAlisFiyati"))),
+                              13),
+                    moneyText({148, 0, 20, 4.5}, field(ds, QStringLiteral("BirimSatisFiyati")), 13),
+                    moneyText({168, 0, 22, 4.5},
+                              QStringLiteral("[%1]").arg(product(ds, QStringLiteral("StoktakiBirimMiktari"),
+                                                                 QStringLiteral("BirimSatisFiyati"))),
+                              13)});
     rows.dataSet = ds;
     report.bands.append(rows);
 
     const QString purchaseSum =
-        sum(product(ds, QStringLiteral("StoktakiBirimMiktari"), QStringLiteral("BirimAlisFiyati")), QStringLiteral("MasterData1"));
-    const QString saleSum =
-        sum(product(ds, QStringLiteral("StoktakiBirimMiktari"), QStringLiteral("BirimSatisFiyati")), QStringLiteral("MasterData1"));
+        sum(product(ds, QStringLiteral("StoktakiBirimMiktari"), QStringLiteral("BirimAlisFiyati")),
+            QStringLiteral("MasterData1"));
+    const QString saleSum = sum(product(ds, QStringLiteral("StoktakiBirimMiktari"), QStringLiteral("BirimSatisFiyati")),
+                                QStringLiteral("MasterData1"));
     ReportBand groupFooter = reportBand(
         Kind::GroupFooter, QStringLiteral("GroupFooter1"), 11,
         {reportText({40, 1, 110, 4.5}, QStringLiteral("Grup Toplam AlışTutarı :"), 13, true, ReportHAlign::Right),
@@ -209,7 +284,8 @@ ReportTemplate lowStockReport()
     report.bands.append(reportBand(
         Kind::Footer, QStringLiteral("Footer1"), 12,
         {reportLine(0, 1, 190),
-         reportText({40, 2, 110, 4.5}, QStringLiteral("Stokların Genel Toplam AlışTutarı :"), 13, true, ReportHAlign::Right),
+         reportText({40, 2, 110, 4.5}, QStringLiteral("Stokların Genel Toplam AlışTutarı :"), 13, true,
+                    ReportHAlign::Right),
          moneyText({150, 2, 40, 4.5}, purchaseSum, 13, true),
          reportText({40, 6.5, 110, 4.5}, QStringLiteral("Genel Toplam Satış Tutarı :"), 13, true, ReportHAlign::Right),
          moneyText({150, 6.5, 40, 4.5}, saleSum, 13, true)}));
@@ -242,7 +318,8 @@ ReportTemplate inventoryReport()
     heading.color = greyBlue;
     heading.fill = scrollBar;
     heading.vAlign = ReportVAlign::Center;
-    report.bands.append(reportBand(Kind::ReportTitle, QStringLiteral("ReportTitle1"), 27.3, {banner, date, time, heading}));
+    report.bands.append(
+        reportBand(Kind::ReportTitle, QStringLiteral("ReportTitle1"), 27.3, {banner, date, time, heading}));
 
     struct Column
     {
@@ -257,7 +334,8 @@ ReportTemplate inventoryReport()
         {QStringLiteral("S.N"), QStringLiteral("[Line#]"), 0, 10, ReportHAlign::Center, false},
         {QStringLiteral("Barkod"), field(ds, QStringLiteral("SeriNumarasi")), 10, 23, ReportHAlign::Left, false},
         {QStringLiteral("Stok Adı"), field(ds, QStringLiteral("UrunAdi")), 33, 63, ReportHAlign::Left, false},
-        {QStringLiteral("Miktar"), field(ds, QStringLiteral("StoktakiBirimMiktari")), 96, 10, ReportHAlign::Center, false},
+        {QStringLiteral("Miktar"), field(ds, QStringLiteral("StoktakiBirimMiktari")), 96, 10, ReportHAlign::Center,
+         false},
         {QStringLiteral("Beden"), field(ds, QStringLiteral("beden")), 106, 11, ReportHAlign::Left, false},
         {QStringLiteral("Renk"), field(ds, QStringLiteral("renk")), 117, 17, ReportHAlign::Left, false},
         {QStringLiteral("Marka"), field(ds, QStringLiteral("marka")), 134, 14, ReportHAlign::Left, false},
@@ -265,8 +343,9 @@ ReportTemplate inventoryReport()
         {QStringLiteral("Alış"), field(ds, QStringLiteral("BirimAlisFiyati")), 160, 13, ReportHAlign::Right, true},
         {QStringLiteral("Satış"), field(ds, QStringLiteral("BirimSatisFiyati")), 173, 17, ReportHAlign::Right, true},
     };
-    ReportObject groupName = reportText({0, 0, 190, 6}, QStringLiteral("Grup Adı : ") + field(ds, QStringLiteral("GrupAdi")),
-                                        pixelsFromPoints(13), true);
+    ReportObject groupName =
+        reportText({0, 0, 190, 6}, QStringLiteral("Grup Adı : ") + field(ds, QStringLiteral("GrupAdi")),
+                   pixelsFromPoints(13), true);
     groupName.font.family = QStringLiteral("Arial Black");
     groupName.color = greyBlue;
     groupName.fill = scrollBar;
@@ -279,8 +358,8 @@ ReportTemplate inventoryReport()
                                         ReportHAlign::Center);
         title.fill = lightGrey;
         header.objects.append(title);
-        ReportObject cell = framedCell({column.left, 0, column.width, 4}, column.text, pixelsFromPoints(8), false,
-                                       column.align);
+        ReportObject cell =
+            framedCell({column.left, 0, column.width, 4}, column.text, pixelsFromPoints(8), false, column.align);
         cell.stretch = true;
         cell.wordWrap = column.title != QLatin1String("Stok Adı"); // the name stays on one line
         if (column.money)
@@ -295,14 +374,16 @@ ReportTemplate inventoryReport()
     report.bands.append(groupFooter);
 
     const QString stock = QStringLiteral("StoktakiBirimMiktari");
-    const QString purchaseValue = sum(product(ds, stock, QStringLiteral("BirimAlisFiyati")), QStringLiteral("MasterData1"));
-    const QString saleValue = sum(product(ds, stock, QStringLiteral("BirimSatisFiyati")), QStringLiteral("MasterData1"));
+    const QString purchaseValue =
+        sum(product(ds, stock, QStringLiteral("BirimAlisFiyati")), QStringLiteral("MasterData1"));
+    const QString saleValue =
+        sum(product(ds, stock, QStringLiteral("BirimSatisFiyati")), QStringLiteral("MasterData1"));
     QList<ReportObject> summary;
     const QList<std::pair<QString, double>> titles{{QString(), 0},
-                                                    {QStringLiteral("Alış Fiyatı"), 50},
-                                                    {QStringLiteral("Alış Tutarı"), 84.6},
-                                                    {QStringLiteral("Satış Fiyatı"), 119.4},
-                                                    {QStringLiteral("Satış Tutarı"), 153.8}};
+                                                   {QStringLiteral("Alış Fiyatı"), 50},
+                                                   {QStringLiteral("Alış Tutarı"), 84.6},
+                                                   {QStringLiteral("Satış Fiyatı"), 119.4},
+                                                   {QStringLiteral("Satış Tutarı"), 153.8}};
     for (qsizetype i = 0; i < titles.size(); ++i) {
         const double right = i + 1 < titles.size() ? titles.at(i + 1).second : 190;
         ReportObject title = framedCell({titles.at(i).second, 0, right - titles.at(i).second, 5}, titles.at(i).first,
@@ -314,11 +395,11 @@ ReportTemplate inventoryReport()
     ReportObject totalsBand = framedCell({0, 6, 190, 7}, QString(), 8, false, ReportHAlign::Left);
     totalsBand.fill = scrollBar;
     summary.append(totalsBand);
-    summary.append(reportText({2, 7, 48, 5}, QStringLiteral("GENEL TOPLAM :"), pixelsFromPoints(10), true, ReportHAlign::Right));
-    const QStringList totals{sum(QStringLiteral("<%1.\"BirimAlisFiyati\">").arg(ds), QStringLiteral("MasterData1")),
-                             purchaseValue,
-                             sum(QStringLiteral("<%1.\"BirimSatisFiyati\">").arg(ds), QStringLiteral("MasterData1")),
-                             saleValue};
+    summary.append(
+        reportText({2, 7, 48, 5}, QStringLiteral("GENEL TOPLAM :"), pixelsFromPoints(10), true, ReportHAlign::Right));
+    const QStringList totals{
+        sum(QStringLiteral("<%1.\"BirimAlisFiyati\">").arg(ds), QStringLiteral("MasterData1")), purchaseValue,
+        sum(QStringLiteral("<%1.\"BirimSatisFiyati\">").arg(ds), QStringLiteral("MasterData1")), saleValue};
     for (qsizetype i = 0; i < totals.size(); ++i) {
         const double left = titles.at(i + 1).second;
         const double right = i + 2 < titles.size() ? titles.at(i + 2).second : 190;
@@ -329,15 +410,15 @@ ReportTemplate inventoryReport()
     ReportObject box = framedCell({109, 16, 81, 24}, QString(), 8, false, ReportHAlign::Left);
     box.fill = lightGrey;
     summary.append(box);
-    ReportObject boxTitle = reportText({109, 17, 81, 5}, QStringLiteral("OLMASI GEREKEN"), pixelsFromPoints(8), true,
-                                       ReportHAlign::Center);
+    ReportObject boxTitle =
+        reportText({109, 17, 81, 5}, QStringLiteral("OLMASI GEREKEN"), pixelsFromPoints(8), true, ReportHAlign::Center);
     boxTitle.color = QColor(128, 0, 0);
     summary.append(boxTitle);
     const QList<std::pair<QString, QString>> expected{
         {QStringLiteral(" TOPLAM CİRO"), saleValue},
-        {QStringLiteral(" TOPLAM KÂR"),
-         QStringLiteral("[SUM(%1,MasterData1) - SUM(%2,MasterData1)]")
-             .arg(product(ds, stock, QStringLiteral("BirimSatisFiyati")), product(ds, stock, QStringLiteral("BirimAlisFiyati")))},
+        {QStringLiteral(" TOPLAM KÂR"), QStringLiteral("[SUM(%1,MasterData1) - SUM(%2,MasterData1)]")
+                                            .arg(product(ds, stock, QStringLiteral("BirimSatisFiyati")),
+                                                 product(ds, stock, QStringLiteral("BirimAlisFiyati")))},
         {QStringLiteral(" TOPLAM ÜRÜN SAYISI"), QStringLiteral("[COUNT(MasterData1)]")}};
     for (qsizetype i = 0; i < expected.size(); ++i) {
         const double top = 23 + 5.5 * double(i);
@@ -353,7 +434,8 @@ ReportTemplate inventoryReport()
     number.frame = FrameAll;
     number.shadow = 0.7;
     number.fill = Qt::white;
-    report.bands.append(reportBand(Kind::PageFooter, QStringLiteral("PageFooter1"), 6, {reportLine(0, 0, 190), number}));
+    report.bands.append(
+        reportBand(Kind::PageFooter, QStringLiteral("PageFooter1"), 6, {reportLine(0, 0, 190), number}));
     return report;
 }
 
@@ -368,7 +450,8 @@ ReportTemplate daySummaryReport()
     QList<ReportObject>& objects = report.pageObjects;
     objects.append(reportText({35, -7.5, 21, 4}, QStringLiteral("[Date]"), 13, false, ReportHAlign::Right));
     objects.append(reportText({35, -2.5, 21, 4}, QStringLiteral("[Time]"), 13, false, ReportHAlign::Right));
-    objects.append(reportText({(width - 52) / 2, 2, 52, 6}, QStringLiteral("GÜN ÖZETİ"), 23, true, ReportHAlign::Center));
+    objects.append(
+        reportText({(width - 52) / 2, 2, 52, 6}, QStringLiteral("GÜN ÖZETİ"), 23, true, ReportHAlign::Center));
     ReportObject shopName = reportText({(width - 51) / 2, 8, 51, 10}, field(shop, QStringLiteral("UreticiAdi")), 16,
                                        false, ReportHAlign::Center);
     shopName.vAlign = ReportVAlign::Center;

@@ -17,6 +17,7 @@ inline const QString customers = QStringLiteral("frxDBDatasetMusteriler");
 inline const QString customerSaleLines = QStringLiteral("SATILANURUNLER");
 inline const QString daySummary = QStringLiteral("frxDBDatasetGunOzeti");
 inline const QString daySummary2 = QStringLiteral("frxDBDatasetGunOzeti2");
+inline const QString importLabels = QStringLiteral("frxDBDatasetTABLE1");
 // Receipt variables: the sale's discount and the total paid after it (both Currency). The receipt
 // prints them under "Toplam :" when the discount is not zero.
 inline const QString receiptDiscount = QStringLiteral("Indirim");
@@ -30,8 +31,13 @@ inline const QString receiptPaidTotal = QStringLiteral("OdenenTutar");
 ReportTemplate receiptReport();
 
 // The barcode label, 78 × 38 mm, one label per row of products ("UrunAdi", "BirimSatisFiyati",
-// "SeriNumarasi"), the barcode as Code 128.
+// "SeriNumarasi"), the barcode as EAN-13 when it is a valid EAN-13, else as Code 128.
 ReportTemplate barcodeLabelReport();
+
+// The label printed after an Excel import, 78 × 33 mm, one label per row of importLabels ("Alan1" name,
+// "Alan2" barcode, as EAN-13 or Code 128 as on the barcode label, "Alan4" sale price), with the "Yerli Üretim"
+// badge.
+ReportTemplate importLabelReport();
 
 // The low-stock list, A4, grouped on "GrupAdi" with group and grand sums. Data sets lowStock (the
 // staged rows: "SeriNumarasi", "UrunAdi", "GrupAdi", "StoktakiBirimMiktari", "BirimAlisFiyati",

@@ -235,10 +235,14 @@ QList<PlacedObject> ReportDesign::placedObjects() const
                 if (!placed.object.wordWrap &&
                     QFontMetricsF(reportQFont(placed.object.font)).horizontalAdvance(placed.text) > room)
                     placed.object.hAlign = ReportHAlign::Left;
+                // The lines as they would print; the box stays the one being designed.
+                fitPlacedText(&placed);
+                placed.rect = objectRect({band, i});
             } else if (placed.object.type == ReportObject::Type::Barcode) {
                 // Bars of a sample number show the symbol's real size; the data itself comes at print time.
-                const QString sample = placed.object.barcodeType == BarcodeType::Ean13 ? QStringLiteral("8690000000012")
-                                                                                       : QStringLiteral("12345678");
+                const QString sample = placed.object.barcodeType == BarcodeType::Code128
+                                           ? QStringLiteral("12345678")
+                                           : QStringLiteral("8690000000012");
                 placed.text = placed.object.text;
                 encodeBarcode(placed.object.barcodeType, sample, &placed.barcode, nullptr);
             }

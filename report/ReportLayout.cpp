@@ -2,6 +2,8 @@
 
 #include "report/ReportExpression.h"
 
+#include "platform/TextFit.h"
+
 #include <QDir>
 #include <QFontMetricsF>
 #include <QHash>
@@ -54,33 +56,161 @@ QFont reportQFont(const ReportFont& font)
 
 namespace {
 
-int textFlags(const ReportObject& object)
+double px(double millimetres)
 {
-    int flags = object.wordWrap ? int(Qt::TextWordWrap) : 0;
-    switch (object.hAlign) {
-    case ReportHAlign::Left: flags |= Qt::AlignLeft; break;
-    case ReportHAlign::Center: flags |= Qt::AlignHCenter; break;
-    case ReportHAlign::Right: flags |= Qt::AlignRight; break;
-    }
-    return flags;
+    return millimetres / millimetresPerPixel;
 }
 
-// Height in mm that a text needs in an object of the given width.
-double textHeight(const ReportObject& object, const QString& text, double width)
+bool turned(const ReportObject& object)
 {
-    const QFontMetricsF metrics(reportQFont(object.font));
-    if (text.isEmpty())
-        return 0;
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width / millimetresPerPixel, 1e6),
-                                               textFlags(object), text);
-    return bounds.height() * millimetresPerPixel;
+    return object.rotation == 90 || object.rotation == 270;
 }
+
+// Text keeps this far off the sides of its box: framed cells off their lines, and a text off the text of the
+// box beside it, so that two figures in neighbouring columns never run together.
+double framePadding(const ReportObject& object)
+{
+    return object.frame != FrameNone ? 2 * millimetresPerPixel : 0.25;
+}
+
+// The object's box as its text reads it: width along the lines, height across them.
+QSizeF textFrameSize(const ReportObject& object, const QRectF& rect)
+{
+    const QSizeF size = turned(object) ? rect.size().transposed() : rect.size();
+    return QSizeF(std::max(0.0, size.width() - 2 * framePadding(object)), size.height());
+}
+
+} // namespace
+
+// Fits a text object's text into its box: a figure or a caption keeps every character, its font shrinking
+// down to the minimum; a name wraps (when the object wraps) or is elided. Where the box's height is not enough and the
+// object may grow, or a figure would lose a character, the object grows downwards.
+void fitPlacedText(PlacedObject* placed)
+{
+    const ReportObject& object = placed->object;
+    const QFont font = reportQFont(object.font);
+    const QSizeF frame = textFrameSize(object, placed->rect);
+    const double oneLine = QFontMetricsF(font).height();
+    TextFitRules rules;
+    rules.wrap = object.wordWrap;
+    // A caption the template writes out shrinks like a figure; text from the data (a name) is elided.
+    rules.shrinkText = !object.text.contains(QLatin1Char('['));
+    rules.minimumPixelSize = minimumPrintPixelSize;
+    constexpr double unlimited = 1e9;
+    const double designHeight = std::max(px(frame.height()), oneLine);
+    FittedText fitted =
+        fitText(placed->text, font, QSizeF(px(frame.width()), object.stretch ? unlimited : designHeight), rules);
+    if (!fitted.fits && !object.stretch) {
+        // Rather than lose a figure, the object takes the lines it needs.
+        const FittedText grown = fitText(placed->text, font, QSizeF(px(frame.width()), unlimited), rules);
+        if (grown.fits || grown.lines.size() > fitted.lines.size())
+            fitted = grown;
+    }
+    placed->lines = fitted.lines;
+    placed->object.font.pixelSize = fitted.font.pixelSize();
+    const double needed = fitted.size.height() * millimetresPerPixel;
+    if (needed > frame.height() + 1e-6 && (object.stretch || fitted.lines.size() > 1)) {
+        if (turned(object))
+            placed->rect.setWidth(needed);
+        else
+            placed->rect.setHeight(needed);
+    }
+}
+
+namespace {
+
+// Places a barcode's symbol in the object's box: modules of the object's width, narrower when the symbol and
+// its quiet zones would run past the box, the symbol aligned in the box as the object says.
+void placeBarcode(PlacedObject* placed)
+{
+    ReportObject& object = placed->object;
+    object.barcodeType = placed->barcode.type;
+    const double space = turned(object) ? placed->rect.height() : placed->rect.width();
+    if (placed->barcode.width <= 0 || space <= 0)
+        return;
+    const double designModule = object.moduleWidth;
+    object.moduleWidth = std::min(object.moduleWidth, space / placed->barcode.width);
+    if (object.moduleWidth < designModule) {
+        // The digits under the bars narrow with them.
+        const int shrunk = int(std::floor(object.font.pixelSize * object.moduleWidth / designModule));
+        object.font.pixelSize = std::min(object.font.pixelSize, std::max(minimumPrintPixelSize, shrunk));
+    }
+    const double length = placed->barcode.width * object.moduleWidth;
+    const double free = space - length;
+    const double offset = object.hAlign == ReportHAlign::Center  ? free / 2
+                          : object.hAlign == ReportHAlign::Right ? free
+                                                                 : 0;
+    if (turned(object)) {
+        // Turned by 90 the symbol reads upwards from the box's bottom, by 270 downwards from its top.
+        const double top = object.rotation == 90 ? placed->rect.top() + free - offset : placed->rect.top() + offset;
+        placed->rect = QRectF(placed->rect.left(), top, placed->rect.width(), length);
+    } else {
+        const double left = object.rotation == 180 ? placed->rect.left() + free - offset : placed->rect.left() + offset;
+        placed->rect = QRectF(left, placed->rect.top(), length, placed->rect.height());
+    }
+}
+
+QRectF mapFromFrame(const PlacedObject& placed, const QRectF& inFrame)
+{
+    const QRectF& r = placed.rect;
+    const auto map = [&](QPointF p) {
+        switch (placed.object.rotation) {
+        case 90:
+            return QPointF(r.left() + p.y(), r.bottom() - p.x());
+        case 180:
+            return QPointF(r.right() - p.x(), r.bottom() - p.y());
+        case 270:
+            return QPointF(r.right() - p.y(), r.top() + p.x());
+        default:
+            return r.topLeft() + p;
+        }
+    };
+    return QRectF(map(inFrame.topLeft()), map(inFrame.bottomRight())).normalized();
+}
+
+} // namespace
+
+QList<ReportTextLine> reportTextLines(const PlacedObject& placed)
+{
+    QList<ReportTextLine> result;
+    const ReportObject& object = placed.object;
+    if (object.type != ReportObject::Type::Text || placed.lines.isEmpty())
+        return result;
+    const QFontMetricsF metrics(reportQFont(object.font));
+    const QSizeF frame = textFrameSize(object, placed.rect);
+    const double padding = framePadding(object);
+    const double lineSpacing = metrics.lineSpacing() * millimetresPerPixel;
+    const double lineHeight = metrics.height() * millimetresPerPixel;
+    const double block = lineHeight + double(placed.lines.size() - 1) * lineSpacing;
+    double top = 0;
+    if (object.vAlign == ReportVAlign::Center)
+        top = (frame.height() - block) / 2;
+    else if (object.vAlign == ReportVAlign::Bottom)
+        top = frame.height() - block;
+    for (const QString& line : placed.lines) {
+        const double width = metrics.horizontalAdvance(line) * millimetresPerPixel;
+        double left = padding;
+        if (object.hAlign == ReportHAlign::Center)
+            left = padding + (frame.width() - width) / 2;
+        else if (object.hAlign == ReportHAlign::Right)
+            left = padding + frame.width() - width;
+        ReportTextLine placedLine;
+        placedLine.text = line;
+        placedLine.frameRect = QRectF(left, top, width, lineHeight);
+        placedLine.baseline = top + metrics.ascent() * millimetresPerPixel;
+        placedLine.pageRect = mapFromFrame(placed, placedLine.frameRect);
+        result.append(placedLine);
+        top += lineSpacing;
+    }
+    return result;
+}
+
+namespace {
 
 class Layouter
 {
 public:
-    Layouter(const ReportTemplate& report, const ReportData& data, const QDateTime& now)
-        : m_report(report)
+    Layouter(const ReportTemplate& report, const ReportData& data, const QDateTime& now) : m_report(report)
     {
         m_scope.data = &data;
         m_scope.now = now;
@@ -174,7 +304,8 @@ private:
             QStringList rowKeys;
             for (const Group& group : m_groups) {
                 QString problem;
-                rowKeys.append(reportValueText(evaluateReportExpression(group.header->condition, m_scope, &problem), {}));
+                rowKeys.append(
+                    reportValueText(evaluateReportExpression(group.header->condition, m_scope, &problem), {}));
                 if (!problem.isEmpty())
                     fail(problem);
             }
@@ -302,8 +433,8 @@ private:
         double height = layoutObjects(band, &objects);
         const bool isPageBand = band.kind == Kind::PageHeader || band.kind == Kind::PageFooter;
         const double limit = printableBottom() - pageFooterHeight();
-        if (!m_report.page.endless && !isPageBand && m_pageHasContent
-            && m_y + band.spaceBefore + height > limit + 1e-9) {
+        if (!m_report.page.endless && !isPageBand && m_pageHasContent &&
+            m_y + band.spaceBefore + height > limit + 1e-9) {
             finishPage();
             startPage(false);
             objects.clear();
@@ -326,7 +457,6 @@ private:
     double layoutObjects(const ReportBand& band, QList<PlacedObject>* out)
     {
         QList<PlacedObject> placed;
-        QList<double> growth;
         QList<QRectF> design;
         for (const ReportObject& object : band.objects) {
             const qsizetype before = placed.size();
@@ -334,8 +464,11 @@ private:
             if (placed.size() == before)
                 continue;
             design.append(object.rect);
-            growth.append(placed.last().rect.height() - object.rect.height());
         }
+        makeRoomForFigures(&placed);
+        QList<double> growth;
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            growth.append(placed.at(i).rect.bottom() - design.at(i).bottom());
         // Objects under one that grew move down with it.
         double bandGrowth = 0;
         for (qsizetype i = 0; i < placed.size(); ++i) {
@@ -356,6 +489,48 @@ private:
         return band.height + bandGrowth;
     }
 
+    // A figure still wider than its box at the smallest size takes the width it needs, from the side its
+    // alignment leaves free; where that runs into a neighbour it goes below the neighbour, and the band grows.
+    void makeRoomForFigures(QList<PlacedObject>* placed) const
+    {
+        const double bandWidth = m_report.page.width - m_report.page.margins.left() - m_report.page.margins.right();
+        for (qsizetype i = 0; i < placed->size(); ++i) {
+            PlacedObject& object = (*placed)[i];
+            if (object.object.type != ReportObject::Type::Text || object.object.rotation != 0)
+                continue;
+            double widest = 0;
+            for (const ReportTextLine& line : reportTextLines(object))
+                widest = std::max(widest, line.frameRect.width());
+            const double needed = widest + 2 * framePadding(object.object);
+            if (needed <= object.rect.width() + 1e-6)
+                continue;
+            QRectF rect = object.rect;
+            if (object.object.hAlign == ReportHAlign::Right)
+                rect.setLeft(rect.right() - needed);
+            else if (object.object.hAlign == ReportHAlign::Center)
+                rect.adjust(-(needed - rect.width()) / 2, 0, (needed - rect.width()) / 2, 0);
+            else
+                rect.setWidth(needed);
+            if (rect.left() < 0)
+                rect.moveLeft(0);
+            if (rect.right() > bandWidth)
+                rect.moveRight(std::max(bandWidth, needed));
+            double top = rect.top();
+            for (qsizetype j = 0; j < placed->size(); ++j) {
+                const PlacedObject& other = placed->at(j);
+                if (j == i || other.object.type == ReportObject::Type::Line)
+                    continue;
+                const QRectF& o = other.rect;
+                const bool across = o.left() < rect.right() && rect.left() < o.right();
+                const bool beside = o.top() < rect.bottom() && rect.top() < o.bottom();
+                if (across && beside && !(other.object.type == ReportObject::Type::Text && other.text.isEmpty()))
+                    top = std::max(top, o.bottom());
+            }
+            rect.moveTop(top);
+            object.rect = rect;
+        }
+    }
+
     void placeObject(const ReportObject& object, QPointF origin, QList<PlacedObject>* out)
     {
         QString problem;
@@ -372,10 +547,7 @@ private:
             break;
         case ReportObject::Type::Text:
             placed.text = expandReportText(object.text, object.format, m_scope, &problem);
-            if (object.stretch) {
-                const double needed = textHeight(object, placed.text, object.rect.width());
-                placed.rect.setHeight(std::max(object.rect.height(), needed));
-            }
+            fitPlacedText(&placed);
             break;
         case ReportObject::Type::Picture:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);
@@ -385,14 +557,8 @@ private:
         case ReportObject::Type::Barcode:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);
             if (!placed.text.isEmpty() && problem.isEmpty()) {
-                if (encodeBarcode(object.barcodeType, placed.text, &placed.barcode, &problem)) {
-                    const bool turned = object.rotation == 90 || object.rotation == 270;
-                    const double length = placed.barcode.width * object.moduleWidth;
-                    if (turned)
-                        placed.rect.setHeight(length);
-                    else
-                        placed.rect.setWidth(length);
-                }
+                if (encodeBarcode(object.barcodeType, placed.text, &placed.barcode, &problem))
+                    placeBarcode(&placed);
             }
             break;
         }
@@ -417,8 +583,8 @@ private:
 
 } // namespace
 
-bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
-                  ReportDocument* document, QString* error)
+bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportDocument* document,
+                  QString* error)
 {
     Layouter layouter(report, data, now);
     return layouter.run(document, error);

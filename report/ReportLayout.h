@@ -11,15 +11,17 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 namespace karven {
 
 // One object as it stands on a laid-out page.
 struct PlacedObject
 {
-    ReportObject object; // its style, as the template gives it
+    ReportObject object; // its style as printed: the template's, with a figure's font shrunk to fit
     QRectF rect;         // mm from the page's top-left corner, after stretching and shifting
-    QString text;        // text objects: the text shown; barcodes: the encoded data; pictures: the file
+    QString text;        // text objects: the whole text; barcodes: the encoded data; pictures: the file
+    QStringList lines;   // text objects: the lines printed, wrapped and (names only) elided to the box
     BarcodeSymbol barcode;
     QImage picture;
 };
@@ -50,13 +52,32 @@ struct ReportDocument
 // Lays the template out over the data into pages. now gives [Date] and [Time]. A template that names
 // a data set, band or function that does not exist, or a barcode that cannot be encoded, gives false
 // and a Turkish error text.
-bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
-                  ReportDocument* document, QString* error);
+bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportDocument* document,
+                  QString* error);
 
 // The font a template's font stands for; Windows families become their metric-compatible Liberation
 // faces, so measuring and printing give the same lines everywhere.
 QFont reportQFont(const ReportFont& font);
 
 constexpr double millimetresPerPixel = 25.4 / 96;
+
+// A figure on a printout shrinks down to this size before its band grows to make room for it.
+constexpr int minimumPrintPixelSize = 7;
+
+// One printed line of a text object.
+struct ReportTextLine
+{
+    QString text;
+    QRectF frameRect;    // mm in the object's own frame (turned with its text), as wide and high as the line
+    double baseline = 0; // mm from the frame's top
+    QRectF pageRect;     // the same rectangle on the page
+};
+
+// Fits a placed text object's text into its box, as a laid-out page prints it: the lines and, for a figure
+// or a caption that needs it, a smaller font; the box grows downwards where the text needs more lines.
+void fitPlacedText(PlacedObject* placed);
+
+// Where the lines of a placed text object are printed, aligned in its box as the object says.
+QList<ReportTextLine> reportTextLines(const PlacedObject& placed);
 
 } // namespace karven

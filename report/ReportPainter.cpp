@@ -18,22 +18,6 @@ QRectF toPixels(const QRectF& rect)
     return QRectF(px(rect.x()), px(rect.y()), px(rect.width()), px(rect.height()));
 }
 
-int alignmentFlags(const ReportObject& object)
-{
-    int flags = object.wordWrap ? int(Qt::TextWordWrap) : 0;
-    switch (object.hAlign) {
-    case ReportHAlign::Left: flags |= Qt::AlignLeft; break;
-    case ReportHAlign::Center: flags |= Qt::AlignHCenter; break;
-    case ReportHAlign::Right: flags |= Qt::AlignRight; break;
-    }
-    switch (object.vAlign) {
-    case ReportVAlign::Top: flags |= Qt::AlignTop; break;
-    case ReportVAlign::Center: flags |= Qt::AlignVCenter; break;
-    case ReportVAlign::Bottom: flags |= Qt::AlignBottom; break;
-    }
-    return flags;
-}
-
 // Turns the painter so that an object drawn into the returned rectangle lands rotated in rect.
 QRectF rotatedFrame(QPainter& painter, const QRectF& rect, int rotation)
 {
@@ -123,11 +107,12 @@ void paintReportObject(QPainter& painter, const PlacedObject& placed)
     case ReportObject::Type::Text: {
         paintFrame(painter, object, rect);
         const QRectF frame = rotatedFrame(painter, rect, object.rotation);
-        // Framed cells keep their text off the lines.
-        const double gap = object.frame != FrameNone ? 2 : 0;
+        // The lines as laid out: fitted to the box, so nothing is clipped.
         painter.setFont(reportQFont(object.font));
         painter.setPen(object.color);
-        painter.drawText(frame.adjusted(gap, 0, -gap, 0), alignmentFlags(object), placed.text);
+        for (const ReportTextLine& line : reportTextLines(placed))
+            painter.drawText(QPointF(frame.left() + px(line.frameRect.left()), frame.top() + px(line.baseline)),
+                             line.text);
         break;
     }
     case ReportObject::Type::Picture:

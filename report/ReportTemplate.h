@@ -23,11 +23,19 @@ struct ReportFont
 
 enum class ReportHAlign { Left, Center, Right };
 enum class ReportVAlign { Top, Center, Bottom };
-enum class BarcodeType { Code128, Ean13 };
+// Auto: EAN-13 for thirteen digits with a valid check digit (a shop's usual barcode, and far narrower),
+// Code 128 for anything else.
+enum class BarcodeType { Code128, Ean13, Auto };
 
 // Which sides of an object's box carry a frame line.
-enum ReportFrameSide : unsigned { FrameNone = 0, FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8,
-                                  FrameAll = 15 };
+enum ReportFrameSide : unsigned {
+    FrameNone = 0,
+    FrameLeft = 1,
+    FrameTop = 2,
+    FrameRight = 4,
+    FrameBottom = 8,
+    FrameAll = 15
+};
 
 struct ReportObject
 {
@@ -45,16 +53,16 @@ struct ReportObject
     QString format;
     ReportFont font;
     QColor color = Qt::black;
-    QColor fill;              // invalid: no fill
+    QColor fill; // invalid: no fill
     ReportHAlign hAlign = ReportHAlign::Left;
     ReportVAlign vAlign = ReportVAlign::Top;
     bool wordWrap = false;
-    bool stretch = false;     // grows downwards with its text
+    bool stretch = false; // grows downwards with its text
     unsigned frame = FrameNone;
     double frameWidth = 0.26; // one pixel at 96 per inch
     QColor frameColor = Qt::black;
-    double shadow = 0;        // width of a grey drop shadow, 0 for none
-    int rotation = 0;         // 0, 90, 180 or 270 degrees counter-clockwise
+    double shadow = 0; // width of a grey drop shadow, 0 for none
+    int rotation = 0;  // 0, 90, 180 or 270 degrees counter-clockwise
     // Printed only when this expression gives a non-empty, non-zero value; empty: always printed.
     QString visibleIf;
 
@@ -74,9 +82,9 @@ struct ReportBand
     QString name;
     double height = 0;
     QList<ReportObject> objects;
-    QString dataSet;      // master data: the data set whose rows it prints
-    QString condition;    // group header: a new group starts whenever this expression changes
-    QString group;        // group footer: the name of its group header
+    QString dataSet;        // master data: the data set whose rows it prints
+    QString condition;      // group header: a new group starts whenever this expression changes
+    QString group;          // group footer: the name of its group header
     double spaceBefore = 0; // empty space above the band each time it is printed
     QString visibleIf;
 

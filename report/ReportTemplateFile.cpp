@@ -19,8 +19,7 @@ namespace {
 constexpr int formatVersion = 1;
 const QString versionKey = QStringLiteral("karvenSablon");
 
-template<typename E>
-using Names = std::initializer_list<std::pair<E, const char*>>;
+template <typename E> using Names = std::initializer_list<std::pair<E, const char*>>;
 
 const Names<ReportBand::Kind> bandKinds{
     {ReportBand::Kind::ReportTitle, "reportTitle"}, {ReportBand::Kind::PageHeader, "pageHeader"},
@@ -29,17 +28,19 @@ const Names<ReportBand::Kind> bandKinds{
     {ReportBand::Kind::PageFooter, "pageFooter"},
 };
 const Names<ReportObject::Type> objectTypes{
-    {ReportObject::Type::Text, "text"}, {ReportObject::Type::Line, "line"},
-    {ReportObject::Type::Picture, "picture"}, {ReportObject::Type::Barcode, "barcode"},
+    {ReportObject::Type::Text, "text"},
+    {ReportObject::Type::Line, "line"},
+    {ReportObject::Type::Picture, "picture"},
+    {ReportObject::Type::Barcode, "barcode"},
 };
 const Names<ReportHAlign> hAligns{
     {ReportHAlign::Left, "left"}, {ReportHAlign::Center, "center"}, {ReportHAlign::Right, "right"}};
 const Names<ReportVAlign> vAligns{
     {ReportVAlign::Top, "top"}, {ReportVAlign::Center, "center"}, {ReportVAlign::Bottom, "bottom"}};
-const Names<BarcodeType> barcodeTypes{{BarcodeType::Code128, "code128"}, {BarcodeType::Ean13, "ean13"}};
+const Names<BarcodeType> barcodeTypes{
+    {BarcodeType::Code128, "code128"}, {BarcodeType::Ean13, "ean13"}, {BarcodeType::Auto, "auto"}};
 
-template<typename E>
-QString nameOf(const Names<E>& names, E value)
+template <typename E> QString nameOf(const Names<E>& names, E value)
 {
     for (const auto& [v, name] : names) {
         if (v == value)
@@ -146,11 +147,11 @@ public:
         report->page.height = number(page, QStringLiteral("height"), 0);
         report->page.endless = flag(page, QStringLiteral("endless"), false);
         const QJsonObject margins = page.value(QStringLiteral("margins")).toObject();
-        report->page.margins = QMarginsF(number(margins, QStringLiteral("left"), 0), number(margins, QStringLiteral("top"), 0),
-                                         number(margins, QStringLiteral("right"), 0),
-                                         number(margins, QStringLiteral("bottom"), 0));
-        if (report->page.width <= 0 || report->page.height <= 0 || report->page.width > 2000
-            || report->page.height > 2000)
+        report->page.margins =
+            QMarginsF(number(margins, QStringLiteral("left"), 0), number(margins, QStringLiteral("top"), 0),
+                      number(margins, QStringLiteral("right"), 0), number(margins, QStringLiteral("bottom"), 0));
+        if (report->page.width <= 0 || report->page.height <= 0 || report->page.width > 2000 ||
+            report->page.height > 2000)
             return fail(QStringLiteral("sayfa ölçüsü geçersiz"));
         report->pageObjects = objects(root.value(QStringLiteral("pageObjects")), QStringLiteral("sayfa"));
         const QJsonValue bands = root.value(QStringLiteral("bands"));
@@ -264,17 +265,26 @@ private:
         unsigned result = FrameNone;
         for (QChar c : sides) {
             switch (c.unicode()) {
-            case 'l': result |= FrameLeft; break;
-            case 't': result |= FrameTop; break;
-            case 'r': result |= FrameRight; break;
-            case 'b': result |= FrameBottom; break;
-            default: fail(QStringLiteral("çerçeve \"%1\" anlaşılmadı").arg(sides));
+            case 'l':
+                result |= FrameLeft;
+                break;
+            case 't':
+                result |= FrameTop;
+                break;
+            case 'r':
+                result |= FrameRight;
+                break;
+            case 'b':
+                result |= FrameBottom;
+                break;
+            default:
+                fail(QStringLiteral("çerçeve \"%1\" anlaşılmadı").arg(sides));
             }
         }
         return result;
     }
 
-    template<typename E>
+    template <typename E>
     E enumValue(const Names<E>& names, const QJsonObject& json, const QString& key, E fallback, bool required)
     {
         const QJsonValue value = json.value(key);

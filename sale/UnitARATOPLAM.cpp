@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleAnnounce.h"
 #include "sale/SalePayment.h"
@@ -69,6 +70,10 @@ QLineEdit* box(QWidget* parent, const QString& name, const QRect& rect, bool rea
     edit->setGeometry(rect);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setReadOnly(readOnly);
+    if (readOnly) {
+        // Shown, not typed into: the cashier reads it as clearly as the boxes being typed.
+        edit->setFocusPolicy(Qt::NoFocus);
+    }
     return edit;
 }
 
@@ -90,12 +95,10 @@ TFormARATOPLAM::TFormARATOPLAM(CashierSale& sale, QWidget* saleScreen, PaymentCa
 
     caption(this, QStringLiteral("TUTAR"), QRect(16, 44, 110, 30));
     sEdit6 = box(this, QStringLiteral("sEdit6"), QRect(120, 32, 190, 56), true);
-    sEdit6->setEnabled(false);
     caption(this, QStringLiteral("İNDİRİM"), QRect(16, 112, 110, 30));
     sEdit1 = box(this, QStringLiteral("sEdit1"), QRect(120, 100, 190, 56), false);
     caption(this, QStringLiteral("GENEL\nTOPLAM"), QRect(16, 168, 110, 60));
     sEdit4 = box(this, QStringLiteral("sEdit4"), QRect(120, 170, 190, 56), true);
-    sEdit4->setEnabled(false);
     auto* received = new QGroupBox(QStringLiteral("ALINAN PARA"), this);
     received->setFont(arial(16, true));
     received->setGeometry(8, 248, 306, 164);
@@ -106,32 +109,44 @@ TFormARATOPLAM::TFormARATOPLAM(CashierSale& sale, QWidget* saleScreen, PaymentCa
 
     const int columns[] = {323, 432, 542};
     const int rows[] = {31, 128, 224, 319};
-    struct Key { const char* name; const char* text; int row; int column; };
-    const Key keys[] = {{"Label426", "1", 0, 0}, {"Label1", "2", 0, 1}, {"Label2", "3", 0, 2},
-                        {"Label4", "4", 1, 0},   {"Label5", "5", 1, 1}, {"Label6", "6", 1, 2},
-                        {"Label8", "7", 2, 0},   {"Label9", "8", 2, 1}, {"Label10", "9", 2, 2},
-                        {"Label12", ",", 3, 0},  {"Label13", "0", 3, 1}};
+    struct Key
+    {
+        const char* name;
+        const char* text;
+        int row;
+        int column;
+    };
+    const Key keys[] = {{"Label426", "1", 0, 0}, {"Label1", "2", 0, 1},  {"Label2", "3", 0, 2}, {"Label4", "4", 1, 0},
+                        {"Label5", "5", 1, 1},   {"Label6", "6", 1, 2},  {"Label8", "7", 2, 0}, {"Label9", "8", 2, 1},
+                        {"Label10", "9", 2, 2},  {"Label12", ",", 3, 0}, {"Label13", "0", 3, 1}};
     for (const Key& key : keys) {
         QLabel* label = keyPanel(this, QString::fromLatin1(key.name), QString::fromLatin1(key.text),
                                  QRect(columns[key.column], rows[key.row], 100, 90), KeyColour, 36);
         const QString text = QString::fromLatin1(key.text);
         m_clicks.insert(label, [this, text] { keypad(text); });
     }
-    auto clickable = [this](QLabel* label, std::function<void()> handler) { m_clicks.insert(label, std::move(handler)); };
+    auto clickable = [this](QLabel* label, std::function<void()> handler) {
+        m_clicks.insert(label, std::move(handler));
+    };
     clickable(keyPanel(this, QStringLiteral("Label14"), QStringLiteral("SİL"), QRect(542, 319, 100, 90), KeyColour, 24),
               [this] { Label14Click(); });
-    clickable(keyPanel(this, QStringLiteral("Label3"), QStringLiteral("VERESİYE"), QRect(652, 31, 130, 90), PayColour, 20),
-              [this] { Label3Click(); });
-    clickable(keyPanel(this, QStringLiteral("Label7"), QStringLiteral("NAKİT"), QRect(652, 128, 130, 90), PayColour, 20),
-              [this] { Label7Click(); });
-    clickable(keyPanel(this, QStringLiteral("Label20"), QStringLiteral("KART"), QRect(652, 224, 130, 90), PayColour, 20),
-              [this] { Label20Click(); });
+    clickable(
+        keyPanel(this, QStringLiteral("Label3"), QStringLiteral("VERESİYE"), QRect(652, 31, 130, 90), PayColour, 20),
+        [this] { Label3Click(); });
+    clickable(
+        keyPanel(this, QStringLiteral("Label7"), QStringLiteral("NAKİT"), QRect(652, 128, 130, 90), PayColour, 20),
+        [this] { Label7Click(); });
+    clickable(
+        keyPanel(this, QStringLiteral("Label20"), QStringLiteral("KART"), QRect(652, 224, 130, 90), PayColour, 20),
+        [this] { Label20Click(); });
     clickable(keyPanel(this, QStringLiteral("Label11"), QStringLiteral("ÇIKIŞ"), QRect(652, 319, 130, 90), Qt::red, 20),
               [this] { Label11Click(); });
-    clickable(keyPanel(this, QStringLiteral("Label19"), QStringLiteral("TL İNDİRİM"), QRect(16, 424, 270, 64), KeyColour, 20),
-              [this] { Label19Click(); });
-    clickable(keyPanel(this, QStringLiteral("Label15"), QStringLiteral("% İNDİRİM"), QRect(296, 424, 270, 64), KeyColour, 20),
-              [this] { Label15Click(); });
+    clickable(
+        keyPanel(this, QStringLiteral("Label19"), QStringLiteral("TL İNDİRİM"), QRect(16, 424, 270, 64), KeyColour, 20),
+        [this] { Label19Click(); });
+    clickable(
+        keyPanel(this, QStringLiteral("Label15"), QStringLiteral("% İNDİRİM"), QRect(296, 424, 270, 64), KeyColour, 20),
+        [this] { Label15Click(); });
     clickable(keyPanel(this, QStringLiteral("Label17"), QStringLiteral("-"), QRect(576, 424, 60, 64), KeyColour, 28),
               [this] { Label17Click(); });
     sEdit7 = box(this, QStringLiteral("sEdit7"), QRect(640, 428, 90, 56), true);
@@ -158,6 +173,7 @@ TFormARATOPLAM::TFormARATOPLAM(CashierSale& sale, QWidget* saleScreen, PaymentCa
     for (QLineEdit* edit : {sEdit1, sEdit2, sEdit3, sEdit4, sEdit6})
         applyRoundedClip(edit, RoundedClip{2, 2, 0, 0, 7});
     applyRoundedClip(this, RoundedClip{});
+    keepTextsFitted(this);
     if (screen.isValid())
         move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
 
@@ -258,7 +274,8 @@ void TFormARATOPLAM::Label18Click()
 void TFormARATOPLAM::Label15Click()
 {
     if (sEdit7->text().isEmpty()) {
-        prompt().information(QStringLiteral("artı eksi olarak, Lütfen % Değer Giriniz"), QStringLiteral("KARVEN"), this);
+        prompt().information(QStringLiteral("artı eksi olarak, Lütfen % Değer Giriniz"), QStringLiteral("KARVEN"),
+                             this);
         return;
     }
     const Currency amount = amountOf(sEdit6).value_or(Currency());
@@ -355,8 +372,7 @@ bool TFormARATOPLAM::eventFilter(QObject* watched, QEvent* event)
         const QString text = key->key() == Qt::Key_Backspace ? QStringLiteral("\b") : key->text();
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             return false;
-        const bool accepted =
-            text.size() == 1 && acceptsKey(static_cast<QLineEdit*>(watched)->text(), text.front());
+        const bool accepted = text.size() == 1 && acceptsKey(static_cast<QLineEdit*>(watched)->text(), text.front());
         return !accepted;
     }
     return QWidget::eventFilter(watched, event);

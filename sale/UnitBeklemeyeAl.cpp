@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleKeyPanel.h"
 #include "sale/logic/CashierSale.h"
@@ -120,6 +121,7 @@ TFormBeklemeyeAlma::TFormBeklemeyeAlma(CashierSale& sale, QWidget* saleScreen)
     move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
 
     m_lock = OpenerLock::lock(saleScreen, this);
+    keepTextsFitted(this);
 }
 
 void TFormBeklemeyeAlma::showSlots()

@@ -2,6 +2,7 @@
 
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 
 #include <QCloseEvent>
@@ -97,6 +98,7 @@ TFormDialog::TFormDialog(const ReceiptQuestionText& text, QWidget* opener)
     Label1->setText(paymentLine);
     Label3->setText(text.totalLine);
     Label4->setText(text.discountLine);
+    keepTextsFitted(this);
 }
 
 TFormDialog* TFormDialog::open(const ReceiptQuestionText& text, QWidget* opener,

@@ -3,6 +3,7 @@
 #include "platform/Formats.h"
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleKeyPanel.h"
 
@@ -174,6 +175,7 @@ TFormFIYATLASATGRUP::TFormFIYATLASATGRUP(const QSqlDatabase& db, QWidget* opener
     const QSize screen = ScreenMetrics::primaryScreenSize();
     move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
     m_lock = OpenerLock::lock(opener, this);
+    keepTextsFitted(this);
 }
 
 void TFormFIYATLASATGRUP::closeEvent(QCloseEvent* event)

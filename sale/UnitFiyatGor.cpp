@@ -4,6 +4,7 @@
 #include "platform/Formats.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleKeyPanel.h"
 #include "sale/logic/PriceCheck.h"
@@ -85,6 +86,7 @@ TFormFiyatGor::TFormFiyatGor(const QString& urunAdi, Currency price, QWidget* sa
     move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
     m_lock = OpenerLock::lock(saleScreen, this);
     Timer1->start();
+    keepTextsFitted(this);
 }
 
 void TFormFiyatGor::Timer1Timer()

@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleKeyPanel.h"
 #include "sale/UnitFIYATLASATGRUP.h"
@@ -115,6 +116,7 @@ TFormFiyatlaSat::TFormFiyatlaSat(CashierSale& sale, QWidget* saleScreen)
     move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
     m_lock = OpenerLock::lock(saleScreen, this);
     Edit1->setFocus();
+    keepTextsFitted(this);
 }
 
 void TFormFiyatlaSat::createGroupButtons()

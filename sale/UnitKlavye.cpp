@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleKeyPanel.h"
 
@@ -66,6 +67,7 @@ TFormKlavye::TFormKlavye(KeyboardMode mode, const QSqlDatabase& db, QWidget* sal
     dock();
     m_lock = OpenerLock::lock(saleScreen, this);
     sEdit1->setFocus();
+    keepTextsFitted(this);
 }
 
 void TFormKlavye::dock()

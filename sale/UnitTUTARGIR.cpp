@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleAnnounce.h"
 #include "sale/SaleKeyPanel.h"
@@ -87,6 +88,7 @@ TFormTUTARGIR::TFormTUTARGIR(CashierSale& sale, qint64 urunSatisNo, AmountKind k
     scaleWidgetTree(this, screen.width(), DesignWidth);
     applyRoundedClip(sEdit1, RoundedClip{7, 7, 2, 2, 7});
     applyRoundedClip(this);
+    keepTextsFitted(this);
     move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
 
     m_lock = OpenerLock::lock(saleScreen, this);

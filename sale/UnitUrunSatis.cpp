@@ -8,6 +8,7 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "quicksale/logic/QuickSaleLayout.h"
 #include "sale/SaleAnnounce.h"
@@ -113,6 +114,8 @@ void TFormUrunSatis::FormCreate()
     constructionStep([&] { setUpScale(); });
     constructionStep([&] { m_grid->applyLayout(quickSaleLayout(screen)); });
     constructionStep([&] { applyPageLook(); });
+    // Amounts, quantities and the barcode show whole at every screen size.
+    keepTextsFitted(this);
     // The screen is shown as soon as it is built, and that showing reads the cart's lines, the name lists and
     // the buttons; reading them here as well would only read them twice per start, before anything is seen.
 }
@@ -265,8 +268,15 @@ void TFormUrunSatis::buildControls()
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setFocusPolicy(Qt::NoFocus); // touching a line selects it; the barcode box keeps the focus
     DBGrid1->verticalHeader()->hide();
-    DBGrid1->setStyleSheet(QStringLiteral("QTableView::item:selected { background: rgb(239, 155, 63); "
-                                          "color: black; font-weight: bold; }"));
+    DBGrid1->setItemDelegate(new FittingItemDelegate(DBGrid1));
+    // The current line in orange, by the palette: a style sheet on the grid would draw its column titles in
+    // the style sheet's font instead of the scaled one.
+    QPalette gridPalette = DBGrid1->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        gridPalette.setColor(group, QPalette::Highlight, QColor(239, 155, 63));
+        gridPalette.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    DBGrid1->setPalette(gridPalette);
 
     addButton("sil", "sSpeedButton5", QStringLiteral("SATIR\r\nSİL"), saleBlue(), &TFormUrunSatis::silClick);
     addButton("sPanel468", "sSpeedButton23", QStringLiteral("SATIR\r\nMIKTAR"), saleBlue(),
@@ -338,6 +348,7 @@ void TFormUrunSatis::applyLayout(const SaleScreenLayout& layout)
     DBGrid1->horizontalHeader()->setFont(arial(fontPointsToPixels(layout.cartTitleFontPoints)));
     DBGrid1->setFont(arial(fontPointsToPixels(layout.cartCellFontPoints), true));
     DBGrid1->verticalHeader()->setDefaultSectionSize(fontPointsToPixels(layout.cartCellFontPoints) + 10);
+    fitHeaderTitles(DBGrid1->horizontalHeader());
 }
 
 void TFormUrunSatis::refreshNameLists()

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace karven {
 
 namespace {
@@ -22,6 +24,23 @@ void HomeTileButton::setPicture(const QPixmap& picture)
     update();
 }
 
+QString HomeTileButton::fullText() const
+{
+    return QString(text()).remove(QLatin1Char('\r'));
+}
+
+QRect HomeTileButton::paintedTextArea() const
+{
+    // Below the picture, ten pixels in from either side.
+    const int margin = 10;
+    return QRect(margin, 0, width() - 2 * margin, std::max(0, height() - m_picture.height() - kGap));
+}
+
+FittedText HomeTileButton::paintedText() const
+{
+    return fitText(fullText(), font(), paintedTextArea().size(), screenTextRules(true, true));
+}
+
 void HomeTileButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -29,18 +48,15 @@ void HomeTileButton::paintEvent(QPaintEvent*)
     if (isDown())
         p.fillRect(rect(), QColor(0, 0, 0, 40));
 
-    QString caption = text();
-    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    p.setFont(font());
-    const int margin = 10;
-    const QRect textArea(margin, 0, width() - 2 * margin, height());
-    const QRect textBox = p.fontMetrics().boundingRect(textArea, Qt::AlignHCenter | Qt::TextWordWrap, caption);
-    const int total = m_picture.height() + kGap + textBox.height();
+    const FittedText caption = paintedText();
+    const QRect area = paintedTextArea();
+    const int textHeight = int(std::ceil(caption.size.height()));
+    const int total = m_picture.height() + kGap + textHeight;
     const int top = std::max(0, (height() - total) / 2);
     p.drawPixmap((width() - m_picture.width()) / 2, top, m_picture);
     p.setPen(Qt::white);
-    p.drawText(QRect(margin, top + m_picture.height() + kGap, textArea.width(), textBox.height()),
-               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);
+    drawFittedText(p, QRect(area.left(), top + m_picture.height() + kGap, area.width(), textHeight), caption,
+                   Qt::AlignHCenter | Qt::AlignTop);
 }
 
 } // namespace karven

@@ -11,6 +11,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/PressAndHold.h"
+#include "platform/ui/ProgramIcon.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
@@ -38,7 +40,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
 
 namespace karven {
 
@@ -95,6 +96,7 @@ TMdiForm::TMdiForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
 {
     setObjectName(QStringLiteral("MdiForm"));
     setWindowTitle(Title);
+    setWindowIcon(programIcon());
     AppContext::instance().mainWindow = this;
 
     QPalette palette = this->palette();
@@ -157,6 +159,7 @@ TMdiForm::TMdiForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
     Timer1->setInterval(10);
     connectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
+    keepTextsFitted(this);
 }
 
 TMdiForm::~TMdiForm()
@@ -361,6 +364,7 @@ QMdiSubWindow* TMdiForm::openBackOffice(QWidget* window)
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(programIcon());
     // The window frees itself when it closes; its frame goes with it.
     connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
     connect(sub, &QObject::destroyed, this, [this](QObject* gone) { backOfficeClosed(gone); });

@@ -1,4 +1,5 @@
 #include "shell/PlaceholderWindow.h"
+#include "platform/ui/TextFitting.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +32,7 @@ PlaceholderWindow::PlaceholderWindow(const QString& objectName, const QString& t
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text, 1);
     layout->addWidget(close, 0, Qt::AlignHCenter);
+    keepTextsFitted(this);
 }
 
 } // namespace karven

@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/DesktopPlatform.h"
+#include "platform/ui/ProgramIcon.h"
 #include "sale/UnitUrunSatis.h"
 #include "shell/Mdiunit.h"
 #include "shell/logic/ProgramStart.h"
@@ -46,6 +47,7 @@ int runProgram(int argc, char** argv)
     }
 
     QApplication::setApplicationDisplayName(Title);
+    QApplication::setWindowIcon(programIcon());
 
     const QString error = openProgramDatabase(QDir::currentPath());
     if (!error.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "shell/logic/DatabaseConnection.h"
 
 #include <QLineEdit>
@@ -29,6 +30,7 @@ TBaglantiEditoru::TBaglantiEditoru(QWidget* mainWindow) : QWidget(mainWindow)
     Button1->setGeometry(0, 24, 145, 25);
     connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     hide();
+    keepTextsFitted(this);
 }
 
 void TBaglantiEditoru::Button1Click()

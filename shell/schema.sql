@@ -249,6 +249,16 @@ CREATE TABLE Tablo4 (
     "LIMIT" INTEGER
 );
 
+-- The last bulk price change, for its undo: per product it changed, the two sale prices before and after.
+-- The undo gives a product its earlier prices back only while it still has the prices the change set.
+CREATE TABLE FiyatDegisikligi (
+    UrunNo INTEGER PRIMARY KEY,
+    EskiBirimSatisFiyati INTEGER,
+    EskiBirimSatisFiyati2 INTEGER,
+    YeniBirimSatisFiyati INTEGER,
+    YeniBirimSatisFiyati2 INTEGER
+);
+
 -- Look-ups the program makes. Barcodes compare exactly; a quick-sale button carries at most one product.
 CREATE INDEX Urunler_SeriNumarasi ON Urunler (SeriNumarasi);
 CREATE UNIQUE INDEX Urunler_HIZLIBUTON_NO ON Urunler (HIZLIBUTON_NO) WHERE HIZLIBUTON_NO <> '';

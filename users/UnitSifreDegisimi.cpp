@@ -3,6 +3,7 @@
 #include "platform/ExternalProgram.h"
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "users/UnitSifreWidgets.h"
 #include "users/logic/AccountSettings.h"
@@ -90,6 +91,7 @@ TformSifreDegisimi::TformSifreDegisimi(AccountStore& accounts, QWidget* mainWind
     centreOnScreen(this);
     if (mainWindow)
         OpenerLock::lock(mainWindow, this);
+    keepTextsFitted(this);
 }
 
 TformSifreDegisimi* TformSifreDegisimi::open(AccountStore& accounts, QWidget* mainWindow)

@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "users/UnitSifreWidgets.h"
 #include "users/UnitSifremiUnuttum.h"
 #include "users/logic/AccountStore.h"
@@ -67,6 +68,7 @@ TformSifreGirisi::TformSifreGirisi(AccountStore& accounts, CashierFlags& flags, 
 
     FormCreate();
     centreOnScreen(this);
+    keepTextsFitted(this);
 }
 
 TformSifreGirisi::~TformSifreGirisi()

@@ -2,6 +2,7 @@
 
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "users/UnitSifreWidgets.h"
 #include "users/logic/AccountRecovery.h"
@@ -60,6 +61,7 @@ TFormSifremiUnuttum::TFormSifremiUnuttum(AccountStore& accounts, QWidget* opener
     centreOnScreen(this);
     if (opener)
         OpenerLock::lock(opener, this);
+    keepTextsFitted(this);
 }
 
 void TFormSifremiUnuttum::FormCreate()

@@ -34,6 +34,7 @@ constexpr CellTable kFirstPageCells = {{
 }};
 
 constexpr int kSelectorDesignWidth = 93;
+constexpr int kSelectorDesignFontPixels = 16;
 constexpr int kPageGapRightOfSelector = 3;
 constexpr int kPageHeightShortfall = 41;
 
@@ -107,8 +108,8 @@ QuickSaleCell quickSaleCell(int button)
 
 int quickSaleButtonAt(int page, int row, int column)
 {
-    if (page < 1 || page > kQuickSalePageCount || row < 0 || row >= kQuickSaleRows || column < 0
-        || column >= kQuickSaleColumns)
+    if (page < 1 || page > kQuickSalePageCount || row < 0 || row >= kQuickSaleRows || column < 0 ||
+        column >= kQuickSaleColumns)
         return 0;
     if (page == 1)
         return kFirstPageCells[row][column];
@@ -198,6 +199,7 @@ QuickSaleLayout quickSaleLayout(QSize screen)
     layout.page = QRect(pageLeft, 0, sw - pageLeft, sh - kPageHeightShortfall);
     layout.button = QSize(roundHalfEven(layout.page.width() / 4.0 - 1), roundHalfEven(layout.page.height() / 8.0 - 1));
     layout.labelFontPoints = quickSaleLabelFontPoints(sw);
+    layout.selectorFontPixels = saleScaled(kSelectorDesignFontPixels, sw);
     return layout;
 }
 

@@ -46,10 +46,10 @@ enum class SelectorSet { First, Second };
 struct SelectorSlot
 {
     SelectorSet set = SelectorSet::First;
-    int slot = 0;          // 0 (top) to 7
-    QString panelName;     // sPanel…
-    QString buttonName;    // sSpeedButton…
-    int page = 0;          // the page it shows; for a switch, the page shown with the other set
+    int slot = 0;       // 0 (top) to 7
+    QString panelName;  // sPanel…
+    QString buttonName; // sSpeedButton…
+    int page = 0;       // the page it shows; for a switch, the page shown with the other set
     bool switchesSet = false;
     QString titleField;    // "PLU<page>" whose text becomes the caption; empty for the two switches
     QString designCaption; // caption until the titles are applied; empty for the two switches (a picture)
@@ -69,6 +69,7 @@ struct QuickSaleLayout
     QRect page;                     // Panel1 … Panel14 all take these bounds
     QSize button;                   // every button panel; cells are 1 pixel apart
     int labelFontPoints = 0;        // Label2 … Label449
+    int selectorFontPixels = 0;     // the page titles: 16 pixels at design, scaled with the window
 
     // Bounds of the button panel in a cell, in its page's coordinates (the same on every page).
     QRect buttonRect(int row, int column) const;

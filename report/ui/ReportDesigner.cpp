@@ -221,6 +221,7 @@ void ReportDesigner::buildPanel(QWidget* panel)
     m_barcodeType->setObjectName(QStringLiteral("barkodTuruKutusu"));
     m_barcodeType->addItem(QStringLiteral("Code 128"), int(BarcodeType::Code128));
     m_barcodeType->addItem(QStringLiteral("EAN-13"), int(BarcodeType::Ean13));
+    m_barcodeType->addItem(QStringLiteral("Otomatik (EAN-13 / Code 128)"), int(BarcodeType::Auto));
     form->addRow(QStringLiteral("Tür"), m_type);
     form->addRow(QStringLiteral("Sol"), m_left);
     form->addRow(QStringLiteral("Üst"), m_top);

@@ -1,6 +1,7 @@
 #include "report/ui/ReportPreview.h"
 
 #include "platform/Prompt.h"
+#include "platform/ui/TextFitting.h"
 
 #include "report/ReportPainter.h"
 #include "report/ui/PrinterSink.h"
@@ -58,9 +59,7 @@ private:
 };
 
 ReportPreview::ReportPreview(const ReportDocument& document, const QString& printerName, QWidget* parent)
-    : QDialog(parent)
-    , m_document(document)
-    , m_printerName(printerName)
+    : QDialog(parent), m_document(document), m_printerName(printerName)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("Önizleme"));
@@ -91,7 +90,7 @@ ReportPreview::ReportPreview(const ReportDocument& document, const QString& prin
 
     auto* tools = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{print, pdf, m_zoomOut, m_zoomLabel, m_zoomIn, m_first, m_previous,
-                                                       m_pageLabel, m_next, m_last})
+                                                      m_pageLabel, m_next, m_last})
         tools->addWidget(w);
     tools->addStretch();
     tools->addWidget(close);
@@ -118,6 +117,7 @@ ReportPreview::ReportPreview(const ReportDocument& document, const QString& prin
     connect(m_last, &QPushButton::clicked, this, [this] { showPage(pageCount() - 1); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     updateControls();
+    keepTextsFitted(this);
 }
 
 void ReportPreview::preview(const ReportDocument& document, const QString& printerName, QWidget* parent)

@@ -8,11 +8,17 @@ using namespace karven;
 
 TEST(QuickSaleNumbering, CellOfAButtonAndBack)
 {
-    struct Case { int button; int page; int row; int column; };
+    struct Case
+    {
+        int button;
+        int page;
+        int row;
+        int column;
+    };
     const Case cases[] = {
-        {2, 1, 2, 0},   {10, 1, 0, 0},  {9, 1, 0, 1},   {17, 1, 3, 0},  {8, 1, 3, 1},   {33, 1, 7, 3},
-        {34, 2, 0, 1},  {35, 2, 0, 0},  {36, 2, 0, 2},  {37, 2, 0, 3},  {62, 2, 7, 0},  {65, 2, 7, 3},
-        {41, 2, 1, 0},  {49, 2, 3, 0},  {66, 3, 0, 1},  {418, 14, 0, 1}, {449, 14, 7, 3},
+        {2, 1, 2, 0},  {10, 1, 0, 0}, {9, 1, 0, 1},  {17, 1, 3, 0},   {8, 1, 3, 1},    {33, 1, 7, 3},
+        {34, 2, 0, 1}, {35, 2, 0, 0}, {36, 2, 0, 2}, {37, 2, 0, 3},   {62, 2, 7, 0},   {65, 2, 7, 3},
+        {41, 2, 1, 0}, {49, 2, 3, 0}, {66, 3, 0, 1}, {418, 14, 0, 1}, {449, 14, 7, 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(quickSaleCell(c.button), (QuickSaleCell{c.page, c.row, c.column})) << c.button;
@@ -63,12 +69,17 @@ TEST(QuickSaleNumbering, OutsideTheGridGivesNothing)
 
 TEST(QuickSaleNumbering, ControlNamesOfAButton)
 {
-    struct Case { int button; const char* panel; const char* picture; };
+    struct Case
+    {
+        int button;
+        const char* panel;
+        const char* picture;
+    };
     const Case cases[] = {
-        {2, "sPanel25", "Image8"},    {3, "sPanel26", "Image17"},   {7, "sPanel30", "Image21"},
-        {8, "sPanel31", "Image22"},   {9, "sPanel9", "Image9"},     {12, "sPanel12", "Image12"},
-        {13, "sPanel21", "Image13"},  {16, "sPanel24", "Image16"},  {17, "sPanel32", "Image23"},
-        {18, "sPanel33", "Image24"},  {449, "sPanel464", "Image455"},
+        {2, "sPanel25", "Image8"},   {3, "sPanel26", "Image17"},     {7, "sPanel30", "Image21"},
+        {8, "sPanel31", "Image22"},  {9, "sPanel9", "Image9"},       {12, "sPanel12", "Image12"},
+        {13, "sPanel21", "Image13"}, {16, "sPanel24", "Image16"},    {17, "sPanel32", "Image23"},
+        {18, "sPanel33", "Image24"}, {449, "sPanel464", "Image455"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(quickSalePanelName(c.button), QString::fromLatin1(c.panel)) << c.button;
@@ -88,7 +99,15 @@ TEST(QuickSaleNumbering, ControlNamesOfAButton)
 
 TEST(QuickSaleSelector, PageTitlesPairWithTheirSelectorButtons)
 {
-    struct Case { int page; const char* button; const char* panel; SelectorSet set; int slot; const char* caption; };
+    struct Case
+    {
+        int page;
+        const char* button;
+        const char* panel;
+        SelectorSet set;
+        int slot;
+        const char* caption;
+    };
     const Case cases[] = {
         {1, "sSpeedButton42", "sPanel2", SelectorSet::First, 0, "GENEL"},
         {2, "sSpeedButton43", "sPanel3", SelectorSet::First, 1, "PULU 2"},
@@ -154,12 +173,19 @@ TEST(QuickSaleLayout, SelectorPagesAndButtonsAtThreeScreens)
         QRect page;
         QSize button;
         int labelFontPoints;
+        int selectorFontPixels; // the design's 16 pixels scaled with the window, halves away from zero
     };
     const Case cases[] = {
-        {{1024, 768}, 90, QRect(507, 637, 80, 90), QRect(508, 0, 80, 90), QRect(590, 0, 434, 727), {108, 90}, 9},
-        {{1366, 768}, 90, QRect(677, 637, 107, 90), QRect(678, 0, 107, 90), QRect(787, 0, 579, 727), {144, 90}, 12},
-        {{1920, 1080}, 125, QRect(951, 882, 151, 125), QRect(953, 0, 150, 125), QRect(1105, 0, 815, 1039),
-         {203, 129}, 17},
+        {{1024, 768}, 90, QRect(507, 637, 80, 90), QRect(508, 0, 80, 90), QRect(590, 0, 434, 727), {108, 90}, 9, 14},
+        {{1366, 768}, 90, QRect(677, 637, 107, 90), QRect(678, 0, 107, 90), QRect(787, 0, 579, 727), {144, 90}, 12, 18},
+        {{1920, 1080},
+         125,
+         QRect(951, 882, 151, 125),
+         QRect(953, 0, 150, 125),
+         QRect(1105, 0, 815, 1039),
+         {203, 129},
+         17,
+         26},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen.width());
@@ -170,6 +196,7 @@ TEST(QuickSaleLayout, SelectorPagesAndButtonsAtThreeScreens)
         EXPECT_EQ(l.page, c.page);
         EXPECT_EQ(l.button, c.button);
         EXPECT_EQ(l.labelFontPoints, c.labelFontPoints);
+        EXPECT_EQ(l.selectorFontPixels, c.selectorFontPixels);
 
         const auto& selectorSlots = pageSelectorSlots();
         for (std::size_t i = 0; i < selectorSlots.size(); ++i) {
@@ -201,13 +228,18 @@ TEST(QuickSaleLayout, ButtonsFillThePageWithOnePixelGaps)
 
 TEST(QuickSaleLayout, RoundingOfSlotsAndButtons)
 {
-    struct Case { QSize screen; int slotHeight; QSize button; };
+    struct Case
+    {
+        QSize screen;
+        int slotHeight;
+        QSize button;
+    };
     const Case cases[] = {
-        {{1366, 601}, 72, {144, 69}},  // slot R(71.5) = 72
-        {{1366, 610}, 72, {144, 70}},  // slot R(72.5) = 72
-        {{1372, 768}, 90, {144, 90}},  // page 582 wide: R(144.5) = 144
-        {{1362, 768}, 90, {144, 90}},  // page 578 wide: R(143.5) = 144, the last column clipped by 1 pixel
-        {{1360, 768}, 90, {143, 90}},  // page 577 wide: R(143.25) = 143, 2 pixels free
+        {{1366, 601}, 72, {144, 69}},    // slot R(71.5) = 72
+        {{1366, 610}, 72, {144, 70}},    // slot R(72.5) = 72
+        {{1372, 768}, 90, {144, 90}},    // page 582 wide: R(144.5) = 144
+        {{1362, 768}, 90, {144, 90}},    // page 578 wide: R(143.5) = 144, the last column clipped by 1 pixel
+        {{1360, 768}, 90, {143, 90}},    // page 577 wide: R(143.25) = 143, 2 pixels free
         {{1366, 1077}, 124, {144, 128}}, // page 1036 high: R(128.5) = 128
     };
     for (const Case& c : cases) {
@@ -222,10 +254,14 @@ TEST(QuickSaleLayout, RoundingOfSlotsAndButtons)
 
 TEST(QuickSaleLayout, LabelFontSizeFollowsTheScreenWidth)
 {
-    struct Case { int width; int points; };
+    struct Case
+    {
+        int width;
+        int points;
+    };
     const Case cases[] = {
-        {800, 7},   {1024, 9},  {1280, 12}, {1366, 12}, {1440, 13}, {1600, 14}, {1920, 17}, {2560, 23},
-        {3840, 35}, {500, 4},   {1500, 14}, {2500, 22}, {3500, 32},
+        {800, 7},   {1024, 9},  {1280, 12}, {1366, 12}, {1440, 13}, {1600, 14}, {1920, 17},
+        {2560, 23}, {3840, 35}, {500, 4},   {1500, 14}, {2500, 22}, {3500, 32},
     };
     for (const Case& c : cases)
         EXPECT_EQ(quickSaleLabelFontPoints(c.width), c.points) << c.width;

@@ -25,7 +25,8 @@ const char* const code128Patterns[] = {
     "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
     "113141", "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
 
-// The modules of a placed barcode, read back from its bars: '1' for a bar, '0' for a space.
+// The modules of a placed barcode, read back from its bars: '1' for a bar, '0' for a space; the quiet zones
+// on either side are left out, and must be ten modules at least.
 QString modulePattern(const PlacedObject& barcode)
 {
     QString modules(qsizetype(std::lround(barcode.barcode.width)), QLatin1Char('0'));
@@ -33,7 +34,11 @@ QString modulePattern(const PlacedObject& barcode)
         for (qsizetype m = std::lround(bar.x); m < std::lround(bar.x + bar.width); ++m)
             modules[m] = QLatin1Char('1');
     }
-    return modules;
+    const qsizetype first = modules.indexOf(QLatin1Char('1'));
+    const qsizetype last = modules.lastIndexOf(QLatin1Char('1'));
+    if (first < 10 || modules.size() - 1 - last < 10)
+        return {};
+    return modules.mid(first, last - first + 1);
 }
 
 QString runLengths(const QString& modules)
@@ -100,7 +105,8 @@ QVariantMap product(const QString& name, const QString& barcode, const char* pri
 {
     return {{QStringLiteral("UrunAdi"), name},
             {QStringLiteral("SeriNumarasi"), barcode},
-            {QStringLiteral("BirimSatisFiyati"), QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(price)))}};
+            {QStringLiteral("BirimSatisFiyati"),
+             QVariant::fromValue(Currency::fromDecimalText(QString::fromLatin1(price)))}};
 }
 
 const PlacedObject* barcodeOf(const ReportPage& page)
@@ -126,12 +132,14 @@ TEST(BarcodeLabel, Code128SymbolEncodesTheBarcodeAtItsPlace)
     const PlacedObject* barcode = barcodeOf(page);
     ASSERT_NE(barcode, nullptr);
     EXPECT_EQ(decodeCode128(modulePattern(*barcode)), QStringLiteral("72000001"));
-    // Margin 3.3 mm, the band 5 mm under the top of the printable area, the barcode 8 mm and 12 mm into it.
-    EXPECT_NEAR(barcode->rect.left(), 3.3 + 8, 1e-9);
+    // Margin 3.3 mm, the band 5 mm under the top of the printable area, the barcode 12 mm into it, centred in
+    // the 30 mm left of the price that start 1 mm in.
+    // Eight digits in code set C: 79 modules and two quiet zones of 10, one pixel at 96 per inch each.
+    const double width = 99 * 25.4 / 96;
+    EXPECT_NEAR(barcode->rect.width(), width, 1e-9);
+    EXPECT_NEAR(barcode->rect.left(), 3.3 + 1 + (30 - width) / 2, 1e-9);
     EXPECT_NEAR(barcode->rect.top(), 3.3 + 5 + 12, 1e-9);
     EXPECT_NEAR(barcode->rect.height(), 14.9, 1e-9);
-    // Eight digits in code set C: 79 modules of one pixel at 96 per inch, about 21 mm.
-    EXPECT_NEAR(barcode->rect.width(), 79 * 25.4 / 96, 1e-9);
 
     const PlacedObject* price = page.findText(QStringLiteral("12,50"));
     ASSERT_NE(price, nullptr);
@@ -183,8 +191,11 @@ TEST(BarcodeLabel, Ean13CarriesItsCheckDigitAndTurnsWithItsObject)
     for (const BarcodeSymbol::Caption& part : placed->barcode.captions)
         caption += part.text;
     EXPECT_EQ(caption, QStringLiteral("5901234123457"));
-    // Turned by 90 degrees, the symbol runs along the object's height.
-    EXPECT_NEAR(placed->rect.height(), placed->barcode.width * barcode.moduleWidth, 1e-9);
+    // Turned by 90 degrees, the symbol runs along the object's height: 113 modules with its quiet zones, at
+    // 1.3 pixels too long for the 15 mm, so its modules narrow to fill them.
+    EXPECT_EQ(placed->barcode.width, 113);
+    EXPECT_NEAR(placed->rect.height(), 15, 1e-9);
+    EXPECT_NEAR(placed->object.moduleWidth, 15.0 / 113, 1e-9);
     EXPECT_NEAR(placed->rect.width(), 20, 1e-9);
 }
 

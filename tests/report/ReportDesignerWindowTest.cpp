@@ -157,7 +157,7 @@ TEST_F(ReportDesignerWindowTest, PropertyBoxesEditTheSelectedObject)
     ASSERT_EQ(designer->design().selection(), barcode);
     auto* type = part<QComboBox>(designer, "barkodTuruKutusu");
     EXPECT_TRUE(type->isEnabled());
-    EXPECT_EQ(type->currentText(), QStringLiteral("Code 128"));
+    EXPECT_EQ(type->currentText(), QStringLiteral("Otomatik (EAN-13 / Code 128)"));
     type->setCurrentIndex(type->findText(QStringLiteral("EAN-13")));
     EXPECT_EQ(designer->design().object(barcode)->barcodeType, BarcodeType::Ean13);
 }

@@ -32,10 +32,7 @@ protected:
         m_window = TFormARATOPLAM::open(*m_sale, &m_screen);
         return m_window;
     }
-    QString text(const char* box) const
-    {
-        return m_window->findChild<QLineEdit*>(QString::fromLatin1(box))->text();
-    }
+    QString text(const char* box) const { return m_window->findChild<QLineEdit*>(QString::fromLatin1(box))->text(); }
     void click(const char* label)
     {
         QLabel* key = m_window->findChild<QLabel*>(QString::fromLatin1(label));
@@ -60,6 +57,14 @@ TEST_F(AraToplamTest, WorkedExamplePercentDiscountAndCash)
     EXPECT_EQ(text("sEdit4"), QStringLiteral("100,00"));
     EXPECT_EQ(text("sEdit2"), QStringLiteral("100,00"));
     EXPECT_EQ(text("sEdit3"), QStringLiteral("0,00"));
+    // The amounts the cashier only reads are shown as clearly as the ones typed: not greyed, not typed into.
+    for (const char* shown : {"sEdit6", "sEdit4", "sEdit3"}) {
+        auto* box = m_window->findChild<QLineEdit*>(QString::fromLatin1(shown));
+        ASSERT_TRUE(box) << shown;
+        EXPECT_TRUE(box->isEnabled()) << shown;
+        EXPECT_TRUE(box->isReadOnly()) << shown;
+        EXPECT_EQ(box->focusPolicy(), Qt::NoFocus) << shown;
+    }
 
     for (int i = 0; i < 10; ++i)
         click("Label18");
@@ -155,7 +160,7 @@ TEST_F(AraToplamTest, KeyFilter)
         char key;
         bool accepted;
     };
-    const Case cases[] = {{"", ',', false}, {"", '5', true}, {"12", ',', true}, {"1,2", ',', false},
+    const Case cases[] = {{"", ',', false},   {"", '5', true},   {"12", ',', true}, {"1,2", ',', false},
                           {"1,2", '3', true}, {"1", 'a', false}, {"1", '.', false}, {"1", '\b', true}};
     for (const Case& c : cases)
         EXPECT_EQ(TFormARATOPLAM::acceptsKey(QString::fromLatin1(c.box), QLatin1Char(c.key)), c.accepted)

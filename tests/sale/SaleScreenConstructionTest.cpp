@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -28,6 +30,35 @@ namespace {
 QRect inWindow(const QWidget* widget, const QWidget* window)
 {
     return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// Height in pixels of the rows of a picture that hold text: pixels far from the picture's commonest colour.
+int inkHeight(const QImage& picture)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        background = it.value() > counts.value(background) ? it.key() : background;
+    const auto far = [&](QRgb c) {
+        return std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background)) +
+                   std::abs(qBlue(c) - qBlue(background)) >
+               90;
+    };
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (far(picture.pixel(x, y))) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
 }
 
 } // namespace
@@ -55,7 +86,12 @@ TEST_F(SaleScreenTest, FixedControlsAndCartColumnsStandWhereTheLayoutPutsThem)
             EXPECT_EQ(grid->columnWidth(column), layout.cartColumns[column].width);
             EXPECT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(), layout.cartColumns[column].title);
         }
-        EXPECT_EQ(grid->horizontalHeader()->font().pixelSize(), fontPointsToPixels(layout.cartTitleFontPoints));
+        // The titles take the scaled size, or one a little smaller where "Miktar" is wider than its column.
+        const int titlePixels = grid->horizontalHeader()->font().pixelSize();
+        EXPECT_LE(titlePixels, fontPointsToPixels(layout.cartTitleFontPoints));
+        EXPECT_GE(titlePixels, fontPointsToPixels(layout.cartTitleFontPoints) - 1);
+        const QFontMetricsF titles(grid->horizontalHeader()->font());
+        EXPECT_LE(titles.horizontalAdvance(QStringLiteral("Miktar")), grid->columnWidth(2));
         EXPECT_EQ(grid->font().pixelSize(), fontPointsToPixels(layout.cartCellFontPoints));
     }
     // The values the shop checks on its 1366 × 768 till.
@@ -66,6 +102,29 @@ TEST_F(SaleScreenTest, FixedControlsAndCartColumnsStandWhereTheLayoutPutsThem)
     EXPECT_EQ(child("seriNumarasi")->y(), 62);
     EXPECT_EQ(child("DBGrid1")->geometry(), QRect(child("DBGrid1")->x(), 217, child("DBGrid1")->width(), 355));
     EXPECT_EQ(child("sil")->y(), 575);
+}
+
+TEST_F(SaleScreenTest, ColumnTitlesAndTheBarcodeAreDrawnInTheirScaledFonts)
+{
+    // A style sheet on a widget can draw its text in another font than the one the window scaled; what
+    // counts is the height of the capitals and digits on the screen.
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(screen.width());
+        TFormUrunSatis& window = show(screen);
+        auto* barcode = child<QLineEdit>("seriNumarasi");
+        barcode->setText(QStringLiteral("8690000000012"));
+        auto* header = child<QTableView>("DBGrid1")->horizontalHeader();
+        const QImage titles =
+            header->grab(QRect(0, 0, header->sectionSize(0), header->height()).adjusted(2, 2, -2, -2)).toImage();
+        const QImage digits = barcode->grab(barcode->rect().adjusted(4, 3, -4, -3)).toImage();
+        for (const auto& [picture, font] : {std::pair{titles, header->font()}, std::pair{digits, barcode->font()}}) {
+            // Capitals and digits stand about 0.72 of the font's pixel size high.
+            const double capital = 0.72 * font.pixelSize();
+            EXPECT_NEAR(inkHeight(picture), capital, 0.15 * capital + 1);
+        }
+        EXPECT_GE(barcode->font().pixelSize(), saleScaled(16, screen.width()) - 1);
+        window.hide();
+    }
 }
 
 TEST_F(SaleScreenTest, QuickSaleGridGeometryAndCaptionFonts)

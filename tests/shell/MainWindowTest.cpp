@@ -2,6 +2,7 @@
 
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/ProgramIcon.h"
 #include "shell/HomeTileButton.h"
 #include "shell/Mdiunit.h"
 #include "shell/PlaceholderWindow.h"
@@ -181,6 +182,9 @@ TEST_F(MainWindowTest, BackOfficeTilesOpenInsideAndBringTheTilesBackWhenClosed)
     ASSERT_NE(child, nullptr);
     EXPECT_TRUE(child->isVisible());
     EXPECT_TRUE(child->parentWidget()->isMaximized());
+    // The frame around it shows the program's icon, not the toolkit's.
+    EXPECT_EQ(child->parentWidget()->windowIcon().pixmap(16).toImage(), programIcon().pixmap(16).toImage());
+    EXPECT_NE(programIcon().pixmap(16).toImage(), QIcon().pixmap(16).toImage());
     EXPECT_TRUE(part<QLabel>(child, QStringLiteral("mesajLabel"))->text() ==
                 QStringLiteral("Bu pencere hazırlanıyor."));
     EXPECT_TRUE(window->isEnabled());

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "data/ProductStore.h"
+
+#include <QList>
+
+class QWidget;
+
+namespace karven {
+
+// The product browser's "Ürünler Excel Dışa Aktar" (its BitBtnExcelClick): the products its list shows, in
+// the list's order, as a new workbook opened with the spreadsheet program. An empty list only says
+// "Lütfen Önce Ürün Ekleyiniz."; a workbook that cannot be written or opened is reported.
+void runProductExport(const QList<Product>& listed, QWidget* parent);
+
+} // namespace karven

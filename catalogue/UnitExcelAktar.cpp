@@ -1,0 +1,312 @@
+#include "catalogue/UnitExcelAktar.h"
+
+#include "catalogue/CatalogueWidgets.h"
+#include "catalogue/logic/SheetModel.h"
+#include "platform/ColourText.h"
+#include "platform/Prompt.h"
+#include "platform/Rounding.h"
+#include "platform/ScreenMetrics.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/WindowShape.h"
+#include "report/BuiltinReports.h"
+#include "report/ui/PrinterSink.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace karven {
+
+namespace {
+
+const QString Title = QStringLiteral("EXCELDEN İÇERİ AKTAR");
+const QString EmptyBox = QStringLiteral("BOŞ");
+
+QColor named(const char* colour)
+{
+    return toQColor(readColourText(QString::fromLatin1(colour)).value_or(0));
+}
+
+QFont arial(int pixelSize, bool bold = false)
+{
+    return pixelFont(QStringLiteral("Arial"), pixelSize, bold);
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& text, const QRect& rect)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(rect);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, const QRect& rect)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    box->setGeometry(rect);
+    return box;
+}
+
+QComboBox* textBox(QWidget* parent, const QString& name, const QRect& rect)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setGeometry(rect);
+    box->setEditable(true);
+    box->setEditText(EmptyBox);
+    return box;
+}
+
+} // namespace
+
+TFormExcelAktar::TFormExcelAktar(const QSqlDatabase& db, QWidget* opener)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      m_import(db)
+{
+    setObjectName(QStringLiteral("FormExcelAktar"));
+    setWindowTitle(Title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(959, 543);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, named("clGradientInactiveCaption"));
+    setPalette(palette);
+    setFont(arial(16));
+
+    Label1 = catalogueLabel(this, QStringLiteral("Label1"), QStringLiteral("Excel'i Seç "), QRect(12, 18, 96, 22),
+                            arial(16, true));
+    BitBtn18 = button(this, QStringLiteral("BitBtn18"), QStringLiteral("(*.xlsx)"), QRect(110, 8, 110, 42));
+    BitBtn14 = button(this, QStringLiteral("BitBtn14"), QStringLiteral("(*.xls)"), QRect(226, 8, 110, 42));
+    BitBtn15 = button(this, QStringLiteral("BitBtn15"), QStringLiteral("Kullanım Talimatları"), QRect(342, 8, 210, 42));
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setGeometry(8, 58, 737, 408);
+    m_model = new SheetModel(this);
+    DBGrid1->setModel(m_model);
+    setUpGrid();
+
+    Label29 = catalogueLabel(this, QStringLiteral("Label29"), QStringLiteral("Toplam Ürün Sayısı :"),
+                             QRect(8, 472, 320, 24), arial(16, true));
+    Label2 =
+        catalogueLabel(this, QStringLiteral("Label2"), QStringLiteral("NOT: Kullanım talimatını mutlaka okuyunuz."),
+                       QRect(8, 504, 326, 24), arial(14));
+    QPalette red = Label2->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Label2->setPalette(red);
+    BitBtn23 = button(this, QStringLiteral("BitBtn23"), QStringLiteral("Tüm Ürünlerin \r\nBarkodlarını BAS"),
+                      QRect(340, 472, 200, 62));
+    BitBtn24 = button(this, QStringLiteral("BitBtn24"), QStringLiteral("Güncellenecek Ürünlerin \r\nBarkodlarını BAS"),
+                      QRect(545, 472, 200, 62));
+    BitBtn23->hide();
+    BitBtn24->hide();
+
+    BitBtn16 = button(this, QStringLiteral("BitBtn16"), QStringLiteral("Excel'i Veritabanına\r\nYükle / Güncelle"),
+                      QRect(755, 58, 196, 66));
+    BitBtn16->setFont(arial(16, true));
+    Label3 = catalogueLabel(this, QStringLiteral("Label3"),
+                            QStringLiteral("Yükleme / Güncelleme\r\nSonrası \r\nBarkod Basma"),
+                            QRect(755, 132, 196, 66), arial(15, true));
+    Label3->setAlignment(Qt::AlignCenter);
+    TumBARKOD = checkBox(this, QStringLiteral("TumBARKOD"), QStringLiteral("Tümü"), QRect(767, 202, 180, 24));
+    GuncelBARKOD =
+        checkBox(this, QStringLiteral("GuncelBARKOD"), QStringLiteral("Güncellenecekler"), QRect(767, 230, 180, 24));
+    Label4 = catalogueLabel(this, QStringLiteral("Label4"), QStringLiteral("Barkod Yazıcı"), QRect(755, 262, 196, 20),
+                            arial(15));
+    ComboBox18 = textBox(this, QStringLiteral("ComboBox18"), QRect(755, 283, 196, 30));
+    Label5 = catalogueLabel(this, QStringLiteral("Label5"), QStringLiteral("Barkod Tasarım"), QRect(755, 320, 196, 20),
+                            arial(15));
+    ComboBox17 = textBox(this, QStringLiteral("ComboBox17"), QRect(755, 341, 196, 30));
+    Label6 = catalogueLabel(this, QStringLiteral("Label6"),
+                            QStringLiteral("NOT : \r\nBarkod basım durumuna \r\ngöre işlem uzayabilir"),
+                            QRect(755, 380, 196, 66), arial(14));
+    Label6->setAlignment(Qt::AlignCenter);
+    BitBtn21 = button(this, QStringLiteral("BitBtn21"), QStringLiteral("KAPAT"), QRect(755, 472, 196, 62));
+    BitBtn21->setFont(arial(18, true));
+
+    connectGuarded(BitBtn18, &QPushButton::clicked, this, [this] { BitBtn18Click(); });
+    connectGuarded(BitBtn14, &QPushButton::clicked, this, [this] { BitBtn14Click(); });
+    connectGuarded(BitBtn15, &QPushButton::clicked, this, [this] { BitBtn15Click(); });
+    connectGuarded(BitBtn16, &QPushButton::clicked, this, [this] { BitBtn16Click(); });
+    connectGuarded(BitBtn23, &QPushButton::clicked, this, [this] { BitBtn23Click(); });
+    connectGuarded(BitBtn24, &QPushButton::clicked, this, [this] { BitBtn24Click(); });
+    connectGuarded(BitBtn21, &QPushButton::clicked, this, [this] { kapatClick(); });
+    connectGuarded(TumBARKOD, &QCheckBox::clicked, this, [this] { TumBARKODClick(); });
+    connectGuarded(GuncelBARKOD, &QCheckBox::clicked, this, [this] { GuncelBARKODClick(); });
+
+    FormCreate(opener);
+}
+
+void TFormExcelAktar::FormCreate(QWidget* opener)
+{
+    if (opener)
+        OpenerLock::lock(opener, this);
+    const QSize screen = ScreenMetrics::primaryScreenSize();
+    if (!screen.isEmpty())
+        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+}
+
+void TFormExcelAktar::setUpGrid()
+{
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setItemDelegate(new PickerRowDelegate(DBGrid1));
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; color: %2; }")
+            .arg(toQColor(0xFFA851).name(), named("clGradientInactiveCaption").name()));
+}
+
+void TFormExcelAktar::BitBtn18Click()
+{
+    loadWorkbook(QStringLiteral("Excel (*.xlsx *.xls)"));
+}
+
+void TFormExcelAktar::BitBtn14Click()
+{
+    loadWorkbook(QStringLiteral("Excel (*.xls)"));
+}
+
+void TFormExcelAktar::loadWorkbook(const QString& filter)
+{
+    if (m_import.isLoaded()) {
+        prompt().information(importText::busy, Title, this);
+        return;
+    }
+    barkodbasilacak = prompt().question(QStringLiteral(" HIZLI BARKOD BASIM"),
+                                        QStringLiteral("\r      Barkod Basacak misiniz?      "), this);
+    const QString path = prompt().openFileName(QStringLiteral("Excel Dosyası Seç"), QString(), filter, this);
+    if (path.isEmpty())
+        return;
+
+    const ExcelImport::Load load = m_import.load(path, barkodbasilacak);
+    if (!load.loaded) {
+        m_model->clear();
+        if (load.unreadable)
+            prompt().error(load.message, Title, this);
+        else
+            prompt().information(load.message, Title, this);
+        return;
+    }
+    m_model->setSheet(m_import.sheet());
+    Label29->setText(QStringLiteral("Toplam Ürün Sayısı :") + QString::number(m_import.dataRowCount()));
+    const int width = roundHalfEven(DBGrid1->width() / 6.0 - 5);
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        DBGrid1->setColumnWidth(column, width);
+    if (barkodbasilacak)
+        GuncelBARKOD->setVisible(m_import.updatesFound());
+}
+
+void TFormExcelAktar::BitBtn15Click()
+{
+    prompt().information(importText::instructions(), Title, this);
+}
+
+LabelChoice TFormExcelAktar::choice() const
+{
+    return labelChoice(TumBARKOD->isChecked(), GuncelBARKOD->isChecked());
+}
+
+void TFormExcelAktar::setUpLabels()
+{
+    const QString problem = m_import.setUpLabels(ComboBox17->currentText(), ComboBox18->currentText());
+    if (!problem.isEmpty())
+        prompt().warning(problem, Title, this);
+}
+
+void TFormExcelAktar::printLabels(LabelChoice choice)
+{
+    const ReportData data = m_import.labelData(choice);
+    if (data.dataSet(reportNames::importLabels)->rows.isEmpty())
+        return;
+    QString error;
+    if (!printReport(m_import.labelLayout(), data, m_import.labelPrinter(), &error))
+        prompt().error(error, Title, this);
+}
+
+void TFormExcelAktar::BitBtn16Click()
+{
+    if (!m_import.isLoaded() || m_import.dataRowCount() == 0) {
+        prompt().information(importText::noData, Title, this);
+        return;
+    }
+    setUpLabels();
+    const LabelChoice chosen = choice();
+    if (barkodbasilacak && chosen == LabelChoice::None) {
+        prompt().information(importText::chooseLabels, Title, this);
+        return;
+    }
+    const ImportOutcome outcome = m_import.write();
+    if (!outcome.committed) {
+        prompt().error(outcome.error, Title, this);
+        return;
+    }
+    const QList<QVariantMap> labels = m_import.labelRows(chosen);
+    prompt().information(ExcelImport::completionMessage(chosen, outcome, !labels.isEmpty()), Title, this);
+    if (!m_import.staged().isEmpty()) {
+        printLabels(chosen);
+        BitBtn23->show();
+        BitBtn24->show();
+    }
+    if (!outcome.refused.isEmpty()) {
+        QString error;
+        if (!m_import.showRefused(&error))
+            prompt().error(error, Title, this);
+    }
+}
+
+void TFormExcelAktar::BitBtn23Click()
+{
+    printButton(LabelChoice::All);
+}
+
+void TFormExcelAktar::BitBtn24Click()
+{
+    printButton(LabelChoice::Updates);
+}
+
+void TFormExcelAktar::printButton(LabelChoice printed)
+{
+    setUpLabels();
+    const LabelChoice chosen = choice();
+    if (barkodbasilacak && chosen == LabelChoice::None) {
+        prompt().information(importText::chooseLabels, Title, this);
+        return;
+    }
+    // Each button prints only when its own box is the one ticked.
+    if (!m_import.staged().isEmpty() && chosen == printed)
+        printLabels(printed);
+}
+
+void TFormExcelAktar::TumBARKODClick()
+{
+    if (TumBARKOD->isChecked())
+        GuncelBARKOD->setChecked(false);
+}
+
+void TFormExcelAktar::GuncelBARKODClick()
+{
+    if (GuncelBARKOD->isChecked())
+        TumBARKOD->setChecked(false);
+}
+
+void TFormExcelAktar::kapatClick()
+{
+    close();
+}
+
+void TFormExcelAktar::closeEvent(QCloseEvent* event)
+{
+    m_import.unload();
+    emit closed();
+    event->accept();
+}
+
+} // namespace karven

@@ -1,0 +1,186 @@
+#include "catalogue/logic/BulkPriceChange.h"
+
+#include "data/Database.h"
+#include "data/PriceChangeStore.h"
+#include "data/ProductStore.h"
+#include "platform/Formats.h"
+#include "platform/SettingsStore.h"
+
+#include <QHash>
+
+namespace karven {
+
+namespace {
+
+const QString ScopeValue = QStringLiteral("SystemStartOptions2");
+const QString RateValue = QStringLiteral("SystemStartOptions3");
+
+// 999.999.999,99, the largest price the shop works with.
+constexpr qint64 MaxPriceRaw = 9'999'999'999'900;
+// Percent in ten-thousandths of a percent: price × (100 + rate) / 100 is price × (Hundred + rate.raw) / Hundred.
+constexpr qint64 Hundred = 100 * Currency::Scale;
+
+// Names listed in the undo's message before "… ve N ürün daha".
+constexpr int NamesShown = 10;
+
+} // namespace
+
+QString priceChangeQuestion(const QString& scope, const QString& rateText)
+{
+    return QStringLiteral("Kategori : %1,   Zam Oranı : %%2").arg(scope, rateText);
+}
+
+std::optional<Currency> parsePriceRate(const QString& text, QString* message)
+{
+    const std::optional<Currency> rate = parseAmount(text);
+    if (!rate) {
+        *message = QStringLiteral("Lütfen geçerli bir zam oranı giriniz. Örneğin 10, -5 ya da 2,5");
+        return std::nullopt;
+    }
+    if (*rate <= Currency::fromUnits(-100)) {
+        *message = QStringLiteral("Zam oranı -100 ya da daha küçük olamaz: fiyatlar sıfır ya da eksi olur ve "
+                                  "değişiklik geri alınamaz.");
+        return std::nullopt;
+    }
+    return rate;
+}
+
+std::optional<Currency> raisedPrice(Currency price, Currency rate)
+{
+    const qint64 factor = Hundred + rate.raw();
+    // A rough bound first: what passes it stays far inside what a Currency holds when multiplied.
+    const qint64 magnitude = price.raw() < 0 ? -price.raw() : price.raw();
+    if (magnitude / Hundred > MaxPriceRaw / factor + 1)
+        return std::nullopt;
+    const Currency raised = price.scaledBy(factor, Hundred);
+    if (raised.raw() > MaxPriceRaw || raised.raw() < -MaxPriceRaw)
+        return std::nullopt;
+    return raised;
+}
+
+PriceChangeRecord PriceChangeRecord::read()
+{
+    const SettingsStore settings(SettingsStore::Application::System);
+    return {settings.value(ScopeValue), settings.value(RateValue)};
+}
+
+bool PriceChangeRecord::write(QString* error) const
+{
+    SettingsStore settings(SettingsStore::Application::System);
+    settings.setValue(ScopeValue, scope);
+    settings.setValue(RateValue, rate);
+    if (settings.value(ScopeValue) == scope && settings.value(RateValue) == rate)
+        return true;
+    *error = QStringLiteral("Son fiyat değişikliğinin kaydı ayarlara yazılamadı:\n%1").arg(settings.filePath());
+    return false;
+}
+
+BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kategoriNo, Currency rate,
+                                                 const QString& scope, const QString& rateText,
+                                                 const Progress& progress)
+{
+    Outcome outcome;
+    if (rate <= Currency::fromUnits(-100)) {
+        outcome.error = QStringLiteral("Zam oranı -100 ya da daha küçük olamaz.");
+        return outcome;
+    }
+    outcome.done = Database::transaction(
+        m_db,
+        [&](QString* error) {
+            ProductStore products(m_db);
+            PriceChangeStore record(m_db);
+            const QList<ProductPrices> selected = products.salePrices(kategoriNo, error);
+            if (!error->isEmpty() || !record.clear(error))
+                return false;
+            const int total = int(selected.size());
+            int done = 0;
+            for (const ProductPrices& p : selected) {
+                const std::optional<Currency> first = raisedPrice(p.BirimSatisFiyati, rate);
+                const std::optional<Currency> second = raisedPrice(p.BirimSatisFiyati2, rate);
+                if (!first || !second) {
+                    *error = QStringLiteral("\"%1\" ürününün yeni fiyatı 999.999.999,99'dan büyük olurdu. Hiçbir "
+                                            "fiyat değiştirilmedi.")
+                                 .arg(p.UrunAdi);
+                    return false;
+                }
+                if (!products.setSalePrices(p.UrunNo, *first, *second, error) ||
+                    !record.add({p.UrunNo, p.BirimSatisFiyati, p.BirimSatisFiyati2, *first, *second}, error)) {
+                    return false;
+                }
+                ++outcome.changed;
+                if (progress)
+                    progress(++done, total);
+            }
+            return true;
+        },
+        &outcome.error);
+    if (!outcome.done) {
+        outcome.changed = 0;
+        return outcome;
+    }
+    // The prices and what they replaced are in the database; the settings only carry the question. A failed
+    // settings write leaves done true with the error to show beside the success.
+    PriceChangeRecord{scope, rateText}.write(&outcome.error);
+    return outcome;
+}
+
+BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress)
+{
+    Outcome outcome;
+    outcome.done = Database::transaction(
+        m_db,
+        [&](QString* error) {
+            ProductStore products(m_db);
+            PriceChangeStore record(m_db);
+            const QList<PriceChangeEntry> entries = record.entries(error);
+            if (!error->isEmpty())
+                return false;
+            QHash<qint64, ProductPrices> current;
+            for (const ProductPrices& p : products.salePrices(std::nullopt, error))
+                current.insert(p.UrunNo, p);
+            if (!error->isEmpty())
+                return false;
+            const int total = int(entries.size());
+            int done = 0;
+            for (const PriceChangeEntry& e : entries) {
+                const auto now = current.constFind(e.UrunNo);
+                if (now != current.constEnd()) {
+                    if (now->BirimSatisFiyati == e.YeniBirimSatisFiyati &&
+                        now->BirimSatisFiyati2 == e.YeniBirimSatisFiyati2) {
+                        if (!products.setSalePrices(e.UrunNo, e.EskiBirimSatisFiyati, e.EskiBirimSatisFiyati2, error))
+                            return false;
+                        ++outcome.changed;
+                    } else {
+                        outcome.keptByHand << now->UrunAdi;
+                    }
+                }
+                if (progress)
+                    progress(++done, total);
+            }
+            return record.clear(error);
+        },
+        &outcome.error);
+    if (!outcome.done) {
+        outcome.changed = 0;
+        outcome.keptByHand.clear();
+        return outcome;
+    }
+    PriceChangeRecord{}.write(&outcome.error);
+    return outcome;
+}
+
+QString BulkPriceChange::undoneMessage(const Outcome& outcome)
+{
+    QString text = priceChangeText::undone;
+    if (outcome.keptByHand.isEmpty())
+        return text;
+    text += QStringLiteral("\r\nFiyatı değişiklikten sonra ayrıca değiştirilmiş %1 ürün olduğu gibi bırakıldı:")
+                .arg(outcome.keptByHand.size());
+    for (qsizetype i = 0; i < outcome.keptByHand.size() && i < NamesShown; ++i)
+        text += QStringLiteral("\r\n") + outcome.keptByHand.at(i);
+    if (outcome.keptByHand.size() > NamesShown)
+        text += QStringLiteral("\r\n... ve %1 ürün daha").arg(outcome.keptByHand.size() - NamesShown);
+    return text;
+}
+
+} // namespace karven

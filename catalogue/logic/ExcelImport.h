@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/Currency.h"
+#include "report/ReportData.h"
+#include "report/ReportTemplate.h"
+#include "spreadsheet/WorkbookReader.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <optional>
+
+namespace karven {
+
+// Texts of the Excel import window that its logic decides on.
+namespace importText {
+inline const QString sheetName = QStringLiteral("Sayfa1");
+inline const QString busy = QStringLiteral("Aktif Bir işleminiz bulunmktadır.");
+inline const QString noData = QStringLiteral("Lütfen önce excel verisi ekleyiniz.");
+inline const QString chooseLabels =
+    QStringLiteral("Lütfen Hangi barkodların basılacağını seçin. Örneğin Tümü ya da Güncellenecekler.");
+inline const QString emptyName =
+    QStringLiteral("Ürün Adı Boş Ürün ya da Ürünler mevcut Lütfen Excel dosyanızı kontrol edip tekrar deneyiniz.");
+inline const QString emptyBarcode =
+    QStringLiteral("Barkodu Boş Ürün ya da Ürünler mevcut Lütfen Excel dosyanızı kontrol edip tekrar deneyiniz.");
+inline const QString emptyPurchasePrice = QStringLiteral(
+    "Ürün Alış Fiyatı Boş Ürün ya da Ürünler mevcut Lütfen Excel dosyanızı kontrol edip tekrar deneyiniz.");
+inline const QString emptySalePrice = QStringLiteral(
+    "Ürün Satış Fiyatı Boş Ürün ya da Ürünler mevcut Lütfen Excel dosyanızı kontrol edip tekrar deneyiniz.");
+inline const QString zeroBarcode = QStringLiteral(
+    "Barkodu 0 (Sıfır) a eşit, Ürün ya da Ürünler mevcut Lütfen Excel dosyanızı kontrol edip tekrar deneyiniz.");
+// The instructions of "Kullanım Talimatları".
+QString instructions();
+} // namespace importText
+
+// Which staged labels the two check boxes ask for: "Tümü" alone, "Güncellenecekler" alone, or none.
+enum class LabelChoice { None, All, Updates };
+LabelChoice labelChoice(bool tumu, bool guncellenecekler);
+
+// A label staged by the sheet check, one per barcode in sheet order: a new product, or a known one whose sale
+// price the sheet changes.
+struct StagedLabel
+{
+    QString barcode;
+    bool update = false; // "1": known product with a new price; "0": new product
+};
+
+// What one write run did. Nothing at all was written when committed is false.
+struct ImportOutcome
+{
+    struct Refused
+    {
+        int row = 0; // data row, 0 for the first row under the header
+        QString reason;
+    };
+
+    bool committed = false;
+    QString error;
+    int added = 0;
+    int updated = 0;
+    QList<Refused> refused;
+};
+
+// The Excel import: a sheet "Sayfa1" is read and checked, then written into Urunler as often as the user asks;
+// the labels of the written products and a workbook of the refused rows follow each write. Columns by position:
+// name, barcode, purchase price, sale price, stock, a text for the labels; the first row is the header.
+class ExcelImport
+{
+public:
+    explicit ExcelImport(const QSqlDatabase& db);
+
+    // Reads the workbook's "Sayfa1" and checks it. Not loaded: the message to show (a check's message, or why
+    // the file could not be read), and no sheet is loaded.
+    struct Load
+    {
+        bool loaded = false;
+        bool unreadable = false; // the file, not a row, is at fault
+        QString message;
+    };
+    Load load(const QString& path, bool labelsWanted);
+    // Checks a sheet already read. Every row goes through the five checks; with labels wanted, new products
+    // and known ones whose sale price changes are staged for labels. The first failing row refuses the sheet.
+    QString check(const Sheet& sheet, bool labelsWanted);
+    void unload();
+
+    bool isLoaded() const { return m_loaded; }
+    const Sheet& sheet() const { return m_sheet; }
+    int dataRowCount() const { return m_loaded ? std::max(0, int(m_sheet.rows.size()) - 1) : 0; }
+    bool labelsWanted() const { return m_labelsWanted; }
+    // A row of the sheet names a product that already exists ("Güncellenecekler" is offered).
+    bool updatesFound() const { return m_updatesFound; }
+    const QList<StagedLabel>& staged() const { return m_staged; }
+
+    // Writes every data row in one transaction, a savepoint per row: a new barcode adds a product, a known
+    // one changes its name, prices and (when given) stock. A row that cannot be written is refused with its
+    // reason and the others go on.
+    ImportOutcome write();
+    const ImportOutcome& lastWrite() const { return m_lastWrite; }
+
+    // The staged labels of products the last write wrote, with their values as written, for the choice;
+    // the rows of data set "frxDBDatasetTABLE1" ("Alan1" name … "Alan6" label text, "Alan10" "0"/"1").
+    QList<QVariantMap> labelRows(LabelChoice choice) const;
+
+    // The refused rows of the last write in the import layout, so they can be mended and imported again:
+    // a header, then name, barcode, purchase price, sale price, stock as the sheet had them, and the reason.
+    QList<SheetRow> refusedSheet() const;
+    // The refused rows as a new workbook opened with the spreadsheet program; false with a Turkish error.
+    bool showRefused(QString* error) const;
+
+    // The message after a write: the Part's sentence for the choice, never claiming success for refused
+    // rows, and how many products were added, updated and refused.
+    static QString completionMessage(LabelChoice choice, const ImportOutcome& outcome, bool labelsPrinted);
+
+    // The label layout and printer: the built-in label on the default printer, until the settings value
+    // "BarkodTasarim" (LANTIKA) lets the two boxes of the window name a template file and a printer.
+    // Empty, or the text of a template that could not be loaded (the layout in force stays).
+    QString setUpLabels(const QString& templateBox, const QString& printerBox);
+    const ReportTemplate& labelLayout() const { return m_labelLayout; }
+    const QString& labelPrinter() const { return m_labelPrinter; }
+    // labelRows() as the label report's data set; printed as one job, one label a page.
+    ReportData labelData(LabelChoice choice) const;
+
+private:
+    QSqlDatabase m_db;
+    bool m_loaded = false;
+    bool m_labelsWanted = false;
+    bool m_updatesFound = false;
+    Sheet m_sheet;
+    QList<StagedLabel> m_staged;
+    ImportOutcome m_lastWrite;
+    // Of the last write: the product each written barcode ended on, and its last written row.
+    QHash<QString, qint64> m_writtenProducts;
+    QHash<QString, int> m_lastWrittenRow;
+    ReportTemplate m_labelLayout;
+    QString m_labelPrinter;
+};
+
+} // namespace karven

@@ -1,0 +1,350 @@
+#include "platform/TextFit.h"
+
+#include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace karven {
+
+namespace {
+
+const QChar Ellipsis(0x2026);
+// Measuring in floating point leaves crumbs; a line this much wider still fits.
+constexpr double Tolerance = 0.01;
+
+bool isFigureWord(QStringView word)
+{
+    return isFigureText(word);
+}
+
+struct Line
+{
+    QString text;
+    int paragraph = 0;
+    bool figure = false; // a figure paragraph: never dropped or elided
+};
+
+struct Layout
+{
+    QList<Line> lines;
+    bool wordsFit = true;   // no figure word is wider than the area
+    bool brokeWord = false; // a word was broken between letters
+};
+
+// The greedy lines of one paragraph that is not a figure: breaks after blanks; a word wider than the area
+// breaks between letters, unless it is a figure.
+void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& metrics, double width, Layout* layout)
+{
+    const auto fitsWidth = [&](QStringView s) { return metrics.horizontalAdvance(s.toString()) <= width + Tolerance; };
+    const qsizetype n = paragraph.size();
+    qsizetype start = 0;
+    bool first = true;
+    while (start < n) {
+        if (!first) {
+            while (start < n && paragraph.at(start) == QLatin1Char(' '))
+                ++start;
+            if (start >= n)
+                break;
+        }
+        first = false;
+        // Ends of words from start on; the longest run of words that fits is the line.
+        qsizetype end = -1;
+        qsizetype i = start;
+        while (i < n && paragraph.at(i) == QLatin1Char(' '))
+            ++i;
+        while (i < n) {
+            while (i < n && paragraph.at(i) != QLatin1Char(' '))
+                ++i;
+            if (!fitsWidth(QStringView(paragraph).mid(start, i - start)))
+                break;
+            end = i;
+            while (i < n && paragraph.at(i) == QLatin1Char(' '))
+                ++i;
+        }
+        if (end > start) {
+            layout->lines.append({paragraph.mid(start, end - start), index, false});
+            start = end;
+            continue;
+        }
+        // The first word alone is too wide.
+        qsizetype wordStart = start;
+        while (wordStart < n && paragraph.at(wordStart) == QLatin1Char(' '))
+            ++wordStart;
+        qsizetype wordEnd = wordStart;
+        while (wordEnd < n && paragraph.at(wordEnd) != QLatin1Char(' '))
+            ++wordEnd;
+        const QStringView word = QStringView(paragraph).mid(wordStart, wordEnd - wordStart);
+        if (isFigureWord(word)) {
+            layout->lines.append({paragraph.mid(start, wordEnd - start), index, false});
+            layout->wordsFit = false;
+            start = wordEnd;
+            continue;
+        }
+        // Between letters: as many whole graphemes as fit, at least one.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, paragraph);
+        graphemes.setPosition(start);
+        qsizetype cut = graphemes.toNextBoundary();
+        for (qsizetype next = graphemes.toNextBoundary(); next > 0 && next <= wordEnd;
+             next = graphemes.toNextBoundary()) {
+            if (!fitsWidth(QStringView(paragraph).mid(start, next - start)))
+                break;
+            cut = next;
+        }
+        if (cut <= start)
+            cut = wordEnd;
+        layout->brokeWord = true;
+        layout->lines.append({paragraph.mid(start, cut - start), index, false});
+        start = cut;
+        first = true; // the rest of the word goes on without skipping
+    }
+}
+
+Layout layOut(const QStringList& paragraphs, const QFontMetricsF& metrics, double width, bool wrap)
+{
+    Layout layout;
+    for (int p = 0; p < paragraphs.size(); ++p) {
+        const QString& paragraph = paragraphs.at(p);
+        if (isFigureText(paragraph) || !wrap || paragraph.trimmed().isEmpty()) {
+            layout.lines.append({paragraph, p, isFigureText(paragraph)});
+            continue;
+        }
+        wrapParagraph(paragraph, p, metrics, width, &layout);
+    }
+    return layout;
+}
+
+double widthOf(const QFontMetricsF& metrics, const QString& line)
+{
+    return metrics.horizontalAdvance(line);
+}
+
+// The longest start of text that fits with "…" after it, shortened by whole letters; never ending inside a
+// figure, which goes whole or not at all.
+QString elideLine(const QString& text, const QFontMetricsF& metrics, double width)
+{
+    QString kept = text;
+    while (!kept.isEmpty() && widthOf(metrics, kept + Ellipsis) > width + Tolerance) {
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, kept);
+        graphemes.toEnd();
+        kept.truncate(std::max<qsizetype>(0, graphemes.toPreviousBoundary()));
+    }
+    if (kept.size() < text.size() && !kept.isEmpty() && text.at(kept.size()) != QLatin1Char(' ')) {
+        const qsizetype wordStart = kept.lastIndexOf(QLatin1Char(' ')) + 1;
+        qsizetype wordEnd = text.indexOf(QLatin1Char(' '), wordStart);
+        if (wordEnd < 0)
+            wordEnd = text.size();
+        if (isFigureWord(QStringView(text).mid(wordStart, wordEnd - wordStart)))
+            kept.truncate(wordStart);
+    }
+    return kept.trimmed() + Ellipsis;
+}
+
+// Shortens names until the lines fit the area: lines of names that do not fit the height are dropped from the
+// bottom and the last one kept ends with "…"; a name line wider than the area is elided.
+QStringList elide(const QList<Line>& full, const QFontMetricsF& metrics, QSizeF area, bool* elided)
+{
+    const int maxLines =
+        std::max(1, int(std::floor((area.height() - metrics.height()) / metrics.lineSpacing() + Tolerance)) + 1);
+    QList<Line> lines = full;
+    QList<bool> cut(lines.size(), false);
+    while (lines.size() > maxLines) {
+        // The last line of a name that has more than one line, else the last line of any name.
+        qsizetype drop = -1;
+        for (qsizetype i = lines.size() - 1; i > 0 && drop < 0; --i) {
+            if (!lines.at(i).figure && lines.at(i - 1).paragraph == lines.at(i).paragraph)
+                drop = i;
+        }
+        for (qsizetype i = lines.size() - 1; i >= 0 && drop < 0; --i) {
+            if (!lines.at(i).figure)
+                drop = i;
+        }
+        if (drop < 0)
+            break;
+        const int paragraph = lines.at(drop).paragraph;
+        lines.removeAt(drop);
+        cut.removeAt(drop);
+        *elided = true;
+        // The line before it, when of the same name, now ends that name.
+        if (drop > 0 && lines.at(drop - 1).paragraph == paragraph)
+            cut[drop - 1] = true;
+    }
+    QStringList result;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString text = lines.at(i).text;
+        if (lines.at(i).figure) {
+            result.append(text);
+            continue;
+        }
+        if (cut.at(i)) {
+            text = elideLine(text, metrics, area.width());
+        } else if (widthOf(metrics, text) > area.width() + Tolerance) {
+            text = elideLine(text, metrics, area.width());
+            *elided = true;
+        }
+        result.append(text);
+    }
+    return result;
+}
+
+bool figuresKept(const QStringList& figures, const QStringList& lines)
+{
+    const QString shown = lines.join(QLatin1Char('\n'));
+    qsizetype from = 0;
+    for (const QString& figure : figures) {
+        const qsizetype at = shown.indexOf(figure, from);
+        if (at < 0)
+            return false;
+        from = at + figure.size();
+    }
+    return true;
+}
+
+struct Attempt
+{
+    FittedText fitted;
+    bool whole = false;    // nothing elided
+    bool required = false; // every figure whole and inside the area
+};
+
+Attempt attempt(const QStringList& paragraphs, const QStringList& figures, const QFont& font, QSizeF area, bool wrap,
+                bool shrinkText)
+{
+    const QFontMetricsF metrics(font);
+    const Layout layout = layOut(paragraphs, metrics, area.width(), wrap);
+    Attempt a;
+    a.fitted.font = font;
+    a.fitted.lineSpacing = metrics.lineSpacing();
+    bool elided = false;
+    QStringList lines;
+    for (const Line& line : layout.lines)
+        lines.append(line.text);
+    const auto height = [&](qsizetype count) {
+        return count <= 0 ? 0.0 : metrics.height() + double(count - 1) * metrics.lineSpacing();
+    };
+    const auto inside = [&](const QStringList& shown) {
+        for (const QString& line : shown) {
+            if (widthOf(metrics, line) > area.width() + Tolerance)
+                return false;
+        }
+        return height(shown.size()) <= area.height() + Tolerance;
+    };
+    if (layout.wordsFit && inside(lines) && !(shrinkText && layout.brokeWord)) {
+        a.whole = true;
+        a.required = true;
+    } else {
+        lines = elide(layout.lines, metrics, area, &elided);
+        a.required = layout.wordsFit && inside(lines) && figuresKept(figures, lines);
+    }
+    a.fitted.lines = lines;
+    a.fitted.elided = elided;
+    double widest = 0;
+    for (const QString& line : std::as_const(lines))
+        widest = std::max(widest, widthOf(metrics, line));
+    a.fitted.size = QSizeF(widest, height(lines.size()));
+    a.fitted.fits = a.required;
+    return a;
+}
+
+QFont withPixelSize(const QFont& font, int pixels)
+{
+    QFont result = font;
+    result.setPixelSize(std::max(1, pixels));
+    return result;
+}
+
+} // namespace
+
+bool isFigureText(QStringView text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isLetter())
+            return false;
+        digit = digit || c.isDigit();
+    }
+    return digit;
+}
+
+int fontPixelSize(const QFont& font)
+{
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    return std::max(1, int(std::lround(font.pointSizeF() * 96.0 / 72.0)));
+}
+
+namespace {
+
+// Figure paragraphs, and of the other paragraphs every figure word or only the one that ends them.
+QStringList figures(const QString& text, bool everyWord)
+{
+    QStringList found;
+    QString plain = text;
+    plain.remove(QLatin1Char('\r'));
+    for (const QString& paragraph : plain.split(QLatin1Char('\n'))) {
+        if (isFigureText(paragraph)) {
+            found.append(paragraph);
+            continue;
+        }
+        const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (qsizetype i = everyWord ? 0 : words.size() - 1; i >= 0 && i < words.size(); ++i) {
+            if (isFigureWord(words.at(i)))
+                found.append(words.at(i));
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+QStringList valueFiguresIn(const QString& text)
+{
+    return figures(text, false);
+}
+
+QStringList figuresIn(const QString& text)
+{
+    return figures(text, true);
+}
+
+FittedText fitText(const QString& text, const QFont& font, QSizeF area, const TextFitRules& rules)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char('\r'));
+    const QStringList paragraphs = plain.split(QLatin1Char('\n'));
+    const QStringList figures = valueFiguresIn(plain);
+    const int designSize = fontPixelSize(font);
+    const int smallest = std::min(designSize, std::max(1, rules.minimumPixelSize));
+
+    // Good enough at a size: everything shown, or (names may be elided) every figure whole and inside.
+    const auto good = [&](const Attempt& a) { return a.whole || (a.required && !rules.shrinkText); };
+    const auto at = [&](int size) {
+        return attempt(paragraphs, figures, withPixelSize(font, size), area, rules.wrap, rules.shrinkText);
+    };
+
+    const Attempt best = at(designSize);
+    if (good(best) || designSize == smallest)
+        return best.fitted;
+    // The largest size that is good enough; a smaller size never needs more room.
+    int low = smallest;
+    int high = designSize - 1;
+    Attempt found = at(low);
+    if (!good(found)) {
+        // Nothing is good enough: at the smallest size show what is required, names elided.
+        return found.fitted;
+    }
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        Attempt a = at(middle);
+        if (good(a)) {
+            low = middle;
+            found = std::move(a);
+        } else {
+            high = middle - 1;
+        }
+    }
+    return found.fitted;
+}
+
+} // namespace karven

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFont>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+namespace karven {
+
+// A figure is text that must never lose a character: money, a quantity, a number, a barcode's digits, a
+// date or a time. It holds a digit and no letter.
+bool isFigureText(QStringView text);
+
+struct TextFitRules
+{
+    // Text that is not a figure may take further lines, broken between words (inside a word only when that
+    // word alone is wider than the area). Figures never break.
+    bool wrap = false;
+    // Text that is not a figure may shrink too before it is elided (captions, titles); otherwise only what
+    // carries a figure shrinks and names are wrapped or elided at the font's own size.
+    bool shrinkText = false;
+    // The smallest size, in pixels, that a shrink goes down to; a font already smaller is never shrunk.
+    int minimumPixelSize = 9;
+};
+
+struct FittedText
+{
+    QFont font;             // the given font, or the same font smaller
+    QStringList lines;      // as drawn, top to bottom; an elided name ends with "…"
+    double lineSpacing = 0; // from the top of one line to the top of the next, in pixels
+    QSizeF size;            // the widest line and the height of all lines, in pixels
+    bool fits = false;      // every line lies inside the area and every figure is whole
+    bool elided = false;    // a name was shortened to "…" or lost lines
+};
+
+// Fits text ("\n" separates paragraphs; "\r" is dropped) into an area of the given size in pixels, with the
+// font or the same font smaller: a paragraph that is a figure stays on one line and shrinks until it fits,
+// down to the minimum; other text wraps (when the rules allow), then is elided with "…" at a letter
+// boundary, never through a figure and never past the figure a paragraph ends with. At the minimum size whatever still
+// does not fit is returned as it is, with fits false, so the caller can make room (a band that grows) or report it.
+FittedText fitText(const QString& text, const QFont& font, QSizeF area, const TextFitRules& rules = {});
+
+// The font's size in pixels; a size given in points counts at 96 dots per inch.
+int fontPixelSize(const QFont& font);
+
+// The figures in text, in order: whole figure paragraphs and the words that are figures.
+QStringList figuresIn(const QString& text);
+// The figures that are the values of text, which must always show: whole figure paragraphs and a figure that
+// ends a paragraph ("Toplam Tutar : 1.234,50"). A figure inside a name ("Gofret 250 G") may go with the rest
+// of the name when it is elided, but is never cut.
+QStringList valueFiguresIn(const QString& text);
+
+} // namespace karven

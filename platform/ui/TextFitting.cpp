@@ -1,0 +1,303 @@
+#include "platform/ui/TextFitting.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+
+namespace karven {
+
+namespace {
+
+// A button's caption as shown: "&&" is a plain "&", a single "&" marks a mnemonic and is not drawn.
+QString shownButtonText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown.append(text.at(i));
+    }
+    return shown;
+}
+
+QString shownText(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->pixmap().isNull() ? label->text() : QString();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->displayText();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return shownButtonText(button->text());
+    return {};
+}
+
+// Lives on a widget and keeps its text fitted.
+class TextKeeper final : public QObject
+{
+public:
+    explicit TextKeeper(QWidget* widget) : QObject(widget), m_widget(widget)
+    {
+        setObjectName(QStringLiteral("karvenTextKeeper"));
+        takeDesignFont();
+        widget->installEventFilter(this);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            connect(edit, &QLineEdit::textChanged, this, [this] { refit(true); });
+        refit(true);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_widget)
+            return false;
+        switch (event->type()) {
+        case QEvent::FontChange:
+            if (!m_setting) {
+                takeDesignFont();
+                refit(true);
+            }
+            break;
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::StyleChange:
+            refit(true);
+            break;
+        case QEvent::Paint:
+            // Labels and buttons change their text without a signal; the font follows before it is drawn.
+            refit(false);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void takeDesignFont()
+    {
+        m_design = m_widget->font();
+        m_designExplicit = m_widget->testAttribute(Qt::WA_SetFont);
+    }
+
+    void refit(bool always)
+    {
+        const QString text = shownText(m_widget);
+        if (!always && text == m_text)
+            return;
+        m_text = text;
+        QFont font = m_design;
+        const QRect area = textArea(m_widget);
+        if (!text.isEmpty() && area.isValid())
+            font = fitText(text, m_design, area.size(), screenFitRules(m_widget)).font;
+        // At its own size a font the widget inherited is inherited again, so later changes still reach it.
+        const bool inherit = font == m_design && !m_designExplicit;
+        if (inherit ? !m_widget->testAttribute(Qt::WA_SetFont) : m_widget->font() == font)
+            return;
+        m_setting = true;
+        m_widget->setFont(inherit ? QFont() : font);
+        m_setting = false;
+    }
+
+    QWidget* m_widget;
+    QFont m_design;
+    bool m_designExplicit = false;
+    QString m_text;
+    bool m_setting = false;
+};
+
+} // namespace
+
+TextFitRules screenTextRules(bool wrap, bool shrinkText)
+{
+    TextFitRules rules;
+    rules.wrap = wrap;
+    rules.shrinkText = shrinkText;
+    rules.minimumPixelSize = minimumScreenPixelSize;
+    return rules;
+}
+
+TextFitRules screenFitRules(const QWidget* widget)
+{
+    // Captions of labels and buttons shrink; a box shrinks only for a figure.
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return screenTextRules(label->wordWrap(), true);
+    return screenTextRules(false, qobject_cast<const QAbstractButton*>(widget) != nullptr);
+}
+
+QRect textArea(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        const int margin = label->margin();
+        return label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        QStyleOptionFrame panel;
+        panel.initFrom(edit);
+        panel.rect = edit->contentsRect();
+        panel.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit) : 0;
+        panel.midLineWidth = 0;
+        panel.state |= QStyle::State_Sunken;
+        if (edit->isReadOnly())
+            panel.state |= QStyle::State_ReadOnly;
+        panel.features = QStyleOptionFrame::None;
+        QRect r = edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit);
+        r = r.marginsRemoved(edit->textMargins());
+        // The box keeps two pixels on either side and one more for the cursor.
+        return r.adjusted(2, 0, -3, 0);
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        QStyle::SubElement element = QStyle::SE_PushButtonContents;
+        if (const auto* push = qobject_cast<const QPushButton*>(button)) {
+            if (push->isFlat())
+                option.features |= QStyleOptionButton::Flat;
+        } else if (qobject_cast<const QCheckBox*>(button)) {
+            element = QStyle::SE_CheckBoxContents;
+        } else if (qobject_cast<const QRadioButton*>(button)) {
+            element = QStyle::SE_RadioButtonContents;
+        }
+        return button->style()->subElementRect(element, &option, button);
+    }
+    return {};
+}
+
+void keepTextFitted(QWidget* widget)
+{
+    // A widget that paints its own text fits it itself.
+    if (!widget || dynamic_cast<PaintedText*>(widget) ||
+        widget->findChild<TextKeeper*>(QStringLiteral("karvenTextKeeper"), Qt::FindDirectChildrenOnly))
+        return;
+    if (qobject_cast<QLabel*>(widget) || qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractButton*>(widget))
+        new TextKeeper(widget);
+}
+
+void keepTextsFitted(QWidget* window)
+{
+    if (!window)
+        return;
+    keepTextFitted(window);
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        // The box inside a combo box holds a name to pick, and a spin box keeps its own.
+        const QObject* parent = child->parent();
+        if (qobject_cast<QLineEdit*>(child) &&
+            (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent)))
+            continue;
+        keepTextFitted(child);
+    }
+}
+
+QRect cellTextArea(const QStyleOptionViewItem& option)
+{
+    // Two pixels from the grid lines; the style's wider text margin would cost a figure its last digits.
+    return option.rect.adjusted(2, 0, -2, 0);
+}
+
+QFont FittingItemDelegate::cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    return cell.font;
+}
+
+void FittingItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!isFigureText(option->text))
+        return;
+    const QRect area = cellTextArea(*option);
+    if (!area.isValid())
+        return;
+    option->font = fitText(option->text, option->font, area.size(), screenTextRules()).font;
+    option->fontMetrics = QFontMetrics(option->font);
+}
+
+void FittingItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell = option;
+    QStyledItemDelegate::initStyleOption(&cell, index);
+    if (!isFigureText(cell.text)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The cell as the style draws it, without its text; then the figure, never elided.
+    const QString text = cell.text;
+    cell.text.clear();
+    const QWidget* view = cell.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+    const bool selected = cell.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    painter->save();
+    painter->setPen(cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    const QRect area = cellTextArea(cell);
+    const FittedText fitted = fitText(text, cell.font, area.size(), screenTextRules());
+    Qt::Alignment alignment = cell.displayAlignment;
+    if (!(alignment & Qt::AlignVertical_Mask))
+        alignment |= Qt::AlignVCenter;
+    drawFittedText(*painter, area, fitted, alignment);
+    painter->restore();
+}
+
+void fitHeaderTitles(QHeaderView* header)
+{
+    QAbstractItemModel* model = header ? header->model() : nullptr;
+    if (!model)
+        return;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const TextFitRules rules = screenTextRules(false, true);
+    QFont font = header->font();
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        const QString title = model->headerData(section, header->orientation()).toString();
+        const QSize area(header->sectionSize(section) - 2 * margin, std::max(header->height(), 1));
+        if (!title.isEmpty() && area.width() > 0) {
+            const QFont fitted = fitText(title, font, QSizeF(area.width(), 1e6), rules).font;
+            if (fitted.pixelSize() < fontPixelSize(font))
+                font = fitted;
+        }
+    }
+    if (font != header->font())
+        header->setFont(font);
+}
+
+void drawFittedText(QPainter& painter, const QRect& area, const FittedText& text, Qt::Alignment alignment)
+{
+    const QFontMetricsF metrics(text.font);
+    double top = area.top();
+    if (alignment & Qt::AlignVCenter)
+        top += (area.height() - text.size.height()) / 2;
+    else if (alignment & Qt::AlignBottom)
+        top += area.height() - text.size.height();
+    painter.setFont(text.font);
+    for (const QString& line : text.lines) {
+        const double width = metrics.horizontalAdvance(line);
+        double left = area.left();
+        if (alignment & Qt::AlignHCenter)
+            left += (area.width() - width) / 2;
+        else if (alignment & Qt::AlignRight)
+            left += area.width() - width;
+        painter.drawText(QPointF(left, top + metrics.ascent()), line);
+        top += text.lineSpacing;
+    }
+}
+
+} // namespace karven

@@ -1,0 +1,202 @@
+#include "CatalogueFixture.h"
+#include "support/Money.h"
+
+#include "catalogue/logic/BulkPriceChange.h"
+#include "data/PriceChangeStore.h"
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+TEST(BulkPriceArithmetic, NewPricesAreExactToFourPlaces)
+{
+    const struct
+    {
+        const char* price;
+        const char* rate;
+        const char* raised;
+    } cases[] = {
+        {"9.99", "15", "11.4885"},   {"12.35", "10", "13.585"},  {"12.3456", "-99", "0.1235"},
+        {"10", "2.5", "10.25"},      {"100", "-99", "1"},        {"0", "50", "0"},
+        {"0.0001", "50", "0.0002"},  {"0.0003", "50", "0.0004"}, // halves to the even neighbour
+        {"11.4885", "0", "11.4885"}, {"-4", "10", "-4.4"},       {"999999999.99", "0", "999999999.99"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Currency> raised = raisedPrice(money(c.price), money(c.rate));
+        ASSERT_TRUE(raised) << c.price << " " << c.rate;
+        EXPECT_EQ(*raised, money(c.raised)) << c.price << " " << c.rate;
+    }
+    EXPECT_FALSE(raisedPrice(money("999999999.99"), money("1")));
+    EXPECT_FALSE(raisedPrice(money("5"), money("99999999999999")));
+}
+
+TEST(BulkPriceArithmetic, TheRateIsATurkishDecimalAboveMinusHundred)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<const char*> rate;
+    } cases[] = {
+        {"10", "10"}, {"-5", "-5"}, {"2,5", "2.5"}, {"-99,99", "-99.99"}, {"1000", "1000"}, {"", {}},
+        {"abc", {}},  {"2.5", {}},  {"-", {}},      {"-100", {}},         {"-150", {}},     {"-100,5", {}},
+    };
+    for (const auto& c : cases) {
+        QString message;
+        const std::optional<Currency> rate = parsePriceRate(QString::fromUtf8(c.text), &message);
+        EXPECT_EQ(rate.has_value(), c.rate.has_value()) << c.text;
+        if (rate && c.rate) {
+            EXPECT_EQ(*rate, money(*c.rate)) << c.text;
+        }
+        EXPECT_EQ(message.isEmpty(), c.rate.has_value()) << c.text;
+    }
+}
+
+class BulkPriceChangeTest : public CatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        // GIDA is group 2, İÇECEK group 3.
+        bread = addProduct(QStringLiteral("Ekmek"), QStringLiteral("101"), "9.99");
+        cheese = addProduct(QStringLiteral("Peynir"), QStringLiteral("102"), "12.35");
+        database.exec(QStringLiteral("UPDATE Urunler SET BirimSatisFiyati2 = 110000 WHERE SeriNumarasi = '102'"));
+        tea = addProduct(QStringLiteral("Çay"), QStringLiteral("103"), "40");
+        database.exec(QStringLiteral("UPDATE Urunler SET KategoriNo = 3 WHERE SeriNumarasi = '103'"));
+    }
+
+    std::pair<Currency, Currency> prices(const Product& p)
+    {
+        const std::optional<Product> now = products().byId(p.UrunNo);
+        EXPECT_TRUE(now);
+        return {now->BirimSatisFiyati, now->BirimSatisFiyati2};
+    }
+
+    Product bread, cheese, tea;
+};
+
+TEST_F(BulkPriceChangeTest, ChangeAndUndoOfOneGroup)
+{
+    BulkPriceChange change(db());
+    QList<std::pair<int, int>> steps;
+    const BulkPriceChange::Outcome done =
+        change.change(2, money("15"), QStringLiteral("GIDA"), QStringLiteral("15"), [&](int n, int total) {
+            steps << std::pair{n, total};
+        });
+    ASSERT_TRUE(done.done) << done.error.toStdString();
+    EXPECT_EQ(done.changed, 2);
+    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(prices(bread), std::pair(money("11.4885"), money("11.4885")));
+    EXPECT_EQ(prices(cheese), std::pair(money("14.2025"), money("12.65")));
+    EXPECT_EQ(prices(tea), std::pair(money("40"), money("40"))); // another group
+    const PriceChangeRecord record = PriceChangeRecord::read();
+    EXPECT_EQ(record.scope, QStringLiteral("GIDA"));
+    EXPECT_EQ(record.rate, QStringLiteral("15"));
+    EXPECT_EQ(PriceChangeStore(db()).entries().size(), 2);
+
+    const BulkPriceChange::Outcome undone = change.undo();
+    ASSERT_TRUE(undone.done) << undone.error.toStdString();
+    EXPECT_EQ(undone.changed, 2);
+    EXPECT_TRUE(undone.keptByHand.isEmpty());
+    EXPECT_EQ(prices(bread), std::pair(money("9.99"), money("9.99")));
+    EXPECT_EQ(prices(cheese), std::pair(money("12.35"), money("11")));
+    EXPECT_FALSE(PriceChangeRecord::read().present());
+    EXPECT_TRUE(PriceChangeStore(db()).entries().isEmpty());
+}
+
+// Undo gives back the logged prices exactly, also where dividing by the rate would not (12,3456 lowered by 99).
+TEST_F(BulkPriceChangeTest, UndoRestoresWhatWasLoggedNotWhatDividingGives)
+{
+    database.exec(QStringLiteral("UPDATE Urunler SET BirimSatisFiyati = 123456, BirimSatisFiyati2 = NULL "
+                                 "WHERE SeriNumarasi = '103'"));
+    BulkPriceChange change(db());
+    ASSERT_TRUE(change.change(std::nullopt, money("-99"), priceChangeText::allGroups, QStringLiteral("-99")).done);
+    EXPECT_EQ(prices(tea), std::pair(money("0.1235"), money("0")));
+    ASSERT_TRUE(change.undo().done);
+    EXPECT_EQ(prices(tea), std::pair(money("12.3456"), money("0"))); // an empty price reads and stays 0
+    EXPECT_EQ(prices(bread), std::pair(money("9.99"), money("9.99")));
+}
+
+TEST_F(BulkPriceChangeTest, AProductRepricedByHandKeepsItsPriceAndIsNamed)
+{
+    BulkPriceChange change(db());
+    ASSERT_TRUE(change.change(std::nullopt, money("15"), priceChangeText::allGroups, QStringLiteral("15")).done);
+    products().setSalePrices(cheese.UrunNo, money("20"), money("14.2025"));
+    const BulkPriceChange::Outcome undone = change.undo();
+    ASSERT_TRUE(undone.done);
+    EXPECT_EQ(undone.changed, 2);
+    EXPECT_EQ(undone.keptByHand, QStringList{QStringLiteral("Peynir")});
+    EXPECT_EQ(prices(cheese), std::pair(money("20"), money("14.2025")));
+    EXPECT_EQ(prices(bread), std::pair(money("9.99"), money("9.99")));
+    EXPECT_EQ(prices(tea), std::pair(money("40"), money("40")));
+    EXPECT_EQ(BulkPriceChange::undoneMessage(undone),
+              QStringLiteral("Değişiklik Geri Alındı.\r\nFiyatı değişiklikten sonra ayrıca değiştirilmiş 1 ürün olduğu "
+                             "gibi bırakıldı:\r\nPeynir"));
+}
+
+TEST_F(BulkPriceChangeTest, OnlyTheLastChangeIsUndone)
+{
+    BulkPriceChange change(db());
+    ASSERT_TRUE(change.change(std::nullopt, money("10"), priceChangeText::allGroups, QStringLiteral("10")).done);
+    ASSERT_TRUE(change.change(3, money("50"), QStringLiteral("İÇECEK"), QStringLiteral("50")).done);
+    EXPECT_EQ(PriceChangeRecord::read().scope, QStringLiteral("İÇECEK"));
+    ASSERT_TRUE(change.undo().done);
+    EXPECT_EQ(prices(tea), std::pair(money("44"), money("44")));
+    EXPECT_EQ(prices(bread), std::pair(money("10.989"), money("10.989")));
+}
+
+TEST_F(BulkPriceChangeTest, AnEmptySelectionStillRecordsTheChange)
+{
+    database.exec(QStringLiteral("INSERT INTO Kategoriler (KategoriAdi) VALUES ('BOŞ GRUP')"));
+    BulkPriceChange change(db());
+    const BulkPriceChange::Outcome done =
+        change.change(4, money("10"), QStringLiteral("BOŞ GRUP"), QStringLiteral("10"));
+    ASSERT_TRUE(done.done);
+    EXPECT_EQ(done.changed, 0);
+    EXPECT_TRUE(PriceChangeRecord::read().present());
+    EXPECT_TRUE(change.undo().done);
+    EXPECT_FALSE(PriceChangeRecord::read().present());
+}
+
+// A change that cannot finish changes nothing and leaves the earlier record as it was.
+TEST_F(BulkPriceChangeTest, AFailedChangeChangesNothing)
+{
+    BulkPriceChange change(db());
+    ASSERT_TRUE(change.change(2, money("10"), QStringLiteral("GIDA"), QStringLiteral("10")).done);
+    products().setSalePrices(tea.UrunNo, money("999999999"), money("1"));
+
+    const BulkPriceChange::Outcome tooHigh =
+        change.change(std::nullopt, money("1"), priceChangeText::allGroups, QStringLiteral("1"));
+    EXPECT_FALSE(tooHigh.done);
+    EXPECT_TRUE(tooHigh.error.contains(QStringLiteral("\"Çay\""))) << tooHigh.error.toStdString();
+
+    database.exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE OF BirimSatisFiyati ON Urunler "
+                                 "WHEN OLD.SeriNumarasi = '102' BEGIN SELECT RAISE(ABORT, 'kilitli'); END"));
+    const BulkPriceChange::Outcome refused = change.change(2, money("5"), QStringLiteral("GIDA"), QStringLiteral("5"));
+    EXPECT_FALSE(refused.done);
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("kilitli"))) << refused.error.toStdString();
+
+    EXPECT_FALSE(change.change(std::nullopt, money("-100"), priceChangeText::allGroups, QStringLiteral("-100")).done);
+
+    EXPECT_EQ(prices(bread), std::pair(money("10.989"), money("10.989")));
+    EXPECT_EQ(prices(tea), std::pair(money("999999999"), money("1")));
+    EXPECT_EQ(PriceChangeRecord::read().scope, QStringLiteral("GIDA"));
+    EXPECT_EQ(PriceChangeStore(db()).entries().size(), 2);
+}
+
+TEST(BulkPriceChangeMessage, ManyKeptProductsAreCountedNotAllListed)
+{
+    BulkPriceChange::Outcome outcome;
+    for (int i = 1; i <= 12; ++i)
+        outcome.keptByHand << QStringLiteral("Ürün %1").arg(i);
+    const QString text = BulkPriceChange::undoneMessage(outcome);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Değişiklik Geri Alındı.\r\nFiyatı değişiklikten sonra ayrıca "
+                                               "değiştirilmiş 12 ürün")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nÜrün 10\r\n... ve 2 ürün daha")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Ürün 11")));
+    EXPECT_EQ(priceChangeQuestion(QStringLiteral("Gıda"), QStringLiteral("10")),
+              QStringLiteral("Kategori : Gıda,   Zam Oranı : %10"));
+}
+
+} // namespace

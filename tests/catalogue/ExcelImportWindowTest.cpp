@@ -1,0 +1,265 @@
+#include "CatalogueFixture.h"
+#include "WindowDriver.h"
+#include "support/FakePrinterSink.h"
+#include "support/FakeSpreadsheetOpener.h"
+#include "support/Money.h"
+#include "support/TestEnvironment.h"
+
+#include "catalogue/UnitExcelAktar.h"
+#include "platform/ScreenMetrics.h"
+#include "spreadsheet/WorkbookWriter.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTableView>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+SheetCell T(const char* text)
+{
+    return SheetCell::text(QString::fromUtf8(text));
+}
+SheetCell N(const char* decimal)
+{
+    return SheetCell::number(QString::fromLatin1(decimal));
+}
+const SheetCell E;
+
+const QString Busy = QStringLiteral("Aktif Bir işleminiz bulunmktadır.");
+
+// The texts of the message boxes shown, without the questions and file dialogs.
+QStringList messages()
+{
+    QStringList texts;
+    for (const ScriptedPrompt::Shown& shown : testPrompt().shown()) {
+        if (shown.kind == ScriptedPrompt::Kind::Information || shown.kind == ScriptedPrompt::Kind::Warning ||
+            shown.kind == ScriptedPrompt::Kind::Error) {
+            texts << shown.text;
+        }
+    }
+    return texts;
+}
+
+class ExcelImportWindow : public CatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
+        browser = new QWidget;
+        browser->show();
+        form = new TFormExcelAktar(db(), browser);
+        form->show();
+    }
+
+    void TearDown() override
+    {
+        delete form;
+        delete browser;
+        flushDeletes();
+    }
+
+    QString workbook(const QString& name, const QList<SheetRow>& rows, const QString& sheet = QStringLiteral("Sayfa1"))
+    {
+        const QString path = QDir::current().absoluteFilePath(name);
+        QFile::remove(path);
+        QString error;
+        EXPECT_TRUE(writeWorkbook(path, sheet, rows, &error)) << error.toStdString();
+        return path;
+    }
+
+    // Chooses a workbook with "(*.xlsx)", answering the label question.
+    void choose(const QString& path, bool labels)
+    {
+        testPrompt().setNextAnswer(labels);
+        testPrompt().setNextFileName(path);
+        click(form, "BitBtn18");
+    }
+
+    QTableView* grid() { return part<QTableView>(form, "DBGrid1"); }
+    QCheckBox* box(const char* name) { return part<QCheckBox>(form, name); }
+    QString label29() { return part<QLabel>(form, "Label29")->text(); }
+
+    const QList<SheetRow> header = {{T("Ad"), T("Barkod"), T("Alış"), T("Satış"), T("Stok"), T("Etiket")}};
+    QPointer<QWidget> browser;
+    QPointer<TFormExcelAktar> form;
+    FakeSpreadsheetOpener opener;
+    FakePrinterSink printer;
+};
+
+TEST_F(ExcelImportWindow, OpensOverTheDisabledBrowserAndGivesItBackOnClose)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("EXCELDEN İÇERİ AKTAR"));
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(form->size(), QSize(959, 543));
+    EXPECT_FALSE(browser->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(form, "BitBtn23")->isVisible());
+    EXPECT_FALSE(part<QPushButton>(form, "BitBtn24")->isVisible());
+    EXPECT_TRUE(box("TumBARKOD")->isVisible());
+    EXPECT_TRUE(box("GuncelBARKOD")->isVisible());
+    EXPECT_EQ(part<QComboBox>(form, "ComboBox17")->currentText(), QStringLiteral("BOŞ"));
+    EXPECT_EQ(part<QComboBox>(form, "ComboBox18")->currentText(), QStringLiteral("BOŞ"));
+
+    click(form, "BitBtn15");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("xlsx uzantılı dosya seçiminde")));
+    EXPECT_TRUE(messages().first().contains(
+        QStringLiteral("EXCEL SAYFANIZIN ADI \"Sayfa1\" OLARAK BELİRLEMENİZ GEREKİR.  \r\n")));
+
+    QSignalSpy closed(form.data(), &TFormExcelAktar::closed);
+    click(form, "BitBtn21");
+    flushDeletes();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(browser->isEnabled());
+}
+
+// The cashier's whole road: choose a sheet with labels, tick "Tümü", write; the products are in the catalogue,
+// their labels printed, the refused row handed over as a workbook that can be imported again.
+TEST_F(ExcelImportWindow, ChooseCheckWritePrintAndHandOverTheRefusedRows)
+{
+    addProduct(QStringLiteral("Eski Çay"), QStringLiteral("8690000000010"), "40");
+    const QString path = workbook(QStringLiteral("urunler.xlsx"),
+                                  header + QList<SheetRow>{
+                                               {T("Yeni Su"), N("8690000000001"), N("2"), N("5.5"), N("24"), E},
+                                               {T("Çay 500 g"), N("8690000000010"), N("30"), N("45.9"), E, E},
+                                               {T("Bozuk"), N("8690000000002"), N("1"), T("12.5"), N("1"), T("x")},
+                                           });
+    choose(path, true);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(testPrompt().shown().at(0).title, QStringLiteral(" HIZLI BARKOD BASIM"));
+    EXPECT_EQ(testPrompt().shown().at(0).text, QStringLiteral("\r      Barkod Basacak misiniz?      "));
+    EXPECT_EQ(testPrompt().shown().at(1).text, QStringLiteral("Excel (*.xlsx *.xls)"));
+    EXPECT_TRUE(form->barkodbasilacak);
+    EXPECT_EQ(label29(), QStringLiteral("Toplam Ürün Sayısı :3"));
+    EXPECT_EQ(grid()->model()->rowCount(), 3);
+    EXPECT_EQ(grid()->model()->columnCount(), 6);
+    EXPECT_EQ(grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Barkod"));
+    EXPECT_EQ(grid()->model()->index(1, 3).data().toString(), QStringLiteral("45,9"));
+    EXPECT_EQ(grid()->columnWidth(0), 118);
+    EXPECT_TRUE(box("GuncelBARKOD")->isVisible()) << "a known product is in the sheet";
+
+    testPrompt().clear();
+    click(form, "BitBtn16");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Lütfen Hangi barkodların basılacağını seçin. "
+                                                     "Örneğin Tümü ya da Güncellenecekler.")});
+    EXPECT_FALSE(products().byBarcode(QStringLiteral("8690000000001"))) << "nothing is written before the choice";
+
+    testPrompt().clear();
+    QTest::mouseClick(box("TumBARKOD"), Qt::LeftButton, {}, QPoint(8, box("TumBARKOD")->height() / 2));
+    ASSERT_TRUE(box("TumBARKOD")->isChecked());
+    click(form, "BitBtn16");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first(),
+              QStringLiteral("İşleminiz Başarılı bir şekilde gerçekleştirilmiştir. Şimdi Tüm Barkodlar basılmaya "
+                             "başlanacaktır. \r\nFAKAT SORUN TEŞKİL EDİP KAYDEDİLMEYEN ÜRÜNLER TESPİT ETTİK. İŞLEM "
+                             "SONRASI EXCEL DOSYASI OLARAK SİZE SUNACAĞIZ.\r\nDÜZENLEYİP TEKRAR YÜKLEYİNİZ.\r\n"
+                             "Eklenen ürün: 1, güncellenen ürün: 1, kaydedilmeyen ürün: 1."));
+
+    const std::optional<Product> water = products().byBarcode(QStringLiteral("8690000000001"));
+    ASSERT_TRUE(water);
+    EXPECT_EQ(water->StoktakiBirimMiktari, money("24"));
+    EXPECT_EQ(products().byBarcode(QStringLiteral("8690000000010"))->BirimSatisFiyati, money("45.9"));
+
+    ASSERT_EQ(printer.jobs.size(), 1);
+    const QList<ReportPage>& labels = printer.jobs[0].document.pages;
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_TRUE(labels[0].findText(QStringLiteral("Yeni Su")));
+    EXPECT_TRUE(labels[0].findText(QStringLiteral("5,50")));
+    EXPECT_TRUE(labels[1].findText(QStringLiteral("Çay 500 g")));
+    EXPECT_TRUE(labels[1].findText(QStringLiteral("45,90")));
+    EXPECT_TRUE(part<QPushButton>(form, "BitBtn23")->isVisible());
+    EXPECT_TRUE(part<QPushButton>(form, "BitBtn24")->isVisible());
+
+    ASSERT_EQ(opener.opened.size(), 1);
+    const WorkbookRead refused = readWorkbookSheet(opener.opened.first(), QStringLiteral("Sayfa1"));
+    ASSERT_EQ(refused.status, WorkbookRead::Status::Read) << refused.error.toStdString();
+    ASSERT_EQ(refused.sheet.rows.size(), 2);
+    EXPECT_EQ(refused.sheet.rows[1].mid(0, 5), (SheetRow{T("Bozuk"), N("8690000000002"), N("1"), T("12.5"), N("1")}));
+    EXPECT_TRUE(refused.sheet.rows[1][5].value.contains(QStringLiteral("geçerli bir sayı değil")));
+
+    // The same sheet stays loaded: another workbook needs a new window.
+    testPrompt().clear();
+    click(form, "BitBtn14");
+    EXPECT_EQ(messages(), QStringList{Busy});
+}
+
+TEST_F(ExcelImportWindow, AFailedCheckOrAMissingSheetLeavesNoSheetLoaded)
+{
+    const QString bad = workbook(QStringLiteral("bos-fiyat.xlsx"),
+                                 header + QList<SheetRow>{{T("Su"), N("8690000000001"), E, N("5"), E, E}});
+    choose(bad, false);
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("Ürün Alış Fiyatı Boş Ürün ya da Ürünler mevcut Lütfen Excel dosyanızı "
+                                         "kontrol edip tekrar deneyiniz.")});
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+
+    testPrompt().clear();
+    const QString other = workbook(QStringLiteral("baska.xlsx"), header, QStringLiteral("Ürünler"));
+    choose(other, false);
+    ASSERT_EQ(testPrompt().shown().size(), 3);
+    EXPECT_EQ(testPrompt().shown().at(2).kind, ScriptedPrompt::Kind::Error);
+    EXPECT_TRUE(messages().first().contains(QStringLiteral("\"Sayfa1\" adlı sayfa bulunamadı")));
+
+    testPrompt().clear();
+    click(form, "BitBtn16");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Lütfen önce excel verisi ekleyiniz.")});
+
+    // Back to "no sheet": a good workbook can be chosen in the same window.
+    testPrompt().clear();
+    choose(workbook(QStringLiteral("iyi.xlsx"),
+                    header + QList<SheetRow>{{T("Su"), N("8690000000001"), N("1"), N("5"), E, E}}),
+           false);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(label29(), QStringLiteral("Toplam Ürün Sayısı :1"));
+}
+
+TEST_F(ExcelImportWindow, ACancelledChoiceKeepsTheAnswerAndLoadsNothing)
+{
+    testPrompt().setNextAnswer(true);
+    testPrompt().setNextFileName(QString());
+    click(form, "BitBtn14");
+    EXPECT_EQ(testPrompt().shown().at(1).text, QStringLiteral("Excel (*.xls)"));
+    EXPECT_TRUE(form->barkodbasilacak);
+    EXPECT_FALSE(form->import().isLoaded());
+    EXPECT_EQ(label29(), QStringLiteral("Toplam Ürün Sayısı :"));
+}
+
+TEST_F(ExcelImportWindow, TheLabelBoxesExcludeEachOtherAndThePrintButtonsFollowThem)
+{
+    addProduct(QStringLiteral("Çay"), QStringLiteral("300"), "40");
+    choose(
+        workbook(QStringLiteral("etiket.xlsx"), header + QList<SheetRow>{{T("Çay"), N("300"), N("1"), N("42"), E, E},
+                                                                         {T("Yeni"), N("301"), N("1"), N("2"), E, E}}),
+        true);
+    QCheckBox* all = box("TumBARKOD");
+    QCheckBox* updates = box("GuncelBARKOD");
+    const QPoint tick(8, all->height() / 2);
+    QTest::mouseClick(all, Qt::LeftButton, {}, tick);
+    QTest::mouseClick(updates, Qt::LeftButton, {}, tick);
+    EXPECT_TRUE(updates->isChecked());
+    EXPECT_FALSE(all->isChecked());
+    click(form, "BitBtn16");
+    ASSERT_EQ(printer.jobs.size(), 1);
+    EXPECT_EQ(printer.jobs[0].document.pages.size(), 1) << "only the repriced product";
+
+    testPrompt().clear();
+    click(form, "BitBtn23"); // "Tüm Ürünlerin" while "Güncellenecekler" is ticked: nothing
+    EXPECT_EQ(printer.jobs.size(), 1);
+    click(form, "BitBtn24");
+    EXPECT_EQ(printer.jobs.size(), 2);
+    QTest::mouseClick(updates, Qt::LeftButton, {}, tick);
+    click(form, "BitBtn24");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Lütfen Hangi barkodların basılacağını seçin. "
+                                                     "Örneğin Tümü ya da Güncellenecekler.")});
+    EXPECT_EQ(printer.jobs.size(), 2);
+}
+
+} // namespace

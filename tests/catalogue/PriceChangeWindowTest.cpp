@@ -1,0 +1,213 @@
+#include "CatalogueFixture.h"
+#include "WindowDriver.h"
+#include "support/Money.h"
+#include "support/TestEnvironment.h"
+
+#include "catalogue/UnitFiyatDegisiklikleri.h"
+#include "catalogue/logic/BulkPriceChange.h"
+#include "platform/ScreenMetrics.h"
+
+#include <QAbstractSpinBox>
+#include <QEnterEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRadioButton>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+class PriceChangeWindow : public CatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        PriceChangeRecord{}.write(&ignored);
+        ScreenMetrics::setForTesting({QRect(0, 0, 1024, 768)});
+        // The list shows groups by table position; group 2 is gone, so positions and numbers differ.
+        database.exec(QStringLiteral("INSERT INTO Kategoriler (KategoriAdi) VALUES ('TEMİZLİK')"));
+        bread = addProduct(QStringLiteral("Ekmek"), QStringLiteral("101"), "9.99"); // group 2, GIDA
+        soap = addProduct(QStringLiteral("Sabun"), QStringLiteral("102"), "20");    // moved to group 4
+        tea = addProduct(QStringLiteral("Çay"), QStringLiteral("103"), "40");       // moved to group 3
+        database.exec(QStringLiteral("UPDATE Urunler SET KategoriNo = 4 WHERE SeriNumarasi = '102'"));
+        database.exec(QStringLiteral("UPDATE Urunler SET KategoriNo = 3 WHERE SeriNumarasi = '103'"));
+        database.exec(QStringLiteral("UPDATE Urunler SET KategoriNo = 1 WHERE SeriNumarasi = '101'"));
+        database.exec(QStringLiteral("DELETE FROM Kategoriler WHERE KategoriNo = 2"));
+        settings = new QWidget;
+        settings->show();
+    }
+
+    void TearDown() override
+    {
+        delete form;
+        delete settings;
+        flushDeletes();
+        PriceChangeRecord{}.write(&ignored);
+    }
+
+    void open() { form = new TformFiyatDegisiklikleri(db(), settings); }
+
+    Currency price(const Product& p) { return products().byId(p.UrunNo)->BirimSatisFiyati; }
+
+    void typeRate(const QString& text)
+    {
+        auto* box = part<QAbstractSpinBox>(form, "zamOrani");
+        auto* edit = box->findChild<QLineEdit*>();
+        edit->selectAll();
+        typeInto(edit, text);
+    }
+    QString rate() { return part<QAbstractSpinBox>(form, "zamOrani")->text(); }
+    QLabel* undoLink() { return part<QLabel>(form, "Label2"); }
+
+    QString ignored;
+    Product bread, soap, tea;
+    QPointer<QWidget> settings;
+    QPointer<TformFiyatDegisiklikleri> form;
+};
+
+TEST_F(PriceChangeWindow, OpensOverTheDisabledSettingsWindow)
+{
+    open();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Fiyat Değişiklikleri"));
+    EXPECT_FALSE(settings->isEnabled());
+    auto* groups = part<QComboBox>(form, "ComboKategoriler");
+    EXPECT_EQ(groups->count(), 3);
+    EXPECT_EQ(groups->currentText(), QStringLiteral("GENEL"));
+    EXPECT_FALSE(groups->isEnabled());
+    EXPECT_TRUE(part<QRadioButton>(form, "tumKategoriler")->isChecked());
+    EXPECT_EQ(rate(), QStringLiteral("10"));
+    EXPECT_FALSE(undoLink()->isEnabled());
+    EXPECT_FALSE(part<QProgressBar>(form, "pBar")->isVisible());
+
+    QTest::keyClick(part<QWidget>(form, "zamOrani"), Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(settings->isEnabled());
+}
+
+TEST_F(PriceChangeWindow, ChangeEveryPriceAndTakeItBack)
+{
+    open();
+    typeRate(QStringLiteral("15"));
+    testPrompt().setNextAnswer(true);
+    click(form, "degistir");
+    ASSERT_EQ(testPrompt().shown().size(), 2);
+    EXPECT_EQ(testPrompt().shown()[0].kind, ScriptedPrompt::Kind::OkCancel);
+    EXPECT_EQ(testPrompt().shown()[0].title, QStringLiteral("Fiyat Değişiklikleri"));
+    EXPECT_EQ(testPrompt().shown()[0].text, QStringLiteral("Kategori : Tüm Kategoriler,   Zam Oranı : %15"));
+    EXPECT_EQ(testPrompt().shown()[1].text, QStringLiteral("Fiyatlar Değiştirildi."));
+    EXPECT_EQ(price(bread), money("11.4885"));
+    EXPECT_EQ(price(soap), money("23"));
+    EXPECT_TRUE(undoLink()->isEnabled());
+
+    // Reopened later, the record is still there.
+    form->close();
+    flushDeletes();
+    open();
+    ASSERT_TRUE(undoLink()->isEnabled());
+    testPrompt().clear();
+    testPrompt().setNextAnswer(true);
+    clickLabel(form, "Label2");
+    ASSERT_EQ(testPrompt().shown().size(), 2);
+    EXPECT_EQ(testPrompt().shown()[0].text, QStringLiteral("Kategori : Tüm Kategoriler,   Zam Oranı : %15"));
+    EXPECT_EQ(testPrompt().shown()[1].text, QStringLiteral("Değişiklik Geri Alındı."));
+    EXPECT_EQ(price(bread), money("9.99"));
+    EXPECT_EQ(price(soap), money("20"));
+    EXPECT_FALSE(undoLink()->isEnabled());
+}
+
+TEST_F(PriceChangeWindow, OneGroupIsChosenByItsNumberNotItsPlace)
+{
+    open();
+    clickLabel(form, "Label2"); // disabled: nothing is asked
+    EXPECT_TRUE(testPrompt().shown().isEmpty());
+
+    QTest::mouseClick(part<QRadioButton>(form, "sadeceBuKategori"), Qt::LeftButton, {}, QPoint(8, 12));
+    EXPECT_TRUE(part<QComboBox>(form, "ComboKategoriler")->isEnabled());
+    choose(form, "ComboKategoriler", QStringLiteral("İÇECEK")); // second in the list, group number 3
+    typeRate(QStringLiteral("2,5"));
+    testPrompt().setNextAnswer(true);
+    click(form, "degistir");
+    EXPECT_EQ(testPrompt().shown()[0].text, QStringLiteral("Kategori : İÇECEK,   Zam Oranı : %2,5"));
+    EXPECT_EQ(price(tea), money("41"));
+    EXPECT_EQ(price(bread), money("9.99"));
+    EXPECT_EQ(price(soap), money("20"));
+    EXPECT_EQ(PriceChangeRecord::read().scope, QStringLiteral("İÇECEK"));
+
+    // Repriced by hand before the undo: kept, and named.
+    products().setSalePrices(tea.UrunNo, money("45"), money("45"));
+    testPrompt().clear();
+    QTest::mouseClick(part<QRadioButton>(form, "tumKategoriler"), Qt::LeftButton, {}, QPoint(8, 12));
+    testPrompt().setNextAnswer(true);
+    clickLabel(form, "Label2");
+    EXPECT_EQ(testPrompt().shown()[1].text,
+              QStringLiteral("Değişiklik Geri Alındı.\r\nFiyatı değişiklikten sonra ayrıca değiştirilmiş 1 ürün olduğu "
+                             "gibi bırakıldı:\r\nÇay"));
+    EXPECT_EQ(price(tea), money("45"));
+    EXPECT_EQ(part<QComboBox>(form, "ComboKategoriler")->currentText(), QStringLiteral("İÇECEK"));
+}
+
+TEST_F(PriceChangeWindow, CancelAndBadRatesChangeNothing)
+{
+    open();
+    testPrompt().setNextAnswer(false);
+    click(form, "degistir");
+    EXPECT_EQ(price(bread), money("9.99"));
+    EXPECT_FALSE(PriceChangeRecord::read().present());
+
+    for (const char* bad : {"abc", "-100", "-100,5", ""}) {
+        testPrompt().clear();
+        typeRate(QString::fromLatin1(bad));
+        if (QString::fromLatin1(bad).isEmpty())
+            part<QAbstractSpinBox>(form, "zamOrani")->findChild<QLineEdit*>()->clear();
+        click(form, "degistir");
+        ASSERT_EQ(testPrompt().shown().size(), 1) << bad;
+        EXPECT_EQ(testPrompt().shown()[0].kind, ScriptedPrompt::Kind::Warning) << bad;
+    }
+    EXPECT_EQ(price(bread), money("9.99"));
+    EXPECT_FALSE(PriceChangeRecord::read().present());
+}
+
+TEST_F(PriceChangeWindow, TheRateBoxKeepsWholeNumbersInRangeAndFractionsAsTyped)
+{
+    open();
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    auto* box = part<QAbstractSpinBox>(form, "zamOrani");
+    const struct
+    {
+        const char* typed;
+        const char* left;
+    } cases[] = {{"2000", "1000"}, {"-150", "-99"}, {"2,5", "2,5"}, {"25", "25"}};
+    for (const auto& c : cases) {
+        typeRate(QString::fromLatin1(c.typed));
+        part<QPushButton>(form, "Button3")->setFocus();
+        EXPECT_EQ(rate().toStdString(), c.left) << c.typed;
+    }
+    box->stepBy(1);
+    EXPECT_EQ(rate(), QStringLiteral("26"));
+    typeRate(QStringLiteral("1000"));
+    box->stepBy(1);
+    EXPECT_EQ(rate(), QStringLiteral("1000"));
+}
+
+TEST_F(PriceChangeWindow, TheUndoLinkTurnsBlueUnderTheMouseOnlyWhileItWorks)
+{
+    PriceChangeRecord{QStringLiteral("Tüm Kategoriler"), QStringLiteral("10")}.write(&ignored);
+    open();
+    QLabel* link = undoLink();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &enter);
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QApplication::sendEvent(link, &leave);
+    EXPECT_NE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    link->setEnabled(false);
+    QApplication::sendEvent(link, &enter);
+    EXPECT_NE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+}
+
+} // namespace

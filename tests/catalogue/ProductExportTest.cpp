@@ -1,0 +1,74 @@
+#include "CatalogueFixture.h"
+#include "support/FakeSpreadsheetOpener.h"
+#include "support/TestEnvironment.h"
+
+#include "catalogue/ProductExportRun.h"
+#include "catalogue/logic/ProductExport.h"
+#include "spreadsheet/WorkbookReader.h"
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+class ProductExportTest : public CatalogueTest
+{
+protected:
+    QList<Product> listed()
+    {
+        Product zeros = addProduct(QStringLiteral("Sıfırlı Kod"), QStringLiteral("0012345"), "12.5");
+        Product ean = addProduct(QStringLiteral("Çikolata"), QStringLiteral("8690000000001"), "11.4885");
+        Product bare;
+        bare.UrunAdi = QStringLiteral("Grupsuz");
+        products().insert(bare);
+        return {ean, zeros, *products().byId(bare.UrunNo)};
+    }
+
+    FakeSpreadsheetOpener opener;
+};
+
+TEST_F(ProductExportTest, TheListedProductsGoToANewWorkbookInTheListsOrder)
+{
+    const QList<Product> rows = listed();
+    runProductExport(rows, nullptr);
+    EXPECT_TRUE(testPrompt().texts().isEmpty()) << testPrompt().texts().join(u'|').toStdString();
+    ASSERT_EQ(opener.opened.size(), 1);
+
+    const WorkbookRead read = readWorkbookSheet(opener.opened.first(), QStringLiteral("Sayfa1"));
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    const auto text = [](const char* t) { return SheetCell::text(QString::fromUtf8(t)); };
+    const auto number = [](qint64 n) { return SheetCell::number(QString::number(n)); };
+    const SheetCell empty;
+    const QList<SheetRow> expected = {
+        {text("KARVEN"), empty, empty, empty, empty, empty, empty},
+        {text("Ürün No"), text("Ürün Adı"), text("Barkod"), text("Grup Adı"), text("Stok Birim Miktarı"),
+         text("Birim Alış Fiyatı"), text("Birim Satış Fiyatı")},
+        // Barcodes stay text, so leading zeros and long codes arrive as they are.
+        {number(rows[0].UrunNo), text("Çikolata"), text("8690000000001"), text("GIDA"), number(5), number(0),
+         SheetCell::number(u"11.4885")},
+        {number(rows[1].UrunNo), text("Sıfırlı Kod"), text("0012345"), text("GIDA"), number(5), number(0),
+         SheetCell::number(u"12.5")},
+        {number(rows[2].UrunNo), text("Grupsuz"), empty, empty, number(0), number(0), number(0)},
+    };
+    EXPECT_EQ(read.sheet.rows, expected);
+}
+
+TEST_F(ProductExportTest, AnEmptyListOnlySaysSo)
+{
+    listed();
+    runProductExport({}, nullptr);
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Lütfen Önce Ürün Ekleyiniz.")});
+    EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Information);
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(ProductExportTest, AWorkbookThatCannotBeOpenedIsReported)
+{
+    opener.fail = true;
+    runProductExport(listed(), nullptr);
+    ASSERT_EQ(testPrompt().shown().size(), 1);
+    EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Error);
+    EXPECT_EQ(testPrompt().texts().first(), QStringLiteral("Excel dosyası açılamadı."));
+}
+
+} // namespace

@@ -1,0 +1,398 @@
+// Every window of the program at 1024×768, 1366×768 and 1920×1080, opened as its user opens it over a shop
+// holding the largest figures the bounds allow and long Turkish names: no label, box, button, grid cell or
+// column title may show a figure, or a fixed caption, wider than its content area.
+//
+// A new window joins with one entry in windowsUnderTest() below: its name and a function that opens it the
+// way its user does (a tile of the main window, a button of the sale screen) on the Till, fills it with the
+// largest figures it can show and returns it. The function returns nullptr (and fails) when the window did
+// not open. Set KARVEN_WALK_GRABS to a folder to keep a picture of every window at every size.
+#include "LargestShop.h"
+#include "support/TestEnvironment.h"
+#include "support/TextFitCheck.h"
+
+#include "catalogue/UnitExcelAktar.h"
+#include "catalogue/UnitFiyatDegisiklikleri.h"
+#include "catalogue/UnitUrunKayit.h"
+#include "data/ParkedCartStore.h"
+#include "platform/ScreenMetrics.h"
+#include "platform/SettingsStore.h"
+#include "report/BuiltinReports.h"
+#include "report/ui/ReportPreview.h"
+#include "sale/UnitUrunSatis.h"
+#include "settings/UnitTASARIMDIZAYN.h"
+#include "shell/Mdiunit.h"
+#include "shell/logic/AppContext.h"
+#include "shell/logic/LowStock.h"
+#include "spreadsheet/WorkbookWriter.h"
+#include "users/UnitSifreDegisimi.h"
+#include "users/UnitSifreGiris.h"
+#include "users/UnitSifremiUnuttum.h"
+#include "users/logic/AccountStore.h"
+#include "users/logic/ShopCashierFlags.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace karven::test {
+namespace {
+
+void flushDeletes()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The program as it runs at the till: the main window and the sale screen over the largest shop.
+class Till
+{
+public:
+    explicit Till(QSize screenSize)
+    {
+        ScreenMetrics::setForTesting({QRect(QPoint(0, 0), screenSize)});
+        mainWindow = std::make_unique<TMdiForm>();
+        mainWindow->setGeometry(QRect(QPoint(0, 0), screenSize));
+        mainWindow->show();
+        saleScreen = createSaleScreen();
+        // Full screen as on the till; the headless screen is smaller than the sizes walked.
+        saleScreen->setWindowState(Qt::WindowNoState);
+        saleScreen->setGeometry(QRect(QPoint(0, 0), screenSize));
+        mainWindow->attachSaleScreen(*saleScreen);
+        mainWindow->Timer1Timer(); // no account: nobody signs in
+    }
+
+    ~Till()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != mainWindow.get() && w != saleScreen.get() && w->isVisible())
+                w->close();
+        }
+        flushDeletes();
+        saleScreen.reset();
+        mainWindow.reset();
+        flushDeletes();
+    }
+
+    template <typename T = QWidget> T* part(QWidget* window, const QString& name) const
+    {
+        T* found = window ? window->findChild<T*>(name) : nullptr;
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    // A touch on a button or key of the sale screen by its objectName.
+    void press(const QString& name) const
+    {
+        if (QWidget* w = part(saleScreen.get(), name))
+            QTest::mouseClick(w, Qt::LeftButton);
+    }
+
+    void type(QWidget* window, const QString& box, const QString& text) const
+    {
+        if (auto* edit = part<QLineEdit>(window, box)) {
+            edit->clear();
+            QTest::keyClicks(edit, text);
+        }
+    }
+
+    // The visible top-level window of that objectName.
+    static QWidget* window(const QString& name)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        }
+        ADD_FAILURE() << "no window " << name.toStdString();
+        return nullptr;
+    }
+
+    LargestShop shop;
+    std::unique_ptr<TMdiForm> mainWindow;
+    std::unique_ptr<TFormUrunSatis> saleScreen;
+    AccountStore accounts;
+    ShopCashierFlags flags;
+};
+
+struct WindowUnderTest
+{
+    const char* name;
+    std::function<QWidget*(Till&)> open;
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowUnderTest& window)
+{
+    return out << window.name;
+}
+
+// The sale screen's current line is the first, the line with the largest price.
+void selectFirstLine(Till& till)
+{
+    if (auto* grid = till.part<QTableView>(till.saleScreen.get(), QStringLiteral("DBGrid1")))
+        grid->selectRow(0);
+}
+
+const std::vector<WindowUnderTest>& windowsUnderTest()
+{
+    static const std::vector<WindowUnderTest> windows{
+        {"MainWindow",
+         [](Till& till) -> QWidget* {
+             // Closing the sale screen finds the low-stock products and shows the banner.
+             testPrompt().setNextAnswer(true);
+             till.press(QStringLiteral("sSpeedButton1"));
+             return till.mainWindow.get();
+         }},
+        {"SaleScreen",
+         [](Till& till) -> QWidget* {
+             // The largest total, the largest line and the largest quantity in the cart.
+             selectFirstLine(till);
+             return till.saleScreen.get();
+         }},
+        {"SaleScreenTyping",
+         [](Till& till) -> QWidget* {
+             till.type(till.saleScreen.get(), QStringLiteral("Edit2"), QStringLiteral("99999"));
+             till.type(till.saleScreen.get(), QStringLiteral("seriNumarasi"), largest::barcode);
+             till.type(till.saleScreen.get(), QStringLiteral("indirim"), QStringLiteral("999999999,99"));
+             if (auto* customer = till.part<QComboBox>(till.saleScreen.get(), QStringLiteral("comboMusteriAdi")))
+                 customer->setEditText(largest::customerName);
+             selectFirstLine(till);
+             return till.saleScreen.get();
+         }},
+        {"SubtotalWindow",
+         [](Till& till) {
+             till.press(QStringLiteral("VeresiyeSatis"));
+             return Till::window(QStringLiteral("FormARATOPLAM"));
+         }},
+        {"QuantityKeypad",
+         [](Till& till) -> QWidget* {
+             selectFirstLine(till);
+             till.press(QStringLiteral("sSpeedButton23"));
+             QWidget* keypad = Till::window(QStringLiteral("FormTUTARGIR"));
+             till.type(keypad, QStringLiteral("sEdit1"), QStringLiteral("99998,999"));
+             return keypad;
+         }},
+        {"PriceKeypad",
+         [](Till& till) -> QWidget* {
+             selectFirstLine(till);
+             till.press(QStringLiteral("sSpeedButton22"));
+             QWidget* keypad = Till::window(QStringLiteral("FormTUTARGIR"));
+             till.type(keypad, QStringLiteral("sEdit1"), QStringLiteral("999999999,99"));
+             return keypad;
+         }},
+        {"ReceiptQuestion",
+         [](Till& till) {
+             till.press(QStringLiteral("NakitSatis")); // no receipt mode set: the question
+             return Till::window(QStringLiteral("FormDialog"));
+         }},
+        {"ParkedCarts",
+         [](Till& till) {
+             for (int slot = 1; slot <= 3; ++slot) {
+                 QString error;
+                 EXPECT_TRUE(ParkedCartStore(Database::connection()).park(slot, &error)) << error.toStdString();
+                 LargestShop::fillCart();
+             }
+             till.saleScreen->cartChanged();
+             till.press(QStringLiteral("sSpeedButton25"));
+             return Till::window(QStringLiteral("FormBeklemeyeAlma"));
+         }},
+        {"FreePriceSale",
+         [](Till& till) -> QWidget* {
+             till.press(QStringLiteral("sSpeedButton24"));
+             QWidget* window = Till::window(QStringLiteral("FormFiyatlaSat"));
+             till.type(window, QStringLiteral("Edit1"), QStringLiteral("999999999,99"));
+             return window;
+         }},
+        {"FreePriceGroups",
+         [](Till& till) -> QWidget* {
+             till.press(QStringLiteral("sSpeedButton24"));
+             QWidget* sale = Till::window(QStringLiteral("FormFiyatlaSat"));
+             if (QWidget* picture = till.part(sale, QStringLiteral("Image2")))
+                 QTest::mouseClick(picture, Qt::LeftButton);
+             return Till::window(QStringLiteral("FormFIYATLASATGRUP"));
+         }},
+        {"PriceCheck",
+         [](Till& till) -> QWidget* {
+             till.press(QStringLiteral("sSpeedButton18"));
+             till.type(till.saleScreen.get(), QStringLiteral("seriNumarasi"), largest::barcode);
+             if (auto* box = till.part(till.saleScreen.get(), QStringLiteral("seriNumarasi")))
+                 QTest::keyClick(box, Qt::Key_Return);
+             return Till::window(QStringLiteral("FormFiyatGor"));
+         }},
+        {"OnScreenKeyboard",
+         [](Till& till) {
+             till.press(QStringLiteral("sSpeedButton21"));
+             return Till::window(QStringLiteral("FormKlavye"));
+         }},
+        {"ProductList",
+         [](Till& till) {
+             till.press(QStringLiteral("sSpeedButton15"));
+             return Till::window(QStringLiteral("FormURUN_LISTESI"));
+         }},
+        {"CustomerList",
+         [](Till& till) {
+             till.press(QStringLiteral("sSpeedButton16"));
+             return Till::window(QStringLiteral("FormCARI_LISTESI"));
+         }},
+        {"StockEntry",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->MenuYeniUrunClick();
+             auto* form = till.mainWindow->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
+             if (!form)
+                 return nullptr;
+             till.type(form, QStringLiteral("seriNumarasi"), largest::barcode);
+             if (auto* box = till.part(form, QStringLiteral("seriNumarasi")))
+                 QTest::keyClick(box, Qt::Key_Return);
+             return form;
+         }},
+        {"PlaceholderWindow",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->MenuYeniMusteriClick();
+             QMdiSubWindow* sub = till.mainWindow->findChild<QMdiSubWindow*>();
+             return sub ? sub->widget() : nullptr;
+         }},
+        {"PasswordSettings",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             return TformSifreDegisimi::open(till.accounts, till.mainWindow.get());
+         }},
+        {"SignIn",
+         [](Till& till) -> QWidget* {
+             auto* window = new TformSifreGirisi(till.accounts, till.flags);
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             return window;
+         }},
+        {"ForgottenPassword",
+         [](Till& till) -> QWidget* {
+             auto* window = new TFormSifremiUnuttum(till.accounts, till.mainWindow.get());
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             return window;
+         }},
+        {"DatabaseConnection",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->Image2DblClick();
+             return till.part(till.mainWindow.get(), QStringLiteral("BaglantiEditoru"));
+         }},
+        {"ExcelImport",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             auto* window = new TFormExcelAktar(Database::connection(), till.mainWindow.get());
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             // A workbook of the largest rows, chosen through "(*.xlsx)" without labels.
+             const auto text = [](const QString& t) { return SheetCell::text(t); };
+             const auto number = [](const QString& n) { return SheetCell::number(n); };
+             const QString path = QDir::current().absoluteFilePath(QStringLiteral("en-buyuk.xlsx"));
+             QString error;
+             EXPECT_TRUE(writeWorkbook(
+                 path, QStringLiteral("Sayfa1"),
+                 {{text(QStringLiteral("Ad")), text(QStringLiteral("Barkod")), text(QStringLiteral("Alış")),
+                   text(QStringLiteral("Satış")), text(QStringLiteral("Stok")), text(QStringLiteral("Etiket"))},
+                  {text(largest::productName), text(largest::barcode), number(largest::price), number(largest::price),
+                   number(largest::quantity), text(largest::groupName)}},
+                 &error))
+                 << error.toStdString();
+             testPrompt().setNextAnswer(false);
+             testPrompt().setNextFileName(path);
+             if (QWidget* choose = till.part(window, QStringLiteral("BitBtn18")))
+                 QTest::mouseClick(choose, Qt::LeftButton);
+             return window;
+         }},
+        {"BulkPriceChange",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             auto* window = new TformFiyatDegisiklikleri(Database::connection(), till.mainWindow.get());
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             return window;
+         }},
+        {"DesignLauncher",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             return TFormTASARIMDIZAYN::open(till.mainWindow.get());
+         }},
+        {"TemplateEditor",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             QWidget* launcher = TFormTASARIMDIZAYN::open(till.mainWindow.get());
+             if (QWidget* receipt = till.part(launcher, QStringLiteral("sSpeedButton2")))
+                 QTest::mouseClick(receipt, Qt::LeftButton);
+             return Till::window(QStringLiteral("ReportDesigner"));
+         }},
+        {"LowStockPreview",
+         [](Till&) -> QWidget* {
+             LowStockList list;
+             QString error;
+             EXPECT_TRUE(list.rebuild(Database::connection(), &error)) << error.toStdString();
+             ReportDocument document;
+             EXPECT_TRUE(layoutReport(lowStockReport(), list.reportData(largest::shopName),
+                                      QDateTime::currentDateTime(), &document, &error))
+                 << error.toStdString();
+             auto* preview = new ReportPreview(document, QString());
+             preview->setAttribute(Qt::WA_DeleteOnClose);
+             preview->show();
+             return preview;
+         }},
+    };
+    return windows;
+}
+
+const QSize screenSizes[] = {{1024, 768}, {1366, 768}, {1920, 1080}};
+
+class WindowFit : public ::testing::TestWithParam<std::tuple<WindowUnderTest, QSize>>
+{
+protected:
+    void SetUp() override
+    {
+        QFile::remove(SettingsStore().filePath());
+        AppContext::instance().reset();
+    }
+
+    void TearDown() override
+    {
+        AppContext::instance().reset();
+        ScreenMetrics::resetForTesting();
+    }
+};
+
+TEST_P(WindowFit, EveryFigureAndCaptionShowsWhole)
+{
+    const auto& [entry, size] = GetParam();
+    Till till(size);
+    QWidget* window = entry.open(till);
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    const QPixmap picture = (window->isWindow() ? window : window->window())->grab();
+    if (const QString folder = qEnvironmentVariable("KARVEN_WALK_GRABS"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        picture.save(
+            QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(QString::fromLatin1(entry.name)).arg(size.width())));
+    }
+    const QStringList problems = textFitProblems(window);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(AllWindows, WindowFit,
+                         ::testing::Combine(::testing::ValuesIn(windowsUnderTest()), ::testing::ValuesIn(screenSizes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param).width());
+                         });
+
+} // namespace
+} // namespace karven::test

@@ -1,0 +1,184 @@
+#include "platform/TextFit.h"
+
+#include <QFontMetricsF>
+
+#include <gtest/gtest.h>
+
+namespace karven {
+namespace {
+
+QFont arial(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+double widest(const FittedText& fitted)
+{
+    const QFontMetricsF metrics(fitted.font);
+    double result = 0;
+    for (const QString& line : fitted.lines)
+        result = std::max(result, metrics.horizontalAdvance(line));
+    return result;
+}
+
+double widthAt(const QString& text, const QFont& font)
+{
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+TEST(TextFit, FiguresAreTextWithDigitsAndNoLetters)
+{
+    const struct
+    {
+        const char* text;
+        bool figure;
+    } cases[] = {{"1.234,50", true},   {"-5,00", true},         {"12.03.2024 10:22:01", true},
+                 {"123,456", true},    {"8690000000012", true}, {"2*Ekmek", false},
+                 {"Kasiyer 1", false}, {"İndirim", false},      {"", false},
+                 {" - ", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(isFigureText(QString::fromUtf8(c.text)), c.figure) << c.text;
+}
+
+TEST(TextFit, AFigureShrinksToTheLargestSizeThatShowsItWhole)
+{
+    const QFont font = arial(40, true);
+    const QString total = QStringLiteral("1.381.634,65");
+    // Room for the total at about 30 pixels.
+    const double width = widthAt(total, arial(30, true)) + 1;
+    const FittedText fitted = fitText(total, font, QSizeF(width, 100));
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_FALSE(fitted.elided);
+    EXPECT_EQ(fitted.lines, QStringList{total});
+    EXPECT_LE(widest(fitted), width);
+    EXPECT_LT(fitted.font.pixelSize(), 40);
+    EXPECT_GT(widthAt(total, arial(fitted.font.pixelSize() + 1, true)), width);
+    EXPECT_TRUE(fitted.font.bold());
+}
+
+TEST(TextFit, AFigureThatFitsKeepsItsFont)
+{
+    const FittedText fitted = fitText(QStringLiteral("0,00"), arial(40), QSizeF(400, 60));
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_EQ(fitted.font.pixelSize(), 40);
+}
+
+TEST(TextFit, AFigureWiderThanTheAreaAtTheMinimumIsNeitherCutNorElided)
+{
+    const QString amount = QStringLiteral("999.999.999,99");
+    const FittedText fitted = fitText(amount, arial(20), QSizeF(20, 40), {.minimumPixelSize = 9});
+    EXPECT_FALSE(fitted.fits);
+    EXPECT_EQ(fitted.lines, QStringList{amount});
+    EXPECT_EQ(fitted.font.pixelSize(), 9);
+}
+
+TEST(TextFit, ANameIsElidedAtItsOwnSizeAndKeepsWholeLetters)
+{
+    const QString name = QStringLiteral("ÇİKOLATALI GOFRET ŞÖLEN 250 G");
+    const FittedText fitted = fitText(name, arial(16), QSizeF(120, 30));
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_TRUE(fitted.elided);
+    EXPECT_EQ(fitted.font.pixelSize(), 16);
+    ASSERT_EQ(fitted.lines.size(), 1);
+    EXPECT_TRUE(fitted.lines.first().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(name.startsWith(fitted.lines.first().chopped(1)));
+    EXPECT_LE(widest(fitted), 120);
+}
+
+TEST(TextFit, WrappedTextBreaksBetweenWordsAndInsideAWordOnlyWhenItIsTooLong)
+{
+    const QString name = QStringLiteral("Ayçiçek yağı KARADENİZTEREYAĞLIKÖYEKMEĞİ");
+    const FittedText fitted = fitText(name, arial(16), QSizeF(110, 400), {.wrap = true});
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_FALSE(fitted.elided);
+    ASSERT_GE(fitted.lines.size(), 3);
+    EXPECT_EQ(fitted.lines.at(0), QStringLiteral("Ayçiçek yağı"));
+    EXPECT_EQ(fitted.lines.mid(1).join(QString()), QStringLiteral("KARADENİZTEREYAĞLIKÖYEKMEĞİ"));
+    EXPECT_LE(widest(fitted), 110);
+}
+
+TEST(TextFit, AFigureInsideTextIsNeverBrokenOrElidedAway)
+{
+    const QFont font = arial(16, true);
+    const QString text = QStringLiteral("FİŞ TUTAR : 1.234.567,89");
+    // One line of room, narrower than the amount at 16 pixels.
+    const double width = widthAt(QStringLiteral("1.234.567,89"), font) - 10;
+    const FittedText fitted = fitText(text, font, QSizeF(width, 400), {.wrap = true});
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_TRUE(fitted.lines.contains(QStringLiteral("1.234.567,89"))) << fitted.lines.join('|').toStdString();
+    EXPECT_LT(fitted.font.pixelSize(), 16);
+}
+
+TEST(TextFit, ANameAboveAPriceGivesUpLinesButThePriceStaysWhole)
+{
+    // A quick-sale button: four lines of name would push the price out.
+    const QFont font = arial(16, true);
+    const QString caption = QStringLiteral("KÖY TEREYAĞI TAM YAĞLI KAHVALTILIK ÖZEL SERİ\r\n9.999,99");
+    const double lineSpacing = QFontMetricsF(font).lineSpacing();
+    const QSizeF area(110, QFontMetricsF(font).height() + 2 * lineSpacing);
+    const FittedText fitted = fitText(caption, font, area, {.wrap = true});
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_TRUE(fitted.elided);
+    EXPECT_EQ(fitted.font.pixelSize(), 16);
+    ASSERT_EQ(fitted.lines.size(), 3);
+    EXPECT_EQ(fitted.lines.last(), QStringLiteral("9.999,99"));
+    EXPECT_TRUE(fitted.lines.at(1).endsWith(QChar(0x2026)));
+    EXPECT_LE(fitted.size.height(), area.height());
+}
+
+TEST(TextFit, CaptionsMayShrinkBeforeTheyAreElided)
+{
+    const QFont font = arial(14, true);
+    const QString title = QStringLiteral("ŞARKÜTERİ");
+    const double width = widthAt(title, arial(12, true)) + 0.5;
+    const FittedText shrunk = fitText(title, font, QSizeF(width, 40), {.wrap = true, .shrinkText = true});
+    EXPECT_TRUE(shrunk.fits);
+    EXPECT_FALSE(shrunk.elided);
+    EXPECT_EQ(shrunk.lines, QStringList{title});
+    EXPECT_EQ(shrunk.font.pixelSize(), 12);
+
+    // Too short for the line: the caption shrinks until it is whole, dots and all.
+    const FittedText lower = fitText(QStringLiteral("İndirim"), font, QSizeF(200, 12), {.shrinkText = true});
+    EXPECT_TRUE(lower.fits);
+    EXPECT_LE(lower.size.height(), 12);
+    EXPECT_EQ(lower.lines, QStringList{QStringLiteral("İndirim")});
+}
+
+TEST(TextFit, FiguresInTextAreFoundInOrder)
+{
+    EXPECT_EQ(figuresIn(QStringLiteral("Kasiyer 1 : Ali\r\n1.234,50")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("1.234,50")}));
+    EXPECT_TRUE(figuresIn(QStringLiteral("2*Ekmek")).isEmpty());
+    // Only a figure that ends its paragraph is the paragraph's value.
+    EXPECT_EQ(valueFiguresIn(QStringLiteral("Kasiyer 1 : Ali\nToplam Tutar : 1.234,50")),
+              QStringList{QStringLiteral("1.234,50")});
+}
+
+TEST(TextFit, ALabelsValueShrinksWithItRatherThanBeingElided)
+{
+    const QFont font = arial(16, true);
+    const QString text = QStringLiteral("Toplam Tutar : 1.381.634,65");
+    const double width = widthAt(text, arial(12, true)) + 0.5;
+    const FittedText fitted = fitText(text, font, QSizeF(width, 40));
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_FALSE(fitted.elided);
+    EXPECT_EQ(fitted.lines, QStringList{text});
+    EXPECT_EQ(fitted.font.pixelSize(), 12);
+}
+
+TEST(TextFit, AnElidedNameNeverEndsInsideANumber)
+{
+    const QFont font = arial(16);
+    const QString name = QStringLiteral("GOFRET 2500 GRAM");
+    // Room for "GOFRET 25" and the ellipsis, not for the whole number.
+    const double width = widthAt(QStringLiteral("GOFRET 25") + QChar(0x2026), font) + 0.5;
+    const FittedText fitted = fitText(name, font, QSizeF(width, 30));
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_EQ(fitted.lines, QStringList{QStringLiteral("GOFRET") + QChar(0x2026)});
+}
+
+} // namespace
+} // namespace karven

@@ -1,0 +1,83 @@
+#include "WorkbookFiles.h"
+
+#include "spreadsheet/SpreadsheetOpener.h"
+#include "spreadsheet/WorkbookReader.h"
+#include "spreadsheet/WorkbookWriter.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace karven {
+namespace {
+
+TEST(WorkbookWriter, WhatIsWrittenReadsBackCellForCell)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.xlsx"));
+    const QList<SheetRow> rows = {
+        {SheetCell::text(QStringLiteral("KARVEN"))},
+        {SheetCell::text(QStringLiteral("Ürün No")), SheetCell::text(QStringLiteral("Barkod")),
+         SheetCell::text(QStringLiteral("Fiyat"))},
+        // Barcodes stay text: leading zeros and long digit runs survive.
+        {SheetCell::number(u"7"), SheetCell::text(QStringLiteral("0012345")), SheetCell::number(u"11.4885")},
+        {SheetCell::number(u"8"), SheetCell::text(QStringLiteral("86900000000012345")), SheetCell()},
+        {SheetCell::number(u"9"), SheetCell(), SheetCell::number(u"-0.5")},
+    };
+    QString error;
+    ASSERT_TRUE(writeWorkbook(file, QStringLiteral("Sayfa1"), rows, &error)) << error.toStdString();
+    const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    QList<SheetRow> expected = rows;
+    expected[0].resize(3);
+    EXPECT_EQ(read.sheet.rows, expected);
+}
+
+TEST(WorkbookWriter, ColumnsAreWideEnoughForTheirLongestEntry)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("widths.xlsx"));
+    const QString longName = QStringLiteral("Çikolatalı Gofret Büyük Boy Ekonomik Paket");
+    QString error;
+    ASSERT_TRUE(writeWorkbook(file, QStringLiteral("Sayfa1"),
+                              {{SheetCell::text(QStringLiteral("No")), SheetCell::text(QStringLiteral("Ad"))},
+                               {SheetCell::number(u"1"), SheetCell::text(longName)}},
+                              &error))
+        << error.toStdString();
+    const QString sheet = QString::fromUtf8(test::readZipPart(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QRegularExpression column(QStringLiteral("<col min=\"(\\d+)\" max=\"\\d+\" width=\"([0-9.]+)\""));
+    QList<double> widths;
+    for (auto it = column.globalMatch(sheet); it.hasNext();)
+        widths << it.next().captured(2).toDouble();
+    ASSERT_EQ(widths.size(), 2) << sheet.toStdString();
+    EXPECT_GT(widths[1], longName.size());
+    EXPECT_LT(widths[0], 12);
+}
+
+TEST(WorkbookWriter, AFileThatCannotBeWrittenSaysSo)
+{
+    QString error;
+    EXPECT_FALSE(writeWorkbook(QStringLiteral("/proc/karven/yok.xlsx"), QStringLiteral("Sayfa1"),
+                               {{SheetCell::text(QStringLiteral("a"))}}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("yok.xlsx"))) << error.toStdString();
+}
+
+TEST(WorkbookWriter, NewWorkbookPathsAreUniqueInTheirFolder)
+{
+    QTemporaryDir dir;
+    setWorkbookFolder(dir.filePath(QStringLiteral("excel")));
+    QString error;
+    const QString first = newWorkbookPath(QStringLiteral("Urunler"), &error);
+    const QString second = newWorkbookPath(QStringLiteral("Urunler"), &error);
+    setWorkbookFolder(QString());
+    ASSERT_FALSE(first.isEmpty()) << error.toStdString();
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(QFileInfo(first).fileName().startsWith(QStringLiteral("Urunler-")));
+    EXPECT_TRUE(first.endsWith(QStringLiteral(".xlsx")));
+    EXPECT_EQ(QFileInfo(first).absolutePath(), dir.filePath(QStringLiteral("excel")));
+}
+
+} // namespace
+} // namespace karven
