@@ -512,8 +512,9 @@ void LowStockRebuild(benchmark::State& state)
 void LowStockRebuildWorstCase(benchmark::State& state)
 {
     QSqlQuery q(db());
-    if (!q.exec(QStringLiteral("CREATE TEMP TABLE KayitliLimitler AS SELECT UrunNo, \"LIMIT\" FROM Urunler "
-                               "WHERE UrunNo % 3 = 0")) ||
+    if (!q.exec(QStringLiteral("CREATE TEMP TABLE KayitliLimitler (UrunNo INTEGER PRIMARY KEY, \"LIMIT\")")) ||
+        !q.exec(
+            QStringLiteral("INSERT INTO KayitliLimitler SELECT UrunNo, \"LIMIT\" FROM Urunler WHERE UrunNo % 3 = 0")) ||
         !q.exec(QStringLiteral("UPDATE Urunler SET \"LIMIT\" = 10000000 WHERE UrunNo % 3 = 0")) ||
         !q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"))) {
         qFatal("worst case not set up");

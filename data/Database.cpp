@@ -258,11 +258,16 @@ QString resourceText(const QString& name)
 
 QString Database::schemaScript()
 {
-    const QString tables = resourceText(QStringLiteral("schema.sql"));
+    const QString tables = tablesSchemaScript();
     const QString derived = derivedSchemaScript();
     if (tables.isEmpty() || derived.isEmpty())
         return QString();
     return tables + QLatin1Char('\n') + derived;
+}
+
+QString Database::tablesSchemaScript()
+{
+    return resourceText(QStringLiteral("schema.sql"));
 }
 
 QString Database::derivedSchemaScript()

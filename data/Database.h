@@ -30,6 +30,8 @@ public:
 
     // The schema script built into the program: shell/schema.sql, then shell/schema-derived.sql.
     static QString schemaScript();
+    // shell/schema.sql alone: the tables and the rows that must exist.
+    static QString tablesSchemaScript();
     // shell/schema-derived.sql alone: the data kept from the rows, and the version.
     static QString derivedSchemaScript();
 

@@ -26,10 +26,57 @@ bool execScript(const QSqlDatabase& db, const QString& script, QString* error)
     return true;
 }
 
+// The statements of a script, each without the comments and blanks before it.
+QList<QByteArray> statements(const QByteArray& script)
+{
+    QList<QByteArray> out;
+    qsizetype start = 0;
+    for (qsizetype semicolon = script.indexOf(';'); semicolon >= 0; semicolon = script.indexOf(';', semicolon + 1)) {
+        QByteArray text = script.mid(start, semicolon + 1 - start);
+        // A semicolon inside a trigger's body or a string does not end the statement.
+        if (!sqlite3_complete(text.constData()))
+            continue;
+        start = semicolon + 1;
+        text = text.trimmed();
+        while (text.startsWith("--")) {
+            const qsizetype end = text.indexOf('\n');
+            text = end < 0 ? QByteArray() : text.mid(end + 1).trimmed();
+        }
+        out << text;
+    }
+    return out;
+}
+
+// Runs the CREATE statements of shell/schema.sql whose table or index the file lacks: files of version 1 were
+// made by programs that knew fewer tables than schema.sql now holds.
+bool createMissingTables(const QSqlDatabase& db, QString* error)
+{
+    sqlite3* handle = sql::handle(db);
+    if (!handle)
+        return false;
+    for (const QByteArray& text : statements(Database::tablesSchemaScript().toUtf8())) {
+        if (!text.startsWith("CREATE"))
+            continue;
+        sqlite3_stmt* statement = nullptr;
+        // An object the file has already is refused here ("already exists"), and left alone.
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+            continue;
+        const int stepped = sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        if (stepped != SQLITE_DONE) {
+            sql::setError(error, QString::fromUtf8(sqlite3_errmsg(handle)));
+            return false;
+        }
+    }
+    return true;
+}
+
 // Version 1 ordered names by an index on the program's own collation, which other tools cannot read; version 2
 // keeps a key and a lower-case form beside each name instead, and the per-day totals.
 bool fromVersion1(const QSqlDatabase& db, QString* error)
 {
+    if (!createMissingTables(db, error))
+        return false;
     QSqlQuery q(db);
     for (const char* statement :
          {"DROP INDEX IF EXISTS Urunler_UrunAdi", "ALTER TABLE Urunler ADD COLUMN UrunAdiSira BLOB",

@@ -183,6 +183,8 @@ TEST(SchemaUpgrade, AVersion1FileIsBroughtUpToDateWhenOpened)
     ASSERT_TRUE(shop.result.ok()) << shop.result.error.toStdString();
     EXPECT_EQ(scalar(shop.db(), QStringLiteral("PRAGMA user_version")), Database::SchemaVersion);
     EXPECT_EQ(scalar(shop.db(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%TURKCE%'")), 0);
+    // Tables the schema gained since that file was made are there too.
+    EXPECT_EQ(scalar(shop.db(), QStringLiteral("SELECT COUNT(*) FROM FiyatDegisikligi")), 0);
     EXPECT_EQ(scalar(shop.db(), QStringLiteral("SELECT COUNT(*) FROM Urunler WHERE UrunAdi IS NOT NULL AND "
                                                "(UrunAdiSira IS NULL OR UrunAdiArama IS NULL)")),
               0);
