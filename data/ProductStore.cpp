@@ -128,6 +128,32 @@ std::optional<Product> ProductStore::byName(const QString& name, QString* error)
     return first(where.sql, where.values, error);
 }
 
+QList<Product> ProductStore::withButtonsShown(QString* error) const
+{
+    QList<Product> products;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!sql::exec(q,
+                   QStringLiteral("SELECT UrunNo, UrunAdi, BirimSatisFiyati, BirimSatisFiyati2, URUN_RESIM, "
+                                  "HIZLIBUTON_NO, BUTON_RENK FROM Urunler WHERE HIZLIBUTON_NO <> '' "
+                                  "ORDER BY CAST(HIZLIBUTON_NO AS INTEGER), UrunNo"),
+                   {}, error)) {
+        return products;
+    }
+    while (q.next()) {
+        Product p;
+        p.UrunNo = q.value(0).toLongLong();
+        p.UrunAdi = q.value(1).toString();
+        p.BirimSatisFiyati = sql::readMoney(q.value(2));
+        p.BirimSatisFiyati2 = sql::readMoney(q.value(3));
+        p.URUN_RESIM = q.value(4).toString();
+        p.HIZLIBUTON_NO = q.value(5).toString();
+        p.BUTON_RENK = q.value(6).toString();
+        products << std::move(p);
+    }
+    return products;
+}
+
 QList<Product> ProductStore::withButtons(QString* error) const
 {
     return list(QStringLiteral("HIZLIBUTON_NO <> ''"), {}, QStringLiteral("CAST(HIZLIBUTON_NO AS INTEGER), UrunNo"),

@@ -68,6 +68,9 @@ public:
 
     // Every product that carries a quick-sale button, by button number.
     QList<Product> withButtons(QString* error = nullptr) const;
+    // The same products with only what their buttons show (UrunNo, UrunAdi, BirimSatisFiyati, BirimSatisFiyati2,
+    // URUN_RESIM, HIZLIBUTON_NO, BUTON_RENK; the other fields empty), read from a small index alone.
+    QList<Product> withButtonsShown(QString* error = nullptr) const;
     // Names containing (or starting with) text, Turkish case-insensitive, in Turkish name order.
     QList<Product> searchByName(const QString& text, sql::NameMatch match = sql::NameMatch::Contains,
                                 QString* error = nullptr) const;

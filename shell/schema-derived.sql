@@ -52,6 +52,11 @@ BEGIN
     SELECT 'delete', OLD.UrunNo, OLD.UrunAdiArama WHERE OLD.UrunAdiArama IS NOT NULL;
 END;
 
+-- The sale screen shows its quick-sale buttons from here alone: a few hundred entries, not a page of the product
+-- table for each.
+CREATE INDEX Urunler_Butonlar ON Urunler (HIZLIBUTON_NO, UrunAdi, BirimSatisFiyati, BirimSatisFiyati2, URUN_RESIM,
+                                          BUTON_RENK) WHERE HIZLIBUTON_NO <> '';
+
 -- The low-stock list reads its products from here alone: those with a limit, in UrunNo order, with every column
 -- the list shows.
 CREATE INDEX Urunler_LIMIT ON Urunler (UrunNo, "LIMIT", StoktakiBirimMiktari, SeriNumarasi, UrunAdi, GrupAdi,
