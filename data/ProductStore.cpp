@@ -333,7 +333,9 @@ bool ProductStore::updateImported(qint64 urunNo, const QString& name, Currency p
         sql::setError(error, QStringLiteral("Ürün bulunamadı (Ürün No %1).").arg(urunNo));
         return false;
     }
-    return true;
+    // A new name gets its order and search columns at once; left for later, a whole sheet of them would be
+    // written again at every row that follows.
+    return refreshProductNameColumns(m_db, error);
 }
 
 QHash<QString, ProductPrices> ProductStore::byBarcodes(const QStringList& barcodes, QString* error) const
