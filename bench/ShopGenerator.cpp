@@ -584,8 +584,10 @@ bool generateShop(const QString& path, const ShopOptions& options, QString* erro
             {QStringLiteral("Müşteri borçları"), &Generator::debts}};
         for (const auto& [name, stage] : stages) {
             report(name);
+            // A named copy: clang before 16 cannot capture a structured binding.
+            const auto run = stage;
             if (!Database::transaction(
-                    db, [&](QString* failure) { return (generator.*stage)(failure); }, error)) {
+                    db, [&](QString* failure) { return (generator.*run)(failure); }, error)) {
                 ok = false;
                 break;
             }

@@ -1,4 +1,4 @@
-#include "bench/SqlFloor.h"
+#include "SqlFloor.h"
 
 #include <QHash>
 

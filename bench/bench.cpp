@@ -8,8 +8,8 @@
 // the Excel import.
 // Each case's SQL is recorded once and run again through SQLite's C API on the same file (its raw floor). At the
 // end a table gives each median beside its budget (the scale's), its floor and their ratio.
+#include "SqlFloor.h"
 #include "bench/ShopGenerator.h"
-#include "bench/SqlFloor.h"
 #include "catalogue/UnitURUN_LISTESI.h"
 #include "catalogue/logic/ExcelImport.h"
 #include "catalogue/logic/PickerModels.h"
@@ -101,6 +101,13 @@ double peakMemoryMiB()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return -1;
+}
+
+// Nobody signs in during the benchmark, as in a shop without accounts.
+Session& benchSession()
+{
+    static Session session;
+    return session;
 }
 
 // Lets the windows paint what they were given.
@@ -207,7 +214,7 @@ std::unique_ptr<TMdiForm> openMainWindow()
     const QString error = openProgramDatabase(shop().folder);
     if (!error.isEmpty())
         qFatal("%s", qPrintable(error));
-    auto window = std::make_unique<TMdiForm>();
+    auto window = std::make_unique<TMdiForm>(benchSession());
     window->showMaximized();
     settle();
     return window;
@@ -217,7 +224,7 @@ std::unique_ptr<TMdiForm> openMainWindow()
 // which loads the 448 quick-sale buttons, the name lists and the cart.
 std::unique_ptr<TFormUrunSatis> openSaleScreen()
 {
-    std::unique_ptr<TFormUrunSatis> screen = createSaleScreen();
+    std::unique_ptr<TFormUrunSatis> screen = createSaleScreen(benchSession());
     settle();
     return screen;
 }
@@ -356,7 +363,7 @@ void SaleScreenReopen(benchmark::State& state)
 // One scan at the till: the barcode's product, a new cart line, the new total.
 void BarcodeScanToCartLine(benchmark::State& state)
 {
-    CashierSale sale(db());
+    CashierSale sale(db(), benchSession());
     sale.clear();
     qint64 n = 0;
     const auto scan = [&] {
@@ -380,7 +387,7 @@ void BarcodeScanToCartLine(benchmark::State& state)
 
 void PostSale20Lines(benchmark::State& state)
 {
-    CashierSale sale(db());
+    CashierSale sale(db(), benchSession());
     sale.clear();
     qint64 n = 0;
     const auto fill = [&] {

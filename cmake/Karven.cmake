@@ -1,40 +1,112 @@
-# karven_library(name SOURCES ... [LIBS ...]): a static library of one layer.
+# karven_library(name SOURCES ... [LIBS ...]): a static library of one layer, its sources all in one folder.
+# Its consumers see its own headers only, under their paths from the project root ("sale/logic/CashierSale.h"):
+# each header is linked into an include folder of the library's own, so a header of a library that is not
+# linked is not found. LIBS are the libraries its sources use, each named directly (the layer check holds
+# the list to what the sources include).
 function(karven_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-    # Ninja runs moc again only when a known input changes; a header newly found by a glob is not one.
-    # The list of sources, rewritten only when it changes, makes a new header rerun moc in a kept build folder.
-    string(JOIN "\n" source_list ${ARG_SOURCES})
-    set(list_file ${CMAKE_BINARY_DIR}/autogen-inputs/${name}.txt)
-    file(CONFIGURE OUTPUT ${list_file} CONTENT "${source_list}\n")
-    set_property(TARGET ${name} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${list_file})
-endfunction()
 
-# karven_glob_library(name DIR dir [LIBS ...]): a library of every .cpp/.h directly in dir;
-# nothing is defined while dir holds no source yet.
-function(karven_glob_library name)
-    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
-    list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$|\\.qrc$")
-    set(has_cpp FALSE)
-    foreach(s ${sources})
-        if(s MATCHES "\\.cpp$")
-            set(has_cpp TRUE)
+    set(include_root ${CMAKE_BINARY_DIR}/include/${name})
+    file(REMOVE_RECURSE ${include_root})
+    set(folder)
+    set(absolute_sources)
+    foreach(source ${ARG_SOURCES})
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE path)
+        list(APPEND absolute_sources ${path})
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+        cmake_path(GET relative PARENT_PATH source_folder)
+        if(folder AND NOT folder STREQUAL source_folder)
+            message(FATAL_ERROR "${name}: ${relative} lies outside ${folder}; a library keeps its sources in one folder.")
+        endif()
+        set(folder ${source_folder})
+        if(path MATCHES "\\.h$")
+            file(MAKE_DIRECTORY ${include_root}/${source_folder})
+            file(CREATE_LINK ${path} ${include_root}/${relative} SYMBOLIC)
         endif()
     endforeach()
-    if(has_cpp)
-        karven_library(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
-    endif()
+    target_include_directories(${name} PUBLIC ${include_root})
+
+    set_property(GLOBAL APPEND PROPERTY KARVEN_LIBRARIES ${name})
+    set_target_properties(${name} PROPERTIES KARVEN_FOLDER "${folder}" KARVEN_SOURCES "${absolute_sources}"
+                                             KARVEN_LIBS "${ARG_LIBS}")
 endfunction()
 
-# karven_test(name SOURCES ... [LIBS ...] [ENV ...]): one GoogleTest program of an area, run headless by CTest
-# in its own temporary working and settings folders (see tests/support/TestMain.cpp).
+# karven_test(name SOURCES ... [LIBS ...] [ENV ...]): the GoogleTest program of one test folder, run headless by
+# CTest in its own temporary working and settings folders (see tests/support/TestMain.cpp).
 function(karven_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE karven_testsupport ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" TIMEOUT 900)
+endfunction()
+
+# The Qt modules and libraries a target reaches through its links, itself included.
+function(karven_reached target result)
+    set(reached)
+    set(queue ${target})
+    while(queue)
+        list(POP_FRONT queue current)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" current "${current}")
+        string(REGEX REPLACE "^Qt::" "Qt6::" current "${current}")
+        if(current MATCHES "\\$<" OR current IN_LIST reached OR NOT TARGET ${current})
+            continue()
+        endif()
+        list(APPEND reached ${current})
+        get_target_property(libs ${current} KARVEN_LIBS)
+        if(NOT libs)
+            get_target_property(libs ${current} INTERFACE_LINK_LIBRARIES)
+        endif()
+        if(libs)
+            list(APPEND queue ${libs})
+        endif()
+    endwhile()
+    set(${result} ${reached} PARENT_SCOPE)
+endfunction()
+
+# Writes the library graph for the layer check (cmake/LayerCheck.cmake) and checks it now; the test "layers"
+# checks it again, and compiles a widget header with the flags of every library below the windows.
+function(karven_check_layers)
+    get_property(libraries GLOBAL PROPERTY KARVEN_LIBRARIES)
+    set(graph "set(KARVEN_ROOT \"${PROJECT_SOURCE_DIR}\")\nset(KARVEN_LIBRARIES \"${libraries}\")\n")
+    foreach(lib ${libraries})
+        get_target_property(folder ${lib} KARVEN_FOLDER)
+        get_target_property(sources ${lib} KARVEN_SOURCES)
+        get_target_property(libs ${lib} KARVEN_LIBS)
+        if(NOT libs)
+            set(libs)
+        endif()
+        karven_reached(${lib} reached)
+        set(widgets)
+        foreach(module Qt6::Widgets Qt6::PrintSupport)
+            if(module IN_LIST reached)
+                list(APPEND widgets ${module})
+            endif()
+        endforeach()
+        set(header)
+        foreach(source ${sources})
+            if(source MATCHES "\\.h$")
+                file(RELATIVE_PATH header ${PROJECT_SOURCE_DIR} ${source})
+                break()
+            endif()
+        endforeach()
+        set(flags ${CMAKE_BINARY_DIR}/layers/${lib}.flags)
+        set(includes "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${lib},INCLUDE_DIRECTORIES>>")
+        set(definitions "$<TARGET_PROPERTY:${lib},COMPILE_DEFINITIONS>")
+        file(GENERATE OUTPUT ${flags} CONTENT
+             "-std=c++20\n-fPIC\n\"-I$<JOIN:${includes},\"\n\"-I>\"\n$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},\n-D>>\n")
+        string(APPEND graph
+               "set(KARVEN_${lib}_FOLDER \"${folder}\")\n"
+               "set(KARVEN_${lib}_SOURCES \"${sources}\")\n"
+               "set(KARVEN_${lib}_LIBS \"${libs}\")\n"
+               "set(KARVEN_${lib}_WIDGETS \"${widgets}\")\n"
+               "set(KARVEN_${lib}_HEADER \"${header}\")\n"
+               "set(KARVEN_${lib}_FLAGS \"${flags}\")\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layers/graph.cmake CONTENT "${graph}" @ONLY)
+    include(${CMAKE_BINARY_DIR}/layers/graph.cmake)
+    include(${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cmake)
+    karven_check_layer_graph()
 endfunction()

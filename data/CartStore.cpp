@@ -1,6 +1,7 @@
 #include "data/CartStore.h"
 
 #include "data/Sql.h"
+#include "platform/AmountBounds.h"
 
 #include <QSqlQuery>
 
@@ -65,6 +66,21 @@ Currency CartStore::lineAmount(Currency unitPrice, Currency quantity)
     return Currency::fromRaw(qint64((product < 0 ? -kurus : kurus) * 100));
 }
 
+QString CartStore::amountsError(const CartLine& line, Currency othersTotal)
+{
+    QString message = bounds::quantityLimitMessage(line.BirimAdedi);
+    if (message.isEmpty())
+        message = bounds::amountLimitMessage(line.BirimSatisFiyati, bounds::unitPriceName());
+    if (!message.isEmpty())
+        return message;
+    // Within those two bounds the product cannot leave the range, so these sums are safe to form.
+    const Currency amount = lineAmount(line.BirimSatisFiyati, line.BirimAdedi);
+    message = bounds::amountLimitMessage(amount, bounds::lineAmountName());
+    if (message.isEmpty())
+        message = bounds::amountLimitMessage(othersTotal + amount, bounds::saleTotalName());
+    return message;
+}
+
 QList<CartLine> CartStore::lines(QString* error) const
 {
     QList<CartLine> result;
@@ -114,6 +130,13 @@ bool CartStore::add(CartLine& line, QString* error)
 {
     if (!checkLengths(line, error))
         return false;
+    QString readError;
+    const Currency othersTotal = total(&readError);
+    const QString limit = readError.isEmpty() ? amountsError(line, othersTotal) : readError;
+    if (!limit.isEmpty()) {
+        sql::setError(error, limit);
+        return false;
+    }
     QSqlQuery q(m_db);
     if (!sql::exec(q,
                    QStringLiteral("INSERT INTO GeciciSatilanUrunler (SatisNo, UrunNo, UrunAdi, UrunAciklamasi, "
@@ -131,6 +154,21 @@ bool CartStore::update(const CartLine& line, QString* error)
 {
     if (!checkLengths(line, error))
         return false;
+    QString limit;
+    QSqlQuery others(m_db);
+    if (!sql::exec(others,
+                   QStringLiteral("SELECT COALESCE(SUM(UrunSatisTutari), 0) FROM GeciciSatilanUrunler "
+                                  "WHERE UrunSatisNo <> ?"),
+                   {line.UrunSatisNo}, &limit) ||
+        !others.next()) {
+        sql::setError(error, limit);
+        return false;
+    }
+    limit = amountsError(line, sql::readMoney(others.value(0)));
+    if (!limit.isEmpty()) {
+        sql::setError(error, limit);
+        return false;
+    }
     QVariantList values = writtenValues(line);
     values << line.UrunSatisNo;
     QSqlQuery q(m_db);

@@ -37,6 +37,9 @@ public:
 
     // Price × quantity rounded to 0,01 (halves away from zero).
     static Currency lineAmount(Currency unitPrice, Currency quantity);
+    // The bounds every written line keeps: quantity, unit price, line amount, and the cart's total with the
+    // other lines (othersTotal). The Turkish message naming the limit hit, or the empty text.
+    static QString amountsError(const CartLine& line, Currency othersTotal);
 
     // All lines, oldest first.
     QList<CartLine> lines(QString* error = nullptr) const;
@@ -46,9 +49,10 @@ public:
     // Recounted from the lines.
     Currency total(QString* error = nullptr) const;
 
-    // Appends line with its amount computed; sets line.UrunSatisNo and line.UrunSatisTutari.
+    // Appends line with its amount computed; sets line.UrunSatisNo and line.UrunSatisTutari. A line beyond
+    // the bounds (amountsError) is not written.
     bool add(CartLine& line, QString* error = nullptr);
-    // Rewrites the line with line.UrunSatisNo, its amount recomputed.
+    // Rewrites the line with line.UrunSatisNo, its amount recomputed; within the bounds as add.
     bool update(const CartLine& line, QString* error = nullptr);
     bool remove(qint64 urunSatisNo, QString* error = nullptr);
     bool clear(QString* error = nullptr);

@@ -57,16 +57,9 @@ std::optional<Customer> CustomerStore::byId(qint64 musteriNo, QString* error) co
     return readCustomer(q);
 }
 
-std::optional<Customer> CustomerStore::byExactName(const QString& name, QString* error) const
+QList<Customer> CustomerStore::byName(const QString& name, QString* error) const
 {
-    QSqlQuery q(m_db);
-    if (!sql::exec(
-            q, QStringLiteral("SELECT %1 FROM Musteriler WHERE AdiSoyadi = ? ORDER BY MusteriNo LIMIT 1").arg(Columns),
-            {name}, error) ||
-        !q.next()) {
-        return std::nullopt;
-    }
-    return readCustomer(q);
+    return list(sql::likeClause(QStringLiteral("AdiSoyadi")), {sql::likePattern(name, sql::NameMatch::Whole)}, error);
 }
 
 QList<Customer> CustomerStore::all(QString* error) const

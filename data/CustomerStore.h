@@ -33,8 +33,8 @@ public:
     explicit CustomerStore(const QSqlDatabase& db) : m_db(db) {}
 
     std::optional<Customer> byId(qint64 musteriNo, QString* error = nullptr) const;
-    // Name exactly as stored.
-    std::optional<Customer> byExactName(const QString& name, QString* error = nullptr) const;
+    // The customers whose whole name is name, Turkish letter case ignored, in name order.
+    QList<Customer> byName(const QString& name, QString* error = nullptr) const;
     // All customers in Turkish name order.
     QList<Customer> all(QString* error = nullptr) const;
     // All names in Turkish order (a name held by two customers appears twice).

@@ -85,11 +85,25 @@ QString paymentTypeText(PaymentType type)
     return QString();
 }
 
+QString SaleStore::emptyCartText()
+{
+    return QStringLiteral("Satılacak Ürünler Listesi Boş.");
+}
+
+QString SaleStore::discountError(Currency discount, Currency total)
+{
+    if (discount.isNegative())
+        return QStringLiteral("İndirim sıfırdan küçük olamaz.");
+    if (discount > total)
+        return QStringLiteral("İndirim toplam tutardan büyük olamaz.");
+    return QString();
+}
+
 bool SaleStore::post(const SaleRequest& request, Sale* posted, QString* error)
 {
     const Currency discount = request.discount.roundedToKurus();
     if (discount.isNegative()) {
-        sql::setError(error, QStringLiteral("İndirim sıfırdan küçük olamaz."));
+        sql::setError(error, discountError(discount, Currency()));
         return false;
     }
     const bool credit = request.payment == PaymentType::Veresiye;
@@ -106,16 +120,15 @@ bool SaleStore::post(const SaleRequest& request, Sale* posted, QString* error)
             if (!failure->isEmpty())
                 return false;
             if (lines.isEmpty()) {
-                *failure = QStringLiteral("Satılacak Ürünler Listesi Boş.");
+                *failure = emptyCartText();
                 return false;
             }
             Currency total;
             for (const CartLine& line : lines)
                 total += line.UrunSatisTutari;
-            if (discount > total) {
-                *failure = QStringLiteral("İndirim toplam tutardan büyük olamaz.");
+            *failure = discountError(discount, total);
+            if (!failure->isEmpty())
                 return false;
-            }
             const Currency charged = total - discount;
 
             qint64 musteriNo = 0;

@@ -77,6 +77,12 @@ class SaleStore
 public:
     explicit SaleStore(const QSqlDatabase& db) : m_db(db) {}
 
+    // The rules every posting keeps, with their messages; the till asks them before it posts.
+    // A sale needs cart lines (counted, not judged by the total).
+    static QString emptyCartText();
+    // The discount (already rounded to 0,01) lies between 0 and the total; the message, or the empty text.
+    static QString discountError(Currency discount, Currency total);
+
     // Posts the cart as one sale, all or nothing: the header, one line per cart line with the product's current
     // purchase price, stock lowered by each quantity, a credit customer's debt raised by ToplamTutar, the cart
     // emptied. Refuses an empty cart, a discount below 0 or above the total and a credit sale without an

@@ -2,12 +2,20 @@
 
 #include <cfenv>
 #include <cmath>
+#include <limits>
 
 namespace karven {
 
 namespace {
 
 __extension__ typedef __int128 Int128;
+
+qint64 narrowed(Int128 value)
+{
+    if (value > Int128(std::numeric_limits<qint64>::max()) || value < Int128(std::numeric_limits<qint64>::min()))
+        throw CurrencyOverflow();
+    return qint64(value);
+}
 
 // Divides with the quotient rounded to nearest, halves to even.
 qint64 divideHalfEven(Int128 numerator, Int128 denominator)
@@ -24,10 +32,15 @@ qint64 divideHalfEven(Int128 numerator, Int128 denominator)
     const bool negative = numerator < 0;
     if (twice > denominator || (twice == denominator && (quotient % 2 != 0)))
         quotient += negative ? -1 : 1;
-    return qint64(quotient);
+    return narrowed(quotient);
 }
 
 } // namespace
+
+CurrencyOverflow::CurrencyOverflow()
+    : std::overflow_error("Tutar, programın hesaplayabileceği en büyük değeri aşıyor; işlem yapılmadı.")
+{
+}
 
 Currency Currency::fromDouble(double value)
 {
@@ -39,6 +52,10 @@ Currency Currency::fromDouble(double value)
     std::fesetround(FE_TONEAREST);
     const long double rounded = std::nearbyintl(scaled);
     std::fesetround(previous);
+    // 2^63 is exact in long double; anything from there on does not fit.
+    constexpr long double Limit = 9223372036854775808.0L;
+    if (rounded >= Limit || rounded < -Limit)
+        throw CurrencyOverflow();
     return Currency(static_cast<qint64>(rounded));
 }
 

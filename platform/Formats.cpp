@@ -188,8 +188,10 @@ QString reportNumberText(Currency value)
     return groupedText(decimalOf(value), ReportPrecision);
 }
 
-std::optional<Currency> parseAmount(const QString& text)
+std::optional<Currency> parseAmount(const QString& text, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     const QString t = text.trimmed();
     qsizetype i = 0;
     const bool negative = i < t.size() && t[i] == QLatin1Char('-');
@@ -228,13 +230,21 @@ std::optional<Currency> parseAmount(const QString& text)
     if (i != t.size() || (integer.isEmpty() && fraction.isEmpty()) || fraction.size() > 4)
         return std::nullopt;
 
-    QString plain = integer.isEmpty() ? QStringLiteral("0") : integer;
+    // Leading zeros are no digits of the value.
+    qsizetype zeros = 0;
+    while (zeros + 1 < integer.size() && integer[zeros] == QLatin1Char('0'))
+        ++zeros;
+    QString plain = integer.isEmpty() ? QStringLiteral("0") : integer.mid(zeros);
     if (!fraction.isEmpty())
         plain += QLatin1Char('.') + fraction;
     bool ok = false;
     const Currency value = Currency::fromDecimalText(plain, &ok);
-    if (!ok)
+    if (!ok) {
+        // Only the number of integer digits is left to refuse a text that got this far.
+        if (tooLarge)
+            *tooLarge = true;
         return std::nullopt;
+    }
     return negative ? -value : value;
 }
 

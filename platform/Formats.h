@@ -30,8 +30,9 @@ QString reportNumberText(Currency value);
 // A typed amount: "," is the decimal separator, "." groups thousands ("1.234,50"). A point that does
 // not group thousands properly ("12.50", "1.2345", "1234.567") refuses the text rather than guess.
 // Blanks around are ignored; a leading "-" is allowed; at most four decimals and fourteen integer
-// digits. Empty or anything else gives nullopt.
-std::optional<Currency> parseAmount(const QString& text);
+// digits. Empty or anything else gives nullopt; tooLarge (when given) tells a well-formed number with more
+// integer digits than that from a text that is no number, so the message can name the true reason.
+std::optional<Currency> parseAmount(const QString& text, bool* tooLarge = nullptr);
 
 // Key filter of the amount boxes: digits and backspace always, one "," and never as the first character.
 bool amountKeyAccepted(const QString& text, QChar typed);

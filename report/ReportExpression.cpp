@@ -265,9 +265,12 @@ private:
         if (op == QLatin1Char('+') && ((!leftNumeric && !leftEmpty) || (!rightNumeric && !rightEmpty)))
             return reportValueText(left, {}) + reportValueText(right, {});
         switch (op.unicode()) {
-        case '+': return number(a + b);
-        case '-': return number(a - b);
-        case '*': return number(a.multipliedBy(b));
+        case '+':
+            return number(a + b);
+        case '-':
+            return number(a - b);
+        case '*':
+            return number(a.multipliedBy(b));
         default:
             if (b.isZero()) {
                 fail(QStringLiteral("sıfıra bölme"));
@@ -326,8 +329,7 @@ QString describe(const QString& expression, const QString& problem)
 }
 
 // Calls visit(expression) for every [expression] of a text and collects the literal parts.
-template<typename Visit>
-bool walkText(const QString& text, QString* literalOut, QString* error, Visit visit)
+template <typename Visit> bool walkText(const QString& text, QString* literalOut, QString* error, Visit visit)
 {
     qsizetype pos = 0;
     while (pos < text.size()) {

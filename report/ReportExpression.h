@@ -22,9 +22,9 @@ struct ReportScope
     const ReportData* data = nullptr;
     QDateTime now;
     int page = 1;
-    int line = 0;                      // [Line#]: the row's number within its group, from 1
-    QHash<QString, int> currentRows;   // data set (lower case) → row that its fields read; absent: first row
-    QHash<QString, Rows> aggregates;   // master band (lower case) → rows that SUM and COUNT run over
+    int line = 0;                    // [Line#]: the row's number within its group, from 1
+    QHash<QString, int> currentRows; // data set (lower case) → row that its fields read; absent: first row
+    QHash<QString, Rows> aggregates; // master band (lower case) → rows that SUM and COUNT run over
 };
 
 // Evaluates one expression:

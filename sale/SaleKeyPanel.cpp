@@ -35,11 +35,6 @@ QColor SaleKeyPanel::closeColour()
     return toQColor(*readColourText(QStringLiteral("clRed")));
 }
 
-QColor SaleKeyPanel::windowColour()
-{
-    return toQColor(*readColourText(QStringLiteral("clGradientInactiveCaption")));
-}
-
 SaleKeyPanel::SaleKeyPanel(QWidget* parent, const QString& panelName, const QString& labelName, const QString& caption,
                            const QRect& design, const QColor& colour, int fontPixels)
     : QFrame(parent)

@@ -19,8 +19,6 @@ public:
     // The blue of the keys ($C56F21) and the red of "TAMAM", "VAZGEÇ", "KAPAT" and "ÇIKIŞ".
     static QColor keyColour();
     static QColor closeColour();
-    // clGradientInactiveCaption, the background of these windows.
-    static QColor windowColour();
 
     // design is the place in design pixels, before the window scales itself. An empty panelName or
     // labelName leaves that part unnamed.

@@ -1,11 +1,11 @@
 #include "sale/SalePayment.h"
 
+#include "platform/Formats.h"
 #include "platform/Prompt.h"
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitDialog.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/logic/AppContext.h"
 
 #include <QPointer>
 
@@ -44,7 +44,7 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
         prompt().warning(warning, QStringLiteral("KARVEN"), opener);
     ReportData data;
     QString error;
-    bool done = receiptData(sale.database(), posted, AppContext::instance().session, &data, &error);
+    bool done = receiptData(sale.database(), posted, sale.session(), &data, &error);
     if (done && receipt == Receipt::Print) {
         done = SalePayment::output().print(report, data, settings.printer, &error);
         outcome.printed = done;
@@ -61,8 +61,7 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
 
 } // namespace
 
-bool ReceiptOutput::print(const ReportTemplate& report, const ReportData& data, const QString& printer,
-                          QString* error)
+bool ReceiptOutput::print(const ReportTemplate& report, const ReportData& data, const QString& printer, QString* error)
 {
     return printReport(report, data, printer, error);
 }
@@ -104,16 +103,10 @@ bool SalePayment::pay(CashierSale& sale, PaymentType type, QWidget* opener,
     };
 
     // The empty-cart test counts lines: a cart of zero-priced lines is still a sale.
-    if (sale.isEmpty()) {
+    const SaleResult allowed = sale.checkPayment(type);
+    if (!allowed.ok) {
         Outcome outcome;
-        outcome.message = CashierSale::emptyCartText();
-        prompt().information(outcome.message, QStringLiteral("KARVEN"), opener);
-        finish(outcome);
-        return true;
-    }
-    if (type == PaymentType::Veresiye && sale.customerNo() <= 0) {
-        Outcome outcome;
-        outcome.message = QStringLiteral("Lütfen Önce Müşteriyi Seçiniz.");
+        outcome.message = allowed.message;
         prompt().information(outcome.message, QStringLiteral("KARVEN"), opener);
         finish(outcome);
         return true;
@@ -136,7 +129,7 @@ bool SalePayment::pay(CashierSale& sale, PaymentType type, QWidget* opener,
     }
 
     const ReceiptQuestionText text =
-        ReceiptQuestionText::make(type, sale.customerName(), sale.totalText(), sale.discountText());
+        ReceiptQuestionText::make(type, sale.customerName(), moneyText(sale.chargedTotal()), sale.discountText());
     auto done = std::make_shared<bool>(false);
     QPointer<CashierSale> guardedSale(&sale);
     QPointer<QWidget> guardedOpener(opener);

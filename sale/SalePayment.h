@@ -29,8 +29,7 @@ class ReceiptAsker
 {
 public:
     virtual ~ReceiptAsker() = default;
-    virtual void ask(const ReceiptQuestionText& text, QWidget* opener,
-                     std::function<void(ReceiptAnswer)> answered) = 0;
+    virtual void ask(const ReceiptQuestionText& text, QWidget* opener, std::function<void(ReceiptAnswer)> answered) = 0;
 };
 
 // Where a receipt goes. The real one prints through the printer sink and previews in the modal report
@@ -39,10 +38,9 @@ class ReceiptOutput
 {
 public:
     virtual ~ReceiptOutput() = default;
-    virtual bool print(const ReportTemplate& report, const ReportData& data, const QString& printer,
-                       QString* error);
-    virtual bool preview(const ReportTemplate& report, const ReportData& data, const QString& printer,
-                         QWidget* parent, QString* error);
+    virtual bool print(const ReportTemplate& report, const ReportData& data, const QString& printer, QString* error);
+    virtual bool preview(const ReportTemplate& report, const ReportData& data, const QString& printer, QWidget* parent,
+                         QString* error);
 };
 
 // One payment of the sale screen: NakitSatisClick, KartliSatisClick and veresiyeSatisGizliClick call
@@ -60,7 +58,7 @@ public:
     struct Outcome
     {
         Result result = Result::Refused;
-        std::optional<Sale> sale;   // Posted
+        std::optional<Sale> sale; // Posted
         bool printed = false;
         bool previewed = false;
         QString message;      // the message shown for Refused

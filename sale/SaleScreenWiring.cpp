@@ -11,6 +11,7 @@
 #include "sale/UnitUrunSatis.h"
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CashierSale.h"
+#include "sale/logic/ParkedCarts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -56,12 +57,13 @@ void SaleScreenWiring::openParking(TFormUrunSatis& screen)
     connectGuarded(window, &TFormBeklemeyeAlma::parked, &screen, [&screen] {
         // The boxes are reset as "SATIŞ İPTAL" resets them; the button then tells that a cart waits.
         screen.ButtonSilClick(nullptr);
-        screen.m_parkingButton->setCaption(QStringLiteral("BEKLEYEN\r\nÇEK"));
+        screen.m_parkingButton->setCaption(ParkedCarts::recallCaption());
     });
     connectGuarded(window, &TFormBeklemeyeAlma::recalled, &screen, [&screen] { screen.focusBarcode(); });
-    connectGuarded(window, &TFormBeklemeyeAlma::closed, &screen, [&screen](bool allSlotsFree) {
-        if (allSlotsFree)
-            screen.m_parkingButton->setCaption(QStringLiteral("MÜŞTERİ\r\nBEKLET"));
+    connectGuarded(window, &TFormBeklemeyeAlma::closed, &screen, [&screen] {
+        // With every slot free again nothing waits to be called back.
+        if (ParkedCarts(screen.m_db).allFree())
+            screen.m_parkingButton->setCaption(ParkedCarts::buttonCaption());
         screen.focusBarcode();
     });
 }

@@ -2,7 +2,6 @@
 
 #include "platform/Formats.h"
 #include "platform/Prompt.h"
-#include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
@@ -13,6 +12,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,22 +77,19 @@ QLineEdit* box(QWidget* parent, const QString& name, const QRect& rect, bool rea
     return edit;
 }
 
-std::optional<Currency> amountOf(const QLineEdit* edit)
-{
-    return parseAmount(edit->text());
-}
-
 } // namespace
 
 TFormARATOPLAM::TFormARATOPLAM(CashierSale& sale, QWidget* saleScreen, PaymentCall payment)
-    : QWidget(saleScreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_sale(sale),
-      m_saleScreen(saleScreen), m_payment(std::move(payment))
+    : ToolWindow(saleScreen, QStringLiteral("FormARATOPLAM"), QStringLiteral("ARA TOPLAM"), QSize(814, 515)),
+      m_sale(sale), m_saleScreen(saleScreen), m_payment(std::move(payment)), m_pad(sale.total(), sale.discountText())
 {
-    setObjectName(QStringLiteral("FormARATOPLAM"));
-    setWindowTitle(QStringLiteral("ARA TOPLAM"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(814, 515);
+    // The pad keeps the plain window colour of the system, as it always had.
+    setBackground(QGuiApplication::palette().color(QPalette::Window));
 
+    // Whom "VERESİYE" charges: the customer the sale screen's box shows, or nobody.
+    LabelMusteriAdi = caption(this, QStringLiteral("Müşteri Adı : ") + sale.customerName(), QRect(24, 2, 600, 28));
+    LabelMusteriAdi->setObjectName(QStringLiteral("LabelMusteriAdi"));
+    LabelMusteriAdi->setFont(arial(16, true));
     caption(this, QStringLiteral("TUTAR"), QRect(16, 44, 110, 30));
     sEdit6 = box(this, QStringLiteral("sEdit6"), QRect(120, 32, 190, 56), true);
     caption(this, QStringLiteral("İNDİRİM"), QRect(16, 112, 110, 30));
@@ -163,39 +160,29 @@ TFormARATOPLAM::TFormARATOPLAM(CashierSale& sale, QWidget* saleScreen, PaymentCa
     connectGuarded(sEdit2, &QLineEdit::editingFinished, this, [this] { sEdit2Exit(); });
 
     // FormCreate: the sale screen waits while the pad is open; the pad follows the screen width.
-    if (saleScreen)
-        OpenerLock::lock(saleScreen, this);
-    const QSize screen = ScreenMetrics::primaryScreenSize();
-    if (screen.width() > 0)
-        scaleWidgetTree(this, screen.width(), DesignWidth);
+    lockOpener();
+    scaleToScreen(DesignWidth);
     for (auto it = m_clicks.cbegin(); it != m_clicks.cend(); ++it)
         applyRoundedClip(it.key()->parentWidget(), RoundedClip{7, 7, 0, 0, 27});
     for (QLineEdit* edit : {sEdit1, sEdit2, sEdit3, sEdit4, sEdit6})
         applyRoundedClip(edit, RoundedClip{2, 2, 0, 0, 7});
     applyRoundedClip(this, RoundedClip{});
     keepTextsFitted(this);
-    if (screen.isValid())
-        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    centreOnScreen();
 
     // The amount before any discount; the sale screen's discount comes in as the discount entry, so the
     // general total shown is exactly what will be charged.
-    const QString amount = moneyText(m_sale.total());
-    sEdit6->setText(amount);
-    sEdit4->setText(amount);
-    sEdit2->setText(amount);
-    sEdit1->setText(m_sale.discountText());
-    sEdit1Change();
+    showPad();
 }
 
 TFormARATOPLAM* TFormARATOPLAM::open(CashierSale& sale, QWidget* saleScreen, PaymentCall payment)
 {
-    if (sale.isEmpty()) {
-        prompt().information(CashierSale::emptyCartText(), QStringLiteral("KARVEN"), saleScreen);
+    const SaleResult lines = sale.checkNotEmpty();
+    if (!lines.ok) {
+        announce(lines, saleScreen);
         return nullptr;
     }
-    auto* window = new TFormARATOPLAM(sale, saleScreen, std::move(payment));
-    window->show();
-    return window;
+    return ToolWindow::open<TFormARATOPLAM>(sale, saleScreen, std::move(payment));
 }
 
 QLineEdit* TFormARATOPLAM::keypadBox() const
@@ -231,69 +218,61 @@ void TFormARATOPLAM::sEdit2Click()
 
 void TFormARATOPLAM::sEdit1Change()
 {
-    if (sEdit1->text().isEmpty()) {
-        sEdit4->setText(sEdit6->text());
-        sEdit2->setText(sEdit6->text());
-        return;
-    }
-    const std::optional<Currency> amount = amountOf(sEdit6);
-    const std::optional<Currency> discount = amountOf(sEdit1);
-    // A text that is no amount yet (a lone ","): no general total until it is one.
-    const QString general = amount && discount ? moneyText(*amount - discount->roundedToKurus()) : QString();
-    sEdit4->setText(general);
-    sEdit2->setText(general);
+    m_pad.setDiscountText(sEdit1->text());
+    showPad();
 }
 
 void TFormARATOPLAM::sEdit2Change()
 {
-    if (sEdit2->text().isEmpty()) {
-        sEdit3->setText(QStringLiteral("0,00"));
-        return;
-    }
-    const std::optional<Currency> cash = amountOf(sEdit2);
-    const std::optional<Currency> general = amountOf(sEdit4);
-    sEdit3->setText(cash && general ? moneyText(*cash - *general) : QString());
+    m_pad.setCashText(sEdit2->text());
+    showPad();
 }
 
 void TFormARATOPLAM::sEdit2Exit()
 {
-    if (sEdit2->text().isEmpty())
-        sEdit2->setText(sEdit4->text());
+    m_pad.leaveCash();
+    showPad();
 }
 
 void TFormARATOPLAM::Label17Click()
 {
-    sEdit7->setText(QString::number(sEdit7->text().toLongLong() - 1));
+    m_pad.stepDown();
+    showPad();
 }
 
 void TFormARATOPLAM::Label18Click()
 {
-    sEdit7->setText(QString::number(sEdit7->text().toLongLong() + 1));
+    m_pad.stepUp();
+    showPad();
 }
 
 void TFormARATOPLAM::Label15Click()
 {
-    if (sEdit7->text().isEmpty()) {
-        prompt().information(QStringLiteral("artı eksi olarak, Lütfen % Değer Giriniz"), QStringLiteral("KARVEN"),
-                             this);
-        return;
-    }
-    const Currency amount = amountOf(sEdit6).value_or(Currency());
-    const Currency discount = amount.scaledBy(sEdit7->text().toLongLong(), 100).roundedToKurus();
-    sEdit1->setText(moneyText(discount));
-    sEdit4->setText(moneyText(amount - discount));
+    announce(m_pad.percentDiscount(), this);
+    showPad();
 }
 
 void TFormARATOPLAM::Label19Click()
 {
-    if (sEdit7->text().isEmpty()) {
-        prompt().information(QStringLiteral("artı eksi olarak, Lütfen Değer Giriniz"), QStringLiteral("KARVEN"), this);
-        return;
-    }
-    const Currency amount = amountOf(sEdit6).value_or(Currency());
-    const Currency discount = Currency::fromUnits(sEdit7->text().toLongLong());
-    sEdit1->setText(moneyText(discount));
-    sEdit4->setText(moneyText(amount - discount));
+    announce(m_pad.amountDiscount(), this);
+    showPad();
+}
+
+void TFormARATOPLAM::showPad()
+{
+    // Written without echo: a box set from the pad is not a new entry.
+    const auto show = [](QLineEdit* box, const QString& text) {
+        if (box->text() == text)
+            return;
+        const QSignalBlocker blocker(box);
+        box->setText(text);
+    };
+    show(sEdit6, m_pad.amountText());
+    show(sEdit1, m_pad.discountText());
+    show(sEdit4, m_pad.generalTotalText());
+    show(sEdit2, m_pad.cashText());
+    show(sEdit3, m_pad.changeText());
+    show(sEdit7, m_pad.stepText());
 }
 
 void TFormARATOPLAM::Label7Click()
@@ -318,19 +297,19 @@ void TFormARATOPLAM::Label11Click()
 
 void TFormARATOPLAM::complete(PaymentType type)
 {
-    if (sEdit2->text().isEmpty())
-        sEdit2->setText(sEdit4->text());
-    if (type == PaymentType::Veresiye && m_sale.customerNo() <= 0) {
-        prompt().information(QStringLiteral("Lütfen Önce Müşteriyi Seçiniz."), QStringLiteral("KARVEN"), this);
+    m_pad.leaveCash();
+    showPad();
+    const SaleResult allowed = m_sale.checkPayment(type);
+    if (!allowed.ok) {
+        announce(allowed, this);
         return;
     }
     // The discount is checked before anything reaches the sale; the pad stays open on a refusal.
-    const SaleResult check = CashierSale::checkDiscountText(sEdit1->text(), m_sale.total());
+    const SaleResult check = m_sale.setDiscountText(m_pad.discountText());
     if (!check.ok) {
         announce(check, this);
         return;
     }
-    m_sale.setDiscountText(sEdit1->text());
 
     // The pad goes first, so the sale screen is free for the receipt question that the payment may open.
     hide();

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "data/SaleStore.h"
+#include "platform/ui/ToolWindow.h"
+#include "sale/logic/SubtotalPad.h"
 
 #include <QHash>
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
@@ -20,7 +21,7 @@ class CashierSale;
 // screen's), the general total, cash received and change, and the three payments. It hands its discount
 // to the sale and pays exactly the general total it shows. Not modal; the sale screen is disabled while
 // it is open.
-class TFormARATOPLAM : public QWidget
+class TFormARATOPLAM : public ToolWindow
 {
     Q_OBJECT
 
@@ -61,20 +62,24 @@ protected:
 
 private:
     void complete(PaymentType type);
+    // Writes the pad's figures into the boxes.
+    void showPad();
     QLineEdit* keypadBox() const;
 
     CashierSale& m_sale;
     QPointer<QWidget> m_saleScreen;
     PaymentCall m_payment;
+    SubtotalPad m_pad;
 
-    QLineEdit* sEdit6 = nullptr; // TUTAR
-    QLineEdit* sEdit1 = nullptr; // İNDİRİM
-    QLineEdit* sEdit4 = nullptr; // GENEL TOPLAM
-    QLineEdit* sEdit2 = nullptr; // NAKİT (received)
-    QLineEdit* sEdit3 = nullptr; // PARA ÜSTÜ
-    QLineEdit* sEdit7 = nullptr; // step counter
-    bool indirim = true;         // the keypad writes into the discount entry
-    bool nakit = false;          // ... or into the cash box
+    QLineEdit* sEdit6 = nullptr;                    // TUTAR
+    QLineEdit* sEdit1 = nullptr;                    // İNDİRİM
+    QLineEdit* sEdit4 = nullptr;                    // GENEL TOPLAM
+    QLineEdit* sEdit2 = nullptr;                    // NAKİT (received)
+    QLineEdit* sEdit3 = nullptr;                    // PARA ÜSTÜ
+    QLineEdit* sEdit7 = nullptr;                    // step counter
+    QLabel* LabelMusteriAdi = nullptr;              // the customer a credit sale is charged to
+    bool indirim = true;                            // the keypad writes into the discount entry
+    bool nakit = false;                             // ... or into the cash box
     QHash<QLabel*, std::function<void()>> m_clicks; // the caption labels that work as keys
 };
 

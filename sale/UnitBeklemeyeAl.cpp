@@ -1,15 +1,13 @@
 #include "sale/UnitBeklemeyeAl.h"
 
 #include "platform/Prompt.h"
-#include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
+#include "sale/SaleAnnounce.h"
 #include "sale/SaleKeyPanel.h"
 #include "sale/logic/CashierSale.h"
 #include "sale/logic/ParkedCarts.h"
-
-#include <QCloseEvent>
 
 namespace karven {
 
@@ -64,24 +62,13 @@ TFormBeklemeyeAlma* TFormBeklemeyeAlma::open(CashierSale& sale, QWidget* saleScr
     case ParkedCarts::Opening::Open:
         break;
     }
-    auto* window = new TFormBeklemeyeAlma(sale, saleScreen);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+    return ToolWindow::open<TFormBeklemeyeAlma>(sale, saleScreen);
 }
 
 TFormBeklemeyeAlma::TFormBeklemeyeAlma(CashierSale& sale, QWidget* saleScreen)
-    : QWidget(saleScreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_sale(sale)
+    : ToolWindow(saleScreen, QStringLiteral("FormBeklemeyeAlma"), QStringLiteral("BEKLEMEYE AL/ÇEK"), QSize(319, 279)),
+      m_sale(sale)
 {
-    setObjectName(QStringLiteral("FormBeklemeyeAlma"));
-    setWindowTitle(QStringLiteral("BEKLEMEYE AL/ÇEK"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, SaleKeyPanel::windowColour());
-    setPalette(p);
-    resize(319, 279);
 
     for (int i = 0; i < 3; ++i) {
         const SlotTile& t = Tiles[i];
@@ -115,12 +102,10 @@ TFormBeklemeyeAlma::TFormBeklemeyeAlma(CashierSale& sale, QWidget* saleScreen)
 
     showSlots();
 
-    const QSize screen = ScreenMetrics::primaryScreenSize();
-    scaleWidgetTree(this, screen.width(), DesignWidth);
+    scaleToScreen(DesignWidth);
     applyRoundedClip(this, RoundedClip{7, 7, 0, 0, 27});
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
-
-    m_lock = OpenerLock::lock(saleScreen, this);
+    centreOnScreen();
+    lockOpener();
     keepTextsFitted(this);
 }
 
@@ -170,7 +155,7 @@ void TFormBeklemeyeAlma::slotPressed(int slot)
             return;
         }
         m_action[slot - 1]->setText(ParkedCarts::parkCaption());
-        m_sale.recount();
+        announce(m_sale.recount(), this);
         emit recalled(slot);
         close();
         return;
@@ -180,14 +165,6 @@ void TFormBeklemeyeAlma::slotPressed(int slot)
 void TFormBeklemeyeAlma::BitBtn1Click()
 {
     close();
-}
-
-void TFormBeklemeyeAlma::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (m_lock)
-        m_lock->release();
-    emit closed(ParkedCarts(m_sale.database()).allFree());
 }
 
 } // namespace karven

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "platform/ui/ToolWindow.h"
 
 namespace karven {
 
 class CashierSale;
 class ClickLabel;
-class OpenerLock;
 
 // "BEKLEMEYE AL/ÇEK": the three parking slots. A free slot parks the cart, an occupied one brings its
 // cart back (asking first when the cart has lines). Each park and recall is one transaction.
-class TFormBeklemeyeAlma : public QWidget
+class TFormBeklemeyeAlma : public ToolWindow
 {
     Q_OBJECT
 public:
@@ -37,19 +35,12 @@ signals:
     // The slot's lines are the cart now and the total is recounted: the sale screen re-reads its grid and
     // focuses the barcode box.
     void recalled(int slot);
-    // The window closed and the sale screen is enabled again; with allSlotsFree the parking button reads
-    // "MÜŞTERİ\r\nBEKLET" again.
-    void closed(bool allSlotsFree);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void slotPressed(int slot);
     void showSlots();
 
     CashierSale& m_sale;
-    QPointer<OpenerLock> m_lock;
     // Per slot: number, action and amount labels.
     ClickLabel* m_number[3] = {};
     ClickLabel* m_action[3] = {};

@@ -1,6 +1,5 @@
 #include "sale/UnitDialog.h"
 
-#include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
@@ -45,17 +44,10 @@ QPushButton* dialogButton(QWidget* parent, const QString& name, const QString& t
 } // namespace
 
 TFormDialog::TFormDialog(const ReceiptQuestionText& text, QWidget* opener)
-    : QWidget(opener, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : ToolWindow(opener, QStringLiteral("FormDialog"), QStringLiteral("KARVEN"), QSize(408, 223))
 {
-    setObjectName(QStringLiteral("FormDialog"));
-    setWindowTitle(QStringLiteral("KARVEN"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(408, 223);
     // The highlight-coloured frame around the inner panel.
-    setAutoFillBackground(true);
-    QPalette frame = palette();
-    frame.setColor(QPalette::Window, palette().color(QPalette::Highlight));
-    setPalette(frame);
+    setBackground(palette().color(QPalette::Highlight));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -80,17 +72,13 @@ TFormDialog::TFormDialog(const ReceiptQuestionText& text, QWidget* opener)
     connectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 
     // FormCreate: the opener waits, the window follows the screen width, its parts are rounded.
-    if (opener)
-        OpenerLock::lock(opener, this);
-    const QSize screen = ScreenMetrics::primaryScreenSize();
-    if (screen.width() > 0)
-        scaleWidgetTree(this, screen.width(), DesignWidth);
+    lockOpener();
+    scaleToScreen(DesignWidth);
     const RoundedClip rounded{2, 2, 2, 2, 50};
     for (QWidget* part : std::initializer_list<QWidget*>{Panel1, BitBtn3, BitBtn1, BitBtn2})
         applyRoundedClip(part, rounded);
     applyRoundedClip(this, RoundedClip{});
-    if (screen.isValid())
-        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    centreOnScreen();
 
     // Line breaks of the payment line are shown as line breaks, without the carriage return.
     QString paymentLine = text.paymentLine;
@@ -107,7 +95,7 @@ TFormDialog* TFormDialog::open(const ReceiptQuestionText& text, QWidget* opener,
     auto* dialog = new TFormDialog(text, opener);
     if (answered)
         connect(dialog, &TFormDialog::answered, dialog, [answered](ReceiptAnswer answer) { answered(answer); });
-    dialog->show();
+    dialog->showOnTop();
     return dialog;
 }
 
@@ -145,7 +133,7 @@ void TFormDialog::closeEvent(QCloseEvent* event)
         hide();
         emit answered(ReceiptAnswer::Kapat);
     }
-    event->accept();
+    ToolWindow::closeEvent(event);
 }
 
 void DialogReceiptAsker::ask(const ReceiptQuestionText& text, QWidget* opener,

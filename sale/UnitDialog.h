@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ui/ToolWindow.h"
 #include "sale/SalePayment.h"
-
-#include <QWidget>
 
 #include <functional>
 
@@ -15,7 +14,7 @@ namespace karven {
 // The receipt question "Yazdırmak ister misiniz?" after a payment: "EVET" previews the receipt,
 // "HAYIR" posts without one, "KAPAT" cancels the payment. Not modal; the opener (the sale screen) is
 // disabled while it is open. A new window serves every question and frees itself when answered.
-class TFormDialog : public QWidget
+class TFormDialog : public ToolWindow
 {
     Q_OBJECT
 

@@ -2,12 +2,10 @@
 
 #include "platform/Formats.h"
 #include "platform/Prompt.h"
-#include "platform/ScreenMetrics.h"
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
 #include "sale/SaleKeyPanel.h"
 
-#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -128,25 +126,15 @@ bool FreePriceGroupModel::setData(const QModelIndex& index, const QVariant& valu
 
 TFormFIYATLASATGRUP* TFormFIYATLASATGRUP::open(const QSqlDatabase& db, QWidget* opener)
 {
-    auto* window = new TFormFIYATLASATGRUP(db, opener);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+    return ToolWindow::open<TFormFIYATLASATGRUP>(db, opener);
 }
 
 TFormFIYATLASATGRUP::TFormFIYATLASATGRUP(const QSqlDatabase& db, QWidget* opener)
-    : QWidget(opener, Qt::Tool | Qt::WindowStaysOnTopHint)
+    // A framed tool window: the grid is edited here, and the window may be moved aside.
+    : ToolWindow(opener, QStringLiteral("FormFIYATLASATGRUP"), QStringLiteral("SERBEST SATIŞ GRUP"), QSize(346, 448),
+                 Qt::Tool | Qt::WindowStaysOnTopHint)
 {
-    setObjectName(QStringLiteral("FormFIYATLASATGRUP"));
-    setWindowTitle(QStringLiteral("SERBEST SATIŞ GRUP"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, SaleKeyPanel::windowColour());
-    setPalette(p);
     setFont(arialPixels(16));
-    resize(346, 448);
 
     m_model = new FreePriceGroupModel(db, this);
     DBGrid1 = new QTableView(this);
@@ -172,17 +160,9 @@ TFormFIYATLASATGRUP::TFormFIYATLASATGRUP(const QSqlDatabase& db, QWidget* opener
     Label1->setWordWrap(true);
     Label1->setFont(arialPixels(12));
 
-    const QSize screen = ScreenMetrics::primaryScreenSize();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
-    m_lock = OpenerLock::lock(opener, this);
+    centreOnScreen();
+    lockOpener();
     keepTextsFitted(this);
-}
-
-void TFormFIYATLASATGRUP::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (m_lock)
-        m_lock->release();
 }
 
 } // namespace karven

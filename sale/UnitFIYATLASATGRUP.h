@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/GroupStore.h"
+#include "platform/ui/ToolWindow.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -11,8 +12,6 @@ class QLabel;
 class QTableView;
 
 namespace karven {
-
-class OpenerLock;
 
 // The groups as the free-price settings grid shows them: "Grup Adı" (read-only), "Aktif" (FiyatlaSat)
 // and "Kar". Edits are written at once; a value that does not read is refused with a Turkish message.
@@ -41,7 +40,7 @@ private:
 
 // "SERBEST SATIŞ GRUP": switches the groups' free-price flag and sets their margin. The free-price window
 // that opened it stays disabled meanwhile; its buttons follow the new settings when it is opened again.
-class TFormFIYATLASATGRUP : public QWidget
+class TFormFIYATLASATGRUP : public ToolWindow
 {
     Q_OBJECT
 public:
@@ -51,11 +50,7 @@ public:
 
     FreePriceGroupModel* model() const { return m_model; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
-    QPointer<OpenerLock> m_lock;
     FreePriceGroupModel* m_model = nullptr;
     QTableView* DBGrid1 = nullptr;
     QLabel* Label1 = nullptr;

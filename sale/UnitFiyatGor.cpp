@@ -2,7 +2,6 @@
 
 #include "platform/Beeper.h"
 #include "platform/Formats.h"
-#include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
@@ -19,19 +18,12 @@ namespace karven {
 TFormFiyatGor* TFormFiyatGor::open(const QString& urunAdi, Currency price, QWidget* saleScreen)
 {
     Beeper::instance().beep(PriceCheck::BeepHz, PriceCheck::BeepMs);
-    auto* window = new TFormFiyatGor(urunAdi, price, saleScreen);
-    window->show();
-    window->raise();
-    return window;
+    return ToolWindow::open<TFormFiyatGor>(urunAdi, price, saleScreen);
 }
 
 TFormFiyatGor::TFormFiyatGor(const QString& urunAdi, Currency price, QWidget* saleScreen)
-    : QWidget(saleScreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : ToolWindow(saleScreen, QStringLiteral("FormFiyatGor"), QStringLiteral("FİYAT GÖR"), QSize(956, 636))
 {
-    setObjectName(QStringLiteral("FormFiyatGor"));
-    setWindowTitle(QStringLiteral("FİYAT GÖR"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(956, 636);
 
     // The background: a calm gradient in place of a picture, so the price stands out.
     Image1 = new QLabel(this);
@@ -80,11 +72,10 @@ TFormFiyatGor::TFormFiyatGor(const QString& urunAdi, Currency price, QWidget* sa
     Timer1->setSingleShot(true);
     connectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
-    const QSize screen = ScreenMetrics::primaryScreenSize();
-    scaleWidgetTree(this, screen.width(), DesignWidth);
+    scaleToScreen(DesignWidth);
     applyRoundedClip(this, RoundedClip{32, 23, 2, 2, 177});
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
-    m_lock = OpenerLock::lock(saleScreen, this);
+    centreOnScreen();
+    lockOpener();
     Timer1->start();
     keepTextsFitted(this);
 }
@@ -101,11 +92,8 @@ void TFormFiyatGor::sBitBtn1Click()
 
 void TFormFiyatGor::closeEvent(QCloseEvent* event)
 {
-    QWidget::closeEvent(event);
     Timer1->stop();
-    if (m_lock)
-        m_lock->release();
-    emit closed();
+    ToolWindow::closeEvent(event);
 }
 
 } // namespace karven

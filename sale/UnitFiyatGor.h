@@ -1,9 +1,7 @@
 #pragma once
 
 #include "platform/Currency.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "platform/ui/ToolWindow.h"
 
 class QLabel;
 class QPushButton;
@@ -12,10 +10,9 @@ class QTimer;
 namespace karven {
 
 class ClickLabel;
-class OpenerLock;
 
 // "FİYAT GÖR": the name and price of a checked article in large type; closes itself after 5 seconds.
-class TFormFiyatGor : public QWidget
+class TFormFiyatGor : public ToolWindow
 {
     Q_OBJECT
 public:
@@ -31,17 +28,10 @@ public:
     void Timer1Timer();
     void sBitBtn1Click();
 
-signals:
-    // The window closed and the sale screen is enabled again: the sale screen empties the barcode box and
-    // focuses it.
-    void closed();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QPointer<OpenerLock> m_lock;
-
     QLabel* Image1 = nullptr;
     QLabel* UrunAdi = nullptr;
     QLabel* UrunFiyati = nullptr;

@@ -2,10 +2,10 @@
 
 #include "platform/ColourText.h"
 #include "platform/Prompt.h"
-#include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
+#include "sale/SaleAnnounce.h"
 #include "sale/SaleKeyPanel.h"
 #include "sale/UnitFIYATLASATGRUP.h"
 #include "sale/logic/CashierSale.h"
@@ -53,24 +53,13 @@ void setTextColour(QWidget* w, const QColor& colour)
 
 TFormFiyatlaSat* TFormFiyatlaSat::open(CashierSale& sale, QWidget* saleScreen)
 {
-    auto* window = new TFormFiyatlaSat(sale, saleScreen);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+    return ToolWindow::open<TFormFiyatlaSat>(sale, saleScreen);
 }
 
 TFormFiyatlaSat::TFormFiyatlaSat(CashierSale& sale, QWidget* saleScreen)
-    : QWidget(saleScreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_sale(sale)
+    : ToolWindow(saleScreen, QStringLiteral("FormFiyatlaSat"), QStringLiteral("FİYATLA SAT"), QSize(923, 495)),
+      m_sale(sale)
 {
-    setObjectName(QStringLiteral("FormFiyatlaSat"));
-    setWindowTitle(QStringLiteral("FİYATLA SAT"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, SaleKeyPanel::windowColour());
-    setPalette(p);
-    resize(923, 495);
 
     // sPanel15 lies under the group buttons, which belong to the window itself.
     sPanel15 = new QFrame(this);
@@ -112,9 +101,8 @@ TFormFiyatlaSat::TFormFiyatlaSat(CashierSale& sale, QWidget* saleScreen)
     createGroupButtons();
 
     applyRoundedClip(this);
-    const QSize screen = ScreenMetrics::primaryScreenSize();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
-    m_lock = OpenerLock::lock(saleScreen, this);
+    centreOnScreen();
+    lockOpener();
     Edit1->setFocus();
     keepTextsFitted(this);
 }
@@ -180,7 +168,7 @@ void TFormFiyatlaSat::ButtonClick(int k)
         Edit1->setFocus();
         return;
     }
-    m_sale.recount();
+    announce(m_sale.recount(), this);
     emit sold(line);
     close();
 }
@@ -205,12 +193,9 @@ void TFormFiyatlaSat::keyPressEvent(QKeyEvent* event)
 
 void TFormFiyatlaSat::closeEvent(QCloseEvent* event)
 {
-    QWidget::closeEvent(event);
     if (m_settings)
         m_settings->close();
-    if (m_lock)
-        m_lock->release();
-    emit closed();
+    ToolWindow::closeEvent(event);
 }
 
 } // namespace karven

@@ -3,9 +3,10 @@
 #include "data/CartStore.h"
 #include "data/GroupStore.h"
 
+#include "platform/ui/ToolWindow.h"
+
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 
 class QLabel;
 class QLineEdit;
@@ -14,12 +15,11 @@ namespace karven {
 
 class CashierSale;
 class ClickLabel;
-class OpenerLock;
 class TFormFIYATLASATGRUP;
 
 // "FİYATLA SAT": sale of goods without a product record, by group at a typed price. The cashier types the
 // price and touches a group; one line of that group is added and the window closes.
-class TFormFiyatlaSat : public QWidget
+class TFormFiyatlaSat : public ToolWindow
 {
     Q_OBJECT
 public:
@@ -43,8 +43,6 @@ signals:
     // The line is in the cart and the total recounted: the sale screen re-reads its grid and focuses the
     // barcode box.
     void sold(const karven::CartLine& line);
-    // The window closed and the sale screen is enabled again.
-    void closed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,7 +52,6 @@ private:
     void createGroupButtons();
 
     CashierSale& m_sale;
-    QPointer<OpenerLock> m_lock;
     QList<FreePriceGroup> m_groups;
     QList<ClickLabel*> m_groupButtons;
     int m_chosen = 0; // Edit2: the last group pressed (1-based; 0 = none)

@@ -15,25 +15,14 @@ namespace karven {
 
 TFormKlavye* TFormKlavye::open(KeyboardMode mode, const QSqlDatabase& db, QWidget* saleScreen)
 {
-    auto* keyboard = new TFormKlavye(mode, db, saleScreen);
-    keyboard->show();
-    keyboard->raise();
-    keyboard->activateWindow();
-    return keyboard;
+    return ToolWindow::open<TFormKlavye>(mode, db, saleScreen);
 }
 
 TFormKlavye::TFormKlavye(KeyboardMode mode, const QSqlDatabase& db, QWidget* saleScreen)
-    : QWidget(saleScreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_mode(mode), m_search(db)
+    : ToolWindow(saleScreen, QStringLiteral("FormKlavye"), QStringLiteral("KARVEN KLAVYE"), QSize(999, 344)),
+      m_mode(mode), m_search(db)
 {
-    setObjectName(QStringLiteral("FormKlavye"));
-    setWindowTitle(QStringLiteral("KARVEN KLAVYE"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, SaleKeyPanel::windowColour());
-    setPalette(p);
     setFont(arialPixels(28));
-    resize(999, 344);
 
     for (const KeyboardKey& key : keyboardKeys()) {
         auto* button = new QPushButton(keyboardKeyCaption(key, m_lowerCase), this);
@@ -62,10 +51,9 @@ TFormKlavye::TFormKlavye(KeyboardMode mode, const QSqlDatabase& db, QWidget* sal
     sEdit1->setGeometry(KeyboardTextDesign);
     connectGuarded(sEdit1, &QLineEdit::textChanged, this, [this] { sEdit1Change(); });
 
-    const QSize screen = ScreenMetrics::primaryScreenSize();
-    scaleWidgetTree(this, screen.width(), DesignWidth);
+    scaleToScreen(DesignWidth);
     dock();
-    m_lock = OpenerLock::lock(saleScreen, this);
+    lockOpener();
     sEdit1->setFocus();
     keepTextsFitted(this);
 }
@@ -110,13 +98,11 @@ void TFormKlavye::sEdit1Change()
 
 void TFormKlavye::closeEvent(QCloseEvent* event)
 {
-    QWidget::closeEvent(event);
     // The sale screen is enabled before the confirmation runs, so that it can take the focus.
-    if (m_lock)
-        m_lock->release();
+    releaseOpener();
     if (!sEdit1->text().isEmpty())
         emit confirmed(m_mode, m_boxText);
-    emit closed();
+    ToolWindow::closeEvent(event);
 }
 
 } // namespace karven

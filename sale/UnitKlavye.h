@@ -1,23 +1,20 @@
 #pragma once
 
+#include "platform/ui/ToolWindow.h"
 #include "sale/logic/Keyboard.h"
 
 #include <QList>
-#include <QPointer>
 #include <QSqlDatabase>
-#include <QWidget>
 
 class QLineEdit;
 class QPushButton;
 
 namespace karven {
 
-class OpenerLock;
-
 // "KARVEN KLAVYE": the sale screen's own on-screen keyboard, docked along the bottom of the screen, for the
 // barcode box, the product-name box or the customer box. Every change of its text is handed to the box at
 // once (in the name modes the first matching name); closing confirms the box as Enter would.
-class TFormKlavye : public QWidget
+class TFormKlavye : public ToolWindow
 {
     Q_OBJECT
 public:
@@ -48,8 +45,6 @@ signals:
     // confirmation with text: barcode Enter (addByBarcode), product-name Enter (addByName, then empties
     // urunAdi) or the customer name resolution. Closing with nothing typed confirms nothing.
     void confirmed(karven::KeyboardMode mode, const QString& text);
-    // The keyboard closed (after confirmed, when that is emitted).
-    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,7 +56,6 @@ private:
     KeyboardSearch m_search;
     bool m_lowerCase = false;
     QString m_boxText;
-    QPointer<OpenerLock> m_lock;
     QList<QPair<const KeyboardKey*, QPushButton*>> m_keys;
 
     QLineEdit* sEdit1 = nullptr;

@@ -1,7 +1,6 @@
 #include "sale/UnitTUTARGIR.h"
 
 #include "platform/Prompt.h"
-#include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
@@ -9,7 +8,6 @@
 #include "sale/SaleKeyPanel.h"
 #include "sale/logic/CashierSale.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -38,29 +36,18 @@ const Key DigitKeys[] = {
 
 TFormTUTARGIR* TFormTUTARGIR::open(CashierSale& sale, qint64 urunSatisNo, AmountKind kind, QWidget* saleScreen)
 {
-    if (sale.isEmpty()) {
-        prompt().information(CashierSale::emptyCartText(), QStringLiteral("KARVEN"), saleScreen);
+    const SaleResult lines = sale.checkNotEmpty();
+    if (!lines.ok) {
+        announce(lines, saleScreen);
         return nullptr;
     }
-    auto* keypad = new TFormTUTARGIR(sale, urunSatisNo, kind, saleScreen);
-    keypad->show();
-    keypad->raise();
-    keypad->activateWindow();
-    return keypad;
+    return ToolWindow::open<TFormTUTARGIR>(sale, urunSatisNo, kind, saleScreen);
 }
 
 TFormTUTARGIR::TFormTUTARGIR(CashierSale& sale, qint64 urunSatisNo, AmountKind kind, QWidget* saleScreen)
-    : QWidget(saleScreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_sale(sale),
-      m_urunSatisNo(urunSatisNo), m_kind(kind)
+    : ToolWindow(saleScreen, QStringLiteral("FormTUTARGIR"), QStringLiteral("TUTAR GİR"), QSize(401, 563)),
+      m_sale(sale), m_urunSatisNo(urunSatisNo), m_kind(kind)
 {
-    setObjectName(QStringLiteral("FormTUTARGIR"));
-    setWindowTitle(QStringLiteral("TUTAR GİR"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, SaleKeyPanel::windowColour());
-    setPalette(p);
-    resize(401, 563);
 
     sEdit1 = new QLineEdit(this);
     sEdit1->setObjectName(QStringLiteral("sEdit1"));
@@ -84,14 +71,12 @@ TFormTUTARGIR::TFormTUTARGIR(CashierSale& sale, qint64 urunSatisNo, AmountKind k
                                     QRect(270, 84, 120, 45), SaleKeyPanel::closeColour(), 20);
     connectGuarded(vazgec, &SaleKeyPanel::clicked, this, [this] { Label7Click(); });
 
-    const QSize screen = ScreenMetrics::primaryScreenSize();
-    scaleWidgetTree(this, screen.width(), DesignWidth);
+    scaleToScreen(DesignWidth);
     applyRoundedClip(sEdit1, RoundedClip{7, 7, 2, 2, 7});
     applyRoundedClip(this);
     keepTextsFitted(this);
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
-
-    m_lock = OpenerLock::lock(saleScreen, this);
+    centreOnScreen();
+    lockOpener();
     sEdit1->setFocus();
 }
 
@@ -109,23 +94,15 @@ void TFormTUTARGIR::Label14Click()
 void TFormTUTARGIR::Label3Click()
 {
     QString error;
-    const std::optional<Currency> value = keypadValue(sEdit1->text(), &error);
+    const std::optional<Currency> value = keypadValue(sEdit1->text(), m_kind, &error);
     if (!value) {
         prompt().information(error, QStringLiteral("KARVEN"), this);
         return;
     }
-    const std::optional<CartLine> line = CartStore(m_sale.database()).line(m_urunSatisNo, &error);
-    if (!line) {
-        prompt().information(error.isEmpty() ? CashierSale::emptyCartText() : error, QStringLiteral("KARVEN"), this);
+    const SaleResult result = m_sale.setLineValue(m_urunSatisNo, m_kind, *value);
+    announce(result, this);
+    if (!result.ok)
         return;
-    }
-    const Currency quantity = m_kind == AmountKind::Quantity ? *value : line->BirimAdedi;
-    const Currency price = m_kind == AmountKind::Price ? *value : line->BirimSatisFiyati;
-    const SaleResult result = m_sale.changeLine(m_urunSatisNo, quantity, price);
-    if (!result.ok) {
-        announce(result, this);
-        return;
-    }
     emit applied(m_kind, *value);
     close();
 }
@@ -147,14 +124,6 @@ bool TFormTUTARGIR::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TFormTUTARGIR::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (m_lock)
-        m_lock->release();
-    emit closed();
 }
 
 } // namespace karven

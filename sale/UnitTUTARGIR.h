@@ -1,23 +1,20 @@
 #pragma once
 
 #include "platform/Currency.h"
+#include "platform/ui/ToolWindow.h"
 #include "sale/logic/AmountEntry.h"
-
-#include <QPointer>
-#include <QWidget>
 
 class QLineEdit;
 
 namespace karven {
 
 class CashierSale;
-class OpenerLock;
 class SaleKeyPanel;
 
 // "TUTAR GİR": the amount keypad of the sale screen's "SATIR\r\nMIKTAR" and "SATIR\r\nFIYAT". It sets the
 // quantity or the unit price of one cart line through the cashier's sale (which recounts the total) and
 // closes; the sale screen stays disabled while it is open.
-class TFormTUTARGIR : public QWidget
+class TFormTUTARGIR : public ToolWindow
 {
     Q_OBJECT
 public:
@@ -39,21 +36,16 @@ public:
     void Label7Click();
 
 signals:
-    // The line now has this quantity or unit price; emitted before the keypad closes.
+    // The line now has this quantity or unit price; emitted before the keypad closes (closed() follows).
     void applied(karven::AmountKind kind, karven::Currency value);
-    // The keypad closed (after applying or not) and the sale screen is enabled again: the sale screen
-    // focuses its barcode box.
-    void closed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     CashierSale& m_sale;
     qint64 m_urunSatisNo;
     AmountKind m_kind; // Miktardangeldi / Fiyattangeldi
-    QPointer<OpenerLock> m_lock;
 
     QLineEdit* sEdit1 = nullptr;
 };

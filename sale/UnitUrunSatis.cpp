@@ -14,10 +14,11 @@
 #include "sale/SaleAnnounce.h"
 #include "sale/SaleScreenWiring.h"
 #include "sale/UnitUrunSatisWidgets.h"
+#include "sale/logic/CartModel.h"
 #include "sale/logic/CashierSale.h"
+#include "sale/logic/ParkedCarts.h"
 #include "sale/logic/ProductNameList.h"
 #include "sale/logic/SaleScreenLayout.h"
-#include "shell/logic/AppContext.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -71,8 +72,8 @@ QFont arial(int pixels, bool bold = false)
 
 } // namespace
 
-TFormUrunSatis::TFormUrunSatis(const QSqlDatabase& db, QWidget* parent)
-    : QWidget(parent), m_db(db), m_sale(std::make_unique<CashierSale>(db))
+TFormUrunSatis::TFormUrunSatis(const QSqlDatabase& db, const Session& session, QWidget* parent)
+    : QWidget(parent), m_db(db), m_session(session), m_sale(std::make_unique<CashierSale>(db, session))
 {
     setObjectName(QStringLiteral("FormUrunSatis"));
     setWindowTitle(QStringLiteral("Ürün Satışı - POS"));
@@ -84,8 +85,11 @@ TFormUrunSatis::TFormUrunSatis(const QSqlDatabase& db, QWidget* parent)
 TFormUrunSatis::~TFormUrunSatis()
 {
     m_scale.close();
-    if (AppContext::instance().saleScreen == this)
-        AppContext::instance().saleScreen = nullptr;
+}
+
+void TFormUrunSatis::setCustomerDisplay(CustomerDisplayLink* display)
+{
+    m_sale->setCustomerDisplay(display);
 }
 
 void TFormUrunSatis::constructionStep(const std::function<void()>& step)
@@ -258,11 +262,10 @@ void TFormUrunSatis::buildControls()
     addButton("sPanel466", "sSpeedButton21", QString(), saleBlue(), &TFormUrunSatis::sSpeedButton21Click)
         ->setIcon(keyboard);
 
-    m_cart = new CartTableModel(m_db, this);
+    m_cart = new CartModel(*m_sale, this);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(m_cart);
-    DBGrid1->setColumnHidden(5, true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -285,7 +288,7 @@ void TFormUrunSatis::buildControls()
               &TFormUrunSatis::sSpeedButton22Click);
     addButton("sPanel470", "sSpeedButton24", QStringLiteral("SERBEST\r\nSATIŞ"), saleBlue(),
               &TFormUrunSatis::sSpeedButton24Click);
-    m_parkingButton = addButton("sPanel471", "sSpeedButton25", QStringLiteral("MÜŞTERİ\r\nBEKLET"), saleBlue(),
+    m_parkingButton = addButton("sPanel471", "sSpeedButton25", ParkedCarts::buttonCaption(), saleBlue(),
                                 &TFormUrunSatis::sSpeedButton25Click);
     addButton("ButtonSil", "sSpeedButton6", QStringLiteral("SATIŞ\r\nİPTAL"), saleRed(),
               &TFormUrunSatis::ButtonSilButtonClick);
@@ -303,11 +306,12 @@ void TFormUrunSatis::buildControls()
     connectGuarded(m_grid, &QuickSaleGrid::selectorMenuRequested, this,
                    [this](QPoint pos) { sSpeedButton55MouseDown(pos); });
 
-    // The weight is shown as the scale sends it; a scale that fails while polling is reported once.
+    // The weight is shown as the scale sends it. A scale that fails while polling says so every time it is
+    // lost: each loss is one signal, and polling only starts again with the next opening.
     connect(&m_scale, &ScaleReader::gramajChanged, gramaj, &QLabel::setText);
     connect(&m_scale, &ScaleReader::failed, this, [this](const QString& error) {
         gramaj->setVisible(m_scale.isPolling());
-        reportOnce(error);
+        prompt().error(error, kTitle, this);
     });
 
     setTabOrder(seriNumarasi, urunAdi);
@@ -376,12 +380,7 @@ void TFormUrunSatis::refreshNameLists()
 
 void TFormUrunSatis::setUpScale()
 {
-    const ScaleConfig config = ScaleConfig::read(SettingsStore());
-    if (!config.error.isEmpty()) {
-        reportOnce(config.error);
-        return;
-    }
-    reportOnce(m_scale.setUp(config));
+    reportOnce(m_scale.setUp(ScaleConfig::read(SettingsStore())));
     gramaj->setVisible(m_scale.isPolling());
 }
 
@@ -423,6 +422,8 @@ void TFormUrunSatis::FormClose()
 
 void TFormUrunSatis::resetForOpening()
 {
+    // A new opening tells again what still fails; within one opening a failure is told once.
+    m_lastReported.clear();
     // Closing emptied the cart. A cart that is still there (its clearing failed) is kept as it is, lines and
     // prices, and the showing recounts its total: nothing of a sale is dropped unseen.
     m_sale->clearCustomer();
@@ -445,10 +446,9 @@ void TFormUrunSatis::resetForOpening()
     focusBarcode();
 }
 
-std::unique_ptr<TFormUrunSatis> createSaleScreen()
+std::unique_ptr<TFormUrunSatis> createSaleScreen(const Session& session)
 {
-    auto screen = std::make_unique<TFormUrunSatis>(Database::connection());
-    AppContext::instance().saleScreen = screen.get();
+    auto screen = std::make_unique<TFormUrunSatis>(Database::connection(), session);
     connectSaleScreenWindows(*screen);
     const QList<QRect> monitors = ScreenMetrics::monitors();
     if (!monitors.isEmpty())

@@ -3,6 +3,7 @@
 #include "data/SaleStore.h"
 #include "sale/UnitUrunSatisOpeners.h"
 #include "sale/logic/ScaleReader.h"
+#include "users/logic/Session.h"
 
 #include <QPointer>
 #include <QSqlDatabase>
@@ -19,7 +20,8 @@ class QTableView;
 namespace karven {
 
 class CashierSale;
-class CartTableModel;
+class CartModel;
+class CustomerDisplayLink;
 class ProductNameList;
 struct AddResult;
 class QuickSaleGrid;
@@ -40,7 +42,8 @@ class TFormUrunSatis : public QWidget
 public:
     // Builds the whole screen on db for the primary screen's size (the construction, FormCreate). Nothing
     // of the construction stops the rest: a failing step is reported once and the others still run.
-    explicit TFormUrunSatis(const QSqlDatabase& db, QWidget* parent = nullptr);
+    // session is who signs in at start (filled in later by the sign-in); it outlives the screen.
+    TFormUrunSatis(const QSqlDatabase& db, const Session& session, QWidget* parent = nullptr);
     ~TFormUrunSatis() override;
 
     // Opening from the main window's sale tile, before the hidden screen is shown again: a new sale (the
@@ -55,6 +58,8 @@ public:
     QString Label450() const { return m_label450; }
     ScaleReader& scale() { return m_scale; }
     CashierSale& sale() { return *m_sale; }
+    // The customer display to mirror the total and the cart on; nullptr while the second screen is off.
+    void setCustomerDisplay(CustomerDisplayLink* display);
 
     // Handlers other windows call, as named by the screen.
     void ButtonSilClick(QObject* sender = nullptr); // clears the sale; sender this: no focusing
@@ -112,7 +117,7 @@ private:
     void BitBtn16Click();
     void showMultiplierSet(int set);
     // Key filters: true when the typed character is to be discarded.
-    bool indirimKeyPress(const QKeyEvent* event) const;
+    bool indirimKeyPress(const QKeyEvent* event);
     bool seriNumarasiKeyPress(const QKeyEvent* event) const;
     void BitBtn11Click();
     void BitBtn12Click();
@@ -126,7 +131,7 @@ private:
     void Label419Click(int number);
     void showAddResult(const AddResult& result);
     void afterCartChange();
-    QString scaleReading() const;
+    ScaleReading scaleReading() const;
     qint64 currentLineNumber() const;
     void focusBarcode();
 
@@ -153,6 +158,7 @@ private:
     void open(const std::function<void()>& opener);
 
     QSqlDatabase m_db;
+    const Session& m_session;
     std::unique_ptr<CashierSale> m_sale;
     SaleScreenOpeners m_openers;
     ScaleReader m_scale;
@@ -170,7 +176,7 @@ private:
     QLabel* xImage2 = nullptr;
     QLabel* gramaj = nullptr;
     QTableView* DBGrid1 = nullptr;
-    CartTableModel* m_cart = nullptr;
+    CartModel* m_cart = nullptr;
     QuickSaleGrid* m_grid = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QMenu* PopupMenu2 = nullptr;
@@ -181,8 +187,8 @@ private:
     SaleButtonPanel* m_parkingButton = nullptr;    // sSpeedButton25
 };
 
-// Creates the one sale screen of the run, registers it as AppContext::saleScreen and shows it full screen
-// over the primary monitor.
-std::unique_ptr<TFormUrunSatis> createSaleScreen();
+// Creates the one sale screen of the run on the program's database, connects the windows it opens and shows
+// it full screen over the primary monitor. The main window then plugs its own part in (attachSaleScreen).
+std::unique_ptr<TFormUrunSatis> createSaleScreen(const Session& session);
 
 } // namespace karven

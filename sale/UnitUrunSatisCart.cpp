@@ -9,8 +9,9 @@
 #include "sale/SalePayment.h"
 #include "sale/UnitARATOPLAM.h"
 #include "sale/UnitUrunSatisWidgets.h"
+#include "sale/logic/CartModel.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/logic/AppContext.h"
+#include "sale/logic/ParkedCarts.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -24,6 +25,7 @@ namespace karven {
 namespace {
 
 const QString kTitle = QStringLiteral("KARVEN");
+const QString kStartingDiscount = QStringLiteral("0,00");
 
 bool isEnter(int key)
 {
@@ -62,6 +64,10 @@ void TFormUrunSatis::connectSale()
     });
     connectGuarded(Edit2, &QLineEdit::textEdited, this,
                    [this](const QString& text) { m_sale->setMultiplierText(text); });
+    // Every change of the customer box, typed, keyed on the keyboard or set from a list, first lets go of a
+    // customer it no longer names: a sale is never charged to a name that is not on show.
+    connectGuarded(comboMusteriAdi->lineEdit(), &QLineEdit::textChanged, this,
+                   [this](const QString& text) { m_sale->customerBoxChanged(text); });
 }
 
 void TFormUrunSatis::focusBarcode()
@@ -69,10 +75,9 @@ void TFormUrunSatis::focusBarcode()
     seriNumarasi->setFocus();
 }
 
-QString TFormUrunSatis::scaleReading() const
+ScaleReading TFormUrunSatis::scaleReading() const
 {
-    // gramaj is shown only while a scale is set up; without one there is no reading.
-    return gramaj->isHidden() ? QString() : gramaj->text();
+    return m_scale.reading();
 }
 
 void TFormUrunSatis::showTotal()
@@ -83,16 +88,16 @@ void TFormUrunSatis::showTotal()
 void TFormUrunSatis::cartChanged()
 {
     // The recount reports both: its cartChanged re-reads the grid, its totalChanged writes the total.
-    m_sale->recount();
+    announce(m_sale->recount(), this);
 }
 
 void TFormUrunSatis::afterCartChange()
 {
     m_cart->refresh();
     DBGrid1->setEnabled(m_cart->rowCount() > 0);
-    // The newest line is the current one after every change; the cashier may touch another.
+    // The newest line, on top, is the current one after every change; the cashier may touch another.
     if (m_cart->rowCount() > 0)
-        DBGrid1->selectRow(m_cart->rowCount() - 1);
+        DBGrid1->selectRow(0);
 }
 
 qint64 TFormUrunSatis::currentLineNumber() const
@@ -101,7 +106,7 @@ qint64 TFormUrunSatis::currentLineNumber() const
         DBGrid1->selectionModel() ? DBGrid1->selectionModel()->selectedRows() : QModelIndexList();
     if (!rows.isEmpty())
         return m_cart->lineNumberAt(rows.first().row());
-    return m_cart->lineNumberAt(m_cart->rowCount() - 1);
+    return m_cart->lineNumberAt(0);
 }
 
 void TFormUrunSatis::showAddResult(const AddResult& result)
@@ -183,7 +188,7 @@ void TFormUrunSatis::ButtonSilClick(QObject* sender)
 
 void TFormUrunSatis::showSaleCleared()
 {
-    m_parkingButton->setCaption(QStringLiteral("MÜŞTERİ\r\nBEKLET"));
+    m_parkingButton->setCaption(ParkedCarts::buttonCaption());
     for (QComboBox* box : {comboMusteriAdi, urunAdi}) {
         box->setCurrentIndex(-1);
         box->setEditText(QString());
@@ -263,15 +268,27 @@ void TFormUrunSatis::showMultiplierSet(int set)
 void TFormUrunSatis::indirimChange()
 {
     const SaleResult result = m_sale->setDiscountText(indirim->text());
+    if (!result.ok) {
+        // The refused text is taken back out: the box shows the discount that will be posted.
+        const QSignalBlocker blocker(indirim);
+        indirim->setText(m_sale->discountText());
+    }
     announce(result, this);
     showTotal();
 }
 
-bool TFormUrunSatis::indirimKeyPress(const QKeyEvent* event) const
+bool TFormUrunSatis::indirimKeyPress(const QKeyEvent* event)
 {
     // A discount is digits with at most one ",", never a leading one.
     if (!typesCharacter(event))
         return false;
+    // The starting "0,00" is no discount anyone typed: the first key replaces it, or "2" would make "0,002".
+    if (indirim->text() == kStartingDiscount && m_sale->discountText().isEmpty()) {
+        const QChar typed = event->text().at(0);
+        if (amountKeyAccepted(QString(), typed))
+            indirim->setText(QString(typed));
+        return true;
+    }
     return !amountKeyAccepted(indirim->text(), event->text().at(0));
 }
 
@@ -313,8 +330,12 @@ void TFormUrunSatis::setPriceMode(bool secondPrice)
 
 void TFormUrunSatis::VeresiyeSatisClick()
 {
-    // The subtotal window pays through this screen's own payment handlers.
-    if (!TFormARATOPLAM::open(*m_sale, this, [this](PaymentType type) { pay(type); }))
+    // The subtotal window pays through this screen's own payment handlers; when it closes, paid or not, the
+    // next scan lands in the barcode box.
+    TFormARATOPLAM* pad = TFormARATOPLAM::open(*m_sale, this, [this](PaymentType type) { pay(type); });
+    if (pad)
+        connectGuarded(pad, &TFormARATOPLAM::closed, this, [this] { focusBarcode(); });
+    else
         focusBarcode();
 }
 

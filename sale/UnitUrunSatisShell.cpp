@@ -2,13 +2,11 @@
 // list openers and the keys that act on the whole window.
 #include "sale/UnitUrunSatis.h"
 
-#include "data/CustomerStore.h"
 #include "data/ShopStore.h"
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/logic/AppContext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -91,8 +89,7 @@ void TFormUrunSatis::buildMenus()
 
 void TFormUrunSatis::Button3Click()
 {
-    const Session& session = AppContext::instance().session;
-    const int cashier = session.cashierNumber();
+    const int cashier = m_session.cashierNumber();
     if (cashier != 0) {
         if (prompt().question(kTitle, QStringLiteral("Programı Kapatmak İstediğinizden Emin misiniz ?"), this)) {
             QString error;
@@ -192,25 +189,23 @@ void TFormUrunSatis::sSpeedButton21Click()
 
 void TFormUrunSatis::comboMusteriAdiChange()
 {
-    const QString name = comboMusteriAdi->currentText();
-    if (name.isEmpty())
+    const CustomerLookup lookup = m_sale->resolveCustomer(comboMusteriAdi->currentText());
+    switch (lookup.outcome) {
+    case CustomerLookup::Outcome::Empty:
         return;
-    QString error;
-    const std::optional<Customer> customer = CustomerStore(m_db).byExactName(name, &error);
-    if (!error.isEmpty()) {
-        prompt().error(error, kTitle, this);
+    case CustomerLookup::Outcome::Found:
+        if (comboMusteriAdi->currentText() != lookup.boxText)
+            comboMusteriAdi->setEditText(lookup.boxText);
+        return;
+    case CustomerLookup::Outcome::NotFound:
+        // No customer of that name: the box is emptied and waits for another.
+        comboMusteriAdi->setEditText(QString());
+        comboMusteriAdi->setFocus();
+        return;
+    case CustomerLookup::Outcome::Unresolved:
+        prompt().information(lookup.message, kTitle, this);
         return;
     }
-    if (customer) {
-        m_sale->setCustomer(customer->MusteriNo, customer->AdiSoyadi);
-        if (comboMusteriAdi->currentText() != customer->AdiSoyadi)
-            comboMusteriAdi->setEditText(customer->AdiSoyadi);
-        return;
-    }
-    // No customer of that name: the box is emptied and waits for another.
-    m_sale->clearCustomer();
-    comboMusteriAdi->setEditText(QString());
-    comboMusteriAdi->setFocus();
 }
 
 void TFormUrunSatis::digerKeyDown()

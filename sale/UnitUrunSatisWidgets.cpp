@@ -1,8 +1,5 @@
 #include "sale/UnitUrunSatisWidgets.h"
 
-#include "platform/Currency.h"
-#include "platform/Formats.h"
-
 #include <QPalette>
 #include <QPushButton>
 
@@ -75,74 +72,6 @@ void SaleButtonPanel::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_button->setGeometry(rect());
     m_button->setIconSize(QSize(qMax(1, width() - 8), qMax(1, height() - 8)));
-}
-
-namespace {
-
-enum CartColumn {
-    ColumnUrunNo,
-    ColumnUrunAdi,
-    ColumnBirimAdedi,
-    ColumnBirimSatisFiyati,
-    ColumnUrunSatisTutari,
-    ColumnUrunSatisNo
-};
-
-} // namespace
-
-CartTableModel::CartTableModel(const QSqlDatabase& db, QObject* parent) : QSqlQueryModel(parent), m_db(db)
-{
-    refresh();
-}
-
-void CartTableModel::refresh()
-{
-    setQuery(QStringLiteral("SELECT UrunNo, UrunAdi, BirimAdedi, BirimSatisFiyati, UrunSatisTutari, UrunSatisNo "
-                            "FROM GeciciSatilanUrunler ORDER BY UrunSatisNo"),
-             m_db);
-    // A till's cart is short; fetch it whole so row counts and the last line are known at once.
-    while (canFetchMore())
-        fetchMore();
-}
-
-qint64 CartTableModel::lineNumberAt(int row) const
-{
-    if (row < 0 || row >= rowCount())
-        return 0;
-    return QSqlQueryModel::data(index(row, ColumnUrunSatisNo)).toLongLong();
-}
-
-QVariant CartTableModel::data(const QModelIndex& index, int role) const
-{
-    if (role == Qt::TextAlignmentRole) {
-        if (index.column() == ColumnUrunNo || index.column() == ColumnBirimAdedi)
-            return int(Qt::AlignCenter);
-        if (index.column() == ColumnBirimSatisFiyati || index.column() == ColumnUrunSatisTutari)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    if (role != Qt::DisplayRole)
-        return QSqlQueryModel::data(index, role);
-    const QVariant value = QSqlQueryModel::data(index, role);
-    switch (index.column()) {
-    case ColumnBirimAdedi:
-        return numberText(Currency::fromRaw(value.toLongLong()));
-    case ColumnBirimSatisFiyati:
-    case ColumnUrunSatisTutari:
-        return moneyText(Currency::fromRaw(value.toLongLong()));
-    default:
-        return value;
-    }
-}
-
-QVariant CartTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const char* const titles[] = {"S.No", "Stok Adı", "Miktar", "Fiyat", "Tutar", ""};
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 6)
-        return QString::fromUtf8(titles[section]);
-    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && (section == 0 || section == 2))
-        return int(Qt::AlignCenter);
-    return QSqlQueryModel::headerData(section, orientation, role);
 }
 
 } // namespace karven

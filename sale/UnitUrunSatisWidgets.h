@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QSqlDatabase>
-#include <QSqlQueryModel>
 #include <QString>
 #include <QWidget>
 
@@ -37,26 +35,6 @@ protected:
 private:
     QPushButton* m_button;
     QString m_caption;
-};
-
-// The cart as DBGrid1 shows it, oldest line first: S.No, Stok Adı, Miktar, Fiyat, Tutar, amounts as money
-// text. refresh() re-reads it; the window calls it whenever the cart changed.
-class CartTableModel : public QSqlQueryModel
-{
-    Q_OBJECT
-
-public:
-    explicit CartTableModel(const QSqlDatabase& db, QObject* parent = nullptr);
-
-    void refresh();
-    // UrunSatisNo of a row, 0 outside the cart.
-    qint64 lineNumberAt(int row) const;
-
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QSqlDatabase m_db;
 };
 
 // The screen's three button colours.

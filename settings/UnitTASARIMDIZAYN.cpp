@@ -4,11 +4,11 @@
 #include "platform/ColourText.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HomeTileButton.h"
 #include "platform/ui/WindowShape.h"
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportDesigner.h"
 #include "sale/logic/ReceiptModes.h"
-#include "shell/HomeTileButton.h"
 
 namespace karven {
 

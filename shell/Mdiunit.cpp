@@ -10,6 +10,7 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/HomeTileButton.h"
 #include "platform/ui/PressAndHold.h"
 #include "platform/ui/ProgramIcon.h"
 #include "platform/ui/TextFitting.h"
@@ -17,11 +18,9 @@
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitUrunSatis.h"
-#include "shell/HomeTileButton.h"
 #include "shell/MainWindowPictures.h"
 #include "shell/PlaceholderWindow.h"
 #include "shell/UnitBaglanti.h"
-#include "shell/logic/AppContext.h"
 #include "shell/logic/DatabaseConnection.h"
 #include "shell/logic/TileColours.h"
 #include "users/UnitSifreDegisimi.h"
@@ -46,11 +45,6 @@ namespace karven {
 namespace {
 
 const QString Title = QStringLiteral("KARVEN");
-
-TFormUrunSatis* registeredSaleScreen()
-{
-    return AppContext::instance().saleScreen;
-}
 
 QColor systemColour(const char* name)
 {
@@ -92,12 +86,12 @@ TMdiForm::TileHandler TMdiForm::tileHandler(int tile)
     return handlers.at(tile);
 }
 
-TMdiForm::TMdiForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TMdiForm::TMdiForm(Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_session(session)
 {
     setObjectName(QStringLiteral("MdiForm"));
     setWindowTitle(Title);
     setWindowIcon(programIcon());
-    AppContext::instance().mainWindow = this;
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, systemColour("clGradientInactiveCaption"));
@@ -168,8 +162,6 @@ TMdiForm::~TMdiForm()
     m_mdiArea->disconnect(this);
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         sub->disconnect(this);
-    if (AppContext::instance().mainWindow == this)
-        AppContext::instance().mainWindow = nullptr;
 }
 
 void TMdiForm::buildTiles()
@@ -239,7 +231,7 @@ void TMdiForm::FormCreate()
     // Step 10: the customer display, only with a second monitor and the exact text "Aktif".
     if (ScreenMetrics::monitors().size() > 1 && settings.value(QStringLiteral("2Ekran")) == QLatin1String("Aktif")) {
         openCustomerDisplay();
-        AppContext::instance().ikinciEkran = true;
+        m_ikinciEkran = true;
     }
 
     // Step 12.
@@ -283,7 +275,7 @@ void TMdiForm::applyTileColours()
 void TMdiForm::openCustomerDisplay()
 {
     // The customer display window is opened here on the second monitor once it is part of the program.
-    AppContext::instance().customerDisplayRequested = true;
+    m_customerDisplayRequested = true;
 }
 
 void TMdiForm::resizeEvent(QResizeEvent* event)
@@ -501,7 +493,7 @@ void TMdiForm::R3Click()
 
 void TMdiForm::openSaleScreen()
 {
-    TFormUrunSatis* screen = registeredSaleScreen();
+    TFormUrunSatis* screen = m_saleScreen;
     if (!screen) {
         openDialog(comingDialog(QStringLiteral("FormUrunSatis"), windowTitleOf(m_layout, 2)));
         return;
@@ -518,6 +510,7 @@ void TMdiForm::openSaleScreen()
 
 void TMdiForm::attachSaleScreen(TFormUrunSatis& screen)
 {
+    m_saleScreen = &screen;
     const QPointer<TMdiForm> self(this);
     SaleScreenOpeners& openers = screen.openers();
     openers.rebuildLowStock = [self] {
@@ -607,7 +600,7 @@ void TMdiForm::Timer2Timer()
 
 void TMdiForm::Image2DblClick()
 {
-    if (AppContext::instance().session.isCashier())
+    if (m_session.isCashier())
         return;
     m_baglanti->show();
     m_baglanti->raise();
@@ -630,23 +623,21 @@ void TMdiForm::databaseSwitched()
 void TMdiForm::Timer1Timer()
 {
     Timer1->stop();
-    StartupSignIn::begin(m_accounts, m_cashierFlags, this, registeredSaleScreen(),
-                         [this](const StartupOutcome& outcome) {
-                             AppContext& context = AppContext::instance();
-                             switch (outcome.kind) {
-                             case StartupOutcome::Kind::EndProgram:
-                                 emit programEndRequested();
-                                 return;
-                             case StartupOutcome::Kind::SignedIn:
-                                 context.session = outcome.session;
-                                 if (outcome.openCustomerDisplay)
-                                     openCustomerDisplay();
-                                 return;
-                             case StartupOutcome::Kind::NobodyNeeded:
-                                 context.session = Session();
-                                 return;
-                             }
-                         });
+    StartupSignIn::begin(m_accounts, m_cashierFlags, this, m_saleScreen, [this](const StartupOutcome& outcome) {
+        switch (outcome.kind) {
+        case StartupOutcome::Kind::EndProgram:
+            emit programEndRequested();
+            return;
+        case StartupOutcome::Kind::SignedIn:
+            m_session = outcome.session;
+            if (outcome.openCustomerDisplay)
+                openCustomerDisplay();
+            return;
+        case StartupOutcome::Kind::NobodyNeeded:
+            m_session = Session();
+            return;
+        }
+    });
 }
 
 } // namespace karven

@@ -3,9 +3,11 @@
 #include "shell/logic/LowStock.h"
 #include "shell/logic/MainWindowLayout.h"
 #include "users/logic/AccountStore.h"
+#include "users/logic/Session.h"
 #include "users/logic/ShopCashierFlags.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -25,12 +27,14 @@ class TFormUrunSatis;
 
 // The main window: a frameless, maximised frame with the sixteen home tiles over a background picture. The
 // back-office windows open inside it as maximised children; the dialog-like ones stay above it and keep it
-// disabled while they are open. It registers itself in the application context for its lifetime.
+// disabled while they are open.
 class TMdiForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TMdiForm(QWidget* parent = nullptr);
+    // session is the program's record of who signed in: the start-up sign-in fills it in, and the sale
+    // screen reads the same one. It outlives the window.
+    explicit TMdiForm(Session& session, QWidget* parent = nullptr);
     ~TMdiForm() override;
 
     // A back-office window: hides the tiles and shows the window maximised inside the main window; the tiles
@@ -47,15 +51,20 @@ public:
     bool refreshLowStockBanner();
     const LowStockList& lowStockList() const { return m_lowStock; }
 
-    // Opens the sale screen registered in the application context: a hidden screen is reset for a new sale
-    // and shown, a shown one only raised.
+    // Opens the attached sale screen: a hidden screen is reset for a new sale and shown, a shown one only
+    // raised.
     void openSaleScreen();
     // Plugs the main window's part of the sale screen into it: the low-stock banner after its close, Esc
-    // closing the active back-office window, and a cashier's end of the program.
+    // closing the active back-office window, and a cashier's end of the program. The sale tile and the
+    // start-up sign-in work on this screen from then on.
     void attachSaleScreen(TFormUrunSatis& screen);
     void closeActiveChildWindow();
 
     const MainWindowLayout& layout() const { return m_layout; }
+    // ikinciEkran: the second screen is on (a second monitor and the "2Ekran" setting "Aktif").
+    bool ikinciEkran() const { return m_ikinciEkran; }
+    // The customer display was asked for at start (ikinciEkran, or "Evet" to the sign-in's question).
+    bool customerDisplayRequested() const { return m_customerDisplayRequested; }
     // The number of the tile last pressed, "0" to "15"; empty before the first press.
     QString butonAdiRENK() const { return m_butonAdiRENK; }
 
@@ -111,6 +120,10 @@ private:
     void placeChildren();
     void databaseSwitched();
 
+    Session& m_session;
+    QPointer<TFormUrunSatis> m_saleScreen;
+    bool m_ikinciEkran = false;
+    bool m_customerDisplayRequested = false;
     MainWindowLayout m_layout;
     AccountStore m_accounts;
     ShopCashierFlags m_cashierFlags;

@@ -57,14 +57,15 @@ int runProgram(int argc, char** argv)
 
     int code = 0;
     {
-        // The main window registers itself in the application context; its start-up timer signs in.
-        TMdiForm mainWindow;
+        // Who signs in: the main window's start-up timer fills it in, the sale screen records it on each sale.
+        Session session;
+        TMdiForm mainWindow(session);
         QObject::connect(&mainWindow, &TMdiForm::programEndRequested, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);
         mainWindow.showMaximized();
 
         // The sale screen lives for the whole run, above the main window.
-        auto saleScreen = createSaleScreen();
+        auto saleScreen = createSaleScreen(session);
         mainWindow.attachSaleScreen(*saleScreen);
 
         code = app.exec();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program needs to build, run and test; only what is missing.
+# Installs the Debian packages the program needs to build, run and test, and any more named as arguments
+# (the CI's checks ask for clang and clang-format); only what is missing.
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
@@ -7,6 +8,7 @@ packages=(
     libsqlite3-dev libsodium-dev libminizip-dev libfreexl-dev libxlsxwriter-dev libzint-dev
     libgtest-dev libbenchmark-dev
     fonts-liberation2 poppler-utils zbar-tools qt6-translations-l10n sqlite3
+    "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

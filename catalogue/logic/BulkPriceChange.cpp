@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/PriceChangeStore.h"
 #include "data/ProductStore.h"
+#include "platform/AmountBounds.h"
 #include "platform/Formats.h"
 #include "platform/SettingsStore.h"
 
@@ -15,8 +16,8 @@ namespace {
 const QString ScopeValue = QStringLiteral("SystemStartOptions2");
 const QString RateValue = QStringLiteral("SystemStartOptions3");
 
-// 999.999.999,99, the largest price the shop works with.
-constexpr qint64 MaxPriceRaw = 9'999'999'999'900;
+// The largest price the shop works with.
+constexpr qint64 MaxPriceRaw = bounds::MaxAmount.raw();
 // Percent in ten-thousandths of a percent: price × (100 + rate) / 100 is price × (Hundred + rate.raw) / Hundred.
 constexpr qint64 Hundred = 100 * Currency::Scale;
 
@@ -98,9 +99,9 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
                 const std::optional<Currency> first = raisedPrice(p.BirimSatisFiyati, rate);
                 const std::optional<Currency> second = raisedPrice(p.BirimSatisFiyati2, rate);
                 if (!first || !second) {
-                    *error = QStringLiteral("\"%1\" ürününün yeni fiyatı 999.999.999,99'dan büyük olurdu. Hiçbir "
+                    *error = QStringLiteral("\"%1\" ürününün yeni fiyatı %2'dan büyük olurdu. Hiçbir "
                                             "fiyat değiştirilmedi.")
-                                 .arg(p.UrunAdi);
+                                 .arg(p.UrunAdi, bounds::maxAmountText());
                     return false;
                 }
                 if (!products.setSalePrices(p.UrunNo, *first, *second, error) ||

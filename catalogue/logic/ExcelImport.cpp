@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/ProductStore.h"
 #include "data/Sql.h"
+#include "platform/AmountBounds.h"
 #include "platform/SettingsStore.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
@@ -82,20 +83,20 @@ struct ImportedRow
     std::optional<Currency> stock; // empty cell: a new product gets 0, a known one keeps its stock
 };
 
-// The largest price and stock the shop works with, as the till takes them.
-constexpr Currency MaxPrice = Currency::fromRaw(9'999'999'999'900);
-constexpr Currency MaxStock = Currency::fromUnits(99'999);
-
-// A number cell of the row within its limit; nothing, with the reason, for what is not one.
-std::optional<Currency> amountIn(const SheetCell& cell, const QString& what, Currency limit, const QString& limitText,
-                                 QString* reason)
+// A number cell of the row within the till's limit for a price or a quantity; nothing, with the reason, for what
+// is not one.
+std::optional<Currency> amountIn(const SheetCell& cell, const QString& what, bool quantity, QString* reason)
 {
     const std::optional<Currency> amount = cell.amount();
     if (!amount) {
         *reason = QStringLiteral("%1 geçerli bir sayı değil: \"%2\" (ondalık ayracı virgüldür, örn. 12,50).")
                       .arg(what, cell.text());
-    } else if (*amount > limit) {
-        *reason = QStringLiteral("%1 en fazla %2 olabilir.").arg(what, limitText);
+        return amount;
+    }
+    const QString limit =
+        quantity ? bounds::quantityLimitMessage(*amount, what) : bounds::amountLimitMessage(*amount, what);
+    if (!limit.isEmpty()) {
+        *reason = limit;
         return std::nullopt;
     }
     return amount;
@@ -114,20 +115,19 @@ std::optional<ImportedRow> readRow(const SheetRow& row, QString* reason)
         !sql::checkLength(imported.barcode, 255, QStringLiteral("Barkod"), reason)) {
         return std::nullopt;
     }
-    const QString maxPrice = QStringLiteral("999.999.999,99");
     const std::optional<Currency> purchase =
-        amountIn(cellAt(row, Purchase), QStringLiteral("Birim alış fiyatı"), MaxPrice, maxPrice, reason);
+        amountIn(cellAt(row, Purchase), QStringLiteral("Birim alış fiyatı"), false, reason);
     if (!purchase)
         return std::nullopt;
     const std::optional<Currency> sale =
-        amountIn(cellAt(row, Sale), QStringLiteral("Birim satış fiyatı"), MaxPrice, maxPrice, reason);
+        amountIn(cellAt(row, Sale), QStringLiteral("Birim satış fiyatı"), false, reason);
     if (!sale)
         return std::nullopt;
     imported.purchase = *purchase;
     imported.sale = *sale;
     const SheetCell& stock = cellAt(row, Stock);
     if (!stock.isEmpty()) {
-        imported.stock = amountIn(stock, QStringLiteral("Stok miktarı"), MaxStock, QStringLiteral("99.999"), reason);
+        imported.stock = amountIn(stock, QStringLiteral("Stok miktarı"), true, reason);
         if (!imported.stock)
             return std::nullopt;
     }

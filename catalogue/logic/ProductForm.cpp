@@ -2,6 +2,7 @@
 
 #include "data/CatalogueStore.h"
 #include "data/Database.h"
+#include "platform/AmountBounds.h"
 #include "platform/Formats.h"
 
 namespace karven {
@@ -41,22 +42,38 @@ std::optional<FormProblem> checkProductForm(const ProductForm& form, const QDate
                            QStringLiteral("Lütfen Geçerli Bir Tarih Giriniz. Örneğin : ") + dateText(today)};
     }
 
-    // Amounts in the order the row takes them; an empty optional box is no problem.
+    // Amounts in the order the row takes them; an empty optional box is no problem. Prices are what the till
+    // sells at, so they keep its bounds: a price it would refuse or overflow on is refused here already.
     const struct
     {
         const QString& text;
         ProductField field;
         const char* what;
+        bool price;
     } amounts[] = {
-        {form.stoktakiBirimMiktari, ProductField::Stock, "Stok Miktarı"},
-        {form.birimAlisFiyati, ProductField::PurchasePrice, "Alış Fiyatı"},
-        {form.birimSatisFiyati, ProductField::SalePrice, "Satış Fiyatı"},
-        {form.secondPrice, ProductField::SecondPrice, "Satış Fiyatı2"},
-        {form.limit, ProductField::Limit, "Asgari Limit"},
+        {form.stoktakiBirimMiktari, ProductField::Stock, "Stok Miktarı", false},
+        {form.birimAlisFiyati, ProductField::PurchasePrice, "Alış Fiyatı", true},
+        {form.birimSatisFiyati, ProductField::SalePrice, "Satış Fiyatı", true},
+        {form.secondPrice, ProductField::SecondPrice, "Satış Fiyatı2", true},
+        {form.limit, ProductField::Limit, "Asgari Limit", false},
     };
     for (const auto& amount : amounts) {
-        if (!amount.text.isEmpty() && !parseAmount(amount.text))
-            return FormProblem{amount.field, amountMessage(QString::fromUtf8(amount.what))};
+        if (amount.text.isEmpty())
+            continue;
+        const QString what = QString::fromUtf8(amount.what);
+        bool tooLarge = false;
+        const std::optional<Currency> value = parseAmount(amount.text, &tooLarge);
+        if (amount.price && tooLarge)
+            return FormProblem{amount.field, bounds::amountTooLargeText(what)};
+        if (!value)
+            return FormProblem{amount.field, amountMessage(what)};
+        if (!amount.price)
+            continue;
+        if (value->isNegative())
+            return FormProblem{amount.field, QStringLiteral("%1 sıfırdan küçük olamaz.").arg(what)};
+        const QString limit = bounds::amountLimitMessage(*value, what);
+        if (!limit.isEmpty())
+            return FormProblem{amount.field, limit};
     }
     return std::nullopt;
 }
@@ -177,6 +194,5 @@ SaveOutcome saveProduct(const QSqlDatabase& db, const ProductForm& form, bool up
 } // namespace karven
 
 namespace karven {
-
 
 } // namespace karven

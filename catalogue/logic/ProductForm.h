@@ -58,8 +58,8 @@ struct FormProblem
 };
 
 // The save checks in their order; the first that fails, or nothing when the form may be saved. After the
-// six checks of the window come the amounts: a text that is not an amount ("12.50", letters) is refused
-// here, before anything is written.
+// six checks of the window come the amounts: a text that is not an amount ("12.50", letters), and a price
+// below 0 or beyond the till's limit (AmountBounds), is refused here, before anything is written.
 std::optional<FormProblem> checkProductForm(const ProductForm& form, const QDate& today);
 
 // The form's values on top of base (the stored row when updating, a blank product when adding): empty

@@ -1,8 +1,9 @@
 #include "sale/logic/CashierSale.h"
 
+#include "data/CustomerStore.h"
 #include "data/Database.h"
+#include "platform/AmountBounds.h"
 #include "platform/Formats.h"
-#include "shell/logic/AppContext.h"
 
 #include <QDateTime>
 
@@ -11,15 +12,24 @@ namespace karven {
 namespace {
 
 const QString BadMultiplier = QStringLiteral("Çarpan sıfırdan büyük bir sayı olmalıdır (örnek: 2 veya 1,5).");
-const QString BadWeight = QStringLiteral("Terazi okuması geçerli bir ağırlık değil.");
+const QString NoWeight = QStringLiteral("Terazi ağırlık vermiyor. Ürünü teraziye koyunuz; ağırlık görünmüyorsa "
+                                        "terazinin bağlantısını kontrol ediniz.");
+const QString NoPositiveWeight =
+    QStringLiteral("Teraziden okunan ağırlık \"%1\" sıfırdan büyük değil. Ürünü terazide yeniden tartınız.");
 const QString NegativePrice = QStringLiteral("Ürünün satış fiyatı sıfırdan küçük olamaz.");
+const QString NoCustomer = QStringLiteral("Lütfen Önce Müşteriyi Seçiniz.");
+const QString SharedCustomerName = QStringLiteral("Bu adla birden fazla müşteri kayıtlı. Lütfen müşteriyi \"Cari "
+                                                  "Listesi\"nden seçiniz.");
+const QString DiscountTakenOff =
+    QStringLiteral("İndirim yeni toplam tutardan büyük olduğu için kaldırıldı. Gerekirse indirimi yeniden giriniz.");
 
 // The multiplier captions of the three sets, in button order.
 const int FirstOfSet[CashierSale::MultiplierSetCount] = {2, 10, 18};
 
 } // namespace
 
-CashierSale::CashierSale(const QSqlDatabase& db, QObject* parent) : QObject(parent), m_db(db), m_cart(db)
+CashierSale::CashierSale(const QSqlDatabase& db, const Session& session, QObject* parent)
+    : QObject(parent), m_db(db), m_session(session), m_cart(db)
 {
     m_total = m_cart.total();
 }
@@ -41,30 +51,60 @@ Currency CashierSale::chargedTotal() const
 
 QString CashierSale::totalText() const
 {
-    return moneyText(chargedTotal());
+    return moneyText(m_labelShowsDiscount ? chargedTotal() : m_total);
 }
 
-void CashierSale::recount()
+SaleResult CashierSale::recount()
+{
+    // Windows that write the cart themselves (parking, free price) end with a recount: grids re-read it too.
+    return cartMoved();
+}
+
+SaleResult CashierSale::cartMoved()
 {
     m_total = m_cart.total();
-    // Windows that write the cart themselves (parking, free price) end with a recount: grids re-read it too.
+    m_labelShowsDiscount = false;
+    SaleResult result = SaleResult::success();
+    if (!SaleStore::discountError(m_discount.roundedToKurus(), m_total).isEmpty()) {
+        // A discount may never be more than what is bought: it goes, and the box with it.
+        m_discountText.clear();
+        m_discount = Currency();
+        emit discountTextChanged(m_discountText);
+        result.message = DiscountTakenOff;
+    }
     emit cartChanged();
     totalMoved();
+    return result;
+}
+
+SaleResult CashierSale::checkNotEmpty() const
+{
+    return isEmpty() ? SaleResult::refused(SaleStore::emptyCartText()) : SaleResult::success();
+}
+
+SaleResult CashierSale::checkPayment(PaymentType type) const
+{
+    const SaleResult lines = checkNotEmpty();
+    if (!lines.ok)
+        return lines;
+    if (type == PaymentType::Veresiye && m_customerNo <= 0)
+        return SaleResult::refused(NoCustomer);
+    return SaleResult::success();
 }
 
 void CashierSale::totalMoved()
 {
     const QString text = totalText();
     emit totalChanged(text);
-    if (CustomerDisplayLink* display = AppContext::instance().activeCustomerDisplay()) {
-        display->showSaleTotal(text);
-        display->refreshCart();
+    if (m_display) {
+        m_display->showSaleTotal(text);
+        m_display->refreshCart();
     }
 }
 
 // --- Adding ------------------------------------------------------------------------------------
 
-AddResult CashierSale::addByBarcode(const QString& barcode, const QString& scaleReading)
+AddResult CashierSale::addByBarcode(const QString& barcode, const ScaleReading& scale)
 {
     if (barcode.isEmpty())
         return {};
@@ -79,26 +119,26 @@ AddResult CashierSale::addByBarcode(const QString& barcode, const QString& scale
         result.price = priceFor(*product, m_priceMode);
         return result;
     }
-    return addFound(product, error, scaleReading);
+    return addFound(product, error, scale);
 }
 
-AddResult CashierSale::addByName(const QString& name, const QString& scaleReading)
+AddResult CashierSale::addByName(const QString& name, const ScaleReading& scale)
 {
     if (name.isEmpty())
         return {};
     QString error;
     const std::optional<Product> product = ProductStore(m_db).byName(name, &error);
-    return addFound(product, error, scaleReading);
+    return addFound(product, error, scale);
 }
 
-AddResult CashierSale::addProduct(qint64 urunNo, const QString& scaleReading)
+AddResult CashierSale::addProduct(qint64 urunNo, const ScaleReading& scale)
 {
     QString error;
     const std::optional<Product> product = ProductStore(m_db).byId(urunNo, &error);
-    return addFound(product, error, scaleReading);
+    return addFound(product, error, scale);
 }
 
-AddResult CashierSale::addByButton(int buttonNo, const QString& scaleReading)
+AddResult CashierSale::addByButton(int buttonNo, const ScaleReading& scale)
 {
     QString error;
     const std::optional<Product> product = ProductStore(m_db).byButton(buttonNo, &error);
@@ -108,11 +148,11 @@ AddResult CashierSale::addByButton(int buttonNo, const QString& scaleReading)
         result.outcome = AddResult::Outcome::EmptyButton;
         return result;
     }
-    return addFound(product, error, scaleReading);
+    return addFound(product, error, scale);
 }
 
 AddResult CashierSale::addFound(const std::optional<Product>& product, const QString& lookupError,
-                                const QString& scaleReading)
+                                const ScaleReading& scale)
 {
     AddResult result;
     result.ok = false;
@@ -129,10 +169,10 @@ AddResult CashierSale::addFound(const std::optional<Product>& product, const QSt
     }
 
     // Every value is checked before the line is written, so a bad one leaves no half line behind.
-    const bool weighed = product->GrupAdi == weighedGroup() && !scaleReading.isEmpty();
+    const bool weighed = product->GrupAdi == weighedGroup() && scale.active;
     QString error;
     std::optional<Currency> quantity =
-        weighed ? parseScaleReading(scaleReading, &error) : parseMultiplier(m_multiplierText, &error);
+        weighed ? weighedQuantity(scale.gramaj, &error) : parseMultiplier(m_multiplierText, &error);
     const Currency price = priceFor(*product, m_priceMode);
     if (quantity && price.isNegative())
         error = NegativePrice;
@@ -160,6 +200,7 @@ AddResult CashierSale::addFound(const std::optional<Product>& product, const QSt
     if (!m_multiplierText.isEmpty())
         setMultiplierText(QStringLiteral("1"));
     m_total += line.UrunSatisTutari;
+    m_labelShowsDiscount = false;
     emit cartChanged();
     totalMoved();
 
@@ -180,15 +221,13 @@ qint64 CashierSale::provisionalReceiptNumber() const
 
 SaleResult CashierSale::deleteLine(qint64 urunSatisNo)
 {
-    if (isEmpty())
-        return SaleResult::refused(emptyCartText());
+    const SaleResult lines = checkNotEmpty();
+    if (!lines.ok)
+        return lines;
     QString error;
     if (!m_cart.remove(urunSatisNo, &error))
         return SaleResult::refused(error);
-    m_total = m_cart.total();
-    emit cartChanged();
-    totalMoved();
-    return SaleResult::success();
+    return cartMoved();
 }
 
 SaleResult CashierSale::changeLine(qint64 urunSatisNo, Currency quantity, Currency unitPrice)
@@ -200,15 +239,22 @@ SaleResult CashierSale::changeLine(qint64 urunSatisNo, Currency quantity, Curren
     QString error;
     std::optional<CartLine> line = m_cart.line(urunSatisNo, &error);
     if (!line)
-        return SaleResult::refused(error.isEmpty() ? emptyCartText() : error);
+        return error.isEmpty() ? checkNotEmpty() : SaleResult::refused(error);
     line->BirimAdedi = quantity;
     line->BirimSatisFiyati = unitPrice;
     if (!m_cart.update(*line, &error))
         return SaleResult::refused(error);
-    m_total = m_cart.total();
-    emit cartChanged();
-    totalMoved();
-    return SaleResult::success();
+    return cartMoved();
+}
+
+SaleResult CashierSale::setLineValue(qint64 urunSatisNo, AmountKind kind, Currency value)
+{
+    QString error;
+    const std::optional<CartLine> line = m_cart.line(urunSatisNo, &error);
+    if (!line)
+        return error.isEmpty() ? checkNotEmpty() : SaleResult::refused(error);
+    return kind == AmountKind::Quantity ? changeLine(urunSatisNo, value, line->BirimSatisFiyati)
+                                        : changeLine(urunSatisNo, line->BirimAdedi, value);
 }
 
 SaleResult CashierSale::clear()
@@ -217,6 +263,7 @@ SaleResult CashierSale::clear()
     const bool cleared = m_cart.clear(&error);
     clearCustomer();
     m_total = cleared ? Currency() : m_cart.total();
+    m_labelShowsDiscount = false;
     m_discountText.clear();
     m_discount = Currency();
     emit discountTextChanged(m_discountText);
@@ -237,10 +284,9 @@ SaleResult CashierSale::checkDiscountText(const QString& text, Currency total, C
             return SaleResult::refused(QStringLiteral("İndirim geçerli bir tutar değil."));
         discount = *parsed;
     }
-    if (discount.isNegative())
-        return SaleResult::refused(QStringLiteral("İndirim sıfırdan küçük olamaz."));
-    if (discount.roundedToKurus() > total)
-        return SaleResult::refused(QStringLiteral("İndirim toplam tutardan büyük olamaz."));
+    const QString error = SaleStore::discountError(discount.roundedToKurus(), total);
+    if (!error.isEmpty())
+        return SaleResult::refused(error);
     if (value)
         *value = discount;
     return SaleResult::success();
@@ -255,6 +301,7 @@ SaleResult CashierSale::setDiscountText(const QString& text)
     const bool changed = text != m_discountText;
     m_discountText = text;
     m_discount = value;
+    m_labelShowsDiscount = true;
     if (changed)
         emit discountTextChanged(m_discountText);
     totalMoved();
@@ -299,28 +346,31 @@ std::optional<Currency> CashierSale::parseMultiplier(const QString& text, QStrin
     if (text.trimmed().isEmpty())
         return Currency::fromUnits(1);
     // A point is refused rather than read as thousands: "1.5" typed for one and a half must not sell 15.
-    const std::optional<Currency> value =
-        text.contains(QLatin1Char('.')) ? std::nullopt : parseAmount(text);
+    bool tooLarge = false;
+    const std::optional<Currency> value = text.contains(QLatin1Char('.')) ? std::nullopt : parseAmount(text, &tooLarge);
     if (!value || *value <= Currency()) {
         if (error)
-            *error = BadMultiplier;
+            *error = tooLarge ? bounds::quantityTooLargeText() : BadMultiplier;
         return std::nullopt;
     }
     return value;
 }
 
-std::optional<Currency> CashierSale::parseScaleReading(const QString& text, QString* error)
+std::optional<Currency> CashierSale::weighedQuantity(const QString& gramaj, QString* error)
 {
-    QString decimal = text.trimmed();
-    decimal.replace(QLatin1Char('.'), QLatin1Char(','));
-    const std::optional<Currency> value =
-        decimal.count(QLatin1Char(',')) > 1 ? std::nullopt : parseAmount(decimal);
-    if (!value || *value <= Currency()) {
+    // No weight on show is never a quantity of 1: the cashier is told the scale gives none.
+    const ScaleWeight weight = ScaleReader::weightFromGramaj(gramaj);
+    QString refusal;
+    if (!weight.quantity)
+        refusal = weight.error.isEmpty() ? NoWeight : weight.error;
+    else if (*weight.quantity <= Currency())
+        refusal = NoPositiveWeight.arg(gramaj);
+    if (!refusal.isEmpty()) {
         if (error)
-            *error = BadWeight;
+            *error = refusal;
         return std::nullopt;
     }
-    return value;
+    return weight.quantity;
 }
 
 // --- Price mode --------------------------------------------------------------------------------
@@ -364,11 +414,8 @@ SaleResult CashierSale::setPriceMode(bool secondPrice)
     m_priceMode = secondPrice;
     if (changed)
         emit priceModeChanged(secondPrice);
-    if (!isEmpty()) {
-        m_total = m_cart.total();
-        emit cartChanged();
-        totalMoved();
-    }
+    if (!isEmpty())
+        return cartMoved();
     return SaleResult::success();
 }
 
@@ -387,6 +434,43 @@ void CashierSale::setPaymentType(PaymentType type)
     m_paymentType = type;
 }
 
+void CashierSale::customerBoxChanged(const QString& text)
+{
+    if (text != m_customerName)
+        clearCustomer();
+}
+
+CustomerLookup CashierSale::resolveCustomer(const QString& text)
+{
+    CustomerLookup lookup;
+    if (text.isEmpty())
+        return lookup;
+    clearCustomer();
+    QString error;
+    const QList<Customer> named = CustomerStore(m_db).byName(text, &error);
+    if (!error.isEmpty()) {
+        lookup.outcome = CustomerLookup::Outcome::Unresolved;
+        lookup.boxText = text;
+        lookup.message = error;
+        return lookup;
+    }
+    if (named.isEmpty()) {
+        lookup.outcome = CustomerLookup::Outcome::NotFound;
+        return lookup;
+    }
+    if (named.size() > 1) {
+        // Which of them the cashier means only the customer list can tell, by its number.
+        lookup.outcome = CustomerLookup::Outcome::Unresolved;
+        lookup.boxText = text;
+        lookup.message = SharedCustomerName;
+        return lookup;
+    }
+    setCustomer(named.first().MusteriNo, named.first().AdiSoyadi);
+    lookup.outcome = CustomerLookup::Outcome::Found;
+    lookup.boxText = named.first().AdiSoyadi;
+    return lookup;
+}
+
 void CashierSale::setCustomer(qint64 musteriNo, const QString& name)
 {
     if (musteriNo == m_customerNo && name == m_customerName)
@@ -399,12 +483,11 @@ void CashierSale::setCustomer(qint64 musteriNo, const QString& name)
 SaleResult CashierSale::post(PaymentType type, Sale* posted)
 {
     setPaymentType(type);
-    if (isEmpty())
-        return SaleResult::refused(emptyCartText());
-    if (type == PaymentType::Veresiye && m_customerNo <= 0)
-        return SaleResult::refused(QStringLiteral("Lütfen Önce Müşteriyi Seçiniz."));
+    const SaleResult allowed = checkPayment(type);
+    if (!allowed.ok)
+        return allowed;
 
-    const Session& session = AppContext::instance().session;
+    const Session& session = m_session;
     SaleRequest request;
     request.payment = type;
     request.discount = m_discount;

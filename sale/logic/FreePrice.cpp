@@ -2,6 +2,7 @@
 
 #include "data/SaleStore.h"
 #include "data/Sql.h"
+#include "platform/AmountBounds.h"
 #include "platform/Formats.h"
 
 namespace karven {
@@ -30,7 +31,12 @@ std::optional<Currency> parseFreePrice(const QString& text, QString* error)
         sql::setError(error, QStringLiteral("Lütfen fiyat giriniz."));
         return std::nullopt;
     }
-    const std::optional<Currency> price = parseAmount(text);
+    bool tooLarge = false;
+    const std::optional<Currency> price = parseAmount(text, &tooLarge);
+    if (tooLarge) {
+        sql::setError(error, bounds::amountTooLargeText(bounds::unitPriceName()));
+        return std::nullopt;
+    }
     if (!price || price->isNegative()) {
         sql::setError(error,
                       QStringLiteral("Geçersiz fiyat. Fiyatı kuruş için virgül kullanarak giriniz (örnek: 12,50)."));

@@ -82,8 +82,7 @@ ReportData receiptData(const Sale& posted, const ShopInfo& shop, const QStringLi
     return data;
 }
 
-bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& session, ReportData* data,
-                 QString* error)
+bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& session, ReportData* data, QString* error)
 {
     QString failure;
     const std::optional<ShopInfo> shop = ShopStore(db).shop(&failure);
@@ -155,8 +154,8 @@ ReportData receiptSampleData()
     return receiptData(sale, shop, receiptFooterLines(Session{}, PaymentType::Nakit, QString()));
 }
 
-ReceiptQuestionText ReceiptQuestionText::make(PaymentType type, const QString& customerName,
-                                              const QString& totalText, const QString& discountText)
+ReceiptQuestionText ReceiptQuestionText::make(PaymentType type, const QString& customerName, const QString& totalText,
+                                              const QString& discountText)
 {
     ReceiptQuestionText text;
     switch (type) {
@@ -167,11 +166,13 @@ ReceiptQuestionText ReceiptQuestionText::make(PaymentType type, const QString& c
         text.paymentLine = QStringLiteral("Ödeme Türü : KART ");
         break;
     case PaymentType::Veresiye:
-        text.paymentLine = QStringLiteral("Müşteri Adı : ") + customerName + QStringLiteral("\r\nÖdeme Türü : VERESİYE ");
+        text.paymentLine =
+            QStringLiteral("Müşteri Adı : ") + customerName + QStringLiteral("\r\nÖdeme Türü : VERESİYE ");
         break;
     }
     text.totalLine = QStringLiteral("Toplam Tutar : ") + totalText;
-    const std::optional<Currency> discount = discountText.trimmed().isEmpty() ? std::nullopt : parseAmount(discountText);
+    const std::optional<Currency> discount =
+        discountText.trimmed().isEmpty() ? std::nullopt : parseAmount(discountText);
     text.discountLine = QStringLiteral("İndirim : ") + (discount ? moneyText(*discount) : QStringLiteral("0 TL"));
     return text;
 }

@@ -43,8 +43,7 @@ QStringList receiptFooterLines(const Session& session, PaymentType type, const Q
 // row and the footer lines kept in memory; discount and paid total as the receipt variables.
 ReportData receiptData(const Sale& posted, const ShopInfo& shop, const QStringList& footerLines);
 // The same, reading the shop row and the customer's name from the database.
-bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& session, ReportData* data,
-                 QString* error);
+bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& session, ReportData* data, QString* error);
 
 // The receipt template: the built-in one, or the file FisTasarim names in the working folder. A file
 // that cannot be used gives *warning (Turkish) and the built-in template. What it returns stays in force

@@ -28,6 +28,8 @@ ScaleReader::~ScaleReader()
 
 QString ScaleReader::setUp(const ScaleConfig& config)
 {
+    // A scale set up in the settings is the shop's way of weighing, even while it does not work.
+    m_active = config.model.has_value();
     if (!config.error.isEmpty())
         return report(config.error);
     if (!config.model)
@@ -45,11 +47,12 @@ QString ScaleReader::setUp(const ScaleConfig& config)
     if (m_port.isOpen() && m_portName != config.portName)
         m_port.close();
     if (!m_port.isOpen()) {
+        // Whatever the port or an earlier showing left is not the weight on the scale now: the first
+        // answer after opening is.
+        setGramaj(QString());
         const QString error = openPort(info, config.portName);
         if (!error.isEmpty()) {
             m_timer.stop();
-            // A reading of the port given up must not pass for the current weight.
-            setGramaj(QString());
             return report(error);
         }
     }
@@ -104,6 +107,7 @@ void ScaleReader::close()
         m_port.close();
     m_answer.clear();
     m_lastError.clear();
+    m_active = false;
 }
 
 bool ScaleReader::isPolling() const
@@ -188,6 +192,8 @@ ScaleWeight ScaleReader::weightFromGramaj(const QString& gramaj)
     if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
         negative = text[i] == QLatin1Char('-');
         ++i;
+        while (i < text.size() && text[i] == QLatin1Char(' '))
+            ++i;
     }
     // All digits as one whole number, remembering how many stood after the separator.
     qint64 digits = 0;

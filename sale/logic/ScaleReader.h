@@ -13,6 +13,13 @@
 
 namespace karven {
 
+// The scale as a weighed cart line sees it: whether one is set up at all, and its weight text gramaj.
+struct ScaleReading
+{
+    bool active = false; // a scale model is set up (working or not): weighed goods need its weight
+    QString gramaj;      // the reading on show; empty when none came
+};
+
 // What a weighed cart line takes from the scale reading.
 struct ScaleWeight
 {
@@ -43,6 +50,9 @@ public:
 
     // The port is open and the timer polls it: the sale screen shows gramaj then.
     bool isPolling() const;
+    // A scale model is set up, whether its port works or not; until close().
+    bool isActive() const { return m_active; }
+    ScaleReading reading() const { return {m_active, m_gramaj}; }
     // The port as the settings name it.
     QString portName() const { return m_portName; }
     int intervalMs() const;
@@ -53,7 +63,9 @@ public:
 
     // The model's window of an answer: as many of its characters as the answer holds.
     static QString cutWeight(ScaleModel model, const QByteArray& answer);
-    // The quantity of a weighed line: "." and "," both separate the decimals; an empty text is no weight.
+    // The quantity of a weighed line, read leniently as scales write it: blanks around, a leading "+" or "-"
+    // (blanks may follow it), "." or "," as decimal separator, more than four decimals rounded half to even.
+    // An empty text is no weight; anything else that is no number is refused with a message quoting it.
     static ScaleWeight weightFromGramaj(const QString& gramaj);
 
     // One tick of the poll timer: takes the answer to the previous request, then sends the next one.
@@ -78,6 +90,7 @@ private:
     QByteArray m_answer;
     QString m_gramaj;
     QString m_lastError;
+    bool m_active = false;
 };
 
 } // namespace karven

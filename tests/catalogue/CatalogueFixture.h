@@ -3,6 +3,7 @@
 #include "support/db/TestDatabase.h"
 
 #include "data/ProductStore.h"
+#include "support/db/ShopSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(database.error().isEmpty()) << database.error().toStdString();
-        database.exec(QStringLiteral("INSERT INTO Kategoriler (KategoriAdi) VALUES ('GIDA'), ('İÇECEK')"));
-        database.exec(QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES ('S'), ('M'), ('L')"));
-        database.exec(QStringLiteral("INSERT INTO Renkler (RenkAdi) VALUES ('Kırmızı'), ('Mavi')"));
+        const ShopSeed seed(database.db());
+        seed.group(QStringLiteral("GIDA"));
+        seed.group(QStringLiteral("İÇECEK"));
+        seed.sizes({QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")});
+        seed.colours({QStringLiteral("Kırmızı"), QStringLiteral("Mavi")});
     }
 
     // Adds a product with a name, barcode and sale price (decimal text with ".").

@@ -1,9 +1,9 @@
 #include "CatalogueFixture.h"
-#include "WindowDriver.h"
 #include "support/FakePrinterSink.h"
 #include "support/FakeSpreadsheetOpener.h"
 #include "support/Money.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 
 #include "catalogue/UnitExcelAktar.h"
 #include "platform/ScreenMetrics.h"

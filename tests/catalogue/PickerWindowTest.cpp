@@ -1,6 +1,6 @@
 #include "CatalogueFixture.h"
-#include "WindowDriver.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 
 #include "catalogue/UnitCARI_LISTESI.h"
 #include "catalogue/UnitURUN_LISTESI.h"

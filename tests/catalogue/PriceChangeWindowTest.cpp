@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
-#include "WindowDriver.h"
 #include "support/Money.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 
 #include "catalogue/UnitFiyatDegisiklikleri.h"
 #include "catalogue/logic/BulkPriceChange.h"

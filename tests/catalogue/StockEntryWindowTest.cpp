@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
-#include "WindowDriver.h"
 #include "support/FakePrinterSink.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 
 #include "catalogue/UnitURUN_LISTESI.h"
 #include "catalogue/UnitUrunKayit.h"
@@ -94,7 +94,8 @@ TEST_F(StockEntryWindow, EnteredProductIsSoldAtTheTill)
 
     // At the till: scan, Enter, "NAKİT" without a receipt.
     SettingsStore().setValue(QStringLiteral("NakitSatisFisi"), QStringLiteral("4"));
-    TFormUrunSatis till(db());
+    const Session nobody;
+    TFormUrunSatis till(db(), nobody);
     connectSaleScreenWindows(till);
     till.show();
     auto* barcode = part<QLineEdit>(&till, "seriNumarasi");
@@ -133,6 +134,42 @@ TEST_F(StockEntryWindow, SaveChecksShowTheirMessageAndFocusTheInput)
     EXPECT_EQ(form->focusWidget(), part<QWidget>(form, "birimSatisFiyati"));
     EXPECT_EQ(text("urunAdi"), QStringLiteral("Ekmek")) << "the inputs stay";
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 0);
+}
+
+TEST_F(StockEntryWindow, PricesBelowZeroOrBeyondTheTillsLimitAreRefusedBeforeAnythingIsWritten)
+{
+    struct Case
+    {
+        const char* box;
+        const char* price;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"birimAlisFiyati", "-5", "Alış Fiyatı sıfırdan küçük olamaz."},
+        {"birimSatisFiyati", "-0,01", "Satış Fiyatı sıfırdan küçük olamaz."},
+        {"Edit1", "-5", "Satış Fiyatı2 sıfırdan küçük olamaz."},
+        {"birimSatisFiyati", "12345678901234", "Satış Fiyatı en fazla 999.999.999,99 olabilir."},
+        {"birimAlisFiyati", "1.000.000.000", "Alış Fiyatı en fazla 999.999.999,99 olabilir."},
+        {"Edit1", "86900000000000000001", "Satış Fiyatı2 en fazla 999.999.999,99 olabilir."},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        typeProduct(QStringLiteral("8690526"), QStringLiteral("Şeker 1 kg"), QStringLiteral("42,50"));
+        part<QLineEdit>(form, c.box)->clear();
+        type(form, c.box, QString::fromLatin1(c.price));
+        click(form, "kaydet");
+        EXPECT_EQ(testPrompt().texts().last(), QString::fromUtf8(c.message));
+        EXPECT_EQ(form->focusWidget(), part<QWidget>(form, c.box));
+        EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 0);
+    }
+    // The limit itself is a price the till sells at.
+    part<QLineEdit>(form, "birimSatisFiyati")->clear();
+    type(form, "birimSatisFiyati", QStringLiteral("999.999.999,99"));
+    part<QLineEdit>(form, "Edit1")->clear();
+    click(form, "kaydet");
+    EXPECT_EQ(testPrompt().texts().last(), QStringLiteral("Yeni Stok Kaydedildi."));
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT BirimSatisFiyati FROM Urunler")).toLongLong(), 9999999999900LL);
 }
 
 TEST_F(StockEntryWindow, BarcodeEnterLoadsTheProductForUpdate)

@@ -242,8 +242,15 @@ TEST(CustomerStore, FindsByNumberAndNameAndSearches)
 
     EXPECT_EQ(store.byId(same.MusteriNo)->TelefonNumarasi, QStringLiteral("5550000000"));
     EXPECT_EQ(store.byId(same.MusteriNo)->ToplamBorc, Currency());
-    EXPECT_EQ(store.byExactName(QStringLiteral("Şahin Öztürk"))->MusteriNo, first.MusteriNo);
-    EXPECT_FALSE(store.byExactName(QStringLiteral("şahin öztürk"))); // exact, as the customer box compares
+    // The whole name, Turkish letter case ignored; "%" and "_" typed are letters, not patterns.
+    const QList<Customer> named = store.byName(QStringLiteral("şahin öztürk"));
+    ASSERT_EQ(named.size(), 2);
+    EXPECT_EQ(named[0].MusteriNo, first.MusteriNo);
+    EXPECT_EQ(named[1].MusteriNo, same.MusteriNo);
+    EXPECT_EQ(store.byName(QStringLiteral("CAN DEMİR")).size(), 1);
+    EXPECT_TRUE(store.byName(QStringLiteral("Can")).isEmpty());
+    EXPECT_TRUE(store.byName(QStringLiteral("Can Dem_r")).isEmpty());
+    EXPECT_TRUE(store.byName(QStringLiteral("%")).isEmpty());
     EXPECT_EQ(store.allNames(), (QStringList{QStringLiteral("Can Demir"), QStringLiteral("Şahin Öztürk"),
                                              QStringLiteral("Şahin Öztürk")}));
     EXPECT_EQ(store.searchByName(QStringLiteral("ŞAHİN")).size(), 2);

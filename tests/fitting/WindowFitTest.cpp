@@ -21,7 +21,6 @@
 #include "sale/UnitUrunSatis.h"
 #include "settings/UnitTASARIMDIZAYN.h"
 #include "shell/Mdiunit.h"
-#include "shell/logic/AppContext.h"
 #include "shell/logic/LowStock.h"
 #include "spreadsheet/WorkbookWriter.h"
 #include "users/UnitSifreDegisimi.h"
@@ -62,10 +61,10 @@ public:
     explicit Till(QSize screenSize)
     {
         ScreenMetrics::setForTesting({QRect(QPoint(0, 0), screenSize)});
-        mainWindow = std::make_unique<TMdiForm>();
+        mainWindow = std::make_unique<TMdiForm>(session);
         mainWindow->setGeometry(QRect(QPoint(0, 0), screenSize));
         mainWindow->show();
-        saleScreen = createSaleScreen();
+        saleScreen = createSaleScreen(session);
         // Full screen as on the till; the headless screen is smaller than the sizes walked.
         saleScreen->setWindowState(Qt::WindowNoState);
         saleScreen->setGeometry(QRect(QPoint(0, 0), screenSize));
@@ -119,6 +118,7 @@ public:
     }
 
     LargestShop shop;
+    Session session;
     std::unique_ptr<TMdiForm> mainWindow;
     std::unique_ptr<TFormUrunSatis> saleScreen;
     AccountStore accounts;
@@ -357,17 +357,9 @@ const QSize screenSizes[] = {{1024, 768}, {1366, 768}, {1920, 1080}};
 class WindowFit : public ::testing::TestWithParam<std::tuple<WindowUnderTest, QSize>>
 {
 protected:
-    void SetUp() override
-    {
-        QFile::remove(SettingsStore().filePath());
-        AppContext::instance().reset();
-    }
+    void SetUp() override { QFile::remove(SettingsStore().filePath()); }
 
-    void TearDown() override
-    {
-        AppContext::instance().reset();
-        ScreenMetrics::resetForTesting();
-    }
+    void TearDown() override { ScreenMetrics::resetForTesting(); }
 };
 
 TEST_P(WindowFit, EveryFigureAndCaptionShowsWhole)

@@ -152,6 +152,34 @@ TEST(ParseAmount, AcceptsProperGroupingAndRefusesGuesses)
     }
 }
 
+TEST(ParseAmount, TellsANumberTooLongFromNoNumber)
+{
+    struct Case
+    {
+        const char* text;
+        bool tooLarge;
+    };
+    const Case cases[] = {
+        {"869000000000000001", true},
+        {"123.456.789.012.345", true},
+        {"-999999999999999,5", true},
+        {"00000000000000000012,5", false},
+        {"12a", false},
+        {"", false},
+        {"12.50", false},
+        {"12", false},
+    };
+    for (const Case& c : cases) {
+        bool tooLarge = !c.tooLarge;
+        const std::optional<Currency> value = parseAmount(u8(c.text), &tooLarge);
+        EXPECT_EQ(tooLarge, c.tooLarge) << c.text;
+        if (c.tooLarge) {
+            EXPECT_FALSE(value) << c.text;
+        }
+    }
+    EXPECT_EQ(parseAmount(u8("00000000000000000012,5")), Currency::fromRaw(125000));
+}
+
 TEST(NumberText, WritesTheShortestFormWithAComma)
 {
     struct Case

@@ -3,8 +3,8 @@
 
 #include "support/TestEnvironment.h"
 
-#include <QAudioFormat>
 #include <QAudioDevice>
+#include <QAudioFormat>
 #include <QGuiApplication>
 #include <QMediaDevices>
 #include <QScreen>

@@ -2,6 +2,7 @@
 
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleSelectorButton.h"
+#include "support/db/ShopSeed.h"
 #include "support/db/TestDatabase.h"
 
 #include <QDir>
@@ -20,7 +21,6 @@ using namespace karven;
 
 namespace {
 
-const QColor kDesignBlue(0x21, 0x6F, 0xC5);
 const QColor kGreen(0, 128, 0);
 const QColor kLime(0, 255, 0);
 
@@ -46,9 +46,14 @@ public:
     void addProduct(const QString& button, const QString& name, qint64 price1Raw, qint64 price2Raw,
                     const QString& picture = {}, const QString& colour = {}) const
     {
-        exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, BirimSatisFiyati, BirimSatisFiyati2, HIZLIBUTON_NO, "
-                            "URUN_RESIM, BUTON_RENK) VALUES (?, ?, ?, ?, ?, ?)"),
-             {name, price1Raw, price2Raw, button, picture, colour});
+        test::ShopSeed(db())
+            .product(name)
+            .price(Currency::fromRaw(price1Raw))
+            .secondPrice(Currency::fromRaw(price2Raw))
+            .button(button)
+            .picture(picture)
+            .colour(colour)
+            .add();
     }
 
     void writePicture(const QString& relative, const QColor& colour) const

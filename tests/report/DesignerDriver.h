@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ReportTestSupport.h"
-#include "catalogue/WindowDriver.h"
 #include "report/ui/ReportDesignCanvas.h"
 #include "report/ui/ReportDesigner.h"
+#include "support/WindowDriver.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -37,15 +37,18 @@ TEST(ReceiptReport, DiscountedSaleRendersToPdfWithLinesTotalsAndFooter)
                                  "Ödeme Türü : NAKIT", "Yine bekleriz", "Atatürk Cad. No 5", "KARVEN"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     // Each line: quantity*name, then the unit price and the amount in "%2.2n".
-    for (const char* pattern : {R"(2\*Ekmek\s+5,00\s+10,00)", R"(1\*Süt\s+25,50\s+25,50)", R"(3\*Yumurta\s+4,25\s+12,75)"})
-        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(pattern)))) << pattern << "\n" << text.toStdString();
+    for (const char* pattern :
+         {R"(2\*Ekmek\s+5,00\s+10,00)", R"(1\*Süt\s+25,50\s+25,50)", R"(3\*Yumurta\s+4,25\s+12,75)"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(pattern)))) << pattern << "\n"
+                                                                                   << text.toStdString();
 
     // 58 mm wide; as long as its content and the 1 mm bottom margin.
     const ReportPage& page = document.pages.first();
     EXPECT_DOUBLE_EQ(page.size.width(), 58);
     EXPECT_NEAR(page.size.height(), bottomOfContent(page) + 1, 1e-9);
     const QString info = runTool(QStringLiteral("pdfinfo"), {path});
-    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)")).match(info);
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)")).match(info);
     ASSERT_TRUE(size.hasMatch()) << info.toStdString();
     // PDF page sizes are whole points.
     EXPECT_NEAR(size.captured(1).toDouble(), 58 / 25.4 * 72, 0.5);

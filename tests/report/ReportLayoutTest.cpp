@@ -17,8 +17,10 @@ ReportTemplate groupedReport()
     ReportTemplate report;
     report.page = {100, 100, QMarginsF(5, 5, 5, 5), false};
     report.bands = {
-        reportBand(Kind::ReportTitle, QStringLiteral("Title"), 10, {reportText({0, 0, 90, 5}, QStringLiteral("BAŞLIK"))}),
-        reportBand(Kind::PageHeader, QStringLiteral("Header"), 5, {reportText({0, 0, 90, 5}, QStringLiteral("SÜTUNLAR"))}),
+        reportBand(Kind::ReportTitle, QStringLiteral("Title"), 10,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("BAŞLIK"))}),
+        reportBand(Kind::PageHeader, QStringLiteral("Header"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("SÜTUNLAR"))}),
         reportBand(Kind::GroupHeader, QStringLiteral("GroupHeader1"), 5,
                    {reportText({0, 0, 90, 5}, QStringLiteral("Grup: [D.\"Grup\"]"))}),
         reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 10,
@@ -26,11 +28,14 @@ ReportTemplate groupedReport()
                     reportText({10, 0, 40, 5}, QStringLiteral("[D.\"Ad\"]")),
                     reportText({50, 0, 40, 5}, QStringLiteral("[<D.\"Miktar\"> * <D.\"Fiyat\">]"))}),
         reportBand(Kind::GroupFooter, QStringLiteral("GroupFooter1"), 5,
-                   {reportText({0, 0, 90, 5}, QStringLiteral("Grup toplamı [SUM(<D.\"Miktar\"> * <D.\"Fiyat\">, MasterData1)]"))}),
-        reportBand(Kind::Footer, QStringLiteral("Footer1"), 5,
-                   {reportText({0, 0, 90, 5}, QStringLiteral("Genel toplam [SUM(<D.\"Miktar\"> * <D.\"Fiyat\">, MasterData1)] "
-                                                             "/ [COUNT(MasterData1)] satır"))}),
-        reportBand(Kind::PageFooter, QStringLiteral("PageFooter1"), 5, {reportText({0, 0, 90, 5}, QStringLiteral("Sayfa [Page#]"))}),
+                   {reportText({0, 0, 90, 5},
+                               QStringLiteral("Grup toplamı [SUM(<D.\"Miktar\"> * <D.\"Fiyat\">, MasterData1)]"))}),
+        reportBand(
+            Kind::Footer, QStringLiteral("Footer1"), 5,
+            {reportText({0, 0, 90, 5}, QStringLiteral("Genel toplam [SUM(<D.\"Miktar\"> * <D.\"Fiyat\">, MasterData1)] "
+                                                      "/ [COUNT(MasterData1)] satır"))}),
+        reportBand(Kind::PageFooter, QStringLiteral("PageFooter1"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("Sayfa [Page#]"))}),
     };
     report.bands[2].condition = QStringLiteral("D.\"Grup\"");
     report.bands[3].dataSet = QStringLiteral("D");
@@ -43,8 +48,10 @@ ReportTemplate groupedReport()
 
 QVariantMap row(const char* group, const char* name, const char* quantity, const char* price)
 {
-    return {{QStringLiteral("Grup"), QString::fromUtf8(group)}, {QStringLiteral("Ad"), QString::fromUtf8(name)},
-            {QStringLiteral("Miktar"), moneyField(quantity)}, {QStringLiteral("Fiyat"), moneyField(price)}};
+    return {{QStringLiteral("Grup"), QString::fromUtf8(group)},
+            {QStringLiteral("Ad"), QString::fromUtf8(name)},
+            {QStringLiteral("Miktar"), moneyField(quantity)},
+            {QStringLiteral("Fiyat"), moneyField(price)}};
 }
 
 } // namespace
@@ -53,9 +60,9 @@ TEST(ReportLayout, GroupsBreakPagesRepeatThePageHeaderAndSumPerGroup)
 {
     ReportData data;
     // "A" comes back after "B": a group is a run of equal keys, so that makes three groups.
-    data.addDataSet(QStringLiteral("d"), {row("A", "a1", "2", "10"), row("A", "a2", "1", "0.5"), row("A", "a3", "3", "1.25"),
-                                          row("B", "b1", "1", "1000"), row("B", "b2", "2", "0.125"),
-                                          row("A", "a4", "1.5", "2")});
+    data.addDataSet(QStringLiteral("d"),
+                    {row("A", "a1", "2", "10"), row("A", "a2", "1", "0.5"), row("A", "a3", "3", "1.25"),
+                     row("B", "b1", "1", "1000"), row("B", "b2", "2", "0.125"), row("A", "a4", "1.5", "2")});
     const ReportDocument document = laidOut(groupedReport(), data);
     ASSERT_GE(document.pages.size(), 2);
 
@@ -77,8 +84,8 @@ TEST(ReportLayout, GroupsBreakPagesRepeatThePageHeaderAndSumPerGroup)
     EXPECT_EQ(document.pages.first().bands.first().kind, Kind::ReportTitle);
 
     const QStringList texts = allTexts(document);
-    EXPECT_EQ(texts.filter(QStringLiteral("Grup: ")), (QStringList{QStringLiteral("Grup: A"), QStringLiteral("Grup: B"),
-                                                                   QStringLiteral("Grup: A")}));
+    EXPECT_EQ(texts.filter(QStringLiteral("Grup: ")),
+              (QStringList{QStringLiteral("Grup: A"), QStringLiteral("Grup: B"), QStringLiteral("Grup: A")}));
     // 2×10 + 1×0,5 + 3×1,25 = 24,25; 1000 + 0,25; 3; all together 1.027,50 over six rows.
     EXPECT_EQ(texts.filter(QStringLiteral("Grup toplamı")),
               (QStringList{QStringLiteral("Grup toplamı 24,25"), QStringLiteral("Grup toplamı 1.000,25"),
@@ -112,9 +119,10 @@ TEST(ReportLayout, MissingDataSetOrBrokenExpressionIsAnError)
         const char* text;
         const char* expected;
     };
-    for (const Case& c : {Case{"[X.\"A\"]", "\"X\" adlı veri kümesi yok"}, Case{"[FOO(1)]", "\"FOO\" işlevi tanınmıyor"},
-                          Case{"[1 / 0]", "sıfıra bölme"}, Case{"[Bilinmeyen]", "\"Bilinmeyen\" tanınmıyor"},
-                          Case{"[SUM(1, Yok)]", "\"Yok\" adlı veri bandı yok"}, Case{"[1 +]", "ifade eksik"}}) {
+    for (const Case& c :
+         {Case{"[X.\"A\"]", "\"X\" adlı veri kümesi yok"}, Case{"[FOO(1)]", "\"FOO\" işlevi tanınmıyor"},
+          Case{"[1 / 0]", "sıfıra bölme"}, Case{"[Bilinmeyen]", "\"Bilinmeyen\" tanınmıyor"},
+          Case{"[SUM(1, Yok)]", "\"Yok\" adlı veri bandı yok"}, Case{"[1 +]", "ifade eksik"}}) {
         ReportTemplate report;
         report.pageObjects = {reportText({0, 0, 10, 5}, QString::fromUtf8(c.text))};
         ReportDocument document;
@@ -153,17 +161,22 @@ TEST(ReportValues, NumbersDatesAndTextsPrintAsTheShopReadsThem)
 TEST(ReportExpressions, NamesMatchWithoutLetterCaseAndArithmeticIsExact)
 {
     ReportData data;
-    data.addDataSet(QStringLiteral("frxDBDatasetUreticiler"), {{{QStringLiteral("UreticiAdi"), QStringLiteral("DÜKKAN")}}});
-    data.addDataSet(QStringLiteral("D"), {{{QStringLiteral("A"), moneyField("0.1")}, {QStringLiteral("B"), moneyField("3")}}});
+    data.addDataSet(QStringLiteral("frxDBDatasetUreticiler"),
+                    {{{QStringLiteral("UreticiAdi"), QStringLiteral("DÜKKAN")}}});
+    data.addDataSet(QStringLiteral("D"),
+                    {{{QStringLiteral("A"), moneyField("0.1")}, {QStringLiteral("B"), moneyField("3")}}});
     data.setVariable(QStringLiteral("Indirim"), moneyField("2.5"));
     ReportScope scope;
     scope.data = &data;
     scope.now = reportMoment();
     QString error;
-    EXPECT_EQ(expandReportText(QStringLiteral("[frxDBDatasetureticiler.\"ureticiadi\"] [Date] [Time]"), {}, scope, &error),
-              QStringLiteral("DÜKKAN 09.03.2024 14:05:30"));
-    EXPECT_EQ(expandReportText(QStringLiteral("[<D.\"A\"> * <D.\"B\"> + (1 - 0.7)]"), {}, scope, &error), QStringLiteral("0,6"));
-    EXPECT_EQ(expandReportText(QStringLiteral("[indirim]"), QStringLiteral("%2.2n"), scope, &error), QStringLiteral("2,50"));
+    EXPECT_EQ(
+        expandReportText(QStringLiteral("[frxDBDatasetureticiler.\"ureticiadi\"] [Date] [Time]"), {}, scope, &error),
+        QStringLiteral("DÜKKAN 09.03.2024 14:05:30"));
+    EXPECT_EQ(expandReportText(QStringLiteral("[<D.\"A\"> * <D.\"B\"> + (1 - 0.7)]"), {}, scope, &error),
+              QStringLiteral("0,6"));
+    EXPECT_EQ(expandReportText(QStringLiteral("[indirim]"), QStringLiteral("%2.2n"), scope, &error),
+              QStringLiteral("2,50"));
     EXPECT_EQ(expandReportText(QStringLiteral("['Fiş ' + D.\"B\"]"), {}, scope, &error), QStringLiteral("Fiş 3"));
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_TRUE(reportConditionHolds(QStringLiteral("Indirim"), scope, &error));

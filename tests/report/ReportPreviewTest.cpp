@@ -1,9 +1,9 @@
 #include "ReportTestSupport.h"
 
-#include "support/FakePrinterSink.h"
 #include "report/BuiltinReports.h"
 #include "report/Report.h"
 #include "report/ui/ReportPreview.h"
+#include "support/FakePrinterSink.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,6 @@ ReportDocument twoLabels()
     ReportData data;
     data.addDataSet(reportNames::products, {product("Bir", "72000001"), product("Iki", "72000002")});
     return laidOut(barcodeLabelReport(), data);
-}
-
-void click(QWidget* window, const char* name)
-{
-    auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
-    ASSERT_NE(button, nullptr) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 QString labelText(QWidget* window, const char* name)

@@ -17,7 +17,8 @@ TEST(ReportTemplateFile, EveryBuiltInLayoutSurvivesAFile)
         QString error;
         ASSERT_TRUE(saveReportTemplate(name, builtIn, &error)) << error.toStdString();
         ReportTemplate loaded;
-        ASSERT_TRUE(loadReportTemplate(name, &loaded, &error)) << builtIn.name.toStdString() << ": " << error.toStdString();
+        ASSERT_TRUE(loadReportTemplate(name, &loaded, &error))
+            << builtIn.name.toStdString() << ": " << error.toStdString();
         EXPECT_TRUE(loaded == builtIn) << builtIn.name.toStdString();
     }
     EXPECT_TRUE(reportTemplateFiles(QDir::current()).contains(QStringLiteral("Fis.sablon")));
@@ -47,7 +48,8 @@ TEST(ReportTemplateFile, MissingOrBrokenFileKeepsTheBuiltInTemplate)
         QString error;
         EXPECT_FALSE(loadReportTemplate(QString::fromLatin1(c.file), &report, &error)) << c.file;
         EXPECT_TRUE(report == barcodeLabelReport()) << c.file;
-        EXPECT_TRUE(error.startsWith(QStringLiteral("\"%1\" şablon dosyası yüklenemedi: ").arg(QString::fromLatin1(c.file))))
+        EXPECT_TRUE(
+            error.startsWith(QStringLiteral("\"%1\" şablon dosyası yüklenemedi: ").arg(QString::fromLatin1(c.file))))
             << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
         EXPECT_TRUE(error.endsWith(QStringLiteral("Yerleşik şablon kullanılacak."))) << error.toStdString();

@@ -46,9 +46,16 @@ TEST(AmountEntryTest, Values)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         QString error;
-        EXPECT_EQ(keypadValue(QString::fromLatin1(c.text), &error), c.value);
+        EXPECT_EQ(keypadValue(QString::fromLatin1(c.text), AmountKind::Quantity, &error), c.value);
         EXPECT_EQ(error, QString::fromUtf8(c.error));
     }
+
+    // A number longer than any amount is told by its limit, not as "no number".
+    QString error;
+    EXPECT_FALSE(keypadValue(QStringLiteral("869000000000000001"), AmountKind::Quantity, &error));
+    EXPECT_EQ(error, QStringLiteral("Miktar en fazla 99.999 olabilir."));
+    EXPECT_FALSE(keypadValue(QStringLiteral("869000000000000001"), AmountKind::Price, &error));
+    EXPECT_EQ(error, QStringLiteral("Birim fiyat en fazla 999.999.999,99 olabilir."));
 }
 
 } // namespace

@@ -122,9 +122,9 @@ TEST_F(AraToplamTest, RefusalsKeepTheWindowOpen)
 
     // A negative discount (counter below 0) is shown, but not charged.
     testPrompt().clear();
-    click("Label17");
-    click("Label17");
-    click("Label19"); // TL İNDİRİM
+    for (int i = 0; i < 3; ++i)
+        click("Label17"); // empty, then 0, -1, -2
+    click("Label19");     // TL İNDİRİM
     EXPECT_EQ(text("sEdit1"), QStringLiteral("-2,00"));
     EXPECT_EQ(text("sEdit4"), QStringLiteral("12,00"));
     click("Label7");
@@ -165,4 +165,22 @@ TEST_F(AraToplamTest, KeyFilter)
     for (const Case& c : cases)
         EXPECT_EQ(TFormARATOPLAM::acceptsKey(QString::fromLatin1(c.box), QLatin1Char(c.key)), c.accepted)
             << c.box << " + " << c.key;
+}
+
+TEST_F(AraToplamTest, StepCounterStartsEmptyAndMinusOnItGivesZero)
+{
+    scan(m_sugar);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(text("sEdit7"), QString());
+    click("Label17"); // "-" on the empty counter
+    EXPECT_EQ(text("sEdit7"), QStringLiteral("0"));
+    click("Label15"); // "% İNDİRİM" at 0
+    EXPECT_EQ(text("sEdit1"), QStringLiteral("0,00"));
+    EXPECT_EQ(text("sEdit4"), QStringLiteral("70,00"));
+    click("Label17");
+    EXPECT_EQ(text("sEdit7"), QStringLiteral("-1"));
+    click("Label18");
+    click("Label18");
+    EXPECT_EQ(text("sEdit7"), QStringLiteral("1"));
+    EXPECT_TRUE(testPrompt().texts().isEmpty());
 }

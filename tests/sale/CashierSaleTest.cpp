@@ -2,8 +2,11 @@
 #include "sale/SaleAnnounce.h"
 
 #include "SaleFixture.h"
+#include "support/RecordingCustomerDisplay.h"
 
 #include <QSignalSpy>
+
+#include <functional>
 
 using namespace karven;
 using namespace karven::test;
@@ -14,21 +17,11 @@ class CashierSaleTest : public SaleFixture
 {
 };
 
-// A customer display that records what the sale wrote to it.
-class RecordingDisplay final : public CustomerDisplayLink
-{
-public:
-    void showSaleTotal(const QString& text) override { totals.append(text); }
-    void refreshCart() override { ++refreshes; }
-    QStringList totals;
-    int refreshes = 0;
-};
-
 } // namespace
 
 TEST_F(CashierSaleTest, WorkedExampleCreditSaleWithDiscount)
 {
-    AppContext::instance().session = {QStringLiteral("Mehmet"), QStringLiteral("Kasiyer 2")};
+    m_session = {QStringLiteral("Mehmet"), QStringLiteral("Kasiyer 2")};
     m_sale->applyMultiplierCaption(QStringLiteral("3x"));
     ASSERT_EQ(scan(m_tea).outcome, AddResult::Outcome::Added);
     ASSERT_EQ(scan(m_sugar).outcome, AddResult::Outcome::Added);
@@ -130,22 +123,64 @@ TEST_F(CashierSaleTest, ReceiptNumberIsTheNextSaleNumber)
 TEST_F(CashierSaleTest, WeighedGoodsTakeTheScaleReading)
 {
     m_sale->setMultiplierText(QStringLiteral("3"));
-    const AddResult weighed = scan(m_cheese, QStringLiteral("1.250"));
+    const AddResult weighed = weigh(m_cheese, QStringLiteral("1.250"));
     ASSERT_EQ(weighed.outcome, AddResult::Outcome::Added);
     EXPECT_EQ(weighed.line->BirimAdedi, money("1.25"));
     EXPECT_EQ(weighed.line->UrunSatisTutari, money("12.5"));
     EXPECT_EQ(m_sale->multiplierText(), QStringLiteral("1")); // the multiplier was not used, yet reset
 
-    // Without a reading a weighed product counts like any other; other goods ignore the reading.
+    // Without a scale a weighed product counts like any other; other goods ignore the reading.
     m_sale->setMultiplierText(QStringLiteral("2"));
     EXPECT_EQ(scan(m_cheese).line->BirimAdedi, money("2"));
-    EXPECT_EQ(scan(m_tea, QStringLiteral("0.750")).line->BirimAdedi, money("1"));
+    EXPECT_EQ(weigh(m_tea, QStringLiteral("0.750")).line->BirimAdedi, money("1"));
 
     // A reading that is no weight adds nothing.
-    const AddResult bad = scan(m_cheese, QStringLiteral("ST,GS"));
+    const AddResult bad = weigh(m_cheese, QStringLiteral("ST,GS"));
     EXPECT_EQ(bad.outcome, AddResult::Outcome::Refused);
     EXPECT_FALSE(bad.message.isEmpty());
     EXPECT_EQ(m_sale->lineCount(), 3);
+}
+
+TEST_F(CashierSaleTest, WhileAScaleIsSetUpAWeighedProductNeedsItsWeight)
+{
+    struct Case
+    {
+        const char* gramaj;
+        std::optional<qint64> raw; // the quantity in ten-thousandths; none: refused
+        const char* message;
+    };
+    const Case cases[] = {
+        {"  1.250", 12500, ""},
+        {"+ 0,512", 5120, ""},
+        {"+01.250", 12500, ""},
+        {"0.12345", 1234, ""}, // beyond four decimals: halves to even
+        {"0.12355", 1236, ""},
+        {"", std::nullopt,
+         "Terazi ağırlık vermiyor. Ürünü teraziye koyunuz; ağırlık görünmüyorsa terazinin bağlantısını kontrol "
+         "ediniz."},
+        {"-0.150", std::nullopt,
+         "Teraziden okunan ağırlık \"-0.150\" sıfırdan büyük değil. Ürünü terazide yeniden "
+         "tartınız."},
+        {" 0.000", std::nullopt,
+         "Teraziden okunan ağırlık \" 0.000\" sıfırdan büyük değil. Ürünü terazide yeniden "
+         "tartınız."},
+        {"ST,GS", std::nullopt, "Teraziden okunan ağırlık \"ST,GS\" bir sayı değil. Ürünü terazide yeniden tartınız."},
+        {"123456", std::nullopt, "Miktar en fazla 99.999 olabilir."},
+    };
+    m_sale->setMultiplierText(QStringLiteral("3"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gramaj);
+        const int before = m_sale->lineCount();
+        const AddResult result = weigh(m_cheese, QString::fromUtf8(c.gramaj));
+        if (c.raw) {
+            ASSERT_EQ(result.outcome, AddResult::Outcome::Added) << result.message.toStdString();
+            EXPECT_EQ(result.line->BirimAdedi.raw(), *c.raw);
+        } else {
+            EXPECT_EQ(result.outcome, AddResult::Outcome::Refused);
+            EXPECT_EQ(result.message, QString::fromUtf8(c.message));
+            EXPECT_EQ(m_sale->lineCount(), before);
+        }
+    }
 }
 
 TEST_F(CashierSaleTest, EmptiedMultiplierGivesOnePieceAndStaysEmpty)
@@ -305,18 +340,17 @@ TEST_F(CashierSaleTest, TotalIsRecountedFromALeftOverCart)
     scan(m_tea);
     scan(m_sugar);
     m_sale.reset();
-    CashierSale restarted(m_t.db());
+    CashierSale restarted(m_t.db(), m_session);
     EXPECT_EQ(restarted.total(), money("80"));
     EXPECT_EQ(restarted.totalText(), QStringLiteral("80,00"));
 }
 
 TEST_F(CashierSaleTest, CustomerDisplayFollowsTheTotalOnlyWhenActive)
 {
-    RecordingDisplay display;
-    AppContext::instance().customerDisplay = &display;
+    RecordingCustomerDisplay display;
     scan(m_tea);
     EXPECT_TRUE(display.totals.isEmpty());
-    AppContext::instance().ikinciEkran = true;
+    m_sale->setCustomerDisplay(&display);
     scan(m_sugar);
     m_sale->setDiscountText(QStringLiteral("5"));
     EXPECT_EQ(display.totals, (QStringList{QStringLiteral("80,00"), QStringLiteral("75,00")}));
@@ -338,4 +372,101 @@ TEST_F(CashierSaleTest, CreditNeedsACustomerAndCashIgnoresOne)
     EXPECT_EQ(posted.header.SatisTipi, QStringLiteral("KART"));
     EXPECT_EQ(posted.header.KullaniciAdi, QString());
     EXPECT_EQ(debt(), money("50"));
+}
+
+TEST_F(CashierSaleTest, AmountsBeyondTheirLimitsAreRefusedWithTheLimitAndNothingIsWritten)
+{
+    const Product television = product("Televizyon", "8690009", "2000", "5");
+    const Product diamond = product("Pırlanta", "8690010", "600000000", "1");
+    const auto teaLine = [&] { return m_sale->lines().first().UrunSatisNo; };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before; // brings the cart up to the limit
+        std::function<SaleResult()> refused;
+        const char* message;
+    };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"a scanned barcode in the multiplier box", [&] { m_sale->setMultiplierText(QStringLiteral("8690000000001")); },
+         [&] { return SaleResult(scan(television)); }, "Miktar en fazla 99.999 olabilir."},
+        {"a number longer than any amount in the multiplier box",
+         [&] { m_sale->setMultiplierText(QStringLiteral("86900000000000001")); },
+         [&] { return SaleResult(scan(television)); }, "Miktar en fazla 99.999 olabilir."},
+        {"the keypad's quantity", nothing,
+         [&] { return m_sale->changeLine(teaLine(), Currency::fromUnits(8690000000001LL), money("10")); },
+         "Miktar en fazla 99.999 olabilir."},
+        {"the keypad's unit price", nothing,
+         [&] { return m_sale->changeLine(teaLine(), money("1"), Currency::fromUnits(1000000000)); },
+         "Birim fiyat en fazla 999.999.999,99 olabilir."},
+        {"a line amount", nothing, [&] { return m_sale->changeLine(teaLine(), money("2"), money("600000000")); },
+         "Satır tutarı en fazla 999.999.999,99 olabilir."},
+        {"the sale's total", [&] { ASSERT_TRUE(scan(diamond).ok); }, [&] { return SaleResult(scan(diamond)); },
+         "Satış toplamı en fazla 999.999.999,99 olabilir."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_sale->clear().ok);
+        ASSERT_EQ(scan(m_tea).outcome, AddResult::Outcome::Added);
+        c.before();
+        const QList<CartLine> before = m_sale->lines();
+        const Currency total = m_sale->total();
+
+        const SaleResult result = c.refused();
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, QString::fromUtf8(c.message));
+        const QList<CartLine> after = m_sale->lines();
+        ASSERT_EQ(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].BirimAdedi, before[i].BirimAdedi);
+            EXPECT_EQ(after[i].BirimSatisFiyati, before[i].BirimSatisFiyati);
+            EXPECT_EQ(after[i].UrunSatisTutari, before[i].UrunSatisTutari);
+        }
+        EXPECT_EQ(m_sale->total(), total);
+        EXPECT_EQ(m_cart.total(), total);
+    }
+}
+
+TEST_F(CashierSaleTest, TheCustomerIsWhomTheBoxNames)
+{
+    Customer twin1;
+    twin1.AdiSoyadi = QStringLiteral("Mehmet Öz");
+    ASSERT_TRUE(m_customers.insert(twin1));
+    Customer twin2;
+    twin2.AdiSoyadi = QStringLiteral("MEHMET ÖZ");
+    ASSERT_TRUE(m_customers.insert(twin2));
+    struct Case
+    {
+        const char* typed;
+        CustomerLookup::Outcome outcome;
+        const char* boxText;
+        bool charged; // the sale then has m_customer
+    };
+    const Case cases[] = {
+        {"ayşe yılmaz", CustomerLookup::Outcome::Found, "Ayşe Yılmaz", true},
+        {"AYŞE YILMAZ", CustomerLookup::Outcome::Found, "Ayşe Yılmaz", true},
+        {"Ayşe Yılmaz", CustomerLookup::Outcome::Found, "Ayşe Yılmaz", true},
+        {"Ayse Yilmaz", CustomerLookup::Outcome::NotFound, "", false},
+        {"Ayşe", CustomerLookup::Outcome::NotFound, "", false},
+        {"mehmet öz", CustomerLookup::Outcome::Unresolved, "mehmet öz", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_sale->setCustomer(twin1.MusteriNo, twin1.AdiSoyadi); // whoever was chosen before
+        const CustomerLookup lookup = m_sale->resolveCustomer(QString::fromUtf8(c.typed));
+        EXPECT_EQ(lookup.outcome, c.outcome);
+        EXPECT_EQ(lookup.boxText, QString::fromUtf8(c.boxText));
+        EXPECT_EQ(lookup.message.isEmpty(), c.outcome != CustomerLookup::Outcome::Unresolved);
+        EXPECT_EQ(m_sale->customerNo(), c.charged ? m_customer.MusteriNo : 0);
+    }
+
+    // Any other text in the box lets go of the customer; its own name keeps it.
+    m_sale->setCustomer(m_customer.MusteriNo, m_customer.AdiSoyadi);
+    m_sale->customerBoxChanged(m_customer.AdiSoyadi);
+    EXPECT_EQ(m_sale->customerNo(), m_customer.MusteriNo);
+    m_sale->customerBoxChanged(QStringLiteral("Ayşe Yılma"));
+    EXPECT_EQ(m_sale->customerNo(), 0);
+    scan(m_tea);
+    EXPECT_EQ(m_sale->checkPayment(PaymentType::Veresiye).message, QStringLiteral("Lütfen Önce Müşteriyi Seçiniz."));
+    EXPECT_TRUE(m_sale->checkPayment(PaymentType::Nakit).ok);
 }

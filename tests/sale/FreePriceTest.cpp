@@ -136,6 +136,14 @@ TEST_F(FreePriceSaleTest, RefusesABadPriceAndAMissingGroupWithoutAddingALine)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(FreePriceSale(m_db.db()).sell(group + 100, QStringLiteral("10"), nullptr, &error));
     EXPECT_TRUE(CartStore(m_db.db()).isEmpty());
+
+    // A price beyond the till's limit, and one longer than any amount, are refused by that limit.
+    for (const char* price : {"1.000.000.000", "8690000000000000001"}) {
+        SCOPED_TRACE(price);
+        EXPECT_FALSE(FreePriceSale(m_db.db()).sell(group, QString::fromLatin1(price), nullptr, &error));
+        EXPECT_EQ(error, QStringLiteral("Birim fiyat en fazla 999.999.999,99 olabilir."));
+    }
+    EXPECT_TRUE(CartStore(m_db.db()).isEmpty());
 }
 
 TEST_F(FreePriceSaleTest, OnlyTheFirstTwentyFlaggedGroupsGetButtons)

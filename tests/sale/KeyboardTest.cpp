@@ -1,4 +1,5 @@
 #include "sale/logic/Keyboard.h"
+#include "support/db/ShopSeed.h"
 #include "support/db/TestDatabase.h"
 
 #include <QSet>
@@ -110,14 +111,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_db.error().isEmpty());
+        const test::ShopSeed seed(m_db.db());
         for (const QString& name :
-             {QStringLiteral("ELMA"), QStringLiteral("ŞEKER"), QStringLiteral("BEL"), QStringLiteral("O'NEIL ÇAY")}) {
-            QSqlQuery q(m_db.db());
-            q.prepare("INSERT INTO Urunler (UrunAdi) VALUES (?)");
-            q.addBindValue(name);
-            EXPECT_TRUE(q.exec());
-        }
-        m_db.exec("INSERT INTO Musteriler (AdiSoyadi) VALUES ('ZEYNEP IŞIK'), ('AHMET İNCE')");
+             {QStringLiteral("ELMA"), QStringLiteral("ŞEKER"), QStringLiteral("BEL"), QStringLiteral("O'NEIL ÇAY")})
+            seed.product(name).add();
+        seed.customer(QStringLiteral("ZEYNEP IŞIK"));
+        seed.customer(QStringLiteral("AHMET İNCE"));
     }
 
     test::TestDatabase m_db;

@@ -5,9 +5,8 @@
 #include "data/ProductStore.h"
 #include "data/SaleStore.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/logic/AppContext.h"
-#include "support/TestEnvironment.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/db/TestDatabase.h"
 
 #include "support/Money.h"
@@ -26,7 +25,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_t.error().isEmpty()) << m_t.error().toStdString();
-        AppContext::instance().reset();
         m_tea = product("Çay", "8690001", "10", "20");
         m_sugar = product("Şeker", "8690002", "70", "1");
         m_cheese = product("Kaşar Peyniri", "2700001", "10", "5");
@@ -39,14 +37,10 @@ protected:
         m_customer.AdiSoyadi = QStringLiteral("Ayşe Yılmaz");
         m_customer.ToplamBorc = money("50");
         ASSERT_TRUE(m_customers.insert(m_customer));
-        m_sale = std::make_unique<CashierSale>(m_t.db());
+        m_sale = std::make_unique<CashierSale>(m_t.db(), m_session);
     }
 
-    void TearDown() override
-    {
-        m_sale.reset();
-        AppContext::instance().reset();
-    }
+    void TearDown() override { m_sale.reset(); }
 
     Product product(const char* name, const char* barcode, const char* price, const char* stock)
     {
@@ -60,9 +54,12 @@ protected:
         return p;
     }
 
-    AddResult scan(const Product& p, const QString& scaleReading = {})
+    // A scan at a till without a scale.
+    AddResult scan(const Product& p) { return m_sale->addByBarcode(p.SeriNumarasi); }
+    // A scan while a scale is set up and shows gramaj.
+    AddResult weigh(const Product& p, const QString& gramaj)
     {
-        return m_sale->addByBarcode(p.SeriNumarasi, scaleReading);
+        return m_sale->addByBarcode(p.SeriNumarasi, ScaleReading{true, gramaj});
     }
 
     Currency stockOf(const Product& p) { return m_products.byId(p.UrunNo)->StoktakiBirimMiktari; }
@@ -73,6 +70,7 @@ protected:
     }
 
     TestDatabase m_t;
+    Session m_session; // nobody signed in unless a test says so
     RecordingBeeper& m_beeper = testBeeper();
     ProductStore m_products{m_t.db()};
     CustomerStore m_customers{m_t.db()};

@@ -2,15 +2,15 @@
 
 #include "SaleFixture.h"
 #include "data/ShopStore.h"
-#include "platform/SettingsStore.h"
 #include "platform/Formats.h"
+#include "platform/SettingsStore.h"
 #include "report/BuiltinReports.h"
 #include "report/Report.h"
 #include "report/ReportTemplateFile.h"
+#include "report/ReportTestSupport.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitDialog.h"
 #include "support/FakePrinterSink.h"
-#include "report/ReportTestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,7 +74,8 @@ protected:
     {
         SaleFixture::SetUp();
         SettingsStore settings;
-        for (const char* name : {"NakitSatisFisi", "KrediKartSatisFisi", "VeresiyeSatisFisi", "FisYazicisi", "FisTasarim"})
+        for (const char* name :
+             {"NakitSatisFisi", "KrediKartSatisFisi", "VeresiyeSatisFisi", "FisYazicisi", "FisTasarim"})
             settings.remove(QString::fromLatin1(name));
         SalePayment::setAsker(&m_asker);
         SalePayment::setOutput(&m_output);
@@ -126,8 +127,8 @@ TEST_F(SalePaymentTest, ReceiptModesTable)
         bool previews;
     };
     const Case cases[] = {
-        {"1", false, true, false}, {"2", false, false, true}, {"3", true, false, false},
-        {"4", false, false, false}, {"", true, false, false}, {"x", true, false, false},
+        {"1", false, true, false},  {"2", false, false, true}, {"3", true, false, false},
+        {"4", false, false, false}, {"", true, false, false},  {"x", true, false, false},
     };
     SettingsStore().setValue(QStringLiteral("FisYazicisi"), QStringLiteral("Fis58"));
     for (const Case& c : cases) {
@@ -140,9 +141,9 @@ TEST_F(SalePaymentTest, ReceiptModesTable)
             m_asker.answers = {ReceiptAnswer::Hayir};
         scan(m_tea);
         const SalePayment::Outcome outcome = pay(PaymentType::Nakit);
-        EXPECT_EQ(outcome.result, SalePayment::Result::Posted);
+        ASSERT_EQ(outcome.result, SalePayment::Result::Posted);
         EXPECT_EQ(m_asker.questions.size(), c.asks ? 1 : 0);
-        EXPECT_EQ(m_printer.jobs.size(), c.prints ? 1 : 0);
+        ASSERT_EQ(m_printer.jobs.size(), c.prints ? 1 : 0);
         EXPECT_EQ(m_output.previews.size(), c.previews ? 1 : 0);
         EXPECT_TRUE(m_sale->isEmpty());
         if (c.prints) {
@@ -201,9 +202,9 @@ TEST_F(SalePaymentTest, QuestionTextsAndAnswers)
     EXPECT_EQ(m_output.previews.size(), 1);
     EXPECT_EQ(outcome.sale->header.ToplamTutar, money("75"));
 
-    EXPECT_EQ(ReceiptQuestionText::make(PaymentType::Veresiye, QStringLiteral("Ali"), QStringLiteral("1,00"), {})
-                  .paymentLine,
-              QStringLiteral("Müşteri Adı : Ali\r\nÖdeme Türü : VERESİYE "));
+    EXPECT_EQ(
+        ReceiptQuestionText::make(PaymentType::Veresiye, QStringLiteral("Ali"), QStringLiteral("1,00"), {}).paymentLine,
+        QStringLiteral("Müşteri Adı : Ali\r\nÖdeme Türü : VERESİYE "));
     EXPECT_EQ(ReceiptQuestionText::make(PaymentType::Kart, {}, {}, {}).discountLine, QStringLiteral("İndirim : 0 TL"));
 }
 
@@ -283,7 +284,7 @@ TEST_F(SalePaymentTest, FooterLinesBySession)
 
 TEST_F(SalePaymentTest, ReceiptPdfOfADiscountedSale)
 {
-    AppContext::instance().session = {QStringLiteral("Ali"), QStringLiteral("Kasiyer 1")};
+    m_session = {QStringLiteral("Ali"), QStringLiteral("Kasiyer 1")};
     m_sale->setMultiplierText(QStringLiteral("3"));
     scan(m_tea);
     m_sale->setMultiplierText(QStringLiteral("0,555"));
@@ -295,7 +296,7 @@ TEST_F(SalePaymentTest, ReceiptPdfOfADiscountedSale)
     ASSERT_TRUE(m_sale->post(PaymentType::Nakit, &posted).ok);
 
     ReportData data;
-    ASSERT_TRUE(receiptData(m_t.db(), posted, AppContext::instance().session, &data, nullptr));
+    ASSERT_TRUE(receiptData(m_t.db(), posted, m_session, &data, nullptr));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("fis.pdf"));
     QString error;

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
@@ -215,7 +217,7 @@ TEST_F(SaleScreenTest, TheNameListsFollowTheCatalogueAndTheCustomers)
     EXPECT_EQ(products->itemText(1), QStringLiteral("EKMEK"));
 
     addProduct(QStringLiteral("AYRAN"), "2", 50000);
-    exec(QStringLiteral("INSERT INTO Musteriler (AdiSoyadi, ToplamBorc) VALUES ('ALİ VELİ', 0)"));
+    seed().customer(QStringLiteral("ALİ VELİ"));
     window.hide();
     window.show();
     EXPECT_EQ(products->count(), 3);
@@ -370,4 +372,63 @@ TEST_F(SaleScreenTest, AWeighedProductTakesTheScalesReading)
     QTest::keyClick(barcode, Qt::Key_Return);
     EXPECT_EQ(scalar("SELECT BirimAdedi FROM GeciciSatilanUrunler").toLongLong(), 12500);
     EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("12,50"));
+}
+
+TEST_F(SaleScreenTest, EveryLossOfTheScaleIsToldAndAWeighedProductNeedsAFreshWeight)
+{
+    // The settings name the port by a link, so that after a loss the same port name reaches a new scale.
+    const QString port = QDir(folder()).filePath(QStringLiteral("terazi"));
+    const auto connectScale = [&](FakeScale& scale) {
+        QFile::remove(port);
+        ASSERT_TRUE(QFile::link(scale.devicePath(), port));
+    };
+    const auto losses = [&] { return prompt().texts().filter(QStringLiteral("bağlantı kesildi")).size(); };
+    SettingsStore settings;
+    settings.setValue(QStringLiteral("CASSW1"), QStringLiteral("1"));
+    settings.setValue(QStringLiteral("CASSW1Port"), port);
+    settings.setValue(QStringLiteral("CASSW1Hizi"), QStringLiteral("10"));
+    addProduct(QStringLiteral("KAŞAR"), "27", 1000000, {}, {}, {}, QStringLiteral("Terazili Ürün Grubu"));
+    const auto lines = [&] { return scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(); };
+
+    FakeScale first(QByteArrayLiteral("01.250kg"));
+    connectScale(first);
+    TFormUrunSatis& window = show();
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+    auto* gramaj = child<QLabel>("gramaj");
+    const auto scanCheese = [&] {
+        QTest::keyClicks(barcode, QStringLiteral("27"));
+        QTest::keyClick(barcode, Qt::Key_Return);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gramaj->text() == QLatin1String("01.250"); }, 15000));
+
+    // Closed and opened again: the last showing's weight is not this customer's.
+    window.close();
+    EXPECT_EQ(gramaj->text(), QStringLiteral("01.250"));
+    window.resetForOpening();
+    window.show();
+    EXPECT_EQ(gramaj->text(), QString());
+    scanCheese();
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(prompt().texts().last(), QStringLiteral("Terazi ağırlık vermiyor. Ürünü teraziye koyunuz; ağırlık "
+                                                      "görünmüyorsa terazinin bağlantısını kontrol ediniz."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gramaj->text() == QLatin1String("01.250"); }, 15000));
+    scanCheese();
+    EXPECT_EQ(scalar("SELECT BirimAdedi FROM GeciciSatilanUrunler").toLongLong(), 12500);
+
+    // The cable pulled out: told once, and the weighed product is not sold at quantity 1 meanwhile.
+    first.hangUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return losses() == 1; }, 15000));
+    scanCheese();
+    EXPECT_EQ(lines(), 1);
+    EXPECT_TRUE(prompt().texts().last().startsWith(QStringLiteral("Terazi ağırlık vermiyor.")));
+
+    // The same port lost again after the screen was opened anew: told again.
+    window.close();
+    FakeScale second(QByteArrayLiteral("00.500kg"));
+    connectScale(second);
+    window.resetForOpening();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gramaj->text() == QLatin1String("00.500"); }, 15000));
+    second.hangUp();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return losses() == 2; }, 15000)) << prompt().texts().join(" | ").toStdString();
 }

@@ -3,8 +3,9 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "sale/UnitUrunSatis.h"
-#include "shell/logic/AppContext.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
+#include "support/db/ShopSeed.h"
 #include "support/db/TestDatabase.h"
 
 #include <QDir>
@@ -26,7 +27,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_database.error().isEmpty()) << m_database.error().toStdString();
-        AppContext::instance().reset();
         SettingsStore settings;
         for (const QString& name : settings.names())
             settings.remove(name);
@@ -36,14 +36,13 @@ protected:
     void TearDown() override
     {
         m_screen.reset();
-        AppContext::instance().reset();
         ScreenMetrics::resetForTesting();
     }
 
     TFormUrunSatis& build(QSize screen = QSize(1366, 768))
     {
         ScreenMetrics::setForTesting({QRect(QPoint(0, 0), screen)});
-        m_screen = std::make_unique<TFormUrunSatis>(m_database.db());
+        m_screen = std::make_unique<TFormUrunSatis>(m_database.db(), m_session);
         m_screen->setGeometry(QRect(QPoint(0, 0), screen));
         return *m_screen;
     }
@@ -73,17 +72,20 @@ protected:
     void addProduct(const QString& name, const QString& barcode, qint64 priceRaw, const QString& button = {},
                     const QString& picture = {}, const QString& colour = {}, const QString& group = {}) const
     {
-        exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, BirimSatisFiyati2, "
-                            "HIZLIBUTON_NO, URUN_RESIM, BUTON_RENK, GrupAdi) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-             {name, barcode, priceRaw, priceRaw, button, picture, colour, group});
+        seed()
+            .product(name)
+            .barcode(barcode)
+            .price(Currency::fromRaw(priceRaw))
+            .button(button)
+            .picture(picture)
+            .colour(colour)
+            .group(group)
+            .add();
     }
 
-    template <typename T = QWidget> T* child(const QString& name) const
-    {
-        T* widget = m_screen->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
+    template <typename T = QWidget> T* child(const QString& name) const { return part<T>(m_screen.get(), name); }
+
+    ShopSeed seed() const { return ShopSeed(m_database.db()); }
 
     // Presses a touch button of the screen by its speed button's name.
     void press(const QString& buttonName) const;
@@ -92,6 +94,7 @@ protected:
     RecordingBeeper& beeper() const { return testBeeper(); }
 
     TestDatabase m_database;
+    Session m_session; // nobody signed in unless a test says so
     std::unique_ptr<TFormUrunSatis> m_screen;
 };
 

@@ -67,17 +67,17 @@ TEST(SaleScreenLayout, FormulasReadControlsPlacedBefore)
 {
     // The worked values of 1366 × 768.
     const SaleScreenLayout l = saleScreenLayout(QSize(1366, 768));
-    EXPECT_EQ(l.Edit2.height(), 53);                  // R(52.608)
-    EXPECT_EQ(l.BitBtn3.height(), 56);                // R(56.064)
-    EXPECT_EQ(l.labelToplamTutar.top(), 3 + 56);      // R(3.3792) + BitBtn3.Height
-    EXPECT_EQ(l.seriNumarasi.top(), 6 + 56);          // R(5.6832) + BitBtn3.Height
+    EXPECT_EQ(l.Edit2.height(), 53);             // R(52.608)
+    EXPECT_EQ(l.BitBtn3.height(), 56);           // R(56.064)
+    EXPECT_EQ(l.labelToplamTutar.top(), 3 + 56); // R(3.3792) + BitBtn3.Height
+    EXPECT_EQ(l.seriNumarasi.top(), 6 + 56);     // R(5.6832) + BitBtn3.Height
     EXPECT_EQ(l.DBGrid1.top(), 217);
     EXPECT_EQ(l.DBGrid1.height(), 355);
     EXPECT_EQ(l.sil.top(), 217 + 355 + 3);
 
     for (const SaleScreenLayout& s : {l, saleScreenLayout(QSize(1024, 768)), saleScreenLayout(QSize(1920, 1080))}) {
-        for (const QRect& r : {s.BitBtn10, s.BitBtn9, s.BitBtn8, s.BitBtn7, s.BitBtn6, s.BitBtn5, s.BitBtn4,
-                               s.BitBtn14, s.BitBtn15, s.BitBtn16})
+        for (const QRect& r : {s.BitBtn10, s.BitBtn9, s.BitBtn8, s.BitBtn7, s.BitBtn6, s.BitBtn5, s.BitBtn4, s.BitBtn14,
+                               s.BitBtn15, s.BitBtn16})
             EXPECT_EQ(r.height(), s.BitBtn3.height());
         EXPECT_EQ(s.BitBtn15, s.BitBtn14);
         EXPECT_EQ(s.BitBtn16, s.BitBtn14);
@@ -132,7 +132,13 @@ TEST(SaleScreenLayout, WidthsComeFromTheRoundedEdges)
 
 TEST(SaleScreenLayout, CartGridColumnsAndFonts)
 {
-    struct Case { QSize screen; std::array<int, 5> widths; int titlePoints; int cellPoints; };
+    struct Case
+    {
+        QSize screen;
+        std::array<int, 5> widths;
+        int titlePoints;
+        int cellPoints;
+    };
     const Case cases[] = {
         {{1024, 768}, {39, 238, 44, 68, 73}, 11, 9},
         {{1366, 768}, {52, 317, 58, 91, 97}, 15, 12}, // R(15.026), R(12.294)

@@ -5,6 +5,7 @@
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/logic/CashierSale.h"
 #include "support/FakeScale.h"
+#include "support/RecordingCustomerDisplay.h"
 #include "support/db/StatementCounter.h"
 
 #include <QLabel>
@@ -18,16 +19,7 @@ using namespace karven::test;
 namespace {
 
 // The statement that fills the cart grid.
-const QString CartGridQuery = QStringLiteral("UrunSatisTutari, UrunSatisNo FROM GeciciSatilanUrunler");
-
-class RecordingDisplay final : public CustomerDisplayLink
-{
-public:
-    void showSaleTotal(const QString& text) override { totals.append(text); }
-    void refreshCart() override { ++refreshes; }
-    QStringList totals;
-    int refreshes = 0;
-};
+const QString CartGridQuery = QStringLiteral("MasaAdi FROM GeciciSatilanUrunler ORDER BY UrunSatisNo");
 
 class SaleScreenOpening : public SaleScreenTest
 {
@@ -36,9 +28,13 @@ protected:
     void addPricedProduct(const QString& name, const QString& barcode, qint64 price1, qint64 price2,
                           const QString& button) const
     {
-        exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, BirimSatisFiyati2, "
-                            "HIZLIBUTON_NO) VALUES (?, ?, ?, ?, ?)"),
-             {name, barcode, price1, price2, button});
+        seed()
+            .product(name)
+            .barcode(barcode)
+            .price(Currency::fromRaw(price1))
+            .secondPrice(Currency::fromRaw(price2))
+            .button(button)
+            .add();
     }
 
     // A line sold at a typed price, without a product.
@@ -72,10 +68,9 @@ TEST_F(SaleScreenOpening, PriceModeRepricesTheCartBothWaysAndLeavesAFreePriceLin
     addPricedProduct(QStringLiteral("ÇAY"), "10", 100000, 125000, "9");
     addPricedProduct(QStringLiteral("SU"), "11", 25000, 0, "10"); // no second price
     addFreePriceLine(70000);
-    RecordingDisplay display;
-    AppContext::instance().customerDisplay = &display;
-    AppContext::instance().ikinciEkran = true;
+    RecordingCustomerDisplay display;
     show();
+    m_screen->setCustomerDisplay(&display);
     child<QLineEdit>("Edit2")->setText(QString());
     QTest::keyClicks(child<QLineEdit>("Edit2"), QStringLiteral("3"));
     scan(QStringLiteral("10"));
@@ -109,10 +104,9 @@ TEST_F(SaleScreenOpening, PriceModeRepricesTheCartBothWaysAndLeavesAFreePriceLin
 TEST_F(SaleScreenOpening, WithAnEmptyCartTheSwitchKeepsTheTypedBarcodeAndTheDisplay)
 {
     addPricedProduct(QStringLiteral("ÇAY"), "10", 100000, 125000, "9");
-    RecordingDisplay display;
-    AppContext::instance().customerDisplay = &display;
-    AppContext::instance().ikinciEkran = true;
+    RecordingCustomerDisplay display;
     show();
+    m_screen->setCustomerDisplay(&display);
     const QStringList shownBefore = display.totals;
     QTest::keyClicks(child<QLineEdit>("seriNumarasi"), QStringLiteral("44"));
     press("sSpeedButton17");

@@ -112,13 +112,13 @@ TEST_F(SaleScreenTest, MultiplierSetsDiscountAndLineButtons)
     EXPECT_EQ(rows(child<QTableView>("DBGrid1")), 0);
     EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("0,00"));
     press("sSpeedButton5");
-    EXPECT_EQ(prompt().texts(), QStringList{CashierSale::emptyCartText()});
+    EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Satılacak Ürünler Listesi Boş.")});
 }
 
 TEST_F(SaleScreenTest, SaleCancelEmptiesEverything)
 {
     addProduct(QStringLiteral("SU"), "5", 25000);
-    exec(QStringLiteral("INSERT INTO Musteriler (AdiSoyadi, ToplamBorc) VALUES ('ALİ VELİ', 0)"));
+    seed().customer(QStringLiteral("ALİ VELİ"));
     show();
     auto* barcode = child<QLineEdit>("seriNumarasi");
     for (int i = 0; i < 3; ++i) {
@@ -141,7 +141,7 @@ TEST_F(SaleScreenTest, SaleCancelEmptiesEverything)
 
 TEST_F(SaleScreenTest, ACustomerNameThatNobodyHasEmptiesTheBox)
 {
-    exec(QStringLiteral("INSERT INTO Musteriler (AdiSoyadi, ToplamBorc) VALUES ('ALİ VELİ', 0)"));
+    seed().customer(QStringLiteral("ALİ VELİ"));
     show();
     auto* customer = child<QComboBox>("comboMusteriAdi");
     QTest::keyClicks(customer->lineEdit(), QStringLiteral("A"));
@@ -158,11 +158,43 @@ TEST_F(SaleScreenTest, ACartLeftByACrashIsShownWithItsTotal)
     EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("3,00"));
 }
 
+TEST_F(SaleScreenTest, TheCartIsShownNewestFirstAndTheNewestLineIsCurrent)
+{
+    exec(QStringLiteral("INSERT INTO GeciciSatilanUrunler (SatisNo, UrunNo, UrunAdi, BirimAdedi, BirimSatisFiyati, "
+                        "UrunSatisTutari) VALUES (1, 0, 'ESKİ 1', 10000, 10000, 10000), "
+                        "(1, 0, 'ESKİ 2', 10000, 20000, 20000)"));
+    addProduct(QStringLiteral("YENİ"), "5", 30000);
+    show();
+    auto* grid = child<QTableView>("DBGrid1");
+    const auto names = [grid] {
+        QStringList names;
+        for (int row = 0; row < rows(grid); ++row)
+            names << grid->model()->index(row, 1).data().toString();
+        return names;
+    };
+    const auto currentName = [grid] {
+        return grid->model()->index(grid->selectionModel()->selectedRows().value(0).row(), 1).data().toString();
+    };
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("ESKİ 2"), QStringLiteral("ESKİ 1")}));
+
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+    QTest::keyClicks(barcode, QStringLiteral("5"));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("YENİ"), QStringLiteral("ESKİ 2"), QStringLiteral("ESKİ 1")}));
+    EXPECT_EQ(currentName(), QStringLiteral("YENİ"));
+
+    // "SATIR SİL" takes the current line, the newest; the next newest is current then.
+    press("sSpeedButton5");
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("ESKİ 2"), QStringLiteral("ESKİ 1")}));
+    EXPECT_EQ(currentName(), QStringLiteral("ESKİ 2"));
+    EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("3,00"));
+}
+
 TEST_F(SaleScreenTest, KapatForACashierEndsTheProgramAndSignsOut)
 {
     exec(QStringLiteral("UPDATE Ureticiler SET Alan3 = 1 WHERE UreticiNo = 1"));
     addProduct(QStringLiteral("SU"), "5", 25000);
-    AppContext::instance().session = Session{QStringLiteral("AYŞE"), QStringLiteral("Kasiyer 3")};
+    m_session = Session{QStringLiteral("AYŞE"), QStringLiteral("Kasiyer 3")};
     TFormUrunSatis& window = show();
     int ended = 0;
     int lowStock = 0;
@@ -193,7 +225,7 @@ TEST_F(SaleScreenTest, KapatForACashierEndsTheProgramAndSignsOut)
 TEST_F(SaleScreenTest, KapatForTheAdministratorHidesTheScreen)
 {
     addProduct(QStringLiteral("SU"), "5", 25000);
-    AppContext::instance().session = Session{QStringLiteral("YÖNETİCİ"), QStringLiteral("Yönetici")};
+    m_session = Session{QStringLiteral("YÖNETİCİ"), QStringLiteral("Yönetici")};
     TFormUrunSatis& window = show();
     int ended = 0;
     window.openers().endProgram = [&] { ++ended; };
@@ -318,7 +350,7 @@ TEST_F(SaleScreenTest, TheSubtotalOpensOnlyOverACartWithLines)
     addProduct(QStringLiteral("SU"), "5", 25000);
     TFormUrunSatis& window = show();
     press("VeresiyeSatis");
-    EXPECT_EQ(prompt().texts(), QStringList{CashierSale::emptyCartText()});
+    EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Satılacak Ürünler Listesi Boş.")});
     EXPECT_EQ(window.findChild<TFormARATOPLAM*>(), nullptr);
 
     auto* barcode = child<QLineEdit>("seriNumarasi");

@@ -3,9 +3,11 @@
 #include "SaleScreenFixture.h"
 
 #include "data/CustomerStore.h"
+#include "platform/SettingsStore.h"
 #include "sale/SaleScreenWiring.h"
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CashierSale.h"
+#include "support/WindowDriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,33 +17,12 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <functional>
+
 using namespace karven;
 using namespace karven::test;
 
 namespace {
-
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The visible window of that objectName, wherever it was opened.
-QWidget* openWindow(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
-// A click on a part of a window (touch key, tile label, keyboard button) by its objectName.
-void tap(QWidget* window, const QString& name)
-{
-    QWidget* w = window->findChild<QWidget*>(name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    QTest::mouseClick(w, Qt::LeftButton);
-}
 
 // A key of the on-screen keyboard by its caption.
 void tapKey(QWidget* keyboard, const QString& caption)
@@ -53,13 +34,6 @@ void tapKey(QWidget* keyboard, const QString& caption)
         }
     }
     ADD_FAILURE() << "no key " << caption.toStdString();
-}
-
-void doubleClickRow(QTableView* grid, int row)
-{
-    const QPoint cell = grid->visualRect(grid->model()->index(row, 1)).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
 }
 
 class SaleScreenWindows : public SaleScreenTest
@@ -77,7 +51,7 @@ protected:
     QWidget* openFromScreen(const QString& button, const QString& window)
     {
         press(button);
-        QWidget* opened = openWindow(window);
+        QWidget* opened = topLevel(window);
         EXPECT_NE(opened, nullptr) << window.toStdString();
         EXPECT_FALSE(m_screen->isEnabled()) << window.toStdString();
         return opened;
@@ -87,7 +61,7 @@ protected:
     void expectBackOnTheScreen(const QString& window)
     {
         flushDeletes();
-        EXPECT_EQ(openWindow(window), nullptr) << window.toStdString();
+        EXPECT_EQ(topLevel(window), nullptr) << window.toStdString();
         EXPECT_TRUE(m_screen->isEnabled());
         EXPECT_EQ(m_screen->focusWidget(), child("seriNumarasi"));
     }
@@ -171,7 +145,7 @@ TEST_F(SaleScreenWindows, LineKeypadsWantACartThenSetTheCurrentLine)
 
     for (const char* button : {"sSpeedButton23", "sSpeedButton22"}) {
         press(button);
-        EXPECT_EQ(openWindow("FormTUTARGIR"), nullptr);
+        EXPECT_EQ(topLevel("FormTUTARGIR"), nullptr);
         EXPECT_TRUE(m_screen->isEnabled());
     }
     EXPECT_EQ(prompt().texts(), QStringList(2, QStringLiteral("Satılacak Ürünler Listesi Boş.")));
@@ -181,7 +155,7 @@ TEST_F(SaleScreenWindows, LineKeypadsWantACartThenSetTheCurrentLine)
     scan(QStringLiteral("2"));
     EXPECT_EQ(total(), QStringLiteral("16,50"));
 
-    // SU touched: its quantity becomes 3; then its price 1,5.
+    // The newest line is on top. SU, below it, touched: its quantity becomes 3; then its price 1,5.
     const struct
     {
         const char* button;
@@ -196,20 +170,21 @@ TEST_F(SaleScreenWindows, LineKeypadsWantACartThenSetTheCurrentLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(grid()->model()->index(0, 1)).center());
-        ASSERT_EQ(currentRow(), 0);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualRect(grid()->model()->index(1, 1)).center());
+        ASSERT_EQ(currentRow(), 1);
         QWidget* keypad = openFromScreen(c.button, "FormTUTARGIR");
         ASSERT_TRUE(keypad);
         for (const QString& key : c.keys)
             tap(keypad, key);
         tap(keypad, "Label3"); // TAMAM
         expectBackOnTheScreen("FormTUTARGIR");
-        EXPECT_EQ(cell(0, 1), QStringLiteral("SU"));
-        EXPECT_EQ(cell(0, 2), QString::fromLatin1(c.quantity));
-        EXPECT_EQ(cell(0, 3), QString::fromLatin1(c.price));
-        EXPECT_EQ(cell(0, 4), QString::fromLatin1(c.amount));
+        EXPECT_EQ(cell(1, 1), QStringLiteral("SU"));
+        EXPECT_EQ(cell(1, 2), QString::fromLatin1(c.quantity));
+        EXPECT_EQ(cell(1, 3), QString::fromLatin1(c.price));
+        EXPECT_EQ(cell(1, 4), QString::fromLatin1(c.amount));
         EXPECT_EQ(total(), QString::fromLatin1(c.total));
-        EXPECT_EQ(currentRow(), 1) << "the newest line is current again";
+        EXPECT_EQ(currentRow(), 0) << "the newest line is current again";
     }
 
     // VAZGEÇ changes nothing and gives the screen back.
@@ -231,7 +206,7 @@ TEST_F(SaleScreenWindows, ParkingEmptiesTheScreenAndTheRecallBringsTheCartBack)
 
     press("sSpeedButton25");
     EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Beklemeye Alınacak Ürünler Listesi Boş.")});
-    EXPECT_EQ(openWindow("FormBeklemeyeAlma"), nullptr);
+    EXPECT_EQ(topLevel("FormBeklemeyeAlma"), nullptr);
     prompt().clear();
 
     scan(QStringLiteral("1"));
@@ -265,9 +240,9 @@ TEST_F(SaleScreenWindows, ParkingEmptiesTheScreenAndTheRecallBringsTheCartBack)
     tap(window, "beklemeBtn2");
     expectBackOnTheScreen("FormBeklemeyeAlma");
     ASSERT_EQ(grid()->model()->rowCount(), 2);
-    EXPECT_EQ(cell(0, 1), QStringLiteral("SU"));
-    EXPECT_EQ(cell(1, 1), QStringLiteral("EKMEK"));
-    EXPECT_EQ(currentRow(), 1);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("EKMEK")) << "newest first";
+    EXPECT_EQ(cell(1, 1), QStringLiteral("SU"));
+    EXPECT_EQ(currentRow(), 0);
     EXPECT_TRUE(grid()->isEnabled());
     EXPECT_EQ(total(), QStringLiteral("20,00"));
     EXPECT_EQ(parkingCaption(), QStringLiteral("MÜŞTERİ\r\nBEKLET"));
@@ -276,7 +251,7 @@ TEST_F(SaleScreenWindows, ParkingEmptiesTheScreenAndTheRecallBringsTheCartBack)
 
 TEST_F(SaleScreenWindows, FreePriceSaleAddsItsLineToTheGrid)
 {
-    exec(QStringLiteral("INSERT INTO Kategoriler (KategoriAdi, FiyatlaSat, Kar) VALUES ('MANAV', 1, 0)"));
+    seed().group(QStringLiteral("MANAV"), true, 0);
     addProduct(QStringLiteral("SU"), "1", 40000);
     showWired();
     scan(QStringLiteral("1"));
@@ -288,9 +263,9 @@ TEST_F(SaleScreenWindows, FreePriceSaleAddsItsLineToTheGrid)
     tap(window, "FiyatlaSatGrup1");
     expectBackOnTheScreen("FormFiyatlaSat");
     ASSERT_EQ(grid()->model()->rowCount(), 2);
-    EXPECT_EQ(cell(1, 1), QStringLiteral("MANAV"));
-    EXPECT_EQ(cell(1, 4), QStringLiteral("10,00"));
-    EXPECT_EQ(currentRow(), 1);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("MANAV"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("10,00"));
+    EXPECT_EQ(currentRow(), 0);
     EXPECT_EQ(total(), QStringLiteral("14,00"));
 
     // Closed without a sale: nothing changes.
@@ -331,7 +306,7 @@ TEST_F(SaleScreenWindows, KeyboardWritesTheBoxAndConfirmsItOnClosing)
     flushDeletes();
     EXPECT_TRUE(m_screen->isEnabled());
     ASSERT_EQ(grid()->model()->rowCount(), 2);
-    EXPECT_EQ(cell(1, 1), QStringLiteral("EKMEK"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("EKMEK"));
     EXPECT_TRUE(child<QComboBox>("urunAdi")->currentText().isEmpty());
 
     // Customer mode: the name found becomes the sale's customer.
@@ -366,7 +341,7 @@ TEST_F(SaleScreenWindows, PriceCheckShowsThePriceWindowInsteadOfALine)
     press("sSpeedButton18"); // Fiyat Gör
     scan(QStringLiteral("77"));
 
-    QWidget* window = openWindow(QStringLiteral("FormFiyatGor"));
+    QWidget* window = topLevel(QStringLiteral("FormFiyatGor"));
     ASSERT_TRUE(window);
     EXPECT_FALSE(m_screen->isEnabled());
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("UrunAdi"))->text(), QStringLiteral("ÇİKOLATA"));
@@ -382,4 +357,205 @@ TEST_F(SaleScreenWindows, PriceCheckShowsThePriceWindowInsteadOfALine)
     // The check was for one article: the next scan sells.
     scan(QStringLiteral("77"));
     EXPECT_EQ(grid()->model()->rowCount(), 1);
+}
+
+TEST_F(SaleScreenWindows, AScannedBarcodeTypedAsTheLineQuantityIsRefusedWithItsLimit)
+{
+    addProduct(QStringLiteral("TELEVİZYON"), "8690000000001", 20000000); // 2.000,00
+    showWired();
+    scan(QStringLiteral("8690000000001"));
+    ASSERT_EQ(total(), QStringLiteral("2.000,00"));
+
+    QWidget* keypad = openFromScreen("sSpeedButton23", "FormTUTARGIR");
+    ASSERT_TRUE(keypad);
+    QTest::keyClicks(keypad->findChild<QLineEdit*>(QStringLiteral("sEdit1")), QStringLiteral("8690000000001"));
+    tap(keypad, "Label3"); // TAMAM
+    EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Miktar en fazla 99.999 olabilir.")});
+    tap(keypad, "Label7"); // VAZGEÇ
+    expectBackOnTheScreen("FormTUTARGIR");
+
+    ASSERT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 2), QStringLiteral("1"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("2.000,00"));
+    EXPECT_EQ(total(), QStringLiteral("2.000,00"));
+    EXPECT_EQ(scalar("SELECT BirimAdedi FROM GeciciSatilanUrunler").toLongLong(), 10000);
+}
+
+TEST_F(SaleScreenWindows, AnEmptiedCustomerBoxChargesNobodyAndCreditIsRefused)
+{
+    const qint64 ahmet = addCustomer(QStringLiteral("Ahmet Şahin"));
+    exec(QStringLiteral("UPDATE Musteriler SET ToplamBorc = 500000"));
+    addProduct(QStringLiteral("EKMEK"), "12", 125000);
+    SettingsStore().setValue(QStringLiteral("VeresiyeSatisFisi"), QStringLiteral("4")); // no receipt
+    TFormUrunSatis& screen = showWired();
+    auto* customerBox = child<QComboBox>("comboMusteriAdi");
+    scan(QStringLiteral("12"));
+
+    struct Case
+    {
+        const char* how;
+        std::function<void()> emptyTheBox;
+    };
+    const Case cases[] = {
+        {"by keys",
+         [&] {
+             customerBox->lineEdit()->setFocus();
+             customerBox->lineEdit()->selectAll();
+             QTest::keyClick(customerBox->lineEdit(), Qt::Key_Backspace);
+         }},
+        {"on the on-screen keyboard, closed with nothing typed",
+         [&] {
+             QWidget* keyboard = openFromScreen("sSpeedButton19", "FormKlavye");
+             ASSERT_TRUE(keyboard);
+             tapKey(keyboard, QStringLiteral("A"));
+             EXPECT_EQ(customerBox->currentText(), QStringLiteral("Ahmet Şahin"));
+             tapKey(keyboard, QStringLiteral("SİL"));
+             tapKey(keyboard, QStringLiteral("KAPAT"));
+             flushDeletes();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QWidget* list = openFromScreen("sSpeedButton16", "FormCARI_LISTESI");
+        ASSERT_TRUE(list);
+        doubleClickRow(list->findChild<QTableView*>(QStringLiteral("DBGrid1")), 0);
+        expectBackOnTheScreen("FormCARI_LISTESI");
+        ASSERT_EQ(screen.sale().customerNo(), ahmet);
+        QWidget* pad = openFromScreen("VeresiyeSatis", "FormARATOPLAM");
+        ASSERT_TRUE(pad);
+        EXPECT_EQ(pad->findChild<QLabel*>(QStringLiteral("LabelMusteriAdi"))->text(),
+                  QStringLiteral("Müşteri Adı : Ahmet Şahin"));
+        tap(pad, "Label11"); // ÇIKIŞ
+        expectBackOnTheScreen("FormARATOPLAM");
+
+        c.emptyTheBox();
+        EXPECT_TRUE(customerBox->currentText().isEmpty());
+        EXPECT_EQ(screen.sale().customerNo(), 0);
+
+        pad = openFromScreen("VeresiyeSatis", "FormARATOPLAM");
+        ASSERT_TRUE(pad);
+        EXPECT_EQ(pad->findChild<QLabel*>(QStringLiteral("LabelMusteriAdi"))->text(), QStringLiteral("Müşteri Adı : "));
+        tap(pad, "Label3"); // VERESİYE
+        EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Lütfen Önce Müşteriyi Seçiniz.")});
+        tap(pad, "Label11");
+        expectBackOnTheScreen("FormARATOPLAM");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Satislar").toInt(), 0);
+        EXPECT_EQ(scalar("SELECT SUM(ToplamBorc) FROM Musteriler").toLongLong(), 500000);
+        EXPECT_EQ(grid()->model()->rowCount(), 1);
+        prompt().clear();
+    }
+}
+
+TEST_F(SaleScreenWindows, CustomerNamesResolveWithoutLetterCaseAndASharedNameAsksForTheList)
+{
+    const qint64 ayse = addCustomer(QStringLiteral("Ayşe Yılmaz"));
+    addCustomer(QStringLiteral("Mehmet Öz"));
+    addCustomer(QStringLiteral("MEHMET ÖZ"));
+    TFormUrunSatis& screen = showWired();
+    auto* customerBox = child<QComboBox>("comboMusteriAdi");
+
+    customerBox->setEditText(QStringLiteral("ayşe yılmaz"));
+    screen.comboMusteriAdiChange();
+    EXPECT_EQ(customerBox->currentText(), QStringLiteral("Ayşe Yılmaz"));
+    EXPECT_EQ(screen.sale().customerNo(), ayse);
+    EXPECT_TRUE(prompt().shown().isEmpty());
+
+    customerBox->setEditText(QStringLiteral("mehmet öz"));
+    screen.comboMusteriAdiChange();
+    EXPECT_EQ(prompt().texts(),
+              QStringList{QStringLiteral("Bu adla birden fazla müşteri kayıtlı. Lütfen müşteriyi \"Cari Listesi\"nden "
+                                         "seçiniz.")});
+    EXPECT_EQ(customerBox->currentText(), QStringLiteral("mehmet öz"));
+    EXPECT_EQ(screen.sale().customerNo(), 0);
+}
+
+TEST_F(SaleScreenWindows, ThePostedDiscountIsAlwaysTheOneTheBoxShows)
+{
+    addProduct(QStringLiteral("SU"), "1", 500000); // 50,00
+    SettingsStore().setValue(QStringLiteral("NakitSatisFisi"), QStringLiteral("4"));
+    showWired();
+    auto* discount = child<QLineEdit>("indirim");
+    ASSERT_EQ(discount->text(), QStringLiteral("0,00"));
+    scan(QStringLiteral("1"));
+
+    // The starting "0,00" gives way to the first key.
+    QTest::keyClicks(discount, QStringLiteral("2"));
+    EXPECT_EQ(discount->text(), QStringLiteral("2"));
+    EXPECT_EQ(total(), QStringLiteral("48,00"));
+
+    // A key that would make the discount more than the cart is taken back out of the box.
+    discount->clear();
+    QTest::keyClicks(discount, QStringLiteral("100"));
+    EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("İndirim toplam tutardan büyük olamaz.")});
+    EXPECT_EQ(discount->text(), QStringLiteral("10"));
+    EXPECT_EQ(total(), QStringLiteral("40,00"));
+
+    press("NakitSatis");
+    EXPECT_EQ(scalar("SELECT Kazanc FROM Satislar").toLongLong(), 100000);
+    EXPECT_EQ(scalar("SELECT ToplamTutar FROM Satislar").toLongLong(), 400000);
+}
+
+TEST_F(SaleScreenWindows, ACartChangeBelowTheDiscountTakesTheDiscountOff)
+{
+    addProduct(QStringLiteral("ÇAY"), "1", 100000);   // 10,00
+    addProduct(QStringLiteral("ŞEKER"), "2", 700000); // 70,00
+    SettingsStore().setValue(QStringLiteral("NakitSatisFisi"), QStringLiteral("4"));
+    showWired();
+    auto* discount = child<QLineEdit>("indirim");
+    const auto touch = [&](const QString& name) {
+        for (int row = 0; row < grid()->model()->rowCount(); ++row) {
+            if (cell(row, 1) == name)
+                QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                                  grid()->visualRect(grid()->model()->index(row, 1)).center());
+        }
+    };
+    struct Case
+    {
+        const char* change;
+        std::function<void()> lower;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"the line deleted",
+         [&] {
+             touch(QStringLiteral("ŞEKER"));
+             press("sSpeedButton5"); // SATIR SİL
+         },
+         "10,00"},
+        {"the line's price lowered on the keypad",
+         [&] {
+             touch(QStringLiteral("ŞEKER"));
+             QWidget* keypad = openFromScreen("sSpeedButton22", "FormTUTARGIR");
+             ASSERT_TRUE(keypad);
+             tap(keypad, "Label5"); // 5
+             tap(keypad, "Label3"); // TAMAM
+         },
+         "15,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        press("sSpeedButton6"); // SATIŞ İPTAL
+        scan(QStringLiteral("1"));
+        scan(QStringLiteral("2"));
+        QTest::keyClicks(discount, QStringLiteral("50"));
+        ASSERT_EQ(total(), QStringLiteral("30,00"));
+        prompt().clear();
+
+        c.lower();
+        EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("İndirim yeni toplam tutardan büyük olduğu için "
+                                                               "kaldırıldı. Gerekirse indirimi yeniden giriniz.")});
+        EXPECT_TRUE(discount->text().isEmpty());
+        EXPECT_EQ(total(), QString::fromLatin1(c.total));
+    }
+
+    // A discount the new total still covers stays in its box; the label shows the plain total after a line
+    // is added, as after any change of the cart, and the payment subtracts the box's discount.
+    QTest::keyClicks(discount, QStringLiteral("5"));
+    EXPECT_EQ(total(), QStringLiteral("10,00"));
+    scan(QStringLiteral("1"));
+    EXPECT_EQ(total(), QStringLiteral("25,00"));
+    EXPECT_EQ(discount->text(), QStringLiteral("5"));
+    press("NakitSatis");
+    EXPECT_EQ(scalar("SELECT ToplamTutar FROM Satislar").toLongLong(), 200000);
+    EXPECT_EQ(scalar("SELECT Kazanc FROM Satislar").toLongLong(), 50000);
 }

@@ -10,8 +10,10 @@
 #include "sale/UnitKlavye.h"
 #include "sale/UnitTUTARGIR.h"
 #include "sale/logic/CashierSale.h"
+#include "sale/logic/ParkedCarts.h"
 #include "sale/logic/PriceCheck.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 #include "support/db/TestDatabase.h"
 
 #include <QLineEdit>
@@ -24,32 +26,20 @@
 #include <QTimer>
 
 #include "support/Money.h"
+#include "support/db/ShopSeed.h"
 
 #include <gtest/gtest.h>
 
 using namespace karven;
+using namespace karven::test;
 using karven::test::money;
 
 namespace {
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <typename T> T* part(QWidget* window, const QString& name)
-{
-    T* found = window->findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
-
 // A press on a touch key, tile label or keyboard button, by its objectName.
 void press(QWidget* window, const QString& name)
 {
-    QWidget* w = part<QWidget>(window, name);
-    if (w)
-        QTest::mouseClick(w, Qt::LeftButton);
+    tap(window, name);
 }
 
 class SaleToolWindowsTest : public ::testing::Test
@@ -59,7 +49,7 @@ protected:
     {
         ASSERT_TRUE(m_db.error().isEmpty()) << m_db.error().toStdString();
         ScreenMetrics::setForTesting({QRect(0, 0, 1920, 1080)});
-        m_sale = std::make_unique<CashierSale>(m_db.db());
+        m_sale = std::make_unique<CashierSale>(m_db.db(), m_session);
         m_saleScreen.setObjectName(QStringLiteral("FormUrunSatis"));
         m_saleScreen.resize(800, 600);
         m_saleScreen.show();
@@ -86,8 +76,7 @@ protected:
 
     void addProduct(const QString& name, const QString& barcode, const char* price, const char* price2 = "0")
     {
-        exec("INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, BirimSatisFiyati2) VALUES (?, ?, ?, ?)",
-             {name, barcode, money(price).raw(), money(price2).raw()});
+        ShopSeed(m_db.db()).product(name).barcode(barcode).price(money(price)).secondPrice(money(price2)).add();
     }
 
     qint64 addGroup(const QString& name, const QVariant& fiyatlaSat, const QVariant& kar)
@@ -105,6 +94,7 @@ protected:
     test::ScriptedPrompt& shown() { return test::testPrompt(); }
 
     test::TestDatabase m_db;
+    Session m_session;
     std::unique_ptr<CashierSale> m_sale;
     QWidget m_saleScreen;
 };
@@ -471,7 +461,7 @@ TEST_F(SaleToolWindowsTest, ParkingWindowParksAndRecalls)
     ASSERT_EQ(parked.count(), 1);
     EXPECT_EQ(parked.first().first().toInt(), 3);
     ASSERT_EQ(closed.count(), 1);
-    EXPECT_FALSE(closed.first().first().toBool());
+    EXPECT_FALSE(ParkedCarts(m_db.db()).allFree());
     EXPECT_TRUE(cart().isEmpty());
     EXPECT_EQ(m_sale->total(), Currency());
     EXPECT_EQ(m_sale->discountText(), QString());
@@ -498,7 +488,7 @@ TEST_F(SaleToolWindowsTest, ParkingWindowParksAndRecalls)
     EXPECT_FALSE(window);
     EXPECT_EQ(recalled.count(), 1);
     ASSERT_EQ(closedAgain.count(), 1);
-    EXPECT_TRUE(closedAgain.first().first().toBool());
+    EXPECT_TRUE(ParkedCarts(m_db.db()).allFree());
     ASSERT_EQ(cart().size(), 2);
     EXPECT_EQ(cart()[0].UrunAdi, QStringLiteral("SU"));
     EXPECT_EQ(m_sale->total(), money("20"));

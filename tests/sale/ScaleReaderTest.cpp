@@ -83,6 +83,8 @@ TEST(ScaleReader, WeightFromGramaj)
         {"3", 30000, false},
         {".5", 5000, false},
         {"-0.150", -1500, false},
+        {"+  1.250", 12500, false}, // a sign, then the scale's padding
+        {"- 0,5", -5000, false},
         {"0.12345", 1234, false}, // beyond four decimals: halves to even
         {"0.12355", 1236, false},
         {"0.123451", 1235, false},

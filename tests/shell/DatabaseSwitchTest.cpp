@@ -3,6 +3,7 @@
 #include "data/ProductStore.h"
 #include "platform/SettingsStore.h"
 #include "shell/logic/DatabaseConnection.h"
+#include "support/db/ShopSeed.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@ namespace {
 
 void addNamedProduct(const QString& name)
 {
-    ProgramDatabase::exec(QStringLiteral("INSERT INTO Urunler (UrunAdi) VALUES (?)"), {name});
+    ShopSeed(Database::connection()).product(name).add();
 }
 
 QString firstProductName()

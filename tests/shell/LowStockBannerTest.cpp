@@ -4,8 +4,8 @@
 #include "platform/SettingsStore.h"
 #include "report/ui/ReportPreview.h"
 #include "shell/Mdiunit.h"
-#include "shell/logic/AppContext.h"
 #include "support/FakePrinterSink.h"
+#include "support/db/ShopSeed.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,11 +23,15 @@ namespace {
 
 void addProduct(const QString& name, const QString& group, qint64 limit, qint64 stock, qint64 purchase, qint64 sale)
 {
-    ProgramDatabase::exec(
-        QStringLiteral("INSERT INTO Urunler (UrunAdi, GrupAdi, SeriNumarasi, \"LIMIT\", "
-                       "StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        {name, group, QStringLiteral("B-") + name, limit * 10000, stock * 10000, purchase * 10000, sale * 10000});
+    ShopSeed(Database::connection())
+        .product(name)
+        .group(group)
+        .barcode(QStringLiteral("B-") + name)
+        .limit(Currency::fromUnits(limit))
+        .stock(Currency::fromUnits(stock))
+        .purchasePrice(Currency::fromUnits(purchase))
+        .price(Currency::fromUnits(sale))
+        .add();
 }
 
 // Clicks the banner; the preview that opens prints once and is closed. Returns what was printed.
@@ -73,7 +77,6 @@ protected:
     void SetUp() override
     {
         QFile::remove(SettingsStore().filePath());
-        AppContext::instance().reset();
         ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
         ProgramDatabase::exec(QStringLiteral("UPDATE Ureticiler SET UreticiAdi = 'ŞAHİN MARKET' WHERE UreticiNo = 1"));
         form.show();
@@ -84,7 +87,8 @@ protected:
     }
 
     ProgramDatabase db;
-    TMdiForm form;
+    Session session;
+    TMdiForm form{session};
     QLabel* banner = nullptr;
     QLabel* closePicture = nullptr;
 };

@@ -25,12 +25,42 @@ struct ScreenCase
 };
 
 const ScreenCase kScreens[] = {
-    {{1024, 768}, 158, 5, {33, 196, 359, 522}, {15, 191, 366, 541}, 16, 169, {169, 169, 169, 169},
-     QRect(740, 32, 223, 768), 24, 16, 748},
-    {{1366, 768}, 158, 5, {33, 196, 359, 522}, {20, 255, 488, 721}, 21, 226, {225, 225, 226, 226},
-     QRect(987, 42, 298, 768), 32, 21, 997},
-    {{1920, 1080}, 222, 7, {46, 275, 504, 733}, {28, 358, 686, 1014}, 30, 317, {317, 317, 317, 317},
-     QRect(1387, 60, 419, 1080), 45, 30, 1401},
+    {{1024, 768},
+     158,
+     5,
+     {33, 196, 359, 522},
+     {15, 191, 366, 541},
+     16,
+     169,
+     {169, 169, 169, 169},
+     QRect(740, 32, 223, 768),
+     24,
+     16,
+     748},
+    {{1366, 768},
+     158,
+     5,
+     {33, 196, 359, 522},
+     {20, 255, 488, 721},
+     21,
+     226,
+     {225, 225, 226, 226},
+     QRect(987, 42, 298, 768),
+     32,
+     21,
+     997},
+    {{1920, 1080},
+     222,
+     7,
+     {46, 275, 504, 733},
+     {28, 358, 686, 1014},
+     30,
+     317,
+     {317, 317, 317, 317},
+     QRect(1387, 60, 419, 1080),
+     45,
+     30,
+     1401},
 };
 
 } // namespace
@@ -63,7 +93,14 @@ TEST(MainWindowLayout, TilesFollowTheScreen)
 TEST(MainWindowLayout, TileTableNamesCaptionsAndPlaces)
 {
     // Rows and columns are counted from 1: tile 0 stands top left.
-    struct TileCase { int number; int row; int column; const char* caption; int picture; };
+    struct TileCase
+    {
+        int number;
+        int row;
+        int column;
+        const char* caption;
+        int picture;
+    };
     const TileCase cases[] = {
         {0, 1, 1, "ÜRÜN/STOK EKLE GÜNCELLE", 0},
         {1, 2, 1, "MÜŞTERİ/CARİ\r\nEKLE - LİSTELE", 9},
@@ -114,10 +151,17 @@ TEST(MainWindowLayout, TilesDoNotOverlap)
 
 TEST(MainWindowLayout, ProportionalRoundsHalvesToEven)
 {
-    struct Case { int value; int numerator; int denominator; int expected; };
+    struct Case
+    {
+        int value;
+        int numerator;
+        int denominator;
+        int expected;
+    };
     const Case cases[] = {
-        {1, 1, 2, 0}, {3, 1, 2, 2}, {5, 1, 2, 2}, {1500, 9, 1000, 14}, {2500, 9, 1000, 22},
-        {1080, 2054, 10000, 222}, {768, 427, 10000, 33}, {0, 2054, 10000, 0},
+        {1, 1, 2, 0},          {3, 1, 2, 2},        {5, 1, 2, 2},
+        {1500, 9, 1000, 14},   {2500, 9, 1000, 22}, {1080, 2054, 10000, 222},
+        {768, 427, 10000, 33}, {0, 2054, 10000, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(proportional(c.value, c.numerator, c.denominator), c.expected) << c.value << "×" << c.numerator;

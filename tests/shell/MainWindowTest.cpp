@@ -2,14 +2,14 @@
 
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/HomeTileButton.h"
 #include "platform/ui/ProgramIcon.h"
-#include "shell/HomeTileButton.h"
 #include "shell/Mdiunit.h"
 #include "shell/PlaceholderWindow.h"
-#include "shell/logic/AppContext.h"
 #include "shell/logic/DatabaseConnection.h"
 #include "support/FakePrinterSink.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 #include "users/logic/AccountStore.h"
 
 #include <QApplication>
@@ -35,13 +35,6 @@ using namespace karven::test;
 
 namespace {
 
-template <typename T = QWidget> T* part(QWidget* window, const QString& name)
-{
-    T* found = window->findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
-
 QWidget* tile(QWidget* window, int k)
 {
     return part(window, QStringLiteral("sPanel%1").arg(k));
@@ -50,24 +43,6 @@ QWidget* tile(QWidget* window, int k)
 HomeTileButton* tileButton(QWidget* window, int k)
 {
     return part<HomeTileButton>(window, QStringLiteral("sSpeedButton%1").arg(k));
-}
-
-// Windows that close free themselves later; let them go.
-void flushDeletes()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-QWidget* openTopLevel(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    }
-    return nullptr;
 }
 
 bool tilesVisible(QWidget* window)
@@ -94,7 +69,6 @@ protected:
     void SetUp() override
     {
         QFile::remove(SettingsStore().filePath());
-        AppContext::instance().reset();
         ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
     }
 
@@ -110,12 +84,13 @@ protected:
 
     TMdiForm* open()
     {
-        form = std::make_unique<TMdiForm>();
+        form = std::make_unique<TMdiForm>(session);
         form->show();
         return form.get();
     }
 
     ProgramDatabase db;
+    Session session;
     std::unique_ptr<TMdiForm> form;
 };
 
@@ -208,7 +183,7 @@ TEST_F(MainWindowTest, DialogLikeTilesKeepTheTilesAndDisableTheMainWindow)
     for (const Case& c : {Case{6, "FormRAPORLAR"}, Case{8, "formUreticiBilgileriD"}, Case{10, "FormHakkinda"},
                           Case{14, "formKategoriBilgileriD"}, Case{11, "formSifreDegisimi"}}) {
         QTest::mouseClick(tileButton(window, c.tile), Qt::LeftButton);
-        QWidget* dialog = openTopLevel(c.window);
+        QWidget* dialog = topLevel(c.window);
         ASSERT_NE(dialog, nullptr) << c.window;
         EXPECT_TRUE(tilesVisible(window)) << c.window;
         EXPECT_FALSE(window->isEnabled()) << c.window;
@@ -234,7 +209,7 @@ TEST_F(MainWindowTest, RightClickOrLongPressAsksForTheTileColourMenu)
     QAction* item = menu->actions().first();
     EXPECT_EQ(item->text(), QStringLiteral("BUTON RENGİ DEĞİŞTİR"));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QWidget* editor = openTopLevel("FormRENK_DEGISTIRME");
+    QWidget* editor = topLevel("FormRENK_DEGISTIRME");
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->x(), window->layout().colourEditorLeft);
     EXPECT_FALSE(window->isEnabled());
@@ -309,7 +284,7 @@ TEST_F(MainWindowTest, BackgroundPictureFromTheSettings)
 
 TEST_F(MainWindowTest, TheConnectionEditorShowsForTheAdministratorAndSwitchesSafely)
 {
-    AppContext::instance().session = Session{QStringLiteral("Ayşe"), QStringLiteral("Kasiyer 2")};
+    session = Session{QStringLiteral("Ayşe"), QStringLiteral("Kasiyer 2")};
     TMdiForm* window = open();
     auto* picture = part<QLabel>(window, QStringLiteral("Image2"));
     auto* edit = part<QLineEdit>(window, QStringLiteral("Edit1"));
@@ -317,7 +292,7 @@ TEST_F(MainWindowTest, TheConnectionEditorShowsForTheAdministratorAndSwitchesSaf
     QTest::mouseDClick(picture, Qt::LeftButton);
     EXPECT_FALSE(edit->isVisible());
 
-    AppContext::instance().session = Session{};
+    session = Session{};
     QTest::mouseDClick(picture, Qt::LeftButton);
     ASSERT_TRUE(edit->isVisible());
     EXPECT_TRUE(button->isVisible());
@@ -363,10 +338,10 @@ TEST_F(MainWindowTest, StartUpWithoutAccountsSignsNobodyIn)
 {
     TMdiForm* window = open();
     QSignalSpy ending(window, &TMdiForm::programEndRequested);
-    AppContext::instance().session = Session{QStringLiteral("eski"), QStringLiteral("Yönetici")};
+    session = Session{QStringLiteral("eski"), QStringLiteral("Yönetici")};
     window->Timer1Timer();
-    EXPECT_FALSE(AppContext::instance().session.isSignedIn());
-    EXPECT_EQ(openTopLevel("formSifreGirisi"), nullptr);
+    EXPECT_FALSE(session.isSignedIn());
+    EXPECT_EQ(topLevel("formSifreGirisi"), nullptr);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(ending.count(), 0);
 }
@@ -380,7 +355,7 @@ TEST_F(MainWindowTest, ClosingTheSignInWithoutAnAccountEndsTheProgram)
     TMdiForm* window = open();
     QSignalSpy ending(window, &TMdiForm::programEndRequested);
     window->Timer1Timer();
-    QWidget* signIn = openTopLevel("formSifreGirisi");
+    QWidget* signIn = topLevel("formSifreGirisi");
     ASSERT_NE(signIn, nullptr);
     EXPECT_FALSE(window->isEnabled());
     // The flag a crashed run left behind is cleared in the shop row.

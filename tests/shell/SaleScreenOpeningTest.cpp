@@ -6,14 +6,15 @@
 #include "data/Database.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/HomeTileButton.h"
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/UnitUrunSatis.h"
 #include "sale/logic/CashierSale.h"
-#include "shell/HomeTileButton.h"
 #include "shell/Mdiunit.h"
-#include "shell/logic/AppContext.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
+#include "support/db/ShopSeed.h"
 #include "support/db/StatementCounter.h"
 
 #include <QAbstractItemModel>
@@ -40,22 +41,18 @@ namespace {
 // The statement that loads the quick-sale buttons.
 const QString ButtonQuery = QStringLiteral("FROM Urunler WHERE HIZLIBUTON_NO <> ''");
 
-void flushDeletes()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 // Prices in ten-thousandths, as stored.
 void addProduct(const QString& name, const QString& barcode, qint64 price1, qint64 price2, const QString& button,
                 qint64 limit = 0)
 {
-    ProgramDatabase::exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, "
-                                         "BirimSatisFiyati2, HIZLIBUTON_NO, \"LIMIT\", StoktakiBirimMiktari) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, 0)"),
-                          {name, barcode, price1, price2, button, limit});
+    ShopSeed(Database::connection())
+        .product(name)
+        .barcode(barcode)
+        .price(Currency::fromRaw(price1))
+        .secondPrice(Currency::fromRaw(price2))
+        .button(button)
+        .limit(Currency::fromRaw(limit))
+        .add();
 }
 
 class SaleScreenOpeningTest : public ::testing::Test
@@ -64,7 +61,6 @@ protected:
     void SetUp() override
     {
         QFile::remove(SettingsStore().filePath());
-        AppContext::instance().reset();
         ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
         testPrompt().clear();
     }
@@ -74,19 +70,18 @@ protected:
         screen.reset();
         form.reset();
         flushDeletes();
-        AppContext::instance().reset();
         ScreenMetrics::resetForTesting();
     }
 
     // The program's start: the main window, then the sale screen shown over it and plugged into it.
     void start()
     {
-        form = std::make_unique<TMdiForm>();
+        form = std::make_unique<TMdiForm>(session);
         form->show();
-        screen = createSaleScreen();
+        screen = createSaleScreen(session);
         form->attachSaleScreen(*screen);
         form->Timer1Timer(); // the start-up sign-in finds no account and signs nobody in
-        AppContext::instance().session = Session{QStringLiteral("YÖNETİCİ"), QStringLiteral("Yönetici")};
+        session = Session{QStringLiteral("YÖNETİCİ"), QStringLiteral("Yönetici")};
     }
 
     template <typename T = QWidget> T* on(QWidget* window, const QString& name) const
@@ -101,10 +96,7 @@ protected:
         QTest::mouseClick(on<HomeTileButton>(form.get(), QStringLiteral("sSpeedButton%1").arg(k)), Qt::LeftButton);
     }
 
-    void pressOnSaleScreen(const QString& button) const
-    {
-        QTest::mouseClick(on(screen.get(), button), Qt::LeftButton);
-    }
+    void pressOnSaleScreen(const QString& button) const { QTest::mouseClick(on(screen.get(), button), Qt::LeftButton); }
 
     void scan(const QString& barcode) const
     {
@@ -118,6 +110,7 @@ protected:
     QString caption(int button) const { return screen->quickSaleGrid()->button(button)->caption(); }
 
     ProgramDatabase db;
+    Session session;
     std::unique_ptr<TMdiForm> form;
     std::unique_ptr<TFormUrunSatis> screen;
 };
@@ -129,7 +122,6 @@ TEST_F(SaleScreenOpeningTest, OpenSellCloseAndOpenAgainGivesAnEmptyCurrentScreen
     addProduct(QStringLiteral("SU"), QStringLiteral("5"), 25000, 30000, QStringLiteral("9"), 10000);
     start();
     ASSERT_TRUE(screen->isVisible());
-    EXPECT_EQ(AppContext::instance().saleScreen, screen.get());
 
     // A sale in progress with everything the opening sets back: price mode, page, multiplier set, discount.
     pressOnSaleScreen(QStringLiteral("sSpeedButton17"));
@@ -253,7 +245,7 @@ TEST_F(SaleScreenOpeningTest, EscOnTheSaleScreenClosesTheActiveBackOfficeWindow)
 TEST_F(SaleScreenOpeningTest, ACashiersKapatEndsTheProgramThroughTheMainWindow)
 {
     start();
-    AppContext::instance().session = Session{QStringLiteral("AYŞE"), QStringLiteral("Kasiyer 1")};
+    session = Session{QStringLiteral("AYŞE"), QStringLiteral("Kasiyer 1")};
     QSignalSpy ending(form.get(), &TMdiForm::programEndRequested);
     testPrompt().setNextAnswer(false);
     pressOnSaleScreen(QStringLiteral("sSpeedButton1"));

@@ -1,6 +1,10 @@
 #include "TestEnvironment.h"
 
 #include "platform/ScreenMetrics.h"
+#include "platform/SettingsStore.h"
+#include "report/ui/PrinterSink.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,14 @@ RecordingBeeper& testBeeper()
 
 namespace {
 
+QString& workFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Everything a test may leave behind in the process: prompts, beeps, screens, the printer, settings and the
+// working folder.
 void installDefaults()
 {
     testPrompt().clear();
@@ -27,6 +39,14 @@ void installDefaults()
     Prompt::setPrompt(&testPrompt());
     Beeper::setInstance(&testBeeper());
     ScreenMetrics::resetForTesting();
+    setPrinterSink(nullptr);
+    for (const auto application : {SettingsStore::Application::Karven, SettingsStore::Application::Lantika,
+                                   SettingsStore::Application::System}) {
+        SettingsStore settings(application);
+        for (const QString& name : settings.names())
+            settings.remove(name);
+    }
+    QDir::setCurrent(workFolder());
 }
 
 class ResetEachTest final : public ::testing::EmptyTestEventListener
@@ -43,6 +63,7 @@ class ResetEachTest final : public ::testing::EmptyTestEventListener
 
 void installTestEnvironment()
 {
+    workFolder() = QDir::currentPath();
     installDefaults();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetEachTest);
 }

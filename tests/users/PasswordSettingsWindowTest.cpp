@@ -1,6 +1,6 @@
 #include "AccountFixture.h"
-#include "WindowDriver.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
 
 #include "users/UnitSifreDegisimi.h"
 #include "users/logic/AccountSettings.h"

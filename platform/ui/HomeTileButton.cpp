@@ -1,4 +1,4 @@
-#include "shell/HomeTileButton.h"
+#include "platform/ui/HomeTileButton.h"
 
 #include <QPainter>
 
