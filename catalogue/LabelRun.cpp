@@ -11,19 +11,19 @@ void runLabelPrint(const QList<Product>& products, const QString& templateFile, 
 {
     QString error;
     if (!templateFile.isEmpty() && !LabelLayout::loadFile(templateFile, &error))
-        prompt().warning(error, QStringLiteral("KARVEN"), parent);
+        prompt().warning(error, parent);
 
     const ReportData data = labelData(products);
     const QString printer = labelPrinterName();
     error.clear();
     if (printer.isEmpty()) {
-        prompt().information(QStringLiteral("AYARLARDAN BARKOD YAZICISINI SEÇİNİZ."), QStringLiteral("KARVEN"), parent);
+        prompt().information(QStringLiteral("AYARLARDAN BARKOD YAZICISINI SEÇİNİZ."), parent);
         if (!ReportPreview::preview(LabelLayout::current(), data, QString(), parent, &error))
-            prompt().error(error, QStringLiteral("KARVEN"), parent);
+            prompt().error(error, parent);
         return;
     }
     if (!printReport(LabelLayout::current(), data, printer, &error))
-        prompt().error(error, QStringLiteral("KARVEN"), parent);
+        prompt().error(error, parent);
 }
 
 } // namespace karven

@@ -82,7 +82,7 @@ void PickerWindow::FormCreate(const QList<int>& columnShares)
     const int width = ScreenMetrics::primaryScreenSize().width();
     scaleWidgetTree(this, width, pickerDesignWidth);
     if (!showOpeningRows())
-        prompt().error(m_model->lastErrorText(), QStringLiteral("KARVEN"), this);
+        prompt().error(m_model->lastErrorText(), this);
     setUpPickerGrid(DBGrid1, width, columnShares);
     applyRoundedClip(m_closeButton->parentWidget());
     showFirstRow();
@@ -118,7 +118,7 @@ void PickerWindow::Label15Click()
 void PickerWindow::search(const QString& text)
 {
     if (!m_model->search(text))
-        prompt().error(m_model->lastErrorText(), QStringLiteral("KARVEN"), this);
+        prompt().error(m_model->lastErrorText(), this);
     showFirstRow();
 }
 

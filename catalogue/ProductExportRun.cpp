@@ -11,9 +11,9 @@ void runProductExport(const QList<Product>& listed, QWidget* parent)
     if (exportProducts(listed, &message))
         return;
     if (message == NoProductsToExport)
-        prompt().information(message, QStringLiteral("KARVEN"), parent);
+        prompt().information(message, parent);
     else
-        prompt().error(message, QStringLiteral("KARVEN"), parent);
+        prompt().error(message, parent);
 }
 
 } // namespace karven

@@ -273,7 +273,7 @@ void TFormUrunKayit::fillLists(bool groups, bool sizes, bool colours)
     if (groups)
         refill(ComboKategoriler, store.groupNames(&error));
     if (!error.isEmpty())
-        prompt().error(error, QStringLiteral("KARVEN"), this);
+        prompt().error(error, this);
 }
 
 void TFormUrunKayit::rebuildGroupList()
@@ -327,7 +327,7 @@ void TFormUrunKayit::seriNumarasiKeyDown(int key)
     QString error;
     const std::optional<Product> product = ProductStore(m_db).byBarcode(seriNumarasi->text(), &error);
     if (!error.isEmpty()) {
-        prompt().error(error, QStringLiteral("KARVEN"), this);
+        prompt().error(error, this);
         return;
     }
     barkodSorgulandi = true;
@@ -368,8 +368,7 @@ void TFormUrunKayit::loadForEdit(qint64 urunNo)
     QString error;
     const std::optional<Product> product = ProductStore(m_db).byId(urunNo, &error);
     if (!product) {
-        prompt().information(error.isEmpty() ? QStringLiteral("Bu ürün artık kayıtlı değil.") : error,
-                             QStringLiteral("KARVEN"), this);
+        prompt().information(error.isEmpty() ? QStringLiteral("Bu ürün artık kayıtlı değil.") : error, this);
         return;
     }
     // Writing the barcode counts as a change of it: a later Enter looks it up anew.
@@ -382,7 +381,7 @@ void TFormUrunKayit::ComboKategorilerChange()
     QString error;
     const std::optional<int> number = CatalogueStore(m_db).groupNumberByName(chosen(ComboKategoriler), &error);
     if (!error.isEmpty())
-        prompt().error(error, QStringLiteral("KARVEN"), this);
+        prompt().error(error, this);
     KategoriNo = number ? QString::number(*number) : QString();
 }
 
@@ -423,7 +422,7 @@ void TFormUrunKayit::focusField(ProductField field)
 void TFormUrunKayit::kaydetClick()
 {
     const SaveOutcome outcome = saveProduct(m_db, form(), m_updating, QDate::currentDate());
-    prompt().information(outcome.message, QStringLiteral("KARVEN"), this);
+    prompt().information(outcome.message, this);
     if (!outcome.saved) {
         focusField(outcome.field);
         return;
@@ -471,8 +470,7 @@ void TFormUrunKayit::searchBy(bool byName)
 {
     const QString text = sEdit1->text();
     if (text.isEmpty()) {
-        prompt().information(QStringLiteral("LÜTFEN ARAMAK İÇİN ÖNCE BİR ŞEYLER YAZIN."), QStringLiteral("KARVEN"),
-                             this);
+        prompt().information(QStringLiteral("LÜTFEN ARAMAK İÇİN ÖNCE BİR ŞEYLER YAZIN."), this);
         return;
     }
     const ProductStore products(m_db);
@@ -485,15 +483,14 @@ void TFormUrunKayit::searchBy(bool byName)
         if (matches.size() == 1)
             found = products.byId(matches.first(), &error);
         else if (error.isEmpty() && matches.isEmpty())
-            prompt().information(QStringLiteral("Bu Şekilde Kaydedilmiş Ürün Bulunamadı."), QStringLiteral("KARVEN"),
-                                 this);
+            prompt().information(QStringLiteral("Bu Şekilde Kaydedilmiş Ürün Bulunamadı."), this);
         else if (error.isEmpty())
             prompt().information(QStringLiteral("Bu Şekilde Kaydedilmiş birden falza Ürün bulundu.\r\n Lütfen daha "
                                                 "belirleyici şekilde tekrar arayınız.."),
-                                 QStringLiteral("KARVEN"), this);
+                                 this);
     }
     if (!error.isEmpty())
-        prompt().error(error, QStringLiteral("KARVEN"), this);
+        prompt().error(error, this);
     if (found) {
         seriNumarasi->setText(found->SeriNumarasi);
         barkodSorgulandi = true;
@@ -514,20 +511,17 @@ void TFormUrunKayit::Button3Click()
 
 void TFormUrunKayit::BitBtn1Click()
 {
-    prompt().information(QStringLiteral("Grup ekleme ve listeleme penceresi henüz hazır değil."),
-                         QStringLiteral("KARVEN"), this);
+    prompt().information(QStringLiteral("Grup ekleme ve listeleme penceresi henüz hazır değil."), this);
 }
 
 void TFormUrunKayit::BitBtn6Click()
 {
-    prompt().information(QStringLiteral("Beden ekleme ve listeleme penceresi henüz hazır değil."),
-                         QStringLiteral("KARVEN"), this);
+    prompt().information(QStringLiteral("Beden ekleme ve listeleme penceresi henüz hazır değil."), this);
 }
 
 void TFormUrunKayit::BitBtn7Click()
 {
-    prompt().information(QStringLiteral("Renk ekleme ve listeleme penceresi henüz hazır değil."),
-                         QStringLiteral("KARVEN"), this);
+    prompt().information(QStringLiteral("Renk ekleme ve listeleme penceresi henüz hazır değil."), this);
 }
 
 void TFormUrunKayit::BitBtn5Click()
@@ -545,7 +539,7 @@ void TFormUrunKayit::BitBtn3Click()
 {
     const GeneratedBarcode generated = generateBarcode(BarcodeCounter::Normal, m_db);
     if (!generated.error.isEmpty()) {
-        prompt().error(generated.error, QStringLiteral("KARVEN"), this);
+        prompt().error(generated.error, this);
         return;
     }
     seriNumarasi->setText(generated.barcode);
@@ -555,14 +549,13 @@ void TFormUrunKayit::BitBtn2Click()
 {
     selectEntry(ComboKategoriler, WeighedGroup);
     if (ComboKategoriler->currentIndex() < 0) {
-        prompt().information(QStringLiteral("Lütfen Önce \"Terazili Ürün Grubu\" Adında bir Grup Oluşturunuz."),
-                             QStringLiteral("KARVEN"), this);
+        prompt().information(QStringLiteral("Lütfen Önce \"Terazili Ürün Grubu\" Adında bir Grup Oluşturunuz."), this);
         return;
     }
     ComboKategorilerChange();
     const GeneratedBarcode generated = generateBarcode(BarcodeCounter::Weighed, m_db);
     if (!generated.error.isEmpty()) {
-        prompt().error(generated.error, QStringLiteral("KARVEN"), this);
+        prompt().error(generated.error, this);
         return;
     }
     seriNumarasi->setText(generated.barcode);
@@ -571,15 +564,14 @@ void TFormUrunKayit::BitBtn2Click()
 void TFormUrunKayit::BitBtn4Click()
 {
     if (!m_updating) {
-        prompt().information(QStringLiteral("Lütfen Önce Bir Ürün verisini çekin."), QStringLiteral("KARVEN"), this);
+        prompt().information(QStringLiteral("Lütfen Önce Bir Ürün verisini çekin."), this);
         return;
     }
     // The label shows the product as stored, not the window's unsaved inputs.
     QString error;
     const std::optional<Product> product = ProductStore(m_db).byId(Label11.toLongLong(), &error);
     if (!product) {
-        prompt().information(error.isEmpty() ? QStringLiteral("Bu ürün artık kayıtlı değil.") : error,
-                             QStringLiteral("KARVEN"), this);
+        prompt().information(error.isEmpty() ? QStringLiteral("Bu ürün artık kayıtlı değil.") : error, this);
         return;
     }
     runLabelPrint({*product}, chosen(ComboBarkod), this);

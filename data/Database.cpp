@@ -4,6 +4,7 @@
 #include "data/NameSearch.h"
 #include "data/SchemaUpgrade.h"
 #include "data/Sql.h"
+#include "platform/SingleInstance.h"
 #include "platform/TurkishText.h"
 
 #include <QDir>
@@ -13,11 +14,13 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <sqlite3.h>
 
 #include <exception>
+#include <memory>
 
 // Resources of a static library are registered by hand.
 static void initSchemaResource()
@@ -38,6 +41,108 @@ struct TableColumns
 QString shownPath(const QString& path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// Whether a file can be made in folder: SQLite keeps its side files ("-wal", "-shm") beside the database.
+// Tried rather than judged from the permissions, which a read-only mount or an ACL do not show.
+bool folderWritable(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".karven-XXXXXX")));
+    return probe.open();
+}
+
+QString folderNotWritableText(const QString& path)
+{
+    return QStringLiteral("Veritabanının klasörüne yazılamıyor:\n%1\nProgram veritabanının yanında geçici "
+                          "dosyalar oluşturur; klasörün yazma iznini kontrol ediniz.")
+        .arg(shownPath(QFileInfo(path).absolutePath()));
+}
+
+// Why a database could not be opened or read, by SQLite's result code: a good file that is locked, in a
+// folder the program cannot write or on a full disk must not be taken for one that is not ours.
+QString openFailureText(int code, const QString& path)
+{
+    const QString file = shownPath(path);
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("Bu dosya bir KARVEN veritabanı değil:\n%1").arg(file);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Veritabanı dosyası hasarlı:\n%1\nSon yedeğinizi bu dosyanın yerine kopyalayarak "
+                              "geri yükleyiniz.")
+            .arg(file);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        return QStringLiteral("Veritabanı başka bir program tarafından kilitlenmiş:\n%1\nO programı kapatıp "
+                              "tekrar deneyiniz.")
+            .arg(file);
+    case SQLITE_FULL:
+        return QStringLiteral("Disk dolu, veritabanı açılamadı:\n%1\nDiskte yer açıp tekrar deneyiniz.").arg(file);
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+        if (!folderWritable(QFileInfo(path).absolutePath()))
+            return folderNotWritableText(path);
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("Veritabanı dosyası açılamadı:\n%1\n%2").arg(file, sql::resultCodeText(code));
+}
+
+// The result code of a failed query (sql::exec has logged it), or of a connection that did not open.
+int failureCode(const QSqlQuery& query)
+{
+    const int code = sql::resultCode(query.lastError());
+    return code < 0 ? SQLITE_ERROR : code;
+}
+
+int connectionFailureCode(const QSqlDatabase& db)
+{
+    const int code = sql::resultCode(db.lastError());
+    sql::logFailure(db.databaseName(), code, db.lastError().databaseText());
+    return code < 0 ? SQLITE_CANTOPEN : code;
+}
+
+// The lock beside the program's database, held while the program's connection is open on it.
+std::unique_ptr<SingleInstance>& programLock()
+{
+    static std::unique_ptr<SingleInstance> lock;
+    return lock;
+}
+
+QString lockPathOf(const QString& databasePath)
+{
+    const QFileInfo info(databasePath);
+    const QString canonical = info.canonicalFilePath();
+    return (canonical.isEmpty() ? info.absoluteFilePath() : canonical) + QStringLiteral(".lock");
+}
+
+// Takes the lock beside path; null with the Turkish text, and *inUse when another program holds it.
+std::unique_ptr<SingleInstance> lockDatabase(const QString& path, QString* error, bool* inUse)
+{
+    auto lock = std::make_unique<SingleInstance>(lockPathOf(path));
+    switch (lock->lock()) {
+    case SingleInstance::Result::Locked:
+        return lock;
+    case SingleInstance::Result::Busy:
+        *inUse = true;
+        *error = QStringLiteral("Bu veritabanını başka bir KARVEN kullanıyor:\n%1").arg(shownPath(path));
+        return nullptr;
+    case SingleInstance::Result::Unavailable:
+        break;
+    }
+    *error = folderNotWritableText(path);
+    return nullptr;
+}
+
+// Lets go of a lock taken for a file that then failed; a lock file made only for it goes too.
+void dropLock(std::unique_ptr<SingleInstance>& lock)
+{
+    if (lock && lock->createdFile())
+        QFile::remove(lock->lockFilePath());
+    lock.reset();
 }
 
 // SQLite matches table and column names without regard to ASCII case only.
@@ -157,21 +262,26 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
     if (!handle || !registerTurkishText(handle))
         return QStringLiteral("Veritabanı sürücüsü hazırlanamadı:\n%1").arg(file);
 
+    // A file the program may only read is refused before the first read, which would leave "-wal" and "-shm"
+    // files behind.
+    if (sqlite3_db_readonly(handle, "main") == 1)
+        return QStringLiteral("Veritabanı dosyasına yazılamıyor:\n%1").arg(file);
+
     QSqlQuery query(db);
     QString detail;
     // The first read finds out whether the file is an SQLite database at all.
     if (!sql::exec(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {}, &detail))
-        return QStringLiteral("Bu dosya bir KARVEN veritabanı değil:\n%1").arg(file);
+        return openFailureText(failureCode(query), path);
 
-    if (!sql::exec(query, QStringLiteral("PRAGMA user_version"), {}, &detail) || !query.next())
+    if (!sql::exec(query, QStringLiteral("PRAGMA user_version"), {}, &detail))
+        return openFailureText(failureCode(query), path);
+    if (!query.next())
         return QStringLiteral("Bu dosya bir KARVEN veritabanı değil:\n%1").arg(file);
     const int version = query.value(0).toInt();
     query.finish();
     if (version == 0)
         return QStringLiteral("Bu dosya bir KARVEN veritabanı değil:\n%1").arg(file);
     if (version == 1) {
-        if (sqlite3_db_readonly(handle, "main") == 1)
-            return QStringLiteral("Veritabanı dosyasına yazılamıyor:\n%1").arg(file);
         const QString failure = upgradeSchema(db, version, file);
         if (!failure.isEmpty())
             return failure;
@@ -183,7 +293,7 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
     }
 
     if (!sql::exec(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {}, &detail))
-        return detail;
+        return openFailureText(failureCode(query), path);
     QSet<QString> present;
     while (query.next())
         present.insert(asciiLower(query.value(0).toString()));
@@ -194,7 +304,7 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
         if (!present.contains(asciiLower(table.table)))
             return QStringLiteral("Veritabanında %1 tablosu bulunamadı:\n%2").arg(table.table, file);
         if (!sql::exec(query, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table.table}, &detail))
-            return detail;
+            return openFailureText(failureCode(query), path);
         QSet<QString> columns;
         while (query.next())
             columns.insert(asciiLower(query.value(0).toString()));
@@ -206,23 +316,21 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
         }
     }
 
-    if (sqlite3_db_readonly(handle, "main") == 1)
-        return QStringLiteral("Veritabanı dosyasına yazılamıyor:\n%1").arg(file);
     // WAL keeps readers and the writer apart; FULL makes a committed sale survive a power cut.
-    if (!sql::exec(query, QStringLiteral("PRAGMA journal_mode = WAL"), {}, &detail) || !query.next() ||
-        query.value(0).toString().compare(u"wal", Qt::CaseInsensitive) != 0) {
-        return QStringLiteral("Veritabanı günlük kipi ayarlanamadı:\n%1\n%2").arg(file, detail);
-    }
+    if (!sql::exec(query, QStringLiteral("PRAGMA journal_mode = WAL"), {}, &detail))
+        return openFailureText(failureCode(query), path);
+    if (!query.next() || query.value(0).toString().compare(u"wal", Qt::CaseInsensitive) != 0)
+        return QStringLiteral("Veritabanı günlük kipi ayarlanamadı:\n%1").arg(file);
     if (!sql::exec(query, QStringLiteral("PRAGMA synchronous = FULL"), {}, &detail))
-        return detail;
+        return openFailureText(failureCode(query), path);
     // Reads straight from the file's pages in memory: a search looks rows up all over a large catalogue, and each
     // look-up would otherwise be a read call. Writes still go through the journal.
     if (!sql::exec(query, QStringLiteral("PRAGMA mmap_size = 1073741824"), {}, &detail))
-        return detail;
+        return openFailureText(failureCode(query), path);
     // A statement that fires triggers inside a transaction (every line of a posting) keeps a journal of its own,
     // and a search sorts its rows: both in memory, not in temporary files.
     if (!sql::exec(query, QStringLiteral("PRAGMA temp_store = MEMORY"), {}, &detail))
-        return detail;
+        return openFailureText(failureCode(query), path);
     // Products that other tools added or renamed get their name columns.
     QString failure;
     catchUpProductNameColumns(db, &failure);
@@ -291,26 +399,31 @@ bool Database::create(const QString& path, QString* error)
     // NewOnly: a file that appeared since the check above is not taken over either.
     QFile empty(path);
     if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        sql::setError(error,
-                      QStringLiteral("Veritabanı dosyası oluşturulamadı:\n%1\n%2").arg(file, empty.errorString()));
+        sql::logFailure(QStringLiteral("create"), -1, empty.errorString());
+        sql::setError(error, folderWritable(info.absolutePath())
+                                 ? QStringLiteral("Veritabanı dosyası oluşturulamadı:\n%1").arg(file)
+                                 : folderNotWritableText(path));
         return false;
     }
     empty.close();
 
     sqlite3* handle = nullptr;
     QString failure;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        failure = QString::fromUtf8(sqlite3_errmsg(handle));
+    const auto failed = [&handle](int code) {
+        sql::logFailure(QStringLiteral("create"), code, QString::fromUtf8(sqlite3_errmsg(handle)));
+        return sql::resultCodeText(code);
+    };
+    if (const int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        code != SQLITE_OK) {
+        failure = failed(code);
     } else if (!registerTurkishText(handle)) {
         failure = QStringLiteral("Türkçe sıralama kuralı eklenemedi.");
     } else {
         const QByteArray all = "BEGIN IMMEDIATE;\n" + script.toUtf8() + "\nCOMMIT;";
-        char* message = nullptr;
-        if (sqlite3_exec(handle, all.constData(), nullptr, nullptr, &message) != SQLITE_OK ||
-            sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, &message) != SQLITE_OK) {
-            failure = QString::fromUtf8(message ? message : sqlite3_errmsg(handle));
+        if (sqlite3_exec(handle, all.constData(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            failure = failed(sqlite3_extended_errcode(handle));
         }
-        sqlite3_free(message);
     }
     sqlite3_close(handle);
     if (!failure.isEmpty()) {
@@ -330,23 +443,32 @@ OpenResult Database::open(const QString& path, const QString& connectionName)
         result.error = QStringLiteral("Veritabanı dosyası bulunamadı:\n%1").arg(shownPath(path));
         return result;
     }
+    // One program per shop database: the lock is taken before anything reads the file.
+    std::unique_ptr<SingleInstance> lock;
+    if (connectionName == programConnectionName()) {
+        lock = lockDatabase(path, &result.error, &result.inUse);
+        if (!lock)
+            return result;
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(connectionUri(info));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            result.error = QStringLiteral("Veritabanı dosyası açılamadı:\n%1\n%2")
-                               .arg(shownPath(path), db.lastError().databaseText());
-        } else {
+        if (!db.open())
+            result.error = openFailureText(connectionFailureCode(db), path);
+        else
             result.error = prepareConnection(db, path);
-        }
         if (result.ok())
             result.db = db;
         else
             db.close();
     }
-    if (!result.ok())
+    if (!result.ok()) {
         QSqlDatabase::removeDatabase(connectionName);
+        dropLock(lock);
+    } else if (lock) {
+        programLock() = std::move(lock);
+    }
     return result;
 }
 
@@ -359,6 +481,8 @@ void Database::close(const QString& connectionName)
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
+    if (connectionName == programConnectionName())
+        programLock().reset();
 }
 
 QString Database::filePath(const QString& connectionName)
@@ -373,6 +497,24 @@ QString Database::filePath(const QString& connectionName)
 
 bool Database::switchTo(const QString& path, QString* error)
 {
+    QSqlDatabase db = connection();
+    if (!db.isValid()) {
+        const OpenResult opened = open(path);
+        sql::setError(error, opened.error);
+        return opened.ok();
+    }
+
+    // Another program's database is not even read; the lock of the file in use is kept when it is the same.
+    std::unique_ptr<SingleInstance> lock;
+    if (QFileInfo::exists(path) && (!programLock() || programLock()->lockFilePath() != lockPathOf(path))) {
+        QString lockError;
+        bool inUse = false;
+        lock = lockDatabase(path, &lockError, &inUse);
+        if (!lock) {
+            sql::setError(error, lockError);
+            return false;
+        }
+    }
     const QString probeName = programConnectionName() + QStringLiteral("-deneme");
     QString probeError;
     {
@@ -381,16 +523,11 @@ bool Database::switchTo(const QString& path, QString* error)
     }
     close(probeName);
     if (!probeError.isEmpty()) {
+        dropLock(lock);
         sql::setError(error, probeError);
         return false;
     }
 
-    QSqlDatabase db = connection();
-    if (!db.isValid()) {
-        const OpenResult opened = open(path);
-        sql::setError(error, opened.error);
-        return opened.ok();
-    }
     // The same connection object is reopened, so copies of it held by stores follow it to the new file.
     const QString previousName = db.databaseName();
     const QString previousPath = filePath();
@@ -398,12 +535,15 @@ bool Database::switchTo(const QString& path, QString* error)
     db.setDatabaseName(connectionUri(QFileInfo(path)));
     QString failure;
     if (!db.open())
-        failure =
-            QStringLiteral("Veritabanı dosyası açılamadı:\n%1\n%2").arg(shownPath(path), db.lastError().databaseText());
+        failure = openFailureText(connectionFailureCode(db), path);
     else
         failure = prepareConnection(db, path);
-    if (failure.isEmpty())
+    if (failure.isEmpty()) {
+        if (lock)
+            programLock() = std::move(lock);
         return true;
+    }
+    dropLock(lock);
 
     // The file changed between the check and the switch: go back to the one in use.
     db.close();
@@ -426,10 +566,13 @@ bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QStr
     const auto run = [&](const char* statement) {
         return sqlite3_exec(handle, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
     };
+    const auto failure = [handle](const QString& what) {
+        const int code = sqlite3_extended_errcode(handle);
+        sql::logFailure(what, code, QString::fromUtf8(sqlite3_errmsg(handle)));
+        return QStringLiteral("%1 %2").arg(what, sql::resultCodeText(code));
+    };
     if (!run(outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT karven")) {
-        sql::setError(
-            error,
-            QStringLiteral("Veritabanı işlemi başlatılamadı: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
+        sql::setError(error, failure(QStringLiteral("Veritabanı işlemi başlatılamadı.")));
         return false;
     }
     QString workError;
@@ -444,8 +587,7 @@ bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QStr
     if (ok) {
         if (run(outermost ? "COMMIT" : "RELEASE karven"))
             return true;
-        workError =
-            QStringLiteral("Veritabanı işlemi kaydedilemedi: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle)));
+        workError = failure(QStringLiteral("Veritabanı işlemi kaydedilemedi."));
     }
     // A trigger's RAISE(ROLLBACK) may already have ended the transaction.
     if (outermost) {
@@ -458,6 +600,42 @@ bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QStr
     sql::setError(error, workError.isEmpty() ? QStringLiteral("İşlem tamamlanamadı, hiçbir değişiklik yapılmadı.")
                                              : workError);
     return false;
+}
+
+QString Database::quickCheck(const QString& path, const std::atomic<bool>* cancel)
+{
+    sqlite3* handle = nullptr;
+    QStringList problems;
+    int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    if (code == SQLITE_OK && registerTurkishText(handle)) {
+        sqlite3_busy_timeout(handle, 5000);
+        if (cancel) {
+            sqlite3_progress_handler(
+                handle, 1000, [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+                const_cast<std::atomic<bool>*>(cancel));
+        }
+        sqlite3_stmt* statement = nullptr;
+        code = sqlite3_prepare_v2(handle, "PRAGMA quick_check(20)", -1, &statement, nullptr);
+        while (code == SQLITE_OK && (code = sqlite3_step(statement)) == SQLITE_ROW) {
+            const QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+            if (line != QLatin1String("ok"))
+                problems << line;
+            code = SQLITE_OK;
+        }
+        sqlite3_finalize(statement);
+    }
+    const int primary = code & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        problems << QString::fromUtf8(sqlite3_errmsg(handle));
+    else if (code != SQLITE_DONE && code != SQLITE_OK)
+        sql::logFailure(QStringLiteral("quick_check"), code, QString::fromUtf8(sqlite3_errmsg(handle)));
+    sqlite3_close(handle);
+    if (problems.isEmpty())
+        return QString();
+    sql::logFailure(QStringLiteral("quick_check"), SQLITE_CORRUPT, problems.join(QLatin1String("; ")));
+    return QStringLiteral("Veritabanı dosyasında hasar bulundu:\n%1\nProgramı kapatıp son yedeğinizi bu dosyanın "
+                          "yerine kopyalayarak geri yükleyiniz; hasarlı dosyayı silmeyip saklayınız.")
+        .arg(shownPath(path));
 }
 
 } // namespace karven

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 namespace karven {
@@ -10,7 +11,8 @@ namespace karven {
 struct OpenResult
 {
     QSqlDatabase db;
-    QString error; // Turkish, names the file or the missing table/column; empty when the database is open
+    QString error;      // Turkish, names the file or the missing table/column; empty when the database is open
+    bool inUse = false; // another program works on this database (its lock is held)
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -39,7 +41,9 @@ public:
     static bool create(const QString& path, QString* error);
 
     // Opens an existing shop database and checks its version, tables and columns. On failure nothing stays
-    // open and no file is created.
+    // open and no file is created. The program's connection also takes the lock beside the file
+    // ("veritabani.db.lock"), so that no second program, of this user or another, works on it meanwhile; it
+    // is let go when the connection closes.
     static OpenResult open(const QString& path, const QString& connectionName = programConnectionName());
 
     // Closes and forgets a connection made by open().
@@ -62,6 +66,11 @@ public:
     // a Turkish text of the failure.
     static bool transaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work,
                             QString* error = nullptr);
+
+    // SQLite's quick check of the file at path, on a read-only connection of its own (any thread may run it):
+    // the Turkish message pointing to the backup when a page is damaged, else an empty text. A check that
+    // cannot run, or is cancelled through *cancel, finds nothing.
+    static QString quickCheck(const QString& path, const std::atomic<bool>* cancel = nullptr);
 };
 
 } // namespace karven

@@ -1,7 +1,10 @@
 #include "data/Sql.h"
 
+#include <QDebug>
 #include <QSqlDriver>
 #include <QSqlError>
+
+#include <sqlite3.h>
 
 namespace karven::sql {
 
@@ -97,11 +100,65 @@ bool exec(QSqlQuery& query, const QString& sql, const QVariantList& values, QStr
 
 QString failureText(const QSqlQuery& query)
 {
-    const QSqlError e = query.lastError();
-    QString detail = e.databaseText();
-    if (detail.isEmpty())
-        detail = e.text();
-    return QStringLiteral("Veritabanı işlemi yapılamadı: %1").arg(detail);
+    return failureText(query.lastError());
+}
+
+QString failureText(const QSqlError& error)
+{
+    const int code = resultCode(error);
+    logFailure(error.driverText(), code, error.databaseText());
+    // A trigger's refusal carries the schema's own text, not one of SQLite's.
+    if (code == SQLITE_CONSTRAINT_TRIGGER && !error.databaseText().isEmpty())
+        return QStringLiteral("Veritabanı işlemi yapılamadı: %1").arg(error.databaseText());
+    return QStringLiteral("Veritabanı işlemi yapılamadı. %1").arg(resultCodeText(code < 0 ? SQLITE_ERROR : code));
+}
+
+int resultCode(const QSqlError& error)
+{
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known);
+    return known ? code : -1;
+}
+
+QString resultCodeText(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        return QStringLiteral("Veritabanı şu an başka bir program tarafından kullanılıyor (kilitli). Biraz sonra "
+                              "tekrar deneyiniz.");
+    case SQLITE_FULL:
+        return QStringLiteral("Disk dolu: veritabanına yazılamadı. Diskte yer açıp tekrar deneyiniz.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Veritabanı dosyası hasarlı. Son yedeğinizi geri yükleyiniz.");
+    case SQLITE_NOTADB:
+        return QStringLiteral("Dosya bir KARVEN veritabanı değil.");
+    case SQLITE_READONLY:
+        return QStringLiteral("Veritabanı dosyasına yazılamıyor (salt okunur).");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Veritabanı dosyası ya da yanındaki geçici dosyaları açılamadı.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Disk okuma-yazma hatası: veritabanına ulaşılamadı.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Veritabanına erişim izni yok.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Bellek yetersiz.");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("Kayıt veritabanının kurallarına uymuyor (yinelenen ya da eksik bir değer).");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("Kaydedilecek değer çok büyük.");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("İşlem yarıda kesildi.");
+    default:
+        return QStringLiteral("Beklenmeyen bir veritabanı hatası oluştu.");
+    }
+}
+
+void logFailure(const QString& what, int code, const QString& detail)
+{
+    qWarning().noquote() << "veritabanı hatası:" << what << "kod" << code << detail;
 }
 
 bool checkLength(const QString& value, int maxLength, const QString& label, QString* error)

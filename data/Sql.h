@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -40,12 +41,19 @@ struct SqlCondition
 // The SQLite handle under a connection; null when it has none.
 sqlite3* handle(const QSqlDatabase& db);
 
-// Prepares sql, binds values in order and runs it. On failure the error text is Turkish and names the
-// database's own message.
+// Prepares sql, binds values in order and runs it. On failure the error text is Turkish (failureText).
 bool exec(QSqlQuery& query, const QString& sql, const QVariantList& values, QString* error);
 
-// The Turkish text of a failed database operation.
+// The Turkish text of a failed database operation, by SQLite's result code: locked, disk full, damaged file
+// and so on each say what happened. SQLite's own English text goes only to the log.
 QString failureText(const QSqlQuery& query);
+QString failureText(const QSqlError& error);
+// The SQLite result code Qt's driver keeps with an error, -1 when there is none.
+int resultCode(const QSqlError& error);
+// What an SQLite result code (primary or extended) means for the shop, in Turkish; one sentence or two.
+QString resultCodeText(int code);
+// Logs a failure's English detail (SQLite's message and code) for whoever looks into it later.
+void logFailure(const QString& what, int code, const QString& detail);
 
 // Text lengths are the program's to check: false with "<label> en fazla <n> karakter olabilir." when longer.
 bool checkLength(const QString& value, int maxLength, const QString& label, QString* error);

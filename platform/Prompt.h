@@ -14,15 +14,21 @@ class Prompt
 public:
     virtual ~Prompt() = default;
 
-    virtual void information(const QString& text, const QString& title = QStringLiteral("KARVEN"),
-                             QWidget* parent = nullptr) = 0;
-    virtual void warning(const QString& text, const QString& title = QStringLiteral("KARVEN"),
-                         QWidget* parent = nullptr) = 0;
-    virtual void error(const QString& text, const QString& title = QStringLiteral("KARVEN"),
-                       QWidget* parent = nullptr) = 0;
+    // The title of a box that names no other: the program's own.
+    static QString defaultTitle() { return QStringLiteral("KARVEN"); }
+
+    virtual void information(const QString& text, const QString& title, QWidget* parent = nullptr) = 0;
+    virtual void warning(const QString& text, const QString& title, QWidget* parent = nullptr) = 0;
+    virtual void error(const QString& text, const QString& title, QWidget* parent = nullptr) = 0;
+    // The same, titled "KARVEN".
+    void information(const QString& text, QWidget* parent = nullptr) { information(text, defaultTitle(), parent); }
+    void warning(const QString& text, QWidget* parent = nullptr) { warning(text, defaultTitle(), parent); }
+    void error(const QString& text, QWidget* parent = nullptr) { error(text, defaultTitle(), parent); }
 
     // "Evet"/"Hayır" with the question icon; true for "Evet".
     virtual bool question(const QString& title, const QString& text, QWidget* parent = nullptr) = 0;
+    // The same, titled "KARVEN".
+    bool question(const QString& text, QWidget* parent = nullptr) { return question(defaultTitle(), text, parent); }
     // "Tamam"/"İptal"; true for "Tamam".
     virtual bool okCancel(const QString& title, const QString& text, QWidget* parent = nullptr) = 0;
 

@@ -2,14 +2,13 @@
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
 namespace karven {
 
-// One running copy of the program per user: a lock file in the user's runtime folder. A copy that was
-// killed leaves a lock whose process is gone; the next start takes it over.
+// One running copy of the program: an advisory lock (flock) on a file, held for as long as this object holds
+// it. The program takes one in the user's runtime folder and one beside the shop database, so that neither a
+// second start by the same user nor one by another user (or with another runtime folder) reaches the same
+// cart. The kernel lets go of the lock when its process ends, however it ends: a lock file left by a killed
+// copy, or one that is empty or holds anything else, never blocks the next start.
 class SingleInstance
 {
 public:
@@ -25,16 +24,24 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this copy now holds the lock (or already did); false while another live copy holds it
-    // or the file cannot be written.
-    bool tryLock();
+    enum class Result {
+        Locked,      // this object holds the lock (or already did)
+        Busy,        // another live copy holds it
+        Unavailable, // the file cannot be created or opened (a folder the user cannot write)
+    };
+    Result lock();
+    // True when this object now holds the lock.
+    bool tryLock() { return lock() == Result::Locked; }
     void unlock();
-    bool isLocked() const;
+    bool isLocked() const { return m_fd >= 0; }
     QString lockFilePath() const { return m_path; }
+    // Whether lock() created the file (it did not exist before).
+    bool createdFile() const { return m_created; }
 
 private:
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1;
+    bool m_created = false;
 };
 
 } // namespace karven

@@ -24,6 +24,7 @@ QuickSaleGrid::QuickSaleGrid(QWidget* parent)
     : QWidget(parent), m_defaultColour(quickSaleDesignButtonColour()), m_selectorColour(quickSaleDesignSelectorColour())
 {
     setObjectName(QStringLiteral("QuickSaleGrid"));
+    connect(&m_pictures, &QuickSalePictureCache::pictureRead, this, &QuickSaleGrid::pictureRead);
 
     for (int p = 1; p <= kQuickSalePageCount; ++p) {
         auto* pageWidget = new QWidget(this);
@@ -194,7 +195,17 @@ void QuickSaleGrid::showButtonLook(QuickSaleButton* button, const QuickSaleButto
 {
     button->setCaption(look.caption);
     button->setColour(look.colour);
+    // The picture read last shows at once; a newer one follows from the cache (pictureRead).
+    m_picturePaths[buttonIndex(button->number())] = look.picturePath;
     button->setPicture(m_pictures.picture(look.picturePath), look.picturePath);
+}
+
+void QuickSaleGrid::pictureRead(const QString& path, const QImage& picture)
+{
+    for (QuickSaleButton* button : m_buttons) {
+        if (m_picturePaths[buttonIndex(button->number())] == path)
+            button->setPicture(picture, path);
+    }
 }
 
 void QuickSaleGrid::loadAll(const std::vector<QuickSaleButtonProduct>& products)
@@ -237,8 +248,10 @@ void QuickSaleGrid::blankCaption(int number)
 
 void QuickSaleGrid::clearPicture(int number)
 {
-    if (QuickSaleButton* target = button(number))
+    if (QuickSaleButton* target = button(number)) {
+        m_picturePaths[buttonIndex(number)].clear();
         target->clearPicture();
+    }
 }
 
 void QuickSaleGrid::relabelAll(const std::vector<QuickSaleButtonProduct>& products, QuickSalePriceMode mode)

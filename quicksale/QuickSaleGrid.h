@@ -77,6 +77,8 @@ public:
     bool relabel(const QSqlDatabase& db, QuickSalePriceMode mode, QString* error = nullptr);
 
     const QuickSalePictureCache& pictureCache() const { return m_pictures; }
+    // Pictures asked for and not yet read (they are read in the background).
+    bool picturesLoading() const { return m_pictures.busy(); }
 
 signals:
     void buttonClicked(int number);
@@ -87,6 +89,7 @@ signals:
 
 private:
     void showButtonLook(QuickSaleButton* button, const QuickSaleButtonLook& look);
+    void pictureRead(const QString& path, const QImage& picture);
     void selectorClicked(const SelectorSlot& slot);
     void showSelectorSet(SelectorSet set);
     QString pictureFolder() const;
@@ -96,6 +99,8 @@ private:
     std::array<QWidget*, 16> m_selectorPanels{}; // in the order of pageSelectorSlots()
     std::array<QuickSaleSelectorButton*, 16> m_selectorButtons{};
     QHash<QString, QuickSaleButton*> m_buttonsByName;
+    // The picture each button is to show, by button: its own may still be on its way.
+    std::array<QString, kLastQuickSaleButton - kFirstQuickSaleButton + 1> m_picturePaths;
 
     int m_currentPage = 1;
     SelectorSet m_visibleSet = SelectorSet::First;

@@ -2,6 +2,7 @@
 
 #include "report/ReportExpression.h"
 
+#include "platform/PictureFile.h"
 #include "platform/TextFit.h"
 
 #include <QDir>
@@ -552,7 +553,8 @@ private:
         case ReportObject::Type::Picture:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);
             if (!placed.text.isEmpty())
-                placed.picture.load(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(placed.text)));
+                placed.picture =
+                    readPictureFile(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(placed.text)), {});
             break;
         case ReportObject::Type::Barcode:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);

@@ -437,8 +437,7 @@ bool loadReportTemplate(const QString& fileName, ReportTemplate* report, QString
         }
     }
     if (error) {
-        *error = QStringLiteral("\"%1\" şablon dosyası yüklenemedi: %2. Yerleşik şablon kullanılacak.")
-                     .arg(QFileInfo(fileName).fileName(), problem);
+        *error = QStringLiteral("\"%1\" şablon dosyası yüklenemedi: %2.").arg(QFileInfo(fileName).fileName(), problem);
     }
     return false;
 }
@@ -466,6 +465,8 @@ bool ReportTemplateInForce::loadFile(const QString& fileName, QString* error)
     ReportTemplate loaded;
     if (!loadReportTemplate(fileName, &loaded, error)) {
         reset();
+        if (error)
+            *error += QStringLiteral(" Yerleşik şablon kullanılacak.");
         return false;
     }
     m_current = loaded;

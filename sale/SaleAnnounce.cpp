@@ -10,7 +10,7 @@ void announce(const SaleResult& result, QWidget* parent)
     if (result.beep)
         Beeper::instance().beep(CashierSale::NotFoundBeepHz, CashierSale::NotFoundBeepMs);
     if (!result.message.isEmpty())
-        prompt().information(result.message, QStringLiteral("KARVEN"), parent);
+        prompt().information(result.message, parent);
 }
 
 } // namespace karven

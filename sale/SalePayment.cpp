@@ -30,7 +30,7 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
     const SaleResult result = sale.post(type, &posted);
     if (!result.ok) {
         outcome.message = result.message;
-        prompt().warning(result.message, QStringLiteral("KARVEN"), opener);
+        prompt().warning(result.message, opener);
         return outcome;
     }
     outcome.result = SalePayment::Result::Posted;
@@ -41,7 +41,7 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
     QString warning;
     const ReportTemplate report = receiptTemplate(settings.templateName, &warning);
     if (!warning.isEmpty())
-        prompt().warning(warning, QStringLiteral("KARVEN"), opener);
+        prompt().warning(warning, opener);
     ReportData data;
     QString error;
     bool done = receiptData(sale.database(), posted, sale.session(), &data, &error);
@@ -54,7 +54,7 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
     }
     if (!done) {
         outcome.receiptError = QStringLiteral("Satış kaydedildi, ancak fiş yazdırılamadı. %1").arg(error);
-        prompt().warning(outcome.receiptError, QStringLiteral("KARVEN"), opener);
+        prompt().warning(outcome.receiptError, opener);
     }
     return outcome;
 }
@@ -107,7 +107,7 @@ bool SalePayment::pay(CashierSale& sale, PaymentType type, QWidget* opener,
     if (!allowed.ok) {
         Outcome outcome;
         outcome.message = allowed.message;
-        prompt().information(outcome.message, QStringLiteral("KARVEN"), opener);
+        prompt().information(outcome.message, opener);
         finish(outcome);
         return true;
     }

@@ -53,11 +53,10 @@ TFormBeklemeyeAlma* TFormBeklemeyeAlma::open(CashierSale& sale, QWidget* saleScr
     QString error;
     switch (ParkedCarts(sale.database()).opening(&error)) {
     case ParkedCarts::Opening::NothingToPark:
-        prompt().information(error.isEmpty() ? ParkedCarts::nothingToParkText() : error, QStringLiteral("KARVEN"),
-                             saleScreen);
+        prompt().information(error.isEmpty() ? ParkedCarts::nothingToParkText() : error, saleScreen);
         return nullptr;
     case ParkedCarts::Opening::NoFreeSlot:
-        prompt().information(ParkedCarts::noFreeSlotText(), QStringLiteral("KARVEN"), saleScreen);
+        prompt().information(ParkedCarts::noFreeSlotText(), saleScreen);
         break;
     case ParkedCarts::Opening::Open:
         break;
@@ -118,7 +117,7 @@ void TFormBeklemeyeAlma::showSlots()
         m_amount[s.slot - 1]->setText(s.amount);
     }
     if (!error.isEmpty())
-        prompt().error(error, QStringLiteral("KARVEN"), this);
+        prompt().error(error, this);
 }
 
 void TFormBeklemeyeAlma::slotPressed(int slot)
@@ -127,7 +126,7 @@ void TFormBeklemeyeAlma::slotPressed(int slot)
     QString error;
     const ParkedCarts::Press press = carts.press(slot, &error);
     if (!error.isEmpty()) {
-        prompt().error(error, QStringLiteral("KARVEN"), this);
+        prompt().error(error, this);
         return;
     }
     switch (press) {
@@ -135,7 +134,7 @@ void TFormBeklemeyeAlma::slotPressed(int slot)
         return;
     case ParkedCarts::Press::Park:
         if (!carts.park(slot, &error)) {
-            prompt().error(error, QStringLiteral("KARVEN"), this);
+            prompt().error(error, this);
             showSlots();
             return;
         }
@@ -145,12 +144,12 @@ void TFormBeklemeyeAlma::slotPressed(int slot)
         close();
         return;
     case ParkedCarts::Press::AskThenRecall:
-        if (!prompt().question(QStringLiteral("KARVEN"), ParkedCarts::recallQuestion(), this))
+        if (!prompt().question(ParkedCarts::recallQuestion(), this))
             return;
         [[fallthrough]];
     case ParkedCarts::Press::Recall:
         if (!carts.recall(slot, &error)) {
-            prompt().error(error, QStringLiteral("KARVEN"), this);
+            prompt().error(error, this);
             showSlots();
             return;
         }

@@ -112,7 +112,7 @@ void TFormFiyatlaSat::createGroupButtons()
     QString error;
     m_groups = FreePriceSale(m_sale.database()).buttonGroups(&error);
     if (!error.isEmpty())
-        prompt().error(error, QStringLiteral("KARVEN"), this);
+        prompt().error(error, this);
     for (int k = 1; k <= m_groups.size(); ++k) {
         auto* button = new ClickLabel(this, QStringLiteral("FiyatlaSatGrup%1").arg(k), m_groups[k - 1].KategoriAdi);
         button->setGeometry(QRect(*freePriceButtonPosition(k), FreePriceButtonSize));
@@ -164,7 +164,7 @@ void TFormFiyatlaSat::ButtonClick(int k)
     CartLine line;
     QString error;
     if (!FreePriceSale(m_sale.database()).sell(m_groups[k - 1].KategoriNo, Edit1->text(), &line, &error)) {
-        prompt().information(error, QStringLiteral("KARVEN"), this);
+        prompt().information(error, this);
         Edit1->setFocus();
         return;
     }

@@ -92,7 +92,7 @@ void TFormKlavye::sEdit1Change()
     QString error;
     m_boxText = typed.isEmpty() ? QString() : m_search.boxText(m_mode, typed, &error);
     if (!error.isEmpty())
-        prompt().error(error, QStringLiteral("KARVEN"), this);
+        prompt().error(error, this);
     emit boxTextChanged(m_mode, m_boxText);
 }
 

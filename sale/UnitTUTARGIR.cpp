@@ -96,7 +96,7 @@ void TFormTUTARGIR::Label3Click()
     QString error;
     const std::optional<Currency> value = keypadValue(sEdit1->text(), m_kind, &error);
     if (!value) {
-        prompt().information(error, QStringLiteral("KARVEN"), this);
+        prompt().information(error, this);
         return;
     }
     const SaleResult result = m_sale.setLineValue(m_urunSatisNo, m_kind, *value);

@@ -6,7 +6,6 @@
 #include "data/ProductStore.h"
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
-#include "platform/SettingsStore.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 #include "quicksale/QuickSaleGrid.h"
@@ -35,8 +34,6 @@
 namespace karven {
 
 namespace {
-
-const QString kTitle = QStringLiteral("KARVEN");
 
 // Design font sizes in pixels, scaled with the window.
 constexpr int kBaseFontPixels = 16;
@@ -103,7 +100,7 @@ void TFormUrunSatis::reportOnce(const QString& error)
     if (error.isEmpty() || error == m_lastReported)
         return;
     m_lastReported = error;
-    prompt().error(error, kTitle, this);
+    prompt().error(error, this);
 }
 
 void TFormUrunSatis::FormCreate()
@@ -311,7 +308,7 @@ void TFormUrunSatis::buildControls()
     connect(&m_scale, &ScaleReader::gramajChanged, gramaj, &QLabel::setText);
     connect(&m_scale, &ScaleReader::failed, this, [this](const QString& error) {
         gramaj->setVisible(m_scale.isPolling());
-        prompt().error(error, kTitle, this);
+        prompt().error(error, this);
     });
 
     setTabOrder(seriNumarasi, urunAdi);
@@ -380,7 +377,7 @@ void TFormUrunSatis::refreshNameLists()
 
 void TFormUrunSatis::setUpScale()
 {
-    reportOnce(m_scale.setUp(ScaleConfig::read(SettingsStore())));
+    reportOnce(m_scale.setUp(ScaleConfig::read()));
     gramaj->setVisible(m_scale.isPolling());
 }
 

@@ -24,7 +24,6 @@ namespace karven {
 
 namespace {
 
-const QString kTitle = QStringLiteral("KARVEN");
 const QString kStartingDiscount = QStringLiteral("0,00");
 
 bool isEnter(int key)
@@ -118,8 +117,7 @@ void TFormUrunSatis::showAddResult(const AddResult& result)
         if (m_openers.showPrice && result.product)
             m_openers.showPrice(result.product->UrunAdi, result.price);
         else if (result.product)
-            prompt().information(result.product->UrunAdi + QStringLiteral("\r\n") + moneyText(result.price), kTitle,
-                                 this);
+            prompt().information(result.product->UrunAdi + QStringLiteral("\r\n") + moneyText(result.price), this);
         return; // the barcode stays in its box
     case AddResult::Outcome::EmptyButton:
         return; // handled by the quick-sale button's own offer
@@ -325,7 +323,7 @@ void TFormUrunSatis::setPriceMode(bool secondPrice)
         return;
     QString error;
     if (!m_grid->relabel(m_db, m_sale->priceMode() ? QuickSalePriceMode::Second : QuickSalePriceMode::First, &error))
-        prompt().error(error, kTitle, this);
+        prompt().error(error, this);
 }
 
 void TFormUrunSatis::VeresiyeSatisClick()

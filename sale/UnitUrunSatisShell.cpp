@@ -19,18 +19,12 @@
 
 namespace karven {
 
-namespace {
-
-const QString kTitle = QStringLiteral("KARVEN");
-
-} // namespace
-
 void TFormUrunSatis::open(const std::function<void()>& opener)
 {
     if (opener)
         opener();
     else
-        prompt().information(QStringLiteral("Bu pencere henüz kullanılamıyor."), kTitle, this);
+        prompt().information(QStringLiteral("Bu pencere henüz kullanılamıyor."), this);
 }
 
 void TFormUrunSatis::buildMenus()
@@ -91,10 +85,10 @@ void TFormUrunSatis::Button3Click()
 {
     const int cashier = m_session.cashierNumber();
     if (cashier != 0) {
-        if (prompt().question(kTitle, QStringLiteral("Programı Kapatmak İstediğinizden Emin misiniz ?"), this)) {
+        if (prompt().question(QStringLiteral("Programı Kapatmak İstediğinizden Emin misiniz ?"), this)) {
             QString error;
             if (!ShopStore(m_db).setCashierSignedIn(cashier, false, &error))
-                prompt().error(error, kTitle, this);
+                prompt().error(error, this);
             // The sale in progress is given up: the next start finds an empty cart.
             m_scale.close();
             ButtonSilClick(this);
@@ -103,7 +97,7 @@ void TFormUrunSatis::Button3Click()
             else
                 QCoreApplication::quit();
         }
-    } else if (prompt().question(kTitle, QStringLiteral("POS Ekranını Kapatmak İstediğinizden Emin misiniz ?"), this)) {
+    } else if (prompt().question(QStringLiteral("POS Ekranını Kapatmak İstediğinizden Emin misiniz ?"), this)) {
         close(); // FormClose empties the cart and stops the scale
     }
     // Whatever the answer: the main window's low-stock list and banner are rebuilt. After "Hayır" the sale
@@ -203,7 +197,7 @@ void TFormUrunSatis::comboMusteriAdiChange()
         comboMusteriAdi->setFocus();
         return;
     case CustomerLookup::Outcome::Unresolved:
-        prompt().information(lookup.message, kTitle, this);
+        prompt().information(lookup.message, this);
         return;
     }
 }

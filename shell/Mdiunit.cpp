@@ -6,9 +6,10 @@
 #include "data/SettingsRowStore.h"
 #include "data/ShopStore.h"
 #include "platform/ColourText.h"
+#include "platform/PictureFile.h"
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HomeTileButton.h"
 #include "platform/ui/PressAndHold.h"
@@ -28,7 +29,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -216,20 +216,19 @@ void TMdiForm::FormCreate()
     placeChildren();
 
     // Steps 7 and 8: the background picture.
-    SettingsStore settings;
-    const QString picture = settings.value(QStringLiteral("ResimYolu"));
+    const QString picture = settings::ResimYolu.value();
     if (!picture.isEmpty())
         loadBackgroundPicture(picture);
 
     // Step 9: the stored database path; a path that fails leaves the working folder's database in use.
     const QString warning = connectStoredDatabase();
     if (!warning.isEmpty())
-        prompt().warning(warning, Title, this);
-    const QString storedPath = settings.value(kDatabasePathSetting);
+        prompt().warning(warning, this);
+    const QString storedPath = settings::VeritabaniYOLU.value();
     m_baglanti->Edit1->setText(storedPath.isEmpty() ? Database::filePath() : storedPath);
 
     // Step 10: the customer display, only with a second monitor and the exact text "Aktif".
-    if (ScreenMetrics::monitors().size() > 1 && settings.value(QStringLiteral("2Ekran")) == QLatin1String("Aktif")) {
+    if (ScreenMetrics::monitors().size() > 1 && settings::IkinciEkran.value() == QLatin1String("Aktif")) {
         openCustomerDisplay();
         m_ikinciEkran = true;
     }
@@ -242,13 +241,18 @@ void TMdiForm::loadBackgroundPicture(const QString& path)
 {
     QString file = path;
     file.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QImageReader reader(file, QFileInfo(file).suffix().toLower().toLatin1());
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        prompt().information(QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !"), Title, this);
-        return;
-    }
-    Image1->setPixmap(QPixmap::fromImage(image));
+    // Read in the background: a path to a stalled share (or a FIFO) must not hold up the start.
+    m_backgroundLoader = new PictureLoader(this);
+    connectGuarded(m_backgroundLoader, &PictureLoader::loaded, this, [this](const QString&, const QImage& image) {
+        m_backgroundLoader->deleteLater();
+        m_backgroundLoader = nullptr;
+        if (image.isNull()) {
+            prompt().information(QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !"), this);
+            return;
+        }
+        Image1->setPixmap(QPixmap::fromImage(image));
+    });
+    m_backgroundLoader->load(file, pictureFormatOfExtension(file));
 }
 
 void TMdiForm::applyTileColours()
@@ -256,9 +260,8 @@ void TMdiForm::applyTileColours()
     QString error;
     const std::optional<HomeTileColours> stored = SettingsRowStore(Database::connection()).homeTileColours(&error);
     if (!stored) {
-        prompt().error(error.isEmpty() ? QStringLiteral("ANASAYFABUTONLAR tablosunda 1 numaralı satır bulunamadı.")
-                                       : error,
-                       Title, this);
+        prompt().error(
+            error.isEmpty() ? QStringLiteral("ANASAYFABUTONLAR tablosunda 1 numaralı satır bulunamadı.") : error, this);
         return;
     }
     QStringList errors;
@@ -269,7 +272,7 @@ void TMdiForm::applyTileColours()
         sPanel.at(k)->setPalette(palette);
     }
     if (!errors.isEmpty())
-        prompt().error(errors.join(QLatin1Char('\n')), Title, this);
+        prompt().error(errors.join(QLatin1Char('\n')), this);
 }
 
 void TMdiForm::openCustomerDisplay()
@@ -456,11 +459,11 @@ void TMdiForm::MenuBugununSatislariClick()
     QString error;
     const bool anySales = SaleStore(Database::connection()).hasSalesOn(QDate::currentDate(), &error);
     if (!error.isEmpty()) {
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
         return;
     }
     if (!anySales) {
-        prompt().information(QStringLiteral("Bugün Satışınız bulunmamaktadır."), Title, this);
+        prompt().information(QStringLiteral("Bugün Satışınız bulunmamaktadır."), this);
         return;
     }
     // The day summary is handed today's date: it shows that day's sales.
@@ -541,7 +544,7 @@ bool TMdiForm::refreshLowStockBanner()
 {
     QString error;
     if (!m_lowStock.rebuild(Database::connection(), &error))
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
     setBannerVisible(!m_lowStock.isEmpty());
     return !m_lowStock.isEmpty();
 }
@@ -574,13 +577,13 @@ void TMdiForm::Panel1Click()
 {
     QString error;
     if (m_lowStock.isEmpty() && !m_lowStock.rebuild(Database::connection(), &error)) {
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
         return;
     }
     const std::optional<ShopInfo> shop = ShopStore(Database::connection()).shop();
     const ReportData data = m_lowStock.reportData(shop ? shop->UreticiAdi : QString());
     if (!ReportPreview::preview(lowStockReport(), data, QString(), this, &error))
-        prompt().error(error, Title, this);
+        prompt().error(error, this);
     m_lowStock.clear();
 }
 

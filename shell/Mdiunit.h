@@ -22,6 +22,7 @@ class QTimer;
 namespace karven {
 
 class HomeTileButton;
+class PictureLoader;
 class TBaglantiEditoru;
 class TFormUrunSatis;
 
@@ -61,6 +62,8 @@ public:
     void closeActiveChildWindow();
 
     const MainWindowLayout& layout() const { return m_layout; }
+    // The background picture is still being read.
+    bool backgroundLoading() const { return m_backgroundLoader != nullptr; }
     // ikinciEkran: the second screen is on (a second monitor and the "2Ekran" setting "Aktif").
     bool ikinciEkran() const { return m_ikinciEkran; }
     // The customer display was asked for at start (ikinciEkran, or "Evet" to the sign-in's question).
@@ -144,6 +147,7 @@ private:
     QMenu* PopupMenu1 = nullptr;
     QAction* R3 = nullptr;
     TBaglantiEditoru* m_baglanti = nullptr;
+    PictureLoader* m_backgroundLoader = nullptr;
 };
 
 } // namespace karven

@@ -7,6 +7,7 @@
 #include "platform/ui/ProgramIcon.h"
 #include "sale/UnitUrunSatis.h"
 #include "shell/Mdiunit.h"
+#include "shell/logic/DatabaseCheck.h"
 #include "shell/logic/ProgramStart.h"
 
 #include <QApplication>
@@ -28,9 +29,9 @@ void showStartMessage(const QString& text, bool warning)
         return;
     }
     if (warning)
-        prompt().warning(text, Title);
+        prompt().warning(text);
     else
-        prompt().error(text, Title);
+        prompt().error(text);
 }
 
 } // namespace
@@ -49,9 +50,14 @@ int runProgram(int argc, char** argv)
     QApplication::setApplicationDisplayName(Title);
     QApplication::setWindowIcon(programIcon());
 
+    if (const QString settingsError = checkProgramSettings(); !settingsError.isEmpty()) {
+        showStartMessage(settingsError, false);
+        return 1;
+    }
+
     const QString error = openProgramDatabase(QDir::currentPath());
     if (!error.isEmpty()) {
-        showStartMessage(error, false);
+        showStartMessage(error, error == SingleInstance::busyMessage());
         return 1;
     }
 
@@ -67,6 +73,11 @@ int runProgram(int argc, char** argv)
         // The sale screen lives for the whole run, above the main window.
         auto saleScreen = createSaleScreen(session);
         mainWindow.attachSaleScreen(*saleScreen);
+
+        DatabaseCheck databaseCheck;
+        QObject::connect(&databaseCheck, &DatabaseCheck::damaged, &mainWindow,
+                         [&mainWindow](const QString& message) { prompt().warning(message, &mainWindow); });
+        databaseCheck.start(Database::filePath());
 
         code = app.exec();
     }

@@ -37,15 +37,18 @@ void TBaglantiEditoru::Button1Click()
 {
     const QString text = Edit1->text();
     QString error;
-    if (!connectDatabase(text, &error)) {
+    bool switched = false;
+    const bool done = connectDatabase(text, &error, &switched);
+    if (switched)
+        emit connected();
+    if (!done) {
         if (text.isEmpty())
-            prompt().information(error, QStringLiteral("KARVEN"), window());
+            prompt().information(error, window());
         else
-            prompt().error(error, QStringLiteral("KARVEN"), window());
+            prompt().error(error, window());
         return;
     }
-    emit connected();
-    prompt().information(successMessage(), QStringLiteral("KARVEN"), window());
+    prompt().information(successMessage(), window());
 }
 
 } // namespace karven

@@ -132,7 +132,7 @@ AccountForm TformSifreDegisimi::form() const
 void TformSifreDegisimi::showResult(const AccountFormResult& result)
 {
     if (!result.message.isEmpty())
-        prompt().information(result.message, QStringLiteral("KARVEN"), this);
+        prompt().information(result.message, this);
     switch (result.focus) {
     case AccountField::UserName:
         tkAdi->setFocus();

@@ -96,7 +96,7 @@ void TformSifreGirisi::BitBtn1Click()
     case SignInResult::Status::NothingChosen:
         return;
     case SignInResult::Status::Refused:
-        prompt().information(result.message, QStringLiteral("KARVEN"), this);
+        prompt().information(result.message, this);
         if (result.focusUserName)
             tkAdi->setFocus();
         return;
@@ -181,7 +181,7 @@ TformSifreGirisi* StartupSignIn::begin(AccountStore& accounts, CashierFlags& fla
         outcome.kind = StartupOutcome::Kind::SignedIn;
         outcome.session = session;
         if (ScreenMetrics::monitors().size() > 1)
-            outcome.openCustomerDisplay = prompt().question(QStringLiteral("KARVEN"), customerDisplayQuestion());
+            outcome.openCustomerDisplay = prompt().question(customerDisplayQuestion());
         done(outcome);
     });
     QObject::connect(form, &TformSifreGirisi::cancelled, form, [done] {

@@ -80,7 +80,7 @@ void TFormSifremiUnuttum::BitBtn1Click()
     if (!m_answerAccepted) {
         const RecoveryResult result = recovery.check(slot, question, Gcevabi->text());
         if (result.status == RecoveryResult::Status::Refused)
-            prompt().information(result.message, QStringLiteral("KARVEN"), this);
+            prompt().information(result.message, this);
         else if (result.status == RecoveryResult::Status::Matched)
             showNewPasswordBoxes();
         // A wrong question or answer is not reported.
@@ -90,7 +90,7 @@ void TFormSifremiUnuttum::BitBtn1Click()
     const RecoveryResult result =
         recovery.setNewPassword(slot, question, Gcevabi->text(), ysifre->text(), ysifred->text());
     if (!result.message.isEmpty())
-        prompt().information(result.message, QStringLiteral("KARVEN"), this);
+        prompt().information(result.message, this);
     if (result.status == RecoveryResult::Status::PasswordSet)
         close();
 }

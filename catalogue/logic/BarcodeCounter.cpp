@@ -2,28 +2,18 @@
 
 #include "data/CatalogueStore.h"
 #include "data/ProductStore.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
 namespace karven {
-
-namespace {
-
-SettingsStore counterSettings(BarcodeCounter counter)
-{
-    return SettingsStore(counter == BarcodeCounter::Normal ? SettingsStore::Application::Lantika
-                                                           : SettingsStore::Application::Karven);
-}
-
-} // namespace
 
 QString barcodeCounterSeed(BarcodeCounter counter)
 {
     return counter == BarcodeCounter::Normal ? QStringLiteral("72000001") : QStringLiteral("2700001");
 }
 
-QString barcodeCounterSettingName(BarcodeCounter counter)
+const Setting& barcodeCounterSetting(BarcodeCounter counter)
 {
-    return counter == BarcodeCounter::Normal ? QStringLiteral("SonOlusanBarkod") : QStringLiteral("SonOlusanBarkod2");
+    return counter == BarcodeCounter::Normal ? settings::SonOlusanBarkod : settings::SonOlusanBarkod2;
 }
 
 std::optional<QString> nextBarcodeNumber(const QString& stored)
@@ -48,9 +38,8 @@ GeneratedBarcode generateBarcode(BarcodeCounter counter, const QSqlDatabase& db)
         return result;
     }
 
-    SettingsStore settings = counterSettings(counter);
-    const QString name = barcodeCounterSettingName(counter);
-    const QString stored = settings.value(name);
+    const Setting& setting = barcodeCounterSetting(counter);
+    const QString stored = setting.value();
     QString candidate = barcodeCounterSeed(counter);
     if (anyProduct && !stored.isEmpty()) {
         const std::optional<QString> next = nextBarcodeNumber(stored);
@@ -77,7 +66,11 @@ GeneratedBarcode generateBarcode(BarcodeCounter counter, const QSqlDatabase& db)
         return result;
     }
 
-    settings.setValue(name, candidate);
+    // A number given out without its counter stored would be given out again.
+    if (!setting.set(candidate, &error)) {
+        result.error = error;
+        return result;
+    }
     result.barcode = candidate;
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Settings.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -14,7 +16,7 @@ enum class BarcodeCounter {
 };
 
 QString barcodeCounterSeed(BarcodeCounter counter);
-QString barcodeCounterSettingName(BarcodeCounter counter);
+const Setting& barcodeCounterSetting(BarcodeCounter counter);
 
 // The stored number plus one, as digits without leading zeros ("72000099" → "72000100", "999" → "1000").
 // nullopt when the text is not a whole number of at most eighteen digits.
@@ -23,7 +25,7 @@ std::optional<QString> nextBarcodeNumber(const QString& stored);
 struct GeneratedBarcode
 {
     QString barcode; // empty when error is set
-    QString error;   // Turkish; the counter was not changed
+    QString error;   // Turkish; the counter was not changed (or could not be stored)
 };
 
 // Gives out the counter's next number and stores it at once, whether or not a product is saved with it:

@@ -5,16 +5,13 @@
 #include "data/ProductStore.h"
 #include "platform/AmountBounds.h"
 #include "platform/Formats.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
 #include <QHash>
 
 namespace karven {
 
 namespace {
-
-const QString ScopeValue = QStringLiteral("SystemStartOptions2");
-const QString RateValue = QStringLiteral("SystemStartOptions3");
 
 // The largest price the shop works with.
 constexpr qint64 MaxPriceRaw = bounds::MaxAmount.raw();
@@ -61,18 +58,20 @@ std::optional<Currency> raisedPrice(Currency price, Currency rate)
 
 PriceChangeRecord PriceChangeRecord::read()
 {
-    const SettingsStore settings(SettingsStore::Application::System);
-    return {settings.value(ScopeValue), settings.value(RateValue)};
+    return {settings::SystemStartOptions2.value(), settings::SystemStartOptions3.value()};
 }
 
 bool PriceChangeRecord::write(QString* error) const
 {
-    SettingsStore settings(SettingsStore::Application::System);
-    settings.setValue(ScopeValue, scope);
-    settings.setValue(RateValue, rate);
-    if (settings.value(ScopeValue) == scope && settings.value(RateValue) == rate)
+    // One write: the record never holds the group of one change and the rate of another.
+    QString failure;
+    if (SettingsWrite()
+            .set(settings::SystemStartOptions2, scope)
+            .set(settings::SystemStartOptions3, rate)
+            .commit(&failure))
         return true;
-    *error = QStringLiteral("Son fiyat değişikliğinin kaydı ayarlara yazılamadı:\n%1").arg(settings.filePath());
+    if (error)
+        *error = QStringLiteral("Son fiyat değişikliğinin kaydı ayarlara yazılamadı.\n%1").arg(failure);
     return false;
 }
 

@@ -4,7 +4,7 @@
 #include "data/ProductStore.h"
 #include "data/Sql.h"
 #include "platform/AmountBounds.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
 #include "spreadsheet/SpreadsheetOpener.h"
@@ -393,7 +393,7 @@ QString ExcelImport::completionMessage(LabelChoice choice, const ImportOutcome& 
 
 QString ExcelImport::setUpLabels(const QString& templateBox, const QString& printerBox)
 {
-    if (SettingsStore(SettingsStore::Application::Lantika).value(QStringLiteral("BarkodTasarim")).isEmpty())
+    if (settings::BarkodTasarim.value().isEmpty())
         return QString();
     QString error;
     if (!templateBox.isEmpty() && templateBox != EmptyBox) {

@@ -1,6 +1,6 @@
 #include "catalogue/logic/LabelPrinting.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
 
@@ -74,7 +74,7 @@ ReportData labelSampleData()
 
 QString labelPrinterName()
 {
-    return SettingsStore(SettingsStore::Application::Karven).value(QStringLiteral("BarkodYazicisi"));
+    return settings::BarkodYazicisi.value();
 }
 
 } // namespace karven

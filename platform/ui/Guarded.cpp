@@ -27,7 +27,7 @@ void guarded(const std::function<void()>& body)
     qWarning().noquote() << "handler failed:" << detail;
     // The box must not let a second failure escape either.
     try {
-        prompt().error(unexpectedErrorText(detail), QStringLiteral("KARVEN"));
+        prompt().error(unexpectedErrorText(detail));
     } catch (...) {
         qCritical() << "could not show the error box";
     }

@@ -1,47 +1,38 @@
 #include "quicksale/logic/QuickSalePictureCache.h"
 
-#include <QFileInfo>
-#include <QImageReader>
-
 namespace karven {
 
-QByteArray QuickSalePictureCache::formatOfExtension(const QString& path)
+QuickSalePictureCache::QuickSalePictureCache(QObject* parent) : QObject(parent)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"jpg" || suffix == u"jpeg")
-        return "jpeg";
-    if (suffix == u"png" || suffix == u"bmp" || suffix == u"ico")
-        return suffix.toLatin1();
-    // Windows metafiles (.wmf, .emf) have no reader here; like any other kind they show no picture.
-    return {};
+    connect(&m_loader, &PictureLoader::loaded, this,
+            [this](const QString& path, const QImage& picture, const PictureStamp& stamp, bool unchanged) {
+                read(path, picture, stamp, unchanged);
+            });
 }
 
 QImage QuickSalePictureCache::picture(const QString& path)
 {
-    if (path.isEmpty())
-        return {};
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        m_entries.remove(path);
-        return {};
-    }
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
-    const auto found = m_entries.constFind(path);
-    if (found != m_entries.cend() && found->modified == modified && found->size == size)
-        return found->image;
-
-    QImage image;
     const QByteArray format = formatOfExtension(path);
-    if (!format.isEmpty()) {
-        QImageReader reader(path, format);
-        reader.setAutoDetectImageFormat(false);
-        reader.setDecideFormatFromContent(false);
-        ++m_decodeCount;
-        image = reader.read();
+    if (path.isEmpty() || format.isEmpty())
+        return {};
+    if (!m_asked.contains(path)) {
+        m_asked.insert(path);
+        m_loader.load(path, format, m_entries.value(path).stamp);
     }
-    m_entries.insert(path, Entry{modified, size, image});
-    return image;
+    return cached(path);
+}
+
+void QuickSalePictureCache::read(const QString& path, const QImage& picture, const PictureStamp& stamp, bool unchanged)
+{
+    m_asked.remove(path);
+    if (unchanged)
+        return;
+    if (stamp.size >= 0)
+        ++m_decodeCount;
+    const bool shown = m_entries.contains(path) && !m_entries.value(path).image.isNull();
+    m_entries.insert(path, Entry{stamp, picture});
+    if (shown || !picture.isNull())
+        emit pictureRead(path, picture);
 }
 
 } // namespace karven

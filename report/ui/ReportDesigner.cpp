@@ -31,7 +31,6 @@ namespace karven {
 
 namespace {
 
-const QString Title = QStringLiteral("KARVEN");
 const QString fileFilter = QStringLiteral("Şablon dosyaları (*.sablon)");
 constexpr double zoomStep = 1.25;
 constexpr int panelWidth = 280;
@@ -355,7 +354,7 @@ void ReportDesigner::applyText()
         return;
     QString error;
     if (!m_design.setText(m_text->currentText(), &error)) {
-        prompt().warning(error, Title, this);
+        prompt().warning(error, this);
         updatePanel();
         return;
     }
@@ -365,8 +364,8 @@ void ReportDesigner::applyText()
 bool ReportDesigner::mayDiscard()
 {
     return !m_design.isModified() ||
-           prompt().question(
-               Title, QStringLiteral("Şablondaki değişiklikler kaydedilmedi. Kaydetmeden devam edilsin mi?"), this);
+           prompt().question(QStringLiteral("Şablondaki değişiklikler kaydedilmedi. Kaydetmeden devam edilsin mi?"),
+                             this);
 }
 
 void ReportDesigner::yeniClick()
@@ -390,7 +389,7 @@ void ReportDesigner::acClick()
     QString error;
     ReportTemplate report;
     if (!designFileName(path, &name, &error) || !loadReportTemplate(name, &report, &error)) {
-        prompt().warning(error, Title, this);
+        prompt().warning(error, this);
         return;
     }
     m_design.replace(report, name);
@@ -421,7 +420,7 @@ bool ReportDesigner::farkliKaydetClick()
 bool ReportDesigner::saved(bool ok, const QString& error)
 {
     if (!ok) {
-        prompt().warning(error, Title, this);
+        prompt().warning(error, this);
         return false;
     }
     designChanged();
@@ -434,7 +433,7 @@ void ReportDesigner::onizlemeClick()
     ReportDocument document;
     QString error;
     if (!layoutReport(m_design.report(), m_sample, QDateTime::currentDateTime(), &document, &error)) {
-        prompt().warning(QStringLiteral("Önizleme hazırlanamadı: %1").arg(error), Title, this);
+        prompt().warning(QStringLiteral("Önizleme hazırlanamadı: %1").arg(error), this);
         return;
     }
     ReportPreview::preview(document, m_printerName, this);
@@ -449,8 +448,7 @@ void ReportDesigner::geriAlClick()
 void ReportDesigner::closeEvent(QCloseEvent* event)
 {
     if (!m_design.isModified() ||
-        prompt().question(Title, QStringLiteral("Şablondaki değişiklikler kaydedilmedi. Kaydetmeden kapatılsın mı?"),
-                          this)) {
+        prompt().question(QStringLiteral("Şablondaki değişiklikler kaydedilmedi. Kaydetmeden kapatılsın mı?"), this)) {
         event->accept();
         return;
     }

@@ -154,7 +154,7 @@ bool ReportPreview::printReport()
     QString error;
     if (!printerSink().print(m_document, m_printerName, &error)) {
         showStatus(error);
-        prompt().warning(error, QStringLiteral("KARVEN"), this);
+        prompt().warning(error, this);
         return false;
     }
     showStatus(QStringLiteral("Yazıcıya gönderildi."));
@@ -166,7 +166,7 @@ bool ReportPreview::savePdf(const QString& path)
     QString error;
     if (!writeReportPdf(m_document, path, &error)) {
         showStatus(error);
-        prompt().warning(error, QStringLiteral("KARVEN"), this);
+        prompt().warning(error, this);
         return false;
     }
     showStatus(QStringLiteral("\"%1\" kaydedildi.").arg(path));

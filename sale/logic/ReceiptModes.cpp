@@ -1,7 +1,7 @@
 #include "sale/logic/ReceiptModes.h"
 
 #include "platform/Formats.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
 
@@ -21,26 +21,25 @@ ReceiptMode receiptModeFromText(const QString& text)
     return ReceiptMode::Ask;
 }
 
-QString receiptModeSettingName(PaymentType type)
+const Setting& receiptModeSetting(PaymentType type)
 {
     switch (type) {
     case PaymentType::Nakit:
-        return QStringLiteral("NakitSatisFisi");
+        return settings::NakitSatisFisi;
     case PaymentType::Kart:
-        return QStringLiteral("KrediKartSatisFisi");
+        return settings::KrediKartSatisFisi;
     case PaymentType::Veresiye:
-        return QStringLiteral("VeresiyeSatisFisi");
+        break;
     }
-    return QString();
+    return settings::VeresiyeSatisFisi;
 }
 
 ReceiptSettings ReceiptSettings::read(PaymentType type)
 {
-    const SettingsStore settings;
     ReceiptSettings result;
-    result.mode = receiptModeFromText(settings.value(receiptModeSettingName(type)));
-    result.printer = settings.value(QStringLiteral("FisYazicisi"));
-    result.templateName = settings.value(QStringLiteral("FisTasarim"));
+    result.mode = receiptModeFromText(receiptModeSetting(type).value());
+    result.printer = settings::FisYazicisi.value();
+    result.templateName = settings::FisTasarim.value();
     return result;
 }
 
@@ -120,7 +119,7 @@ ReportTemplate receiptTemplate(const QString& templateName, QString* warning)
     }
     QString error;
     if (!inForce.loadFile(templateName, &error) && warning)
-        *warning = error + QStringLiteral(" Hazır fiş tasarımı kullanılacak.");
+        *warning = error; // it already says that the built-in receipt stands in
     return inForce.current();
 }
 

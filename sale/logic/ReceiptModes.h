@@ -2,6 +2,7 @@
 
 #include "data/SaleStore.h"
 #include "data/ShopStore.h"
+#include "platform/Settings.h"
 #include "report/ReportData.h"
 #include "report/ReportTemplate.h"
 #include "report/ReportTemplateFile.h"
@@ -22,8 +23,8 @@ enum class ReceiptMode {
 };
 
 ReceiptMode receiptModeFromText(const QString& text);
-// "NakitSatisFisi", "KrediKartSatisFisi", "VeresiyeSatisFisi".
-QString receiptModeSettingName(PaymentType type);
+// NakitSatisFisi, KrediKartSatisFisi or VeresiyeSatisFisi.
+const Setting& receiptModeSetting(PaymentType type);
 
 // The receipt settings of one payment type, read afresh from the program's settings.
 struct ReceiptSettings

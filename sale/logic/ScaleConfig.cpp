@@ -1,6 +1,6 @@
 #include "sale/logic/ScaleConfig.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
 #include <limits>
 
@@ -9,9 +9,12 @@ namespace karven {
 namespace {
 
 constexpr std::array<ScaleModelInfo, 3> models{{
-    {ScaleModel::AclasPs1, "ACLAS PS1", "ACLASPS1", "ACLASPS1Port", "ACLASPS1Hizi", "Timer2", 600, 4, 7},
-    {ScaleModel::CasErJr, "CAS ER JR", "CASERJR", "CASERJRPort", "CASERJRHizi", "Timer1", 333, 3, 6},
-    {ScaleModel::CasSw1, "CAS SW1", "CASSW1", "CASSW1Port", "CASSW1Hizi", "Timer3", 771, 1, 6},
+    {ScaleModel::AclasPs1, "ACLAS PS1", &settings::ACLASPS1, &settings::ACLASPS1Port, &settings::ACLASPS1Hizi, "Timer2",
+     600, 4, 7},
+    {ScaleModel::CasErJr, "CAS ER JR", &settings::CASERJR, &settings::CASERJRPort, &settings::CASERJRHizi, "Timer1",
+     333, 3, 6},
+    {ScaleModel::CasSw1, "CAS SW1", &settings::CASSW1, &settings::CASSW1Port, &settings::CASSW1Hizi, "Timer3", 771, 1,
+     6},
 }};
 
 // Digits only, as the settings window lets them be typed; 0 would stop the timer from ever firing,
@@ -47,16 +50,16 @@ const ScaleModelInfo& scaleModelInfo(ScaleModel model)
     Q_UNREACHABLE();
 }
 
-ScaleConfig ScaleConfig::read(const SettingsStore& store)
+ScaleConfig ScaleConfig::read()
 {
     ScaleConfig config;
     for (const ScaleModelInfo& info : models) {
         // Exactly "1": " 1", "01" or "true" leave the model off.
-        if (store.value(QLatin1String(info.flagValue)) != QLatin1String("1"))
+        if (info.flag->value() != QLatin1String("1"))
             continue;
         config.model = info.model;
-        config.portName = store.value(QLatin1String(info.portValue));
-        const QString intervalText = store.value(QLatin1String(info.intervalValue));
+        config.portName = info.port->value();
+        const QString intervalText = info.interval->value();
         if (const std::optional<int> interval = intervalFromText(intervalText, info.defaultIntervalMs)) {
             config.intervalMs = *interval;
         } else {

@@ -7,7 +7,7 @@
 
 namespace karven {
 
-class SettingsStore;
+class Setting;
 
 enum class ScaleModel { AclasPs1, CasErJr, CasSw1 };
 
@@ -16,11 +16,11 @@ enum class ScaleModel { AclasPs1, CasErJr, CasSw1 };
 struct ScaleModelInfo
 {
     ScaleModel model;
-    const char* name;      // as the user knows it: "ACLAS PS1"
-    const char* flagValue; // "1" makes the model active
-    const char* portValue;
-    const char* intervalValue; // poll interval in milliseconds; empty or "0" means defaultIntervalMs
-    const char* timerName;     // the sale screen's poll timer of this model
+    const char* name;    // as the user knows it: "ACLAS PS1"
+    const Setting* flag; // "1" makes the model active
+    const Setting* port;
+    const Setting* interval; // poll interval in milliseconds; empty or "0" means defaultIntervalMs
+    const char* timerName;   // the sale screen's poll timer of this model
     int defaultIntervalMs;
     int weightFirst; // first character of the weight in the answer, counted from 1
     int weightLength;
@@ -40,7 +40,7 @@ struct ScaleConfig
 
     bool isUsable() const { return model.has_value() && error.isEmpty(); }
 
-    static ScaleConfig read(const SettingsStore& store);
+    static ScaleConfig read();
 };
 
 } // namespace karven

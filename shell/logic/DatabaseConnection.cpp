@@ -1,7 +1,7 @@
 #include "shell/logic/DatabaseConnection.h"
 
 #include "data/Database.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
 #include <QDir>
 
@@ -14,8 +14,10 @@ QString databasePathFromText(const QString& text)
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
-bool connectDatabase(const QString& text, QString* error)
+bool connectDatabase(const QString& text, QString* error, bool* switched)
 {
+    if (switched)
+        *switched = false;
     if (text.isEmpty()) {
         if (error)
             *error = QStringLiteral("Veritabanı Yolu Boş Olamaz..");
@@ -23,13 +25,21 @@ bool connectDatabase(const QString& text, QString* error)
     }
     if (!Database::switchTo(databasePathFromText(text), error))
         return false;
-    SettingsStore().setValue(kDatabasePathSetting, text);
-    return true;
+    if (switched)
+        *switched = true;
+    QString failure;
+    if (settings::VeritabaniYOLU.set(text, &failure))
+        return true;
+    if (error)
+        *error = QStringLiteral("Veritabanı bağlandı, ancak yolu kaydedilemedi: program bir sonraki açılışta önceki "
+                                "veritabanıyla açılacak.\n\n%1")
+                     .arg(failure);
+    return false;
 }
 
 QString connectStoredDatabase()
 {
-    const QString stored = SettingsStore().value(kDatabasePathSetting);
+    const QString stored = settings::VeritabaniYOLU.value();
     if (stored.isEmpty())
         return QString();
     QString error;

@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
 
 #include "catalogue/logic/BarcodeCounter.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
 using namespace karven;
 using namespace karven::test;
@@ -15,13 +15,7 @@ protected:
     {
         CatalogueTest::SetUp();
         for (BarcodeCounter c : {BarcodeCounter::Normal, BarcodeCounter::Weighed})
-            settings(c).remove(barcodeCounterSettingName(c));
-    }
-
-    static SettingsStore settings(BarcodeCounter counter)
-    {
-        return SettingsStore(counter == BarcodeCounter::Normal ? SettingsStore::Application::Lantika
-                                                               : SettingsStore::Application::Karven);
+            ASSERT_TRUE(barcodeCounterSetting(c).remove());
     }
 };
 
@@ -53,15 +47,15 @@ TEST_F(BarcodeCounterTest, CounterTable)
         {BarcodeCounter::Weighed, "2700041", "2700042"},  {BarcodeCounter::Weighed, nullptr, "2700001"},
     };
     for (const Case& c : cases) {
-        const QString name = barcodeCounterSettingName(c.counter);
+        const Setting& setting = barcodeCounterSetting(c.counter);
         if (c.stored)
-            settings(c.counter).setValue(name, QString::fromLatin1(c.stored));
+            ASSERT_TRUE(setting.set(QString::fromLatin1(c.stored)));
         else
-            settings(c.counter).remove(name);
+            ASSERT_TRUE(setting.remove());
         const GeneratedBarcode generated = generateBarcode(c.counter, db());
         EXPECT_TRUE(generated.error.isEmpty()) << generated.error.toStdString();
         EXPECT_EQ(generated.barcode, QString::fromLatin1(c.given)) << c.stored;
-        EXPECT_EQ(settings(c.counter).value(name), QString::fromLatin1(c.given)) << "stored at once";
+        EXPECT_EQ(setting.value(), QString::fromLatin1(c.given)) << "stored at once";
     }
 }
 
@@ -79,18 +73,18 @@ TEST_F(BarcodeCounterTest, CountersLiveUnderTheirOwnSettings)
 
 TEST_F(BarcodeCounterTest, EmptyCatalogueStartsAgainAtTheSeed)
 {
-    settings(BarcodeCounter::Normal).setValue(QStringLiteral("SonOlusanBarkod"), QStringLiteral("72000500"));
+    ASSERT_TRUE(settings::SonOlusanBarkod.set(QStringLiteral("72000500")));
     EXPECT_EQ(generateBarcode(BarcodeCounter::Normal, db()).barcode, QStringLiteral("72000001"));
-    EXPECT_EQ(settings(BarcodeCounter::Normal).value(QStringLiteral("SonOlusanBarkod")), QStringLiteral("72000001"));
+    EXPECT_EQ(settings::SonOlusanBarkod.value(), QStringLiteral("72000001"));
 }
 
 TEST_F(BarcodeCounterTest, StoredTextThatIsNoNumberIsReportedAndKept)
 {
     addProduct(QStringLiteral("Ekmek"), QStringLiteral("100"));
-    settings(BarcodeCounter::Weighed).setValue(QStringLiteral("SonOlusanBarkod2"), QStringLiteral("27A"));
+    ASSERT_TRUE(settings::SonOlusanBarkod2.set(QStringLiteral("27A")));
     const GeneratedBarcode generated = generateBarcode(BarcodeCounter::Weighed, db());
     EXPECT_TRUE(generated.barcode.isEmpty());
     EXPECT_EQ(generated.error,
               QStringLiteral("Son oluşturulan barkod kaydı (\"27A\") bir sayı değil; yeni barkod oluşturulamadı."));
-    EXPECT_EQ(settings(BarcodeCounter::Weighed).value(QStringLiteral("SonOlusanBarkod2")), QStringLiteral("27A"));
+    EXPECT_EQ(settings::SonOlusanBarkod2.value(), QStringLiteral("27A"));
 }

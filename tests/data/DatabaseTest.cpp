@@ -1,6 +1,7 @@
 #include "data/Database.h"
 
 #include "data/Sql.h"
+#include "support/ReadOnlyPath.h"
 #include "support/db/TestDatabase.h"
 
 #include <QDir>
@@ -11,9 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+
 using karven::Currency;
 using karven::Database;
 using karven::OpenResult;
+using karven::test::ReadOnlyPath;
 using karven::test::TestDatabase;
 
 namespace {
@@ -302,4 +309,154 @@ TEST(Database, TransactionKeepsAllOrNothing)
         &error))
         << error.toStdString();
     EXPECT_EQ(column(t.db(), QStringLiteral("SELECT BedenAdi FROM Bedenler")), QStringList{QStringLiteral("S")});
+}
+
+namespace {
+
+// SQLite's own English texts that must never reach a user.
+bool soundsLikeSqlite(const QString& text)
+{
+    for (const char* english : {"database", "disk image", "malformed", "unable to", "locked", "I/O"}) {
+        if (text.contains(QLatin1String(english), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+void overwrite(const QString& path, qint64 at, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(at));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+TEST(Database, AGoodFileThatCannotBeOpenedIsNotCalledForeign)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const QString& path)> spoil;
+        const char* message;
+    };
+    sqlite3* holder = nullptr;
+    std::unique_ptr<ReadOnlyPath> readOnly;
+    const Case cases[] = {
+        {"locked by another program",
+         [&](const QString& path) {
+             ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &holder, SQLITE_OPEN_READWRITE, nullptr),
+                       SQLITE_OK);
+             ASSERT_EQ(
+                 sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+         },
+         "başka bir program tarafından kilitlenmiş"},
+        {"folder not writable",
+         [&](const QString& path) { readOnly = std::make_unique<ReadOnlyPath>(QFileInfo(path).absolutePath()); },
+         "klasörüne yazılamıyor"},
+        {"folder not writable, lock file of an earlier run",
+         [&](const QString& path) {
+             QFile lock(path + QStringLiteral(".lock"));
+             ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+             lock.close();
+             readOnly = std::make_unique<ReadOnlyPath>(QFileInfo(path).absolutePath());
+         },
+         "klasörüne yazılamıyor"},
+        {"damaged first page", [](const QString& path) { overwrite(path, 100, QByteArray(8, '\xff')); }, "hasarlı"},
+        {"not a database", [](const QString& path) { overwrite(path, 0, QByteArray(16, 'x')); },
+         "KARVEN veritabanı değil"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("veritabani.db"));
+        QString error;
+        ASSERT_TRUE(Database::create(path, &error)) << error.toStdString();
+        c.spoil(path);
+        const OpenResult opened = Database::open(path);
+        readOnly.reset();
+        sqlite3_close(holder);
+        holder = nullptr;
+        EXPECT_FALSE(opened.ok()) << c.what;
+        EXPECT_TRUE(opened.error.contains(QString::fromUtf8(c.message)))
+            << c.what << ": " << opened.error.toStdString();
+        EXPECT_FALSE(soundsLikeSqlite(opened.error)) << c.what << ": " << opened.error.toStdString();
+        EXPECT_TRUE(opened.error.contains(QDir::toNativeSeparators(dir.path()))) << c.what;
+        EXPECT_FALSE(QSqlDatabase::contains(Database::programConnectionName())) << c.what;
+    }
+}
+
+TEST(Database, AReadOnlyFileIsRefusedWithoutLeavingSideFiles)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("veritabani.db"));
+    QString error;
+    ASSERT_TRUE(Database::create(path, &error)) << error.toStdString();
+    OpenResult opened;
+    {
+        ReadOnlyPath readOnly(path);
+        opened = Database::open(path);
+    }
+    EXPECT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.error.startsWith(QStringLiteral("Veritabanı dosyasına yazılamıyor")))
+        << opened.error.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{QStringLiteral("veritabani.db")});
+}
+
+TEST(Database, AFullDiskIsReportedInTurkish)
+{
+    TestDatabase t;
+    const int pages = t.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    t.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    const auto insertBig = [&](QString* error) {
+        QSqlQuery q(t.db());
+        return karven::sql::exec(q, QStringLiteral("INSERT INTO Tablo1 (Alan1) VALUES (?)"),
+                                 {QString(200000, QLatin1Char('x'))}, error);
+    };
+    QString error;
+    EXPECT_FALSE(insertBig(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Disk dolu"))) << error.toStdString();
+    EXPECT_FALSE(soundsLikeSqlite(error)) << error.toStdString();
+    EXPECT_FALSE(Database::transaction(t.db(), insertBig, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Disk dolu"))) << error.toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM Tablo1")).toInt(), 0);
+}
+
+TEST(Database, TheQuickCheckFindsADamagedPageAndPointsToTheBackup)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("veritabani.db"));
+    QString error;
+    ASSERT_TRUE(Database::create(path, &error)) << error.toStdString();
+    {
+        const OpenResult opened = Database::open(path, QStringLiteral("doldur"));
+        ASSERT_TRUE(opened.ok()) << opened.error.toStdString();
+        ASSERT_TRUE(Database::transaction(opened.db, [&](QString* e) {
+            QSqlQuery q(opened.db);
+            for (int i = 0; i < 400; ++i) {
+                if (!karven::sql::exec(q, QStringLiteral("INSERT INTO Tablo1 (Alan1) VALUES (?)"),
+                                       {QString(300, QLatin1Char('a' + i % 26))}, e))
+                    return false;
+            }
+            return true;
+        }));
+    }
+    Database::close(QStringLiteral("doldur"));
+    EXPECT_EQ(Database::quickCheck(path), QString()) << "a sound file";
+
+    // A page of the table's rows, well past the schema, overwritten.
+    const int pageSize = 4096;
+    ASSERT_EQ(QFileInfo(path).size() % pageSize, 0);
+    overwrite(path, QFileInfo(path).size() - 3 * pageSize, QByteArray(pageSize, '\x5a'));
+    {
+        const OpenResult opened = Database::open(path, QStringLiteral("hasarli"));
+        EXPECT_TRUE(opened.ok()) << "the schema still reads: " << opened.error.toStdString();
+    }
+    Database::close(QStringLiteral("hasarli"));
+    const QString found = Database::quickCheck(path);
+    EXPECT_TRUE(found.startsWith(QStringLiteral("Veritabanı dosyasında hasar bulundu"))) << found.toStdString();
+    EXPECT_TRUE(found.contains(QStringLiteral("yedeğinizi"))) << found.toStdString();
+    EXPECT_FALSE(soundsLikeSqlite(found)) << found.toStdString();
 }

@@ -51,6 +51,21 @@ TEST(ScriptedPrompt, AnswersInOrderAndRecordsEveryBox)
     EXPECT_TRUE(testPrompt().shown().isEmpty());
 }
 
+TEST(ScriptedPrompt, ABoxWithoutATitleIsTitledKarven)
+{
+    ScopedScriptedPrompt scripted;
+    scripted->setNextAnswer(true);
+    QWidget parent;
+    prompt().error(QStringLiteral("Hata"), &parent);
+    prompt().warning(QStringLiteral("Dikkat"), &parent);
+    EXPECT_TRUE(prompt().question(QStringLiteral("Emin misiniz ?"), &parent));
+    ASSERT_EQ(scripted->shown().size(), 3);
+    for (const ScriptedPrompt::Shown& shown : scripted->shown())
+        EXPECT_EQ(shown.title, QStringLiteral("KARVEN")) << shown.text.toStdString();
+    EXPECT_EQ(scripted->shown()[2].kind, Kind::Question);
+    EXPECT_EQ(scripted->shown()[2].text, QStringLiteral("Emin misiniz ?"));
+}
+
 TEST(ScriptedPrompt, UnscriptedQuestionOrDialogFailsTheTestAndAnswersNo)
 {
     ScriptedPrompt scripted;

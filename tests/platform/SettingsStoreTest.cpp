@@ -1,10 +1,14 @@
 #include "platform/SettingsStore.h"
+#include "support/ReadOnlyPath.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using karven::SettingsStore;
+using karven::test::ReadOnlyPath;
 
 TEST(SettingsStore, ValuesAreTextAbsentReadsEmptyNamesIgnoreCase)
 {
@@ -30,4 +34,128 @@ TEST(SettingsStore, ApplicationsAreSeparateAndFilesPrivate)
     const QFile::Permissions p = QFile::permissions(karven.filePath());
     EXPECT_TRUE(p.testFlag(QFile::ReadOwner) && p.testFlag(QFile::WriteOwner));
     EXPECT_FALSE(p & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+}
+
+namespace {
+
+// A settings store of its own under a fresh configuration folder, so a test may break the folder.
+class SettingsFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_config.isValid());
+        m_previous = SettingsStore::configDirectory();
+        SettingsStore::setConfigDirectory(m_config.path());
+    }
+    void TearDown() override { SettingsStore::setConfigDirectory(m_previous); }
+
+    QString folder() const { return QDir(m_config.path()).filePath(QStringLiteral("KUVO")); }
+
+    static QByteArray fileContent(const SettingsStore& store)
+    {
+        QFile file(store.filePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_config;
+    QString m_previous;
+};
+
+} // namespace
+
+TEST_F(SettingsFolderTest, AFailedWriteIsReportedAndLeavesNothingBehind)
+{
+    SettingsStore store;
+    // No folder yet, and none can be made: its place is taken by a file.
+    {
+        QFile blocker(folder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    QString error;
+    EXPECT_FALSE(store.setValue(QStringLiteral("FisYazicisi"), QStringLiteral("Fis58"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Ayarlar kaydedilemedi."))) << error.toStdString();
+    EXPECT_EQ(store.value(QStringLiteral("FisYazicisi")), QString());
+    ASSERT_TRUE(QFile::remove(folder()));
+
+    // A folder that holds the file but cannot be written: several values at once, none stored.
+    ASSERT_TRUE(store.setValue(QStringLiteral("YKullaniciAdi"), QStringLiteral("patron")));
+    const QByteArray before = fileContent(store);
+    {
+        ReadOnlyPath readOnly(folder());
+        error.clear();
+        EXPECT_FALSE(store.write({{QStringLiteral("YKullaniciAdi"), QStringLiteral("yeni")},
+                                  {QStringLiteral("YSifre"), QStringLiteral("$argon2id$...")}},
+                                 &error));
+        EXPECT_TRUE(error.contains(store.filePath())) << error.toStdString();
+        EXPECT_FALSE(store.remove(QStringLiteral("YKullaniciAdi")));
+        // The process reads what the file holds, not what could not be written.
+        EXPECT_EQ(store.value(QStringLiteral("YKullaniciAdi")), QStringLiteral("patron"));
+        EXPECT_FALSE(store.contains(QStringLiteral("YSifre")));
+    }
+    EXPECT_EQ(fileContent(store), before);
+    // The next write that works stores only its own value.
+    ASSERT_TRUE(store.setValue(QStringLiteral("FisTasarim"), QStringLiteral("fis.sablon")));
+    EXPECT_EQ(store.value(QStringLiteral("YKullaniciAdi")), QStringLiteral("patron"));
+    EXPECT_FALSE(store.contains(QStringLiteral("YSifre")));
+    EXPECT_FALSE(fileContent(store).contains("YSifre"));
+}
+
+TEST_F(SettingsFolderTest, ADamagedFileIsNotTakenForAnEmptyOne)
+{
+    SettingsStore store;
+    EXPECT_TRUE(store.checkReadable()) << "no file yet: the first start";
+    // Whatever the program itself writes reads back as sound.
+    ASSERT_TRUE(
+        store.write({{QStringLiteral("YGuvenlikSorusu"), QStringLiteral("En Sevdiğin İlk Okul Arkadaşının Adı")},
+                     {QStringLiteral("2Ekran"), QStringLiteral("Aktif")},
+                     {QStringLiteral("FisTasarim"), QStringLiteral("fiş; \"özel\" = tasarım\n2")},
+                     {QStringLiteral("YSifre"), QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$a$b")}}));
+    EXPECT_TRUE(store.checkReadable());
+    EXPECT_EQ(store.value(QStringLiteral("FisTasarim")), QStringLiteral("fiş; \"özel\" = tasarım\n2"));
+
+    struct Case
+    {
+        const char* what;
+        QByteArray content; // empty with isFolder: a folder in the file's place
+        bool readable;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"written by the program", "[General]\nYKullaniciAdi=patron\nYSifre=\"$argon2id$v=19$m=65536,t=2,p=1$x$y\"\n",
+         true, nullptr},
+        {"comments and blank lines", "; notlar\n\n[General]\nFisYazicisi=Fis58\n", true, nullptr},
+        {"binary junk",
+         QByteArray("\x7f"
+                    "ELF\x02\x01\x01\0\0\0",
+                    10),
+         false, "Ayar dosyası bozuk"},
+        {"a line that is no value", "[General]\nYKullaniciAdi=patron\nYSifre\n", false, "Ayar dosyası bozuk"},
+        {"not UTF-8", "[General]\nYKullaniciAdi=\xfe\xff\n", false, "Ayar dosyası bozuk"},
+        {"an unclosed section", "[General\nYKullaniciAdi=patron\n", false, "Ayar dosyası bozuk"},
+    };
+    for (const Case& c : cases) {
+        QDir().mkpath(folder());
+        QFile file(store.filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        QString error;
+        EXPECT_EQ(store.checkReadable(&error), c.readable) << c.what;
+        if (!c.readable) {
+            EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.message))) << c.what << ": " << error.toStdString();
+            EXPECT_TRUE(error.contains(store.filePath())) << c.what;
+            // Nothing is written over it: what it holds may still be saved by hand.
+            EXPECT_FALSE(store.setValue(QStringLiteral("FisTasarim"), QStringLiteral("fis.sablon"))) << c.what;
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.content) << c.what;
+            file.close();
+        }
+    }
+
+    ASSERT_TRUE(QFile::remove(store.filePath()));
+    ASSERT_TRUE(QDir().mkdir(store.filePath()));
+    QString error;
+    EXPECT_FALSE(store.checkReadable(&error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Ayar dosyası okunamıyor"))) << error.toStdString();
 }

@@ -38,6 +38,32 @@ TEST(SingleInstance, SecondCopyIsRefusedAndAKilledCopyDoesNotBlock)
     EXPECT_TRUE(third.tryLock());
 }
 
+TEST(SingleInstance, ALockFileLeftBehindNeverBlocks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case
+    {
+        const char* what;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"garbage", QByteArray("\xff\xfe\0kilit\n", 9)},
+        {"a process that is gone", "4194999\nkarven\nkasa\n"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".lock"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        SingleInstance lock(path);
+        EXPECT_TRUE(lock.tryLock()) << c.what;
+        EXPECT_FALSE(SingleInstance(path).tryLock()) << c.what << ": and then held";
+    }
+}
+
 TEST(SingleInstance, MessageAndDefaultPlace)
 {
     EXPECT_EQ(SingleInstance::busyMessage(), QStringLiteral("UYARI ! Program kullanımda... "));

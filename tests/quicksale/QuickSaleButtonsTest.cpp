@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace karven;
 
@@ -174,43 +177,53 @@ protected:
         return path;
     }
 
+    // The picture once the cache has looked at the file (it reads in the background).
+    QImage picture(const QString& path)
+    {
+        m_cache.picture(path);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_cache.busy(); }));
+        return m_cache.cached(path);
+    }
+
     QTemporaryDir m_dir;
     QuickSalePictureCache m_cache;
 };
 
 TEST_F(QuickSalePictures, KindFollowsTheExtensionAndFailuresGiveNoPicture)
 {
-    EXPECT_EQ(m_cache.picture(write("a.png", "PNG")).size(), QSize(8, 6));
-    EXPECT_FALSE(m_cache.picture(write("b.JPG", "JPEG")).isNull()) << "extension letter case does not matter";
-    EXPECT_FALSE(m_cache.picture(write("c.jpeg", "JPEG")).isNull());
-    EXPECT_FALSE(m_cache.picture(write("d.bmp", "BMP")).isNull());
+    EXPECT_EQ(picture(write("a.png", "PNG")).size(), QSize(8, 6));
+    EXPECT_FALSE(picture(write("b.JPG", "JPEG")).isNull()) << "extension letter case does not matter";
+    EXPECT_FALSE(picture(write("c.jpeg", "JPEG")).isNull());
+    EXPECT_FALSE(picture(write("d.bmp", "BMP")).isNull());
 
-    EXPECT_TRUE(m_cache.picture(write("e.jpg", "PNG")).isNull()) << "content that does not match the extension";
-    EXPECT_TRUE(m_cache.picture(write("f.gif", "PNG")).isNull()) << "a kind we do not read";
-    EXPECT_TRUE(m_cache.picture(write("g", "PNG")).isNull()) << "no extension";
-    EXPECT_TRUE(m_cache.picture(m_dir.filePath("missing.png")).isNull());
-    EXPECT_TRUE(m_cache.picture(QString()).isNull());
+    EXPECT_TRUE(picture(write("e.jpg", "PNG")).isNull()) << "content that does not match the extension";
+    EXPECT_TRUE(picture(write("f.gif", "PNG")).isNull()) << "a kind we do not read";
+    EXPECT_TRUE(picture(write("g", "PNG")).isNull()) << "no extension";
+    EXPECT_TRUE(picture(m_dir.filePath("missing.png")).isNull());
+    ASSERT_EQ(mkfifo(QFile::encodeName(m_dir.filePath("fifo.png")).constData(), 0600), 0);
+    EXPECT_TRUE(picture(m_dir.filePath("fifo.png")).isNull()) << "only regular files are opened";
+    EXPECT_TRUE(picture(QString()).isNull());
 
     QFile broken(m_dir.filePath("h.png"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
     broken.close();
-    EXPECT_TRUE(m_cache.picture(broken.fileName()).isNull());
+    EXPECT_TRUE(picture(broken.fileName()).isNull());
 }
 
 TEST_F(QuickSalePictures, AFileIsReadOnceUntilItChanges)
 {
     const QString path = write("a.png", "PNG");
-    ASSERT_FALSE(m_cache.picture(path).isNull());
+    ASSERT_FALSE(picture(path).isNull());
     const int afterFirst = m_cache.decodeCount();
     for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(m_cache.picture(path).isNull());
+        EXPECT_FALSE(picture(path).isNull());
     EXPECT_EQ(m_cache.decodeCount(), afterFirst);
 
     write("a.png", "PNG", QSize(20, 10));
-    EXPECT_EQ(m_cache.picture(path).size(), QSize(20, 10));
+    EXPECT_EQ(picture(path).size(), QSize(20, 10));
     EXPECT_EQ(m_cache.decodeCount(), afterFirst + 1);
 
     QFile::remove(path);
-    EXPECT_TRUE(m_cache.picture(path).isNull()) << "a removed file shows no picture, not the cached one";
+    EXPECT_TRUE(picture(path).isNull()) << "a removed file shows no picture, not the cached one";
 }

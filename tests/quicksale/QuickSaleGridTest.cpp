@@ -90,8 +90,19 @@ protected:
         m_grid.setPictureFolder(m_shop.folder());
         m_grid.applyLayout(m_layout);
         m_grid.applyPageLook(loadQuickSalePageLook(m_shop.db()));
+        reload();
+    }
+
+    // A reload, and the pictures it asked for, read in the background.
+    void reload()
+    {
         QString error;
         ASSERT_TRUE(m_grid.reload(m_shop.db(), &error)) << error.toStdString();
+        settle();
+    }
+    void settle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_grid.picturesLoading(); }));
     }
 
     QuickSaleButton* label(int number)
@@ -264,7 +275,7 @@ TEST_F(QuickSaleGridTest, RelabelWritesThePriceOfTheModeOnButtonsWithProductsOnl
     EXPECT_TRUE(label(5)->hasPicture());
 
     // Later loads keep to the mode until it is switched back.
-    ASSERT_TRUE(m_grid.reload(m_shop.db()));
+    reload();
     EXPECT_EQ(label(5)->caption(), QStringLiteral("AYRAN\r\n15,00"));
     ASSERT_TRUE(m_grid.relabel(m_shop.db(), QuickSalePriceMode::First));
     EXPECT_EQ(label(5)->caption(), QStringLiteral("AYRAN\r\n12,50"));
@@ -293,6 +304,7 @@ TEST_F(QuickSaleGridTest, SingleButtonOperationsTouchOnlyTheirButton)
     product.picturePath = QStringLiteral("RESIMLER\\5.png");
     product.colourText = QStringLiteral("clRed");
     m_grid.setButton(product);
+    settle();
     EXPECT_EQ(label(6)->caption(), QStringLiteral("KEK\r\n3,00"));
     EXPECT_EQ(label(6)->colour(), QColor(255, 0, 0));
     EXPECT_TRUE(label(6)->hasPicture());
@@ -310,7 +322,7 @@ TEST_F(QuickSaleGridTest, ReloadFollowsTheCatalogueAndReadsPicturesOnce)
     const int decoded = m_grid.pictureCache().decodeCount();
     m_shop.exec("UPDATE Urunler SET HIZLIBUTON_NO = '6' WHERE HIZLIBUTON_NO = '5'");
     m_shop.exec("UPDATE Urunler SET UrunAdi = 'SİMİT BÜYÜK', URUN_RESIM = '' WHERE HIZLIBUTON_NO = '30'");
-    ASSERT_TRUE(m_grid.reload(m_shop.db()));
+    reload();
     EXPECT_EQ(label(5)->caption(), "");
     EXPECT_FALSE(label(5)->hasPicture()) << "a button whose product left shows the empty look";
     EXPECT_EQ(label(5)->colour(), kGreen);
@@ -325,7 +337,7 @@ TEST_F(QuickSaleGridTest, DefaultColourCoversEveryPanelUntilTheNextLoad)
     m_grid.applyDefaultColour(QColor(128, 0, 128));
     EXPECT_EQ(label(5)->colour(), QColor(128, 0, 128));
     EXPECT_EQ(label(300)->colour(), QColor(128, 0, 128));
-    ASSERT_TRUE(m_grid.reload(m_shop.db()));
+    reload();
     EXPECT_EQ(label(5)->colour(), kLime);
     EXPECT_EQ(label(300)->colour(), QColor(128, 0, 128));
 }

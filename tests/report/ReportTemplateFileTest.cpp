@@ -52,6 +52,11 @@ TEST(ReportTemplateFile, MissingOrBrokenFileKeepsTheBuiltInTemplate)
             error.startsWith(QStringLiteral("\"%1\" şablon dosyası yüklenemedi: ").arg(QString::fromLatin1(c.file))))
             << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("kullanılacak"))) << "the template editor uses no other one";
+        // What stands in is said once, by whoever keeps a template in force.
+        ReportTemplateInForce inForce(barcodeLabelReport);
+        EXPECT_FALSE(inForce.loadFile(QString::fromLatin1(c.file), &error)) << c.file;
+        EXPECT_EQ(error.count(QStringLiteral("kullanılacak")), 1) << error.toStdString();
         EXPECT_TRUE(error.endsWith(QStringLiteral("Yerleşik şablon kullanılacak."))) << error.toStdString();
     }
 }

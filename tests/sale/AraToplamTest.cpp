@@ -22,7 +22,7 @@ protected:
     {
         SaleFixture::SetUp();
         for (PaymentType type : {PaymentType::Nakit, PaymentType::Kart, PaymentType::Veresiye})
-            SettingsStore().setValue(receiptModeSettingName(type), QStringLiteral("4"));
+            ASSERT_TRUE(receiptModeSetting(type).set(QStringLiteral("4")));
         m_screen.show();
         testPrompt().clear();
     }

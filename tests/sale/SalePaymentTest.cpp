@@ -93,10 +93,7 @@ protected:
         SaleFixture::TearDown();
     }
 
-    void setMode(PaymentType type, const QString& mode)
-    {
-        SettingsStore().setValue(receiptModeSettingName(type), mode);
-    }
+    void setMode(PaymentType type, const QString& mode) { ASSERT_TRUE(receiptModeSetting(type).set(mode)); }
 
     SalePayment::Outcome pay(PaymentType type)
     {
@@ -161,7 +158,7 @@ TEST_F(SalePaymentTest, AbsentModeAsksAndEachPaymentTypeReadsItsOwnSetting)
 {
     setMode(PaymentType::Nakit, QStringLiteral("4"));
     setMode(PaymentType::Veresiye, QStringLiteral("1"));
-    SettingsStore().remove(receiptModeSettingName(PaymentType::Kart));
+    ASSERT_TRUE(receiptModeSetting(PaymentType::Kart).remove());
     scan(m_tea);
     m_asker.answers = {ReceiptAnswer::Hayir};
     EXPECT_EQ(pay(PaymentType::Kart).result, SalePayment::Result::Posted);
@@ -264,7 +261,12 @@ TEST_F(SalePaymentTest, TemplateFileOrBuiltIn)
         ASSERT_EQ(m_printer.jobs.size(), 1);
         EXPECT_TRUE(pageTexts(m_printer.jobs[0].document).contains(QStringLiteral("Güneş Market")));
         ASSERT_EQ(testPrompt().texts().size(), 1);
-        EXPECT_TRUE(testPrompt().texts()[0].contains(QStringLiteral("Hazır fiş tasarımı kullanılacak.")));
+        // Said once, not twice over.
+        const QString shown = testPrompt().texts()[0];
+        EXPECT_EQ(shown.count(QStringLiteral("kullanılacak")), 1) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("şablon kullanılacak.")) ||
+                    shown.endsWith(QStringLiteral("tasarımı kullanılacak.")))
+            << shown.toStdString();
     }
     QFile::remove(QStringLiteral("fis.sablon"));
     QFile::remove(QStringLiteral("bozuk.sablon"));

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 using namespace karven;
 using namespace karven::test;
@@ -184,6 +185,8 @@ TEST_F(SaleScreenTest, EveryButtonShowsItsProductOnceTheScreenIsShown)
                         "PLU8 = 'İÇECEK', PLU3 = '' WHERE no = 1"));
 
     show();
+    // Pictures come from a reader in the background.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_screen->quickSaleGrid()->picturesLoading(); }));
     const QColor green(0, 128, 0);
     for (int number = 2; number <= 449; ++number) {
         auto* button = child<QuickSaleButton>(QStringLiteral("Label%1").arg(number));

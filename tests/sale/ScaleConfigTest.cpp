@@ -24,7 +24,7 @@ ScaleConfig readWith(const QMap<QString, QString>& values)
         store.remove(QLatin1String(name));
     for (auto it = values.begin(); it != values.end(); ++it)
         store.setValue(it.key(), it.value());
-    return ScaleConfig::read(SettingsStore());
+    return ScaleConfig::read();
 }
 
 struct ConfigCase

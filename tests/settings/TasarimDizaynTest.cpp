@@ -2,7 +2,7 @@
 
 #include "catalogue/logic/LabelPrinting.h"
 #include "platform/ScreenMetrics.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "report/BuiltinReports.h"
 #include "report/DesignerDriver.h"
 #include "report/ReportPainter.h"
@@ -185,16 +185,15 @@ protected:
     {
         SaleFixture::SetUp();
         ScreenMetrics::setForTesting({QRect(0, 0, 1024, 768)});
-        SettingsStore settings;
-        settings.remove(QStringLiteral("FisTasarim"));
-        settings.remove(QStringLiteral("FisYazicisi"));
-        settings.setValue(receiptModeSettingName(PaymentType::Nakit), QStringLiteral("1"));
+        ASSERT_TRUE(settings::FisTasarim.remove());
+        ASSERT_TRUE(settings::FisYazicisi.remove());
+        ASSERT_TRUE(receiptModeSetting(PaymentType::Nakit).set(QStringLiteral("1")));
         receiptTemplateInForce().reset();
     }
 
     void TearDown() override
     {
-        SettingsStore().remove(QStringLiteral("FisTasarim"));
+        EXPECT_TRUE(settings::FisTasarim.remove());
         receiptTemplateInForce().reset();
         QFile::remove(QStringLiteral("fis2.sablon"));
         SaleFixture::TearDown();
@@ -239,7 +238,7 @@ TEST_F(ReceiptDesignTest, TheTotalMovedFiveMillimetresDownPrintsFiveMillimetresL
     ASSERT_TRUE(QFile::exists(QStringLiteral("fis2.sablon")));
 
     // What the settings window's receipt template choice writes.
-    SettingsStore().setValue(QStringLiteral("FisTasarim"), QStringLiteral("fis2.sablon"));
+    ASSERT_TRUE(settings::FisTasarim.set(QStringLiteral("fis2.sablon")));
     const QList<PdfWord> after = printedWords(sellAndPrint());
 
     const double fiveMillimetres = 5 * 72 / 25.4;

@@ -1,7 +1,8 @@
 #include "ProgramDatabase.h"
 
 #include "data/ProductStore.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
+#include "platform/SingleInstance.h"
 #include "shell/logic/DatabaseConnection.h"
 #include "support/db/ShopSeed.h"
 
@@ -85,14 +86,13 @@ TEST(DatabaseSwitch, AFileThatFailsTheCheckLeavesTheDatabaseInUse)
 TEST(DatabaseSwitch, TheEditorStoresOnlyAPathThatConnected)
 {
     ProgramDatabase db;
-    SettingsStore settings;
-    settings.setValue(kDatabasePathSetting, QStringLiteral("onceki.db"));
+    ASSERT_TRUE(settings::VeritabaniYOLU.set(QStringLiteral("onceki.db")));
 
     QString error;
     EXPECT_FALSE(connectDatabase(QString(), &error));
     EXPECT_EQ(error.toStdString(), "Veritabanı Yolu Boş Olamaz..");
     EXPECT_FALSE(connectDatabase(QStringLiteral("yok\\yok.db"), &error));
-    EXPECT_EQ(settings.value(kDatabasePathSetting), QStringLiteral("onceki.db"));
+    EXPECT_EQ(settings::VeritabaniYOLU.value(), QStringLiteral("onceki.db"));
 
     // A relative path with Windows separators is taken from the working folder.
     ASSERT_TRUE(QDir::current().mkpath(QStringLiteral("yedek")));
@@ -100,27 +100,47 @@ TEST(DatabaseSwitch, TheEditorStoresOnlyAPathThatConnected)
     ASSERT_TRUE(Database::create(copy, &error)) << error.toStdString();
     ASSERT_TRUE(connectDatabase(QStringLiteral("yedek\\kopya.db"), &error)) << error.toStdString();
     EXPECT_EQ(Database::filePath(), QFileInfo(copy).absoluteFilePath());
-    EXPECT_EQ(settings.value(kDatabasePathSetting), QStringLiteral("yedek\\kopya.db"));
+    EXPECT_EQ(settings::VeritabaniYOLU.value(), QStringLiteral("yedek\\kopya.db"));
     QFile::remove(copy);
 }
 
 TEST(DatabaseSwitch, AtStartAStoredPathThatFailsFallsBackWithAWarning)
 {
     ProgramDatabase db;
-    SettingsStore settings;
-    settings.remove(kDatabasePathSetting);
+    ASSERT_TRUE(settings::VeritabaniYOLU.remove());
     EXPECT_EQ(connectStoredDatabase().toStdString(), ""); // nothing stored
 
-    settings.setValue(kDatabasePathSetting, QDir(db.folder()).filePath(QStringLiteral("tasindi.db")));
+    ASSERT_TRUE(settings::VeritabaniYOLU.set(QDir(db.folder()).filePath(QStringLiteral("tasindi.db"))));
     const QString warning = connectStoredDatabase();
     EXPECT_TRUE(
         warning.startsWith(QStringLiteral("Kayıtlı veritabanı açılamadı, \"veritabani.db\" ile devam ediliyor.")))
         << warning.toStdString();
     EXPECT_EQ(Database::filePath(), QFileInfo(db.path()).absoluteFilePath());
-    EXPECT_FALSE(settings.value(kDatabasePathSetting).isEmpty()); // kept for when the file is back
+    EXPECT_FALSE(settings::VeritabaniYOLU.value().isEmpty()); // kept for when the file is back
 
     const QString copy = db.makeDatabase(QStringLiteral("kopya.db"));
-    settings.setValue(kDatabasePathSetting, copy);
+    ASSERT_TRUE(settings::VeritabaniYOLU.set(copy));
     EXPECT_EQ(connectStoredDatabase().toStdString(), "");
     EXPECT_EQ(Database::filePath(), QFileInfo(copy).absoluteFilePath());
+}
+
+TEST(DatabaseSwitch, ADatabaseAnotherProgramWorksOnIsNotTakenOver)
+{
+    ProgramDatabase db;
+    addNamedProduct(QStringLiteral("Asıl"));
+    const QString copy = db.makeDatabase(QStringLiteral("kasa2.db"));
+    SingleInstance otherProgram(copy + QStringLiteral(".lock"));
+    ASSERT_TRUE(otherProgram.tryLock());
+
+    QString error;
+    EXPECT_FALSE(Database::switchTo(copy, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Bu veritabanını başka bir KARVEN kullanıyor"))) << error.toStdString();
+    EXPECT_EQ(Database::filePath(), QFileInfo(db.path()).absoluteFilePath());
+    EXPECT_EQ(firstProductName(), QStringLiteral("Asıl"));
+
+    // Once it is free the switch goes through, and the database left behind is free for others.
+    otherProgram.unlock();
+    ASSERT_TRUE(Database::switchTo(copy, &error)) << error.toStdString();
+    EXPECT_TRUE(SingleInstance(db.path() + QStringLiteral(".lock")).tryLock());
+    EXPECT_FALSE(SingleInstance(copy + QStringLiteral(".lock")).tryLock());
 }

@@ -1,6 +1,7 @@
 #include "ProgramDatabase.h"
 
 #include "platform/ScreenMetrics.h"
+#include "platform/Settings.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/HomeTileButton.h"
 #include "platform/ui/ProgramIcon.h"
@@ -26,9 +27,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace karven;
 using namespace karven::test;
@@ -260,26 +269,66 @@ TEST_F(MainWindowTest, ExitAsksFirst)
     EXPECT_EQ(testPrompt().shown().at(1).text, QStringLiteral("Çıkış Yapmak İstediğinizden Emin misiniz ?"));
 }
 
-TEST_F(MainWindowTest, BackgroundPictureFromTheSettings)
+TEST_F(MainWindowTest, BackgroundPictureFromTheSettingsWithoutHoldingUpTheStart)
 {
-    SettingsStore settings;
-    settings.setValue(QStringLiteral("ResimYolu"), QDir::current().filePath(QStringLiteral("silinmis.jpg")));
-    TMdiForm* window = open();
-    EXPECT_EQ(testPrompt().texts(),
-              QStringList{QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !")});
-    EXPECT_TRUE(part<QLabel>(window, QStringLiteral("Image1"))->pixmap().isNull());
-    form.reset();
-    testPrompt().clear();
+    const QString missing = QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !");
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        std::function<void(const QString& path)> make;
+        QSize shown; // empty: the message instead
+    };
+    const Case cases[] = {
+        {"deleted", "silinmis.jpg", [](const QString&) {}, {}},
+        // A reader that opened it would wait for a writer that never comes.
+        {"a FIFO",
+         "boru.jpg",
+         [](const QString& path) { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         {}},
+        {"a picture", "arka.png",
+         [](const QString& path) {
+             QImage picture(40, 30, QImage::Format_RGB32);
+             picture.fill(Qt::green);
+             ASSERT_TRUE(picture.save(path));
+         },
+         QSize(40, 30)},
+    };
+    for (const Case& c : cases) {
+        const QString path = QDir::current().filePath(QString::fromLatin1(c.file));
+        c.make(path);
+        ASSERT_TRUE(settings::ResimYolu.set(path));
+        testPrompt().clear();
 
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::green);
-    const QString path = QDir::current().filePath(QStringLiteral("arka.png"));
-    ASSERT_TRUE(picture.save(path));
-    settings.setValue(QStringLiteral("ResimYolu"), path);
-    window = open();
-    EXPECT_TRUE(testPrompt().texts().isEmpty());
-    EXPECT_EQ(part<QLabel>(window, QStringLiteral("Image1"))->pixmap().size(), QSize(40, 30));
-    QFile::remove(path);
+        // Should the window wait on the file, this gives the FIFO a writer after a while and lets it go on.
+        std::atomic<bool> built{false};
+        std::atomic<bool> waitedFor{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !built; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (built)
+                return;
+            waitedFor = true;
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+            ::close(fd);
+        });
+        TMdiForm* window = open();
+        built = true;
+        watchdog.join();
+        EXPECT_FALSE(waitedFor) << c.what << ": the window waited for the picture";
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->backgroundLoading(); })) << c.what;
+        const QPixmap pixmap = part<QLabel>(window, QStringLiteral("Image1"))->pixmap();
+        if (c.shown.isEmpty()) {
+            EXPECT_EQ(testPrompt().texts(), QStringList{missing}) << c.what;
+            EXPECT_TRUE(pixmap.isNull()) << c.what;
+        } else {
+            EXPECT_TRUE(testPrompt().texts().isEmpty()) << c.what;
+            EXPECT_EQ(pixmap.size(), c.shown) << c.what;
+        }
+        form.reset();
+        QFile::remove(path);
+    }
 }
 
 TEST_F(MainWindowTest, TheConnectionEditorShowsForTheAdministratorAndSwitchesSafely)
@@ -304,20 +353,20 @@ TEST_F(MainWindowTest, TheConnectionEditorShowsForTheAdministratorAndSwitchesSaf
     ASSERT_EQ(testPrompt().shown().size(), 1);
     EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Error);
     EXPECT_EQ(Database::filePath(), QFileInfo(db.path()).absoluteFilePath());
-    EXPECT_EQ(SettingsStore().value(kDatabasePathSetting), QString());
+    EXPECT_EQ(settings::VeritabaniYOLU.value(), QString());
 
     const QString copy = db.makeDatabase(QStringLiteral("kopya.db"));
     edit->setText(copy);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(testPrompt().texts().last(), QStringLiteral("VERİTABANI BAŞARILI BİR ŞEKİLDE BAĞLANTI."));
     EXPECT_EQ(Database::filePath(), QFileInfo(copy).absoluteFilePath());
-    EXPECT_EQ(SettingsStore().value(kDatabasePathSetting), copy);
+    EXPECT_EQ(settings::VeritabaniYOLU.value(), copy);
 }
 
 TEST_F(MainWindowTest, AStoredPathThatFailsAtStartWarnsAndKeepsTheWorkingFoldersDatabase)
 {
     const QString gone = QDir(db.folder()).filePath(QStringLiteral("tasindi.db"));
-    SettingsStore().setValue(kDatabasePathSetting, gone);
+    ASSERT_TRUE(settings::VeritabaniYOLU.set(gone));
     TMdiForm* window = open();
     ASSERT_EQ(testPrompt().shown().size(), 1);
     EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Warning);
@@ -328,7 +377,7 @@ TEST_F(MainWindowTest, AStoredPathThatFailsAtStartWarnsAndKeepsTheWorkingFolders
     form.reset();
     testPrompt().clear();
     const QString copy = db.makeDatabase(QStringLiteral("kopya.db"));
-    SettingsStore().setValue(kDatabasePathSetting, copy);
+    ASSERT_TRUE(settings::VeritabaniYOLU.set(copy));
     open();
     EXPECT_TRUE(testPrompt().texts().isEmpty());
     EXPECT_EQ(Database::filePath(), QFileInfo(copy).absoluteFilePath());

@@ -1,5 +1,7 @@
 #include "shell/logic/ProgramStart.h"
 
+#include "shell/logic/DatabaseCheck.h"
+
 #include "data/Database.h"
 #include "data/ShopStore.h"
 #include "platform/SingleInstance.h"
@@ -7,10 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using karven::Database;
 
@@ -29,17 +35,32 @@ struct ProcessRun
     QString stderrText;
 };
 
-// Runs one of the built programs in folder, headless, with a runtime folder of its own for the lock.
-ProcessRun runProgram(const QString& program, const QStringList& arguments, const QString& folder,
-                      const QString& runtimeFolder)
+// The settings folder of the programs these tests start, never the user's own.
+QString configFolder()
 {
-    QProcess process;
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
+// Starts one of the built programs in folder, headless, with a runtime folder of its own for the lock.
+void startProgram(QProcess& process, const QString& program, const QStringList& arguments, const QString& folder,
+                  const QString& runtimeFolder)
+{
     process.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(KARVEN_BIN_DIR "/") + program, arguments);
+}
+
+// Runs one of the built programs to its end (see startProgram).
+ProcessRun runProgram(const QString& program, const QStringList& arguments, const QString& folder,
+                      const QString& runtimeFolder)
+{
+    QProcess process;
+    startProgram(process, program, arguments, folder, runtimeFolder);
     ProcessRun run;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -50,6 +71,24 @@ ProcessRun runProgram(const QString& program, const QStringList& arguments, cons
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.stderrText = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// Whether some process holds a flock on path, from the kernel's list of locks.
+bool lockHeld(const QString& path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inode = ':' + QByteArray::number(quint64(info.st_ino));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 5 && fields.at(1) == "FLOCK" && fields.at(5).endsWith(inode))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -131,12 +170,7 @@ TEST(ProgramStart, ASecondCopyEndsWithTheMessageAndAKilledCopyDoesNotBlock)
     ASSERT_TRUE(Database::create(QDir(folder.path()).filePath(QStringLiteral("veritabani.db")), &error));
 
     QProcess first;
-    first.setWorkingDirectory(folder.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    first.setProcessEnvironment(env);
-    first.start(QStringLiteral(KARVEN_BIN_DIR "/karven"));
+    startProgram(first, QStringLiteral("karven"), {}, folder.path(), runtime.path());
     ASSERT_TRUE(first.waitForStarted());
     const QString lockPath = QDir(runtime.path()).filePath(QStringLiteral("karven.lock"));
     for (int i = 0; i < 600 && !QFile::exists(lockPath); ++i)
@@ -153,4 +187,97 @@ TEST(ProgramStart, ASecondCopyEndsWithTheMessageAndAKilledCopyDoesNotBlock)
     first.waitForFinished();
     karven::SingleInstance next(lockPath);
     EXPECT_TRUE(next.tryLock());
+}
+
+TEST(ProgramStart, TwoProgramsOnOneShopFolderDoNotShareTheCart)
+{
+    // Two users (or two runtime folders) on one shop folder: the per-user lock does not see the other.
+    QTemporaryDir folder;
+    QTemporaryDir firstRuntime;
+    QTemporaryDir secondRuntime;
+    const QString dbPath = QDir(folder.path()).filePath(QStringLiteral("veritabani.db"));
+    QString error;
+    ASSERT_TRUE(Database::create(dbPath, &error));
+    {
+        // A line the first till has scanned.
+        const karven::OpenResult opened = Database::open(dbPath, QStringLiteral("kasa"));
+        ASSERT_TRUE(opened.ok());
+        QSqlQuery insert(opened.db);
+        ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO GeciciSatilanUrunler (UrunAdi, BirimAdedi) "
+                                               "VALUES ('Çay', 10000)")));
+    }
+    Database::close(QStringLiteral("kasa"));
+    const auto cartLines = [&] {
+        int lines = -1;
+        {
+            const karven::OpenResult opened = Database::open(dbPath, QStringLiteral("sayim"));
+            QSqlQuery count(opened.db);
+            if (count.exec(QStringLiteral("SELECT COUNT(*) FROM GeciciSatilanUrunler")) && count.next())
+                lines = count.value(0).toInt();
+        }
+        Database::close(QStringLiteral("sayim"));
+        return lines;
+    };
+
+    QProcess first;
+    startProgram(first, QStringLiteral("karven"), {}, folder.path(), firstRuntime.path());
+    ASSERT_TRUE(first.waitForStarted());
+    // Running once it holds the database (looked up without taking the lock, which would refuse it).
+    const QString lockPath = dbPath + QStringLiteral(".lock");
+    bool held = false;
+    for (int i = 0; i < 600 && !(held = lockHeld(lockPath)); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(held) << "the first program never took the database";
+
+    const ProcessRun second = runProgram(QStringLiteral("karven"), {}, folder.path(), secondRuntime.path());
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.stderrText.contains(QStringLiteral("UYARI ! Program kullanımda... ")))
+        << second.stderrText.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(cartLines(), 1) << "the first program keeps its cart";
+
+    first.kill();
+    first.waitForFinished();
+    // A lock left by a killed program does not block the next one.
+    EXPECT_TRUE(karven::SingleInstance(lockPath).tryLock());
+}
+
+TEST(ProgramStart, ADamagedSettingsFileStopsTheStartInsteadOfSkippingTheSignIn)
+{
+    QTemporaryDir folder;
+    QTemporaryDir runtime;
+    QString error;
+    ASSERT_TRUE(Database::create(QDir(folder.path()).filePath(QStringLiteral("veritabani.db")), &error));
+    const QString settingsFolder = QDir(configFolder()).filePath(QStringLiteral("KUVO"));
+    ASSERT_TRUE(QDir().mkpath(settingsFolder));
+    const QString settingsFile = QDir(settingsFolder).filePath(QStringLiteral("KARVEN1_5.ini"));
+    writeFile(settingsFile, QByteArray("\x1f\x8b\x08\0garbled\xff\xfe", 13));
+    const ProcessRun run = runProgram(QStringLiteral("karven"), {}, folder.path(), runtime.path());
+    QFile::remove(settingsFile);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.stderrText.contains(QStringLiteral("Ayar dosyası bozuk"))) << run.stderrText.toStdString();
+    EXPECT_TRUE(run.stderrText.contains(settingsFile)) << run.stderrText.toStdString();
+}
+
+TEST(ProgramStart, TheDatabaseCheckReportsADamagedPageAtOnceOrInTheBackground)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("veritabani.db"));
+    QString error;
+    ASSERT_TRUE(Database::create(path, &error));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        // The last page holds a table's root; the schema on page 1 still reads.
+        ASSERT_TRUE(file.seek(file.size() - 4096));
+        file.write(QByteArray(4096, '\x5a'));
+    }
+    for (const qint64 backgroundFrom : {karven::DatabaseCheck::kBackgroundFromBytes, qint64(0)}) {
+        karven::DatabaseCheck check;
+        QSignalSpy damaged(&check, &karven::DatabaseCheck::damaged);
+        check.start(path, backgroundFrom);
+        EXPECT_EQ(check.isRunning(), backgroundFrom == 0) << "a small file is checked at once";
+        ASSERT_TRUE(damaged.wait(30000)) << backgroundFrom;
+        EXPECT_TRUE(damaged.first().first().toString().contains(QStringLiteral("yedeğinizi")));
+    }
 }

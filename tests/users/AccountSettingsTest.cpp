@@ -195,3 +195,23 @@ TEST_F(AccountTest, ForgottenPasswordWrongAnswerChangesNothingAndSaysNothing)
     EXPECT_EQ(settingsFile(), before);
     EXPECT_TRUE(accounts.passwordMatches(3, QStringLiteral("eski-parola")));
 }
+
+TEST_F(AccountTest, TheAdministratorStaysWhileCashierAccountsRemain)
+{
+    AccountSettings settings(accounts);
+    ASSERT_TRUE(settings.save(filled(kAdministratorSlot, QStringLiteral("patron"))).done);
+    ASSERT_TRUE(settings.save(filled(3, QStringLiteral("kasa3"))).done);
+    const AccountForm administrator =
+        filled(kAdministratorSlot, QStringLiteral("patron"), QStringLiteral("patron-yeni"));
+
+    const AccountFormResult refused = settings.remove(administrator);
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.message, AccountSettings::administratorNeededMessage());
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("kasiyer hesaplarını kaldırınız")));
+    EXPECT_TRUE(accounts.passwordMatches(kAdministratorSlot, QStringLiteral("patron-yeni")));
+
+    // Once the cashiers are gone the administrator may go too, and the next start asks nobody.
+    ASSERT_TRUE(settings.remove(filled(3, QStringLiteral("kasa3"), QStringLiteral("kasa3-yeni"))).done);
+    EXPECT_TRUE(settings.remove(administrator).done);
+    EXPECT_FALSE(accounts.anyExists());
+}

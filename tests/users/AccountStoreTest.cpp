@@ -1,18 +1,29 @@
 #include "AccountFixture.h"
 
+#include "users/logic/AccountRecovery.h"
 #include "users/logic/Session.h"
+
+#include <QFileInfo>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace karven;
 using karven::test::AccountTest;
 
-TEST(AccountSlots, TypesPrefixesAndQuestionsInSlotOrder)
+TEST(AccountSlots, TypesValueNamesAndQuestionsInSlotOrder)
 {
     EXPECT_EQ(accountTypeTexts(),
               QStringList({QStringLiteral("Yönetici"), QStringLiteral("Kasiyer 1"), QStringLiteral("Kasiyer 2"),
                            QStringLiteral("Kasiyer 3"), QStringLiteral("Kasiyer 4"), QStringLiteral("Kasiyer 5")}));
     const QStringList prefixes{"Y", "K1", "K2", "K3", "K4", "K5"};
     for (int slot = 0; slot < kAccountSlotCount; ++slot) {
-        EXPECT_EQ(accountValuePrefix(slot), prefixes.at(slot));
+        const AccountValues& names = settings::accounts.at(slot);
+        const QStringList expected{prefixes.at(slot) + "KullaniciAdi", prefixes.at(slot) + "Sifre",
+                                   prefixes.at(slot) + "GuvenlikSorusu", prefixes.at(slot) + "GuvenlikCevabi"};
+        EXPECT_EQ(QStringList({names.KullaniciAdi.name(), names.Sifre.name(), names.GuvenlikSorusu.name(),
+                               names.GuvenlikCevabi.name()}),
+                  expected);
         EXPECT_EQ(accountSlotOfType(accountTypeText(slot)), slot);
     }
     EXPECT_EQ(accountSlotOfType(QStringLiteral("kasiyer 1")), -1);
@@ -122,4 +133,95 @@ TEST_F(AccountTest, RemovalLeavesTheAdministratorTypeValue)
         EXPECT_FALSE(settings.contains(QString::fromLatin1(name))) << name;
     EXPECT_EQ(settings.value(QStringLiteral("YKullaniciTipi")), QStringLiteral("Yönetici"));
     EXPECT_FALSE(accounts.anyExists());
+}
+
+namespace {
+
+// Counts how often one file is written: replaced whole by a rename (QSaveFile), or changed in place, which
+// counts as many writes (-1 stands for "in place").
+class FileWrites
+{
+public:
+    explicit FileWrites(const QString& path) : m_name(QFileInfo(path).fileName().toLocal8Bit())
+    {
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), IN_MOVED_TO | IN_MODIFY);
+    }
+    ~FileWrites() { close(m_fd); }
+
+    // The writes since the last call.
+    int take()
+    {
+        int replaced = 0;
+        bool inPlace = false;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; (n = read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0 && m_name == event->name) {
+                    replaced += (event->mask & IN_MOVED_TO) ? 1 : 0;
+                    inPlace = inPlace || (event->mask & IN_MODIFY);
+                }
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return inPlace ? -1 : replaced;
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+};
+
+} // namespace
+
+TEST_F(AccountTest, AnAccountIsStoredInOneRewriteOfTheFile)
+{
+    // A kill between two writes must never leave a password without its question and answer.
+    store(1, QStringLiteral("kasa1"), QStringLiteral("p"));
+    FileWrites writes(SettingsStore().filePath());
+    store(kAdministratorSlot, QStringLiteral("patron"), QStringLiteral("Gizli-Parola-42"));
+    EXPECT_EQ(writes.take(), 1);
+    ASSERT_TRUE(accounts.setPassword(kAdministratorSlot, QStringLiteral("yeni")));
+    EXPECT_EQ(writes.take(), 1);
+    ASSERT_TRUE(accounts.remove(1));
+    EXPECT_EQ(writes.take(), 1);
+    EXPECT_FALSE(accounts.exists(1));
+    EXPECT_EQ(accounts.userName(kAdministratorSlot), QStringLiteral("patron"));
+}
+
+TEST_F(AccountTest, ASlotWithANameButNoValidPasswordIsLocked)
+{
+    const QString question = securityQuestions().at(0);
+    struct Case
+    {
+        const char* what;
+        const char* stored; // nullptr: the password line is gone
+    };
+    const Case cases[] = {{"line deleted", nullptr},
+                          {"empty", ""},
+                          {"cut short", "$argon2id$v=19$m=65536,t=2,p=1$"},
+                          {"typed in by hand", "1234"}};
+    for (const Case& c : cases) {
+        store(kAdministratorSlot, QStringLiteral("patron"), QStringLiteral("eski"), 0, QStringLiteral("Pamuk"));
+        const Setting& password = settings::accounts.at(kAdministratorSlot).Sifre;
+        ASSERT_TRUE(c.stored ? password.set(QString::fromLatin1(c.stored)) : password.remove());
+
+        for (const char* typed : {"", "1234", "eski"})
+            EXPECT_FALSE(accounts.passwordMatches(kAdministratorSlot, QString::fromLatin1(typed)))
+                << c.what << " / " << typed;
+        SignIn signIn(accounts, flags);
+        EXPECT_EQ(signIn.attempt(kAdministratorSlot, QStringLiteral("patron"), QString()).status,
+                  SignInResult::Status::Refused)
+            << c.what;
+        EXPECT_TRUE(signIn.prepareStartup()) << c.what << ": the account still asks for a sign-in";
+
+        // The forgotten-password window can still give it a password.
+        AccountRecovery recovery(accounts);
+        EXPECT_EQ(recovery.setNewPassword(kAdministratorSlot, question, QStringLiteral("pamuk"), "yeni", "yeni").status,
+                  RecoveryResult::Status::PasswordSet)
+            << c.what;
+        EXPECT_TRUE(signIn.attempt(kAdministratorSlot, QStringLiteral("patron"), QStringLiteral("yeni")).signedIn())
+            << c.what;
+    }
 }

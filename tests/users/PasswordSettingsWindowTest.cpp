@@ -1,10 +1,13 @@
 #include "AccountFixture.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 
 #include "users/UnitSifreDegisimi.h"
 #include "users/logic/AccountSettings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 using namespace karven;
@@ -124,4 +127,39 @@ TEST_F(PasswordSettingsWindowTest, KapatAndTheCloseBoxEnableTheMainWindow)
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_TRUE(testPrompt().texts().isEmpty());
     EXPECT_TRUE(settingsFile().isEmpty());
+}
+
+TEST_F(PasswordSettingsWindowTest, AReadOnlySettingsFolderShowsTheFailureAndNoSuccess)
+{
+    const QString folder = QFileInfo(SettingsStore().filePath()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case
+    {
+        const char* what;
+        int slot;
+        const char* name;
+    };
+    // The first account of a new shop, then a cashier beside an administrator already stored.
+    for (const Case c : {Case{"first account", kAdministratorSlot, "patron"}, Case{"cashier", 2, "kasa2"}}) {
+        if (c.slot != kAdministratorSlot)
+            store(kAdministratorSlot, QStringLiteral("patron"), QStringLiteral("ilk-parola"));
+        const QByteArray before = settingsFile();
+        testPrompt().clear();
+        open();
+        fill(c.slot, QString::fromLatin1(c.name), QString(), QStringLiteral("yeni-parola"));
+        {
+            ReadOnlyPath readOnly(folder);
+            click(window, "BitBtn1");
+        }
+        ASSERT_EQ(testPrompt().texts().size(), 1) << c.what;
+        const QString shown = testPrompt().texts().first();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Ayarlar kaydedilemedi.")))
+            << c.what << ": " << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Kaydedildi"))) << c.what;
+        EXPECT_TRUE(window->isVisible()) << c.what << ": the window stays for another try";
+        EXPECT_EQ(settingsFile(), before) << c.what;
+        EXPECT_FALSE(accounts.exists(c.slot)) << c.what;
+        delete window;
+        flushDeletes();
+    }
 }

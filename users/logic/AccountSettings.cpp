@@ -30,6 +30,12 @@ QString AccountSettings::savedMessage(int slot)
     return QStringLiteral("%1 için Şifre Kaydedildi. ").arg(accountTypeText(slot));
 }
 
+QString AccountSettings::administratorNeededMessage()
+{
+    return QStringLiteral("Kasiyer hesapları dururken Yönetici hesabı kaldırılamaz: Yönetici olmadan bir sonraki "
+                          "açılışta ana ekrana kimse giremez. Önce kasiyer hesaplarını kaldırınız.");
+}
+
 QString AccountSettings::removeRefusedMessage(int slot)
 {
     return QStringLiteral(" Sayın %1 Lütfen Kullanıcı adı ve Şifrenizin ve ya Güvenlik Soru Cevabınızın doğru "
@@ -94,7 +100,18 @@ AccountFormResult AccountSettings::remove(const AccountForm& form)
     if (m_accounts.userName(form.slot) != form.userName || !m_accounts.passwordMatches(form.slot, form.currentPassword))
         return refused(removeRefusedMessage(form.slot));
 
-    m_accounts.remove(form.slot);
+    // Without the administrator nobody could reach the back office at the next start; only hand-editing
+    // the settings file would bring it back.
+    if (form.slot == kAdministratorSlot) {
+        for (int slot = kAdministratorSlot + 1; slot < kAccountSlotCount; ++slot) {
+            if (m_accounts.exists(slot))
+                return refused(administratorNeededMessage());
+        }
+    }
+
+    QString error;
+    if (!m_accounts.remove(form.slot, &error))
+        return refused(error);
     AccountFormResult result;
     result.done = true;
     result.message = QStringLiteral("Şifreniz Başarıyla Kaldırılmıştır.");

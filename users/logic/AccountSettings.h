@@ -38,6 +38,8 @@ public:
 
     static QString savedMessage(int slot);
     static QString removeRefusedMessage(int slot);
+    // Why the administrator's account stays while cashier accounts remain.
+    static QString administratorNeededMessage();
 
 private:
     AccountStore& m_accounts;

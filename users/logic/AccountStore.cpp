@@ -10,12 +10,6 @@ namespace karven {
 
 namespace {
 
-const QString kName = QStringLiteral("KullaniciAdi");
-const QString kPassword = QStringLiteral("Sifre");
-const QString kQuestion = QStringLiteral("GuvenlikSorusu");
-const QString kAnswer = QStringLiteral("GuvenlikCevabi");
-const QString kType = QStringLiteral("KullaniciTipi");
-
 bool sodiumReady()
 {
     static const bool ready = sodium_init() >= 0;
@@ -89,15 +83,6 @@ int accountSlotOfType(const QString& typeText)
     return -1;
 }
 
-QString accountValuePrefix(int slot)
-{
-    if (slot == kAdministratorSlot)
-        return QStringLiteral("Y");
-    if (isCashierSlot(slot))
-        return QStringLiteral("K%1").arg(slot);
-    return {};
-}
-
 QStringList securityQuestions()
 {
     return {QStringLiteral("En Sevdiğin Öğretmenin Adı"), QStringLiteral("En Sevdiğin Kitabın Adı"),
@@ -110,33 +95,25 @@ QString normalizedSecurityAnswer(const QString& answer)
     return turkishLower(answer.trimmed());
 }
 
-AccountStore::AccountStore() : m_settings(SettingsStore::Application::Karven) {}
-
-QString AccountStore::valueName(int slot, const QString& field)
+const AccountValues& AccountStore::values(int slot)
 {
-    return accountValuePrefix(slot) + field;
-}
-
-QString AccountStore::value(int slot, const QString& field) const
-{
-    if (!isAccountSlot(slot))
-        return {};
-    return m_settings.value(valueName(slot, field));
+    return settings::accounts.at(slot);
 }
 
 QString AccountStore::userName(int slot) const
 {
-    return value(slot, kName);
+    return isAccountSlot(slot) ? values(slot).KullaniciAdi.value() : QString();
 }
 
 QString AccountStore::securityQuestion(int slot) const
 {
-    return value(slot, kQuestion);
+    return isAccountSlot(slot) ? values(slot).GuvenlikSorusu.value() : QString();
 }
 
 bool AccountStore::exists(int slot) const
 {
-    return !value(slot, kName).isEmpty() || !value(slot, kPassword).isEmpty();
+    return isAccountSlot(slot) &&
+           (!values(slot).KullaniciAdi.value().isEmpty() || !values(slot).Sifre.value().isEmpty());
 }
 
 bool AccountStore::anyExists() const
@@ -153,7 +130,7 @@ int AccountStore::slotWithUserName(const QString& userName, int exceptSlot) cons
     if (userName.isEmpty())
         return -1;
     for (int slot = 0; slot < kAccountSlotCount; ++slot) {
-        if (slot != exceptSlot && value(slot, kName) == userName)
+        if (slot != exceptSlot && values(slot).KullaniciAdi.value() == userName)
             return slot;
     }
     return -1;
@@ -161,22 +138,18 @@ int AccountStore::slotWithUserName(const QString& userName, int exceptSlot) cons
 
 bool AccountStore::passwordMatches(int slot, const QString& password) const
 {
-    if (!isAccountSlot(slot))
-        return false;
-    const QString stored = value(slot, kPassword);
-    // A slot with a name and no password (never written so by the program) takes the empty password.
-    if (stored.isEmpty())
-        return password.isEmpty();
-    return secretMatches(stored, password);
+    // A slot without a valid hash (its line lost or garbled) is locked: no password, the empty one included,
+    // opens it; the forgotten-password window can still give it one.
+    return isAccountSlot(slot) && secretMatches(values(slot).Sifre.value(), password);
 }
 
 bool AccountStore::answerMatches(int slot, const QString& question, const QString& answer) const
 {
     if (!isAccountSlot(slot) || !exists(slot) || question.isEmpty())
         return false;
-    if (value(slot, kQuestion) != question)
+    if (values(slot).GuvenlikSorusu.value() != question)
         return false;
-    return secretMatches(value(slot, kAnswer), normalizedSecurityAnswer(answer));
+    return secretMatches(values(slot).GuvenlikCevabi.value(), normalizedSecurityAnswer(answer));
 }
 
 bool AccountStore::save(int slot, const Account& account, QString* error)
@@ -191,13 +164,14 @@ bool AccountStore::save(int slot, const Account& account, QString* error)
             *error = kHashFailed;
         return false;
     }
-    m_settings.setValue(valueName(slot, kPassword), passwordHash);
-    m_settings.setValue(valueName(slot, kName), account.userName);
+    // One write: a crash must not leave a password whose question and answer were never stored.
+    const AccountValues& names = values(slot);
+    SettingsWrite write;
+    write.set(names.Sifre, passwordHash).set(names.KullaniciAdi, account.userName);
     if (slot == kAdministratorSlot)
-        m_settings.setValue(valueName(slot, kType), accountTypeText(slot));
-    m_settings.setValue(valueName(slot, kQuestion), account.question);
-    m_settings.setValue(valueName(slot, kAnswer), answerHash);
-    return true;
+        write.set(settings::YKullaniciTipi, accountTypeText(slot));
+    write.set(names.GuvenlikSorusu, account.question).set(names.GuvenlikCevabi, answerHash);
+    return write.commit(error);
 }
 
 bool AccountStore::setPassword(int slot, const QString& password, QString* error)
@@ -210,16 +184,20 @@ bool AccountStore::setPassword(int slot, const QString& password, QString* error
             *error = kHashFailed;
         return false;
     }
-    m_settings.setValue(valueName(slot, kPassword), hash);
-    return true;
+    return values(slot).Sifre.set(hash, error);
 }
 
-void AccountStore::remove(int slot)
+bool AccountStore::remove(int slot, QString* error)
 {
     if (!isAccountSlot(slot))
-        return;
-    for (const QString& field : {kName, kPassword, kQuestion, kAnswer})
-        m_settings.remove(valueName(slot, field));
+        return false;
+    const AccountValues& names = values(slot);
+    return SettingsWrite()
+        .remove(names.KullaniciAdi)
+        .remove(names.Sifre)
+        .remove(names.GuvenlikSorusu)
+        .remove(names.GuvenlikCevabi)
+        .commit(error);
 }
 
 } // namespace karven

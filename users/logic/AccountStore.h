@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +19,6 @@ QString accountTypeText(int slot);
 QStringList accountTypeTexts();
 // The slot whose type text this is, or -1.
 int accountSlotOfType(const QString& typeText);
-// "Y", "K1" .. "K5": the prefix of the slot's value names.
-QString accountValuePrefix(int slot);
 // The six security questions, in the order the lists offer them.
 QStringList securityQuestions();
 
@@ -40,8 +38,6 @@ public:
         QString answer;
     };
 
-    AccountStore();
-
     QString userName(int slot) const;
     QString securityQuestion(int slot) const;
     // A slot's account exists when its name or its password is stored.
@@ -54,19 +50,15 @@ public:
     // The question must equal the stored one exactly; the answer compares normalised.
     bool answerMatches(int slot, const QString& question, const QString& answer) const;
 
-    // Writes the slot's values (the administrator also gets its type value). Nothing is written when
-    // hashing fails; the error text is then set.
+    // Writes all the slot's values at once (the administrator also gets its type value). False with a
+    // Turkish text when hashing or the write fails; nothing is then stored.
     bool save(int slot, const Account& account, QString* error = nullptr);
     bool setPassword(int slot, const QString& password, QString* error = nullptr);
-    // Deletes the name, password, question and answer; the administrator's type value stays.
-    void remove(int slot);
-
-    static QString valueName(int slot, const QString& field);
+    // Deletes the name, password, question and answer at once; the administrator's type value stays.
+    bool remove(int slot, QString* error = nullptr);
 
 private:
-    QString value(int slot, const QString& field) const;
-
-    SettingsStore m_settings;
+    static const AccountValues& values(int slot);
 };
 
 } // namespace karven
