@@ -4,8 +4,8 @@
 // The database comes from --db, else from KARVEN_BENCH_DB, else from the cache folder, where it is generated
 // once (seed 1, the scale given, 1 by default). Every run works on a copy in a temporary folder, so the cached
 // shop never changes. Each case drives what the program itself runs: the program started as a process, the main
-// window, the sale screen, the cashier's sale, the product list window, the low-stock list, the statistics and
-// the Excel import.
+// window, the sale screen, the cashier's sale, the product list window, the low-stock list, the statistics,
+// the Excel import, the backup and the scale file.
 // Each case's SQL is recorded once and run again through SQLite's C API on the same file (its raw floor). At the
 // end a table gives each median beside its budget (the scale's), its floor and their ratio.
 #include "SqlFloor.h"
@@ -21,6 +21,8 @@
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/UnitUrunSatis.h"
 #include "sale/logic/CashierSale.h"
+#include "settings/logic/DatabaseBackup.h"
+#include "settings/logic/ScaleTextFile.h"
 #include "shell/Mdiunit.h"
 #include "shell/logic/LowStock.h"
 #include "shell/logic/ProgramStart.h"
@@ -30,6 +32,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -632,6 +635,34 @@ void ExcelImport10000Rows(benchmark::State& state)
     }
 }
 
+// "VERİTABANI YEDEKLE" on the large shop: the online backup of the open database, its check and the rename,
+// into a folder of its own (each run replaces the one before, as a second backup of the day does).
+void DatabaseBackup(benchmark::State& state)
+{
+    QTemporaryDir target;
+    const QString chosen = QDir(target.path()).filePath(QStringLiteral("yedek"));
+    for (auto _ : state) {
+        const backup::Result result = backup::run(db(), chosen, shop().lastDay);
+        if (!result.ok)
+            qFatal("backup failed: %s", qPrintable(result.message));
+    }
+    state.counters["MiB"] =
+        double(QFileInfo(QDir(shop().folder).filePath(Database::fileName())).size()) / (1024.0 * 1024.0);
+}
+
+// "TERAZİ (Txt) DOSYASI": every product sold by weight written to TERAZI.TXT in the working folder.
+void ScaleTextFile(benchmark::State& state)
+{
+    int lines = 0;
+    for (auto _ : state) {
+        const ScaleFileResult result = writeScaleFile(db(), QDir(shop().folder));
+        if (result.outcome != ScaleFileResult::Outcome::Written)
+            qFatal("scale file: %s", qPrintable(result.message));
+        lines = result.lines;
+    }
+    state.counters["lines"] = lines;
+}
+
 // Measured once before any case runs, so that no other case's memory counts.
 double g_peakMemoryAfterSaleScreen = 0;
 
@@ -653,12 +684,20 @@ struct Budget
 
 // The README's budgets for the shop of scale 1.
 const std::vector<Budget> BaseBudgets = {
-    {"ProcessStartToBarcodePainted", 300, "ms"}, {"ProgramStartToMainWindow", 1000, "ms"},
-    {"SaleScreenOpen448Buttons", 300, "ms"},     {"SaleScreenReopen", 300, "ms"},
-    {"BarcodeScanToCartLine", 2, "ms"},          {"PostSale20Lines", 15, "ms"},
-    {"ProductNameSearchKeystroke", 30, "ms"},    {"LowStockRebuild", 150, "ms"},
-    {"DaySummaryStatistics", 50, "ms"},          {"SalesHistoryStatisticsAll", 1500, "ms"},
-    {"ExcelImport10000Rows", 3000, "ms"},        {"PeakMemoryWithSaleScreen", 250, "MiB"},
+    {"ProcessStartToBarcodePainted", 300, "ms"},
+    {"ProgramStartToMainWindow", 1000, "ms"},
+    {"SaleScreenOpen448Buttons", 300, "ms"},
+    {"SaleScreenReopen", 300, "ms"},
+    {"BarcodeScanToCartLine", 2, "ms"},
+    {"PostSale20Lines", 15, "ms"},
+    {"ProductNameSearchKeystroke", 30, "ms"},
+    {"LowStockRebuild", 150, "ms"},
+    {"DaySummaryStatistics", 50, "ms"},
+    {"SalesHistoryStatisticsAll", 1500, "ms"},
+    {"ExcelImport10000Rows", 3000, "ms"},
+    {"PeakMemoryWithSaleScreen", 250, "MiB"},
+    {"DatabaseBackup", 5000, "ms"},
+    {"ScaleTextFile", 500, "ms"},
 };
 
 // The goals for three times the shop; every other case keeps its budget.
@@ -900,6 +939,8 @@ int main(int argc, char** argv)
     timed("DaySummaryStatistics", DaySummaryStatistics);
     timed("SalesHistoryStatisticsAll", SalesHistoryStatisticsAll);
     timed("ExcelImport10000Rows", ExcelImport10000Rows);
+    timed("DatabaseBackup", DatabaseBackup);
+    timed("ScaleTextFile", ScaleTextFile);
 
     benchmark::Initialize(&count, args.data());
     BudgetReporter reporter;

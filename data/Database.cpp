@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -343,6 +344,85 @@ QString connectionUri(const QFileInfo& info)
     return QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
 }
 
+// What went wrong with a file, in the user's words; SQLite's own texts are English.
+QString fileFailureText(int resultCode)
+{
+    switch (resultCode & 0xFF) {
+    case SQLITE_FULL:
+        return QStringLiteral("Diskte yer kalmadı.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Dosya açılamadı ya da oluşturulamadı.");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Dosyaya yazma izni yok.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Diske okuma ya da yazma sırasında hata oluştu.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Veritabanı başka bir işlem tarafından kullanılıyor.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Veritabanı dosyası bozuk.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Bellek yetersiz.");
+    default:
+        return QStringLiteral("Veritabanı hata kodu %1.").arg(resultCode);
+    }
+}
+
+// Copies every page of source into dest; busy pages (a write of this program in progress) are waited for.
+int copyPages(sqlite3* source, sqlite3* dest)
+{
+    sqlite3_backup* run = sqlite3_backup_init(dest, "main", source, "main");
+    if (!run)
+        return sqlite3_errcode(dest);
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        rc = sqlite3_backup_step(run, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+            break;
+        sqlite3_sleep(50);
+    }
+    const int finished = sqlite3_backup_finish(run);
+    if (rc != SQLITE_DONE)
+        return rc;
+    return finished;
+}
+
+// The copy reads as a whole database of the same version as its source.
+int checkCopy(sqlite3* dest, int expectedVersion)
+{
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(dest, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        rc = rc == SQLITE_ROW && text && qstrcmp(text, "ok") == 0 ? SQLITE_OK : SQLITE_CORRUPT;
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_prepare_v2(dest, "PRAGMA user_version", -1, &check, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(check) == SQLITE_ROW && sqlite3_column_int(check, 0) == expectedVersion ? SQLITE_OK
+                                                                                                  : SQLITE_CORRUPT;
+    sqlite3_finalize(check);
+    return rc;
+}
+
+int userVersion(sqlite3* handle)
+{
+    sqlite3_stmt* read = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(handle, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW) {
+        version = sqlite3_column_int(read, 0);
+    }
+    sqlite3_finalize(read);
+    return version;
+}
+
 void removeFileSet(const QString& path)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
@@ -552,6 +632,64 @@ bool Database::switchTo(const QString& path, QString* error)
         failure += QStringLiteral("\nÖnceki veritabanı da yeniden açılamadı:\n%1").arg(shownPath(previousPath));
     sql::setError(error, failure);
     return false;
+}
+
+bool Database::backup(const QSqlDatabase& db, const QString& target, QString* error)
+{
+    sqlite3* source = handleOf(db);
+    if (!source || !db.isOpen()) {
+        sql::setError(error, QStringLiteral("Veritabanı açık değil."));
+        return false;
+    }
+    const QFileInfo targetInfo(target);
+    const QString shown = shownPath(target);
+    const QString sourcePath = QUrl(db.databaseName().section(QLatin1Char('?'), 0, 0)).toLocalFile();
+    if (targetInfo.exists() && QFileInfo(sourcePath).canonicalFilePath() == targetInfo.canonicalFilePath()) {
+        sql::setError(error, QStringLiteral("Yedek, kullanılan veritabanının üzerine yazılamaz:\n%1").arg(shown));
+        return false;
+    }
+    if (!targetInfo.absoluteDir().exists()) {
+        sql::setError(error,
+                      QStringLiteral("Yedekleme klasörü bulunamadı:\n%1").arg(shownPath(targetInfo.absolutePath())));
+        return false;
+    }
+    if (targetInfo.isDir()) {
+        sql::setError(error, QStringLiteral("Bu adda bir klasör var, yedek yazılamaz:\n%1").arg(shown));
+        return false;
+    }
+
+    QTemporaryFile copy(targetInfo.absoluteDir().filePath(QStringLiteral(".yedek-XXXXXX")));
+    if (!copy.open()) {
+        sql::setError(error, QStringLiteral("Yedek dosyası oluşturulamadı:\n%1\n%2").arg(shown, copy.errorString()));
+        return false;
+    }
+    copy.close();
+    const QByteArray copyPath = QFile::encodeName(copy.fileName());
+
+    sqlite3* dest = nullptr;
+    int rc = sqlite3_open_v2(copyPath.constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
+    // The check reads the name index in Turkish order.
+    if (rc == SQLITE_OK && !registerTurkishText(dest))
+        rc = SQLITE_ERROR;
+    if (rc == SQLITE_OK)
+        rc = copyPages(source, dest);
+    // One self-contained file: the copy keeps no write-ahead log of its own.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = checkCopy(dest, userVersion(source));
+    const int closed = sqlite3_close(dest);
+    if (rc == SQLITE_OK)
+        rc = closed;
+    if (rc == SQLITE_OK && std::rename(copyPath.constData(), QFile::encodeName(targetInfo.absoluteFilePath())) != 0)
+        rc = SQLITE_CANTOPEN;
+    if (rc != SQLITE_OK) {
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(copy.fileName() + QLatin1String(suffix));
+        sql::setError(error, QStringLiteral("Veritabanı yedeklenemedi:\n%1\n%2").arg(shown, fileFailureText(rc)));
+        return false;
+    }
+    return true;
 }
 
 bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work, QString* error)

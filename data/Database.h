@@ -61,6 +61,13 @@ public:
     // stays in use and *error says why (Turkish).
     static bool switchTo(const QString& path, QString* error = nullptr);
 
+    // Copies the database of a connection to target with SQLite's online backup: the last committed state,
+    // whole and consistent (what is still in the write-ahead log included) while the program goes on using
+    // it. The copy is a single file, written beside target under a temporary name, checked, and only then
+    // put in target's place; a backup that fails leaves nothing behind and an earlier file of that name as
+    // it was. The error text is Turkish.
+    static bool backup(const QSqlDatabase& db, const QString& target, QString* error = nullptr);
+
     // Runs work in one transaction (a savepoint inside an open one): keeps its writes when work returns true,
     // undoes all of them when it returns false, throws or the commit fails. The error text is work's own, or
     // a Turkish text of the failure.

@@ -160,6 +160,11 @@ QList<Product> ProductStore::withButtons(QString* error) const
                 error);
 }
 
+QList<Product> ProductStore::inGroup(const QString& group, QString* error) const
+{
+    return list(QStringLiteral("GrupAdi = ?"), {group}, QStringLiteral("UrunNo"), error);
+}
+
 QList<Product> ProductStore::searchByName(const QString& text, sql::NameMatch match, QString* error) const
 {
     const NameSearch names = NameSearch::products();

@@ -71,6 +71,8 @@ public:
     // The same products with only what their buttons show (UrunNo, UrunAdi, BirimSatisFiyati, BirimSatisFiyati2,
     // URUN_RESIM, HIZLIBUTON_NO, BUTON_RENK; the other fields empty), read from a small index alone.
     QList<Product> withButtonsShown(QString* error = nullptr) const;
+    // The products of one group (its name compared exactly, as the till does), in the order they were entered.
+    QList<Product> inGroup(const QString& group, QString* error = nullptr) const;
     // Names containing (or starting with) text, Turkish case-insensitive, in Turkish name order.
     QList<Product> searchByName(const QString& text, sql::NameMatch match = sql::NameMatch::Contains,
                                 QString* error = nullptr) const;

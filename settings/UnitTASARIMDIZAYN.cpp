@@ -1,7 +1,6 @@
 #include "settings/UnitTASARIMDIZAYN.h"
 
 #include "catalogue/logic/LabelPrinting.h"
-#include "platform/ColourText.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/HomeTileButton.h"
@@ -9,17 +8,9 @@
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportDesigner.h"
 #include "sale/logic/ReceiptModes.h"
+#include "settings/SettingsTile.h"
 
 namespace karven {
-
-namespace {
-
-QColor colour(const char* text)
-{
-    return toQColor(readColourText(QString::fromLatin1(text)).value_or(ColourDefault));
-}
-
-} // namespace
 
 TFormTASARIMDIZAYN::TFormTASARIMDIZAYN(QWidget* settingsWindow)
     : QWidget(settingsWindow, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -30,15 +21,15 @@ TFormTASARIMDIZAYN::TFormTASARIMDIZAYN(QWidget* settingsWindow)
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette background = palette();
-    background.setColor(QPalette::Window, colour("clGradientInactiveCaption"));
+    background.setColor(QPalette::Window, settingsColour("clGradientInactiveCaption"));
     setPalette(background);
     resize(378, 283);
 
-    const QColor tile = colour("$00C56F21");
+    const QColor tile = settingsTileBlue();
     sPanel17 = addTile(QStringLiteral("17"), QStringLiteral("BARKOD"), tile, QRect(14, 14, 170, 121));
     sPanel2 = addTile(QStringLiteral("2"), QStringLiteral("FİŞ"), tile, QRect(194, 14, 170, 121));
     sPanel1 = addTile(QStringLiteral("1"), QStringLiteral("ETİKET"), tile, QRect(14, 148, 170, 121));
-    sPanel6 = addTile(QStringLiteral("6"), QStringLiteral("KAPAT"), colour("clRed"), QRect(194, 148, 170, 121));
+    sPanel6 = addTile(QStringLiteral("6"), QStringLiteral("KAPAT"), settingsColour("clRed"), QRect(194, 148, 170, 121));
 
     FormCreate();
 }
@@ -46,23 +37,9 @@ TFormTASARIMDIZAYN::TFormTASARIMDIZAYN(QWidget* settingsWindow)
 QWidget* TFormTASARIMDIZAYN::addTile(const QString& number, const QString& caption, const QColor& colour,
                                      const QRect& rect)
 {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("sPanel") + number);
-    panel->setGeometry(rect);
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, colour);
-    panel->setPalette(palette);
-
-    auto* button = new HomeTileButton(panel);
-    button->setObjectName(QStringLiteral("sSpeedButton") + number);
-    button->setText(caption);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setBold(true);
-    font.setPixelSize(19);
-    button->setFont(font);
-    button->setGeometry(QRect(QPoint(0, 0), rect.size()));
-    return panel;
+    return addSettingsTile(this, QStringLiteral("sPanel") + number, QStringLiteral("sSpeedButton") + number, caption,
+                           colour, rect, 19)
+        ->parentWidget();
 }
 
 TFormTASARIMDIZAYN* TFormTASARIMDIZAYN::open(QWidget* settingsWindow)

@@ -19,6 +19,7 @@
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitUrunSatis.h"
+#include "settings/UnitUreticiBilgileriD.h"
 #include "shell/MainWindowPictures.h"
 #include "shell/PlaceholderWindow.h"
 #include "shell/UnitBaglanti.h"
@@ -250,9 +251,22 @@ void TMdiForm::loadBackgroundPicture(const QString& path)
             prompt().information(QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !"), this);
             return;
         }
-        Image1->setPixmap(QPixmap::fromImage(image));
+        setBackgroundPicture(image);
     });
     m_backgroundLoader->load(file, pictureFormatOfExtension(file));
+}
+
+void TMdiForm::setBackgroundPicture(const QImage& picture)
+{
+    if (picture.isNull())
+        Image1->clear();
+    else
+        Image1->setPixmap(QPixmap::fromImage(picture));
+}
+
+QPixmap TMdiForm::backgroundPicture() const
+{
+    return Image1->pixmap();
 }
 
 void TMdiForm::applyTileColours()
@@ -436,7 +450,16 @@ void TMdiForm::Masraflar1Click()
 
 void TMdiForm::menuUreticiBilgileriDClick()
 {
-    openDialog(comingDialog(QStringLiteral("formUreticiBilgileriD"), windowTitleOf(m_layout, 8)));
+    SettingsWindowLinks links;
+    links.showBackgroundPicture = [this](const QImage& picture) { setBackgroundPicture(picture); };
+    // The second-screen settings keep the settings window disabled while they are open.
+    links.secondScreen = [](QWidget* settingsWindow) {
+        QWidget* window = comingDialog(QStringLiteral("FormREKLAM"), QStringLiteral("REKLAM İKİNCİ EKRAN"));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        OpenerLock::lock(settingsWindow, window);
+        window->show();
+    };
+    TformUreticiBilgileriD::open(Database::connection(), this, std::move(links));
 }
 
 void TMdiForm::MenuAylikOdemelerClick()

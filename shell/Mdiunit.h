@@ -7,6 +7,8 @@
 #include "users/logic/ShopCashierFlags.h"
 
 #include <QColor>
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -46,6 +48,9 @@ public:
     void openDialog(QWidget* window);
     void showTiles();
     void hideTiles();
+    // The picture behind the tiles; a null picture shows none.
+    void setBackgroundPicture(const QImage& picture);
+    QPixmap backgroundPicture() const;
 
     // Rebuilds the low-stock list and shows the blinking banner when it holds products, else hides it; run
     // when the sale screen closes. True when the banner shows.

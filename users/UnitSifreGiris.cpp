@@ -5,6 +5,7 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
+#include "platform/ui/WindowShape.h"
 #include "users/UnitSifreWidgets.h"
 #include "users/UnitSifremiUnuttum.h"
 #include "users/logic/AccountStore.h"

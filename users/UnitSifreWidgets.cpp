@@ -1,6 +1,5 @@
 #include "users/UnitSifreWidgets.h"
 
-#include "platform/ScreenMetrics.h"
 #include "platform/ScreenScaling.h"
 
 #include <QFont>
@@ -72,12 +71,6 @@ QLabel* accountWindowPicture(QWidget* parent, const QString& name, const QRect& 
     label->setScaledContents(true);
     label->lower();
     return label;
-}
-
-void centreOnScreen(QWidget* window)
-{
-    const QSize screen = ScreenMetrics::primaryScreenSize();
-    window->move((screen.width() - window->width()) / 2, (screen.height() - window->height()) / 2);
 }
 
 } // namespace karven

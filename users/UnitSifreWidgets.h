@@ -23,7 +23,4 @@ QPushButton* accountButton(QWidget* parent, const QString& name, const QString& 
 enum class AccountPicture { Background, Logo };
 QLabel* accountWindowPicture(QWidget* parent, const QString& name, const QRect& geometry, AccountPicture picture);
 
-// Centres a top-level window on the primary screen.
-void centreOnScreen(QWidget* window);
-
 } // namespace karven

@@ -1,6 +1,7 @@
 #include "platform/ui/WindowShape.h"
 
 #include "platform/Rounding.h"
+#include "platform/ScreenMetrics.h"
 
 #include <QEvent>
 #include <QHash>
@@ -164,6 +165,12 @@ void collectEnabledWindows(QWidget* widget, QList<QWidget*>& out)
 }
 
 } // namespace
+
+void centreOnScreen(QWidget* window)
+{
+    const QSize screen = ScreenMetrics::primaryScreenSize();
+    window->move((screen.width() - window->width()) / 2, (screen.height() - window->height()) / 2);
+}
 
 OpenerLock* OpenerLock::lock(QWidget* opener, QWidget* window)
 {

@@ -35,6 +35,9 @@ void applyRoundedClip(QWidget* widget, int leftTop = 7, int rightBottomInset = 2
 // are left alone.
 void scaleWidgetTree(QWidget* root, int screenWidth, int designWidth);
 
+// Centres a top-level window on the primary screen.
+void centreOnScreen(QWidget* window);
+
 // Keeps an opener window disabled while a dialog-like window is open: from lock() until the window is
 // closed or hidden by the program, or destroyed. Several locks on one opener enable it only when the
 // last one ends. The lock belongs to the window and ends with it.

@@ -55,6 +55,11 @@ bool SystemPrinterSink::print(const ReportDocument& document, const QString& pri
     return true;
 }
 
+QStringList SystemPrinterSink::printerNames() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
 bool printReport(const ReportTemplate& report, const ReportData& data, const QString& printerName, QString* error)
 {
     ReportDocument document;

@@ -5,6 +5,7 @@
 #include "report/ReportTemplate.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace karven {
 
@@ -17,6 +18,8 @@ public:
     // Prints every page on the named printer without a print dialog. "Default" or an empty name means
     // the system's default printer. A printer that does not exist prints nothing and gives a Turkish error.
     virtual bool print(const ReportDocument& document, const QString& printerName, QString* error) = 0;
+    // The printers one can choose, by name, in the system's order.
+    virtual QStringList printerNames() const = 0;
 };
 
 // True for the names that stand for the system's default printer.
@@ -32,6 +35,7 @@ class SystemPrinterSink : public PrinterSink
 {
 public:
     bool print(const ReportDocument& document, const QString& printerName, QString* error) override;
+    QStringList printerNames() const override;
 };
 
 // The usual run of a printed report: lay it out now, then print it without a dialog through the printer

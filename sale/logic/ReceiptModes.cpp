@@ -21,6 +21,21 @@ ReceiptMode receiptModeFromText(const QString& text)
     return ReceiptMode::Ask;
 }
 
+QString receiptModeCode(ReceiptMode mode)
+{
+    switch (mode) {
+    case ReceiptMode::Print:
+        return QStringLiteral("1");
+    case ReceiptMode::Preview:
+        return QStringLiteral("2");
+    case ReceiptMode::Ask:
+        return QStringLiteral("3");
+    case ReceiptMode::None:
+        return QStringLiteral("4");
+    }
+    return QStringLiteral("3");
+}
+
 const Setting& receiptModeSetting(PaymentType type)
 {
     switch (type) {

@@ -23,6 +23,8 @@ enum class ReceiptMode {
 };
 
 ReceiptMode receiptModeFromText(const QString& text);
+// The stored text of a mode: "1" to "4".
+QString receiptModeCode(ReceiptMode mode);
 // NakitSatisFisi, KrediKartSatisFisi or VeresiyeSatisFisi.
 const Setting& receiptModeSetting(PaymentType type);
 

@@ -17,9 +17,9 @@ constexpr std::array<ScaleModelInfo, 3> models{{
      6},
 }};
 
-// Digits only, as the settings window lets them be typed; 0 would stop the timer from ever firing,
-// so it stands for the default like the empty text.
-std::optional<int> intervalFromText(const QString& text, int defaultMs)
+} // namespace
+
+std::optional<int> scaleIntervalMs(const QString& text, int defaultMs)
 {
     if (text.isEmpty())
         return defaultMs;
@@ -33,8 +33,6 @@ std::optional<int> intervalFromText(const QString& text, int defaultMs)
     }
     return value == 0 ? defaultMs : int(value);
 }
-
-} // namespace
 
 const std::array<ScaleModelInfo, 3>& scaleModels()
 {
@@ -60,7 +58,7 @@ ScaleConfig ScaleConfig::read()
         config.model = info.model;
         config.portName = info.port->value();
         const QString intervalText = info.interval->value();
-        if (const std::optional<int> interval = intervalFromText(intervalText, info.defaultIntervalMs)) {
+        if (const std::optional<int> interval = scaleIntervalMs(intervalText, info.defaultIntervalMs)) {
             config.intervalMs = *interval;
         } else {
             config.error = QStringLiteral("%1 terazisinin okuma hızı \"%2\" geçerli bir sayı değil. Terazi ayarında "

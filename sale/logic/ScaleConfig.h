@@ -30,6 +30,10 @@ struct ScaleModelInfo
 const std::array<ScaleModelInfo, 3>& scaleModels();
 const ScaleModelInfo& scaleModelInfo(ScaleModel model);
 
+// A poll interval as stored: decimal digits only; empty or 0 stand for the model's default (a timer of 0 ms
+// would never let the screen breathe). nullopt for anything else, or a number too big for a timer.
+std::optional<int> scaleIntervalMs(const QString& text, int defaultMs);
+
 // The scale the sale screen is to read, as the settings say when it is opened.
 struct ScaleConfig
 {

@@ -326,6 +326,27 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
              till.saleScreen->hide();
              return TFormTASARIMDIZAYN::open(till.mainWindow.get());
          }},
+        {"SettingsWindow",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->menuUreticiBilgileriDClick();
+             QWidget* window = Till::window(QStringLiteral("formUreticiBilgileriD"));
+             if (auto* name = till.part<QLineEdit>(window, QStringLiteral("Edit1")))
+                 name->setText(largest::shopName);
+             till.type(window, QStringLiteral("Edit3"), QStringLiteral("+90 (212) 555 12 34 - 555 98 76"));
+             return window;
+         }},
+        {"ScaleSettings",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->menuUreticiBilgileriDClick();
+             if (QWidget* tile =
+                     till.part(Till::window(QStringLiteral("formUreticiBilgileriD")), QStringLiteral("BitBtn8")))
+                 QTest::mouseClick(tile, Qt::LeftButton);
+             QWidget* window = Till::window(QStringLiteral("Formterazi"));
+             till.type(window, QStringLiteral("Edit2"), QStringLiteral("2147483647"));
+             return window;
+         }},
         {"TemplateEditor",
          [](Till& till) -> QWidget* {
              till.saleScreen->hide();

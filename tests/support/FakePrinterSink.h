@@ -36,6 +36,8 @@ public:
         return true;
     }
 
+    QStringList printerNames() const override { return printers; }
+
     QStringList printers;
     QList<Job> jobs;
 };

@@ -1,0 +1,45 @@
+#include "settings/logic/DatabaseBackup.h"
+
+#include "data/Database.h"
+#include "platform/Formats.h"
+
+namespace karven::backup {
+
+namespace {
+
+const QString Extension = QStringLiteral(".db");
+
+} // namespace
+
+QString defaultBaseName()
+{
+    return QStringLiteral("veritabani");
+}
+
+QString dialogFilter()
+{
+    return QStringLiteral("VeriTabanı Yedekleme (*.db)");
+}
+
+QString fileName(const QString& chosen, const QDate& day)
+{
+    QString base = chosen;
+    if (base.endsWith(Extension, Qt::CaseInsensitive))
+        base.chop(Extension.size());
+    return base + dateText(day) + Extension;
+}
+
+Result run(const QSqlDatabase& db, const QString& chosen, const QDate& day)
+{
+    Result result;
+    if (chosen.trimmed().isEmpty())
+        return result;
+    result.target = fileName(chosen, day);
+    QString error;
+    result.ok = Database::backup(db, result.target, &error);
+    result.message = result.ok ? QStringLiteral(" Veritabanınız başarılı bir şekilde yedeklendi.")
+                               : QStringLiteral("HATA! Şuanda işleminizi gerçekleştiremiyoruz.\n") + error;
+    return result;
+}
+
+} // namespace karven::backup

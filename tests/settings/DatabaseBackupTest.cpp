@@ -1,0 +1,155 @@
+#include "settings/logic/DatabaseBackup.h"
+
+#include "data/Database.h"
+#include "sale/SaleFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+QVariant scalarIn(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next()) {
+        ADD_FAILURE() << sql.toStdString();
+        return {};
+    }
+    return q.value(0);
+}
+
+const QDate fifthOfDecember(2026, 12, 5);
+
+class DatabaseBackupTest : public SaleFixture
+{
+protected:
+    QString chosen(const QString& name) const { return QDir(m_target.path()).filePath(name); }
+
+    QTemporaryDir m_target;
+};
+
+} // namespace
+
+TEST(BackupFileNameTest, TheDayFollowsTheChosenNameAndADotDbIsNotDoubled)
+{
+    struct Case
+    {
+        const char* chosen;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{"/yedek/yedek", "/yedek/yedek05.12.2026.db"}, Case{"/yedek/yedek.db", "/yedek/yedek05.12.2026.db"},
+          Case{"/yedek/YEDEK.DB", "/yedek/YEDEK05.12.2026.db"},
+          Case{"/yedek/veritabani.mdb", "/yedek/veritabani.mdb05.12.2026.db"},
+          Case{"/yedek/ay.db.eski", "/yedek/ay.db.eski05.12.2026.db"}}) {
+        EXPECT_EQ(backup::fileName(QString::fromLatin1(c.chosen), fifthOfDecember), QString::fromLatin1(c.expected))
+            << c.chosen;
+    }
+}
+
+TEST_F(DatabaseBackupTest, ABackupRightAfterASaleHoldsThatSaleOnItsOwn)
+{
+    scan(m_tea);
+    scan(m_sugar);
+    Sale posted;
+    ASSERT_TRUE(m_sale->post(PaymentType::Nakit, &posted).ok);
+    // The sale is still in the write-ahead log: a plain copy of the database file would miss it.
+    ASSERT_GT(QFileInfo(m_t.path() + QStringLiteral("-wal")).size(), 0);
+
+    const backup::Result result = backup::run(m_t.db(), chosen(QStringLiteral("yedek")), fifthOfDecember);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(result.message, QStringLiteral(" Veritabanınız başarılı bir şekilde yedeklendi."));
+    EXPECT_EQ(result.target, chosen(QStringLiteral("yedek05.12.2026.db")));
+    // One file, no log or leftovers beside it.
+    EXPECT_EQ(QDir(m_target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"yedek05.12.2026.db"});
+
+    {
+        const OpenResult copy = Database::open(result.target, QStringLiteral("yedek"));
+        ASSERT_TRUE(copy.ok()) << copy.error.toStdString();
+        EXPECT_EQ(scalarIn(copy.db, QStringLiteral("SELECT COUNT(*) FROM Satislar")).toInt(), 1);
+        EXPECT_EQ(
+            scalarIn(copy.db,
+                     QStringLiteral("SELECT ToplamTutar FROM Satislar WHERE SatisNo = %1").arg(posted.header.SatisNo))
+                .toLongLong(),
+            800000);
+        EXPECT_EQ(scalarIn(copy.db, QStringLiteral("SELECT COUNT(*) FROM SatilanUrunler")).toInt(), 2);
+        EXPECT_EQ(
+            scalarIn(copy.db,
+                     QStringLiteral("SELECT StoktakiBirimMiktari FROM Urunler WHERE UrunNo = %1").arg(m_tea.UrunNo))
+                .toLongLong(),
+            190000);
+    }
+    Database::close(QStringLiteral("yedek"));
+
+    // The shop goes on selling in its own database.
+    scan(m_tea);
+    EXPECT_TRUE(m_sale->post(PaymentType::Kart).ok);
+    EXPECT_EQ(count("Satislar"), 2);
+}
+
+TEST_F(DatabaseBackupTest, ASecondBackupOnTheSameDayUnderTheSameNameReplacesTheFirst)
+{
+    ASSERT_TRUE(backup::run(m_t.db(), chosen(QStringLiteral("yedek")), fifthOfDecember).ok);
+    scan(m_tea);
+    ASSERT_TRUE(m_sale->post(PaymentType::Nakit).ok);
+    const backup::Result second = backup::run(m_t.db(), chosen(QStringLiteral("yedek.db")), fifthOfDecember);
+    ASSERT_TRUE(second.ok) << second.message.toStdString();
+    EXPECT_EQ(QDir(m_target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"yedek05.12.2026.db"});
+    {
+        const OpenResult copy = Database::open(second.target, QStringLiteral("yedek"));
+        ASSERT_TRUE(copy.ok()) << copy.error.toStdString();
+        EXPECT_EQ(scalarIn(copy.db, QStringLiteral("SELECT COUNT(*) FROM Satislar")).toInt(), 1);
+    }
+    Database::close(QStringLiteral("yedek"));
+}
+
+TEST_F(DatabaseBackupTest, AFailedBackupSaysSoAndLeavesNothingBehind)
+{
+    ASSERT_TRUE(QDir(m_target.path()).mkdir(QStringLiteral("klasor05.12.2026.db")));
+    struct Case
+    {
+        const char* what;
+        QString chosen;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing folder", chosen(QStringLiteral("yok/yedek")), "Yedekleme klasörü bulunamadı"},
+        {"a folder of that name", chosen(QStringLiteral("klasor")), "Bu adda bir klasör var"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const backup::Result result = backup::run(m_t.db(), c.chosen, fifthOfDecember);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.message.startsWith(QStringLiteral("HATA! Şuanda işleminizi gerçekleştiremiyoruz.\n")))
+            << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(QString::fromUtf8(c.reason))) << result.message.toStdString();
+    }
+    EXPECT_EQ(QDir(m_target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"klasor05.12.2026.db"});
+
+    EXPECT_TRUE(backup::run(m_t.db(), QString(), fifthOfDecember).message.isEmpty()) << "cancelled: nothing said";
+}
+
+TEST_F(DatabaseBackupTest, TheDatabaseInUseIsNeverTheBackupsTarget)
+{
+    const QString live = chosen(QStringLiteral("dukkan05.12.2026.db"));
+    QString error;
+    ASSERT_TRUE(Database::create(live, &error)) << error.toStdString();
+    {
+        const OpenResult opened = Database::open(live, QStringLiteral("dukkan"));
+        ASSERT_TRUE(opened.ok()) << opened.error.toStdString();
+        const backup::Result result = backup::run(opened.db, chosen(QStringLiteral("dukkan")), fifthOfDecember);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.message.contains(QStringLiteral("kullanılan veritabanının üzerine yazılamaz")))
+            << result.message.toStdString();
+        EXPECT_EQ(scalarIn(opened.db, QStringLiteral("SELECT UreticiNo FROM Ureticiler")).toInt(), 1);
+    }
+    Database::close(QStringLiteral("dukkan"));
+}
