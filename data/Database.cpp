@@ -636,7 +636,7 @@ bool Database::switchTo(const QString& path, QString* error)
 
 bool Database::backup(const QSqlDatabase& db, const QString& target, QString* error)
 {
-    sqlite3* source = handleOf(db);
+    sqlite3* source = sql::handle(db);
     if (!source || !db.isOpen()) {
         sql::setError(error, QStringLiteral("Veritabanı açık değil."));
         return false;
