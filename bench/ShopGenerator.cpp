@@ -2,6 +2,7 @@
 
 #include "data/CartStore.h"
 #include "data/Database.h"
+#include "data/NameSearch.h"
 #include "data/Sql.h"
 #include "platform/Currency.h"
 
@@ -261,8 +262,12 @@ public:
 private:
     QDate dayOf(qint64 index, qint64 count) const
     {
-        // The first row falls on the first day and the last on the last day.
-        return m_lastDay.addDays(-(m_size.days - 1) + index * (m_size.days - 1) / std::max<qint64>(count - 1, 1));
+        // The first row falls on the first day and the last on the last day. Rows enough for every day are spread
+        // evenly, so that the last day, the day summary's "today", is a day like the others.
+        const qint64 days = m_size.days;
+        const qint64 offset =
+            count >= days ? index * days / count : index * (days - 1) / std::max<qint64>(count - 1, 1);
+        return m_lastDay.addDays(-(days - 1) + offset);
     }
     qint64 pickProduct();
 
@@ -363,7 +368,8 @@ bool Generator::products(QString* error)
         }
         m_products.push_back(std::move(p));
     }
-    return true;
+    // The name columns, as the program writes them with every product.
+    return refreshProductNameColumns(m_db, error);
 }
 
 bool Generator::customers(QString* error)
@@ -567,6 +573,9 @@ bool generateShop(const QString& path, const ShopOptions& options, QString* erro
         }
         // A load that breaks off is simply made again, so it need not survive a power cut.
         QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        // Each table is one transaction: pages stay in memory instead of spilling to the journal again and again.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -1048576"));
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
         Generator generator(db, options);
         const std::vector<std::pair<QString, bool (Generator::*)(QString*)>> stages = {
             {QStringLiteral("Ürün grupları"), &Generator::groups},  {QStringLiteral("Ürünler"), &Generator::products},

@@ -1,10 +1,14 @@
-// karven-bench [--db=PATH] [benchmark options]: times the program's own code paths on a large shop.
+// karven-bench [--db=PATH] [--scale=F] [--show-floor-sql] [benchmark options]: times the program's own code paths on a
+// large shop.
 //
 // The database comes from --db, else from KARVEN_BENCH_DB, else from the cache folder, where it is generated
-// once (seed 1, scale 1). Every run works on a copy in a temporary folder, so the cached shop never changes.
-// Each case drives what the program itself runs: the main window, the sale screen, the cashier's sale, the
-// product list window, the low-stock list, the statistics, the Excel import, the backup and the scale file. At
-// the end a table compares each median with its budget.
+// once (seed 1, the scale given, 1 by default). Every run works on a copy in a temporary folder, so the cached
+// shop never changes. Each case drives what the program itself runs: the program started as a process, the main
+// window, the sale screen, the cashier's sale, the product list window, the low-stock list, the statistics,
+// the Excel import, the backup and the scale file.
+// Each case's SQL is recorded once and run again through SQLite's C API on the same file (its raw floor). At the
+// end a table gives each median beside its budget (the scale's), its floor and their ratio.
+#include "SqlFloor.h"
 #include "bench/ShopGenerator.h"
 #include "catalogue/UnitURUN_LISTESI.h"
 #include "catalogue/logic/ExcelImport.h"
@@ -26,10 +30,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
@@ -37,11 +43,18 @@
 #include <QThread>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace karven::bench {
 namespace {
@@ -50,7 +63,8 @@ namespace {
 struct Shop
 {
     QString folder; // working folder holding veritabani.db
-    QDate lastDay;  // the day of the last sale: the day summary's "today"
+    double scale = 1;
+    QDate lastDay; // the day of the last sale: the day summary's "today"
     QStringList barcodes;
 };
 
@@ -65,12 +79,18 @@ QSqlDatabase db()
     return Database::connection();
 }
 
-QString cachedShopPath()
+QString databasePath()
+{
+    return QDir(shop().folder).filePath(Database::fileName());
+}
+
+// Shops are generated once per scale and kept while the schema and the generator stay as they are.
+QString cachedShopPath(double scale)
 {
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/karven-bench");
     QDir().mkpath(folder);
-    return folder + QStringLiteral("/shop-seed1-scale1.db");
+    return folder + QStringLiteral("/shop-seed1-scale%1-schema%2-even-days.db").arg(scale).arg(Database::SchemaVersion);
 }
 
 // The peak resident memory of this process so far, in MiB.
@@ -97,6 +117,97 @@ Session& benchSession()
 void settle()
 {
     QApplication::processEvents();
+}
+
+// Drops a database's files from the page cache, as after a reboot: written out first, then let go.
+void evictFromPageCache(const QString& databaseFile)
+{
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QByteArray path = QFile::encodeName(databaseFile + QLatin1String(suffix));
+        const int fd = ::open(path.constData(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+// --- raw floors ---
+
+// Each case's floor: its recorded statements run again through the C API, median of a few runs, in ms.
+std::map<std::string, double>& floors()
+{
+    static std::map<std::string, double> f;
+    return f;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Times statements on handle (the program's connection, so the same functions are registered); before runs each
+// time when given.
+bool g_showFloorSql = false;
+
+void showStatements(const std::string& name, const QList<RecordedStatement>& statements)
+{
+    if (!g_showFloorSql)
+        return;
+    std::fprintf(stderr, "-- %s\n", name.c_str());
+    for (const RecordedStatement& s : statements)
+        std::fprintf(stderr, "%s; -- %lld rows\n", s.sql.left(300).constData(), qint64(s.rows));
+}
+
+void measureFloor(const std::string& name, const QList<RecordedStatement>& statements, sqlite3* handle,
+                  const std::function<void()>& before = {})
+{
+    showStatements(name, statements);
+    std::vector<double> times;
+    for (int run = 0; run < 7; ++run) {
+        if (before)
+            before();
+        QElapsedTimer timer;
+        timer.start();
+        replay(handle, statements);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    floors()[name] = median(times);
+}
+
+sqlite3* programHandle()
+{
+    return sql::handle(db());
+}
+
+// The statements work runs, on the program's connection and on those it opens.
+QList<RecordedStatement> recorded(const std::function<void()>& work)
+{
+    SqlRecorder recorder(db().isOpen() ? programHandle() : nullptr);
+    work();
+    return recorder.statements();
+}
+
+// The floor of a start: a new connection to the file, the start's statements, closed again.
+void measureStartFloor(const std::string& name, const QList<RecordedStatement>& statements, const QString& file,
+                       bool cold)
+{
+    showStatements(name, statements);
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run) {
+        if (cold)
+            evictFromPageCache(file);
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3* handle = nullptr;
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        replay(handle, statements);
+        sqlite3_close(handle);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    floors()[name] = median(times);
 }
 
 // What the program does at start (shell/Program.cpp): the database opened from the working folder, then the
@@ -129,6 +240,73 @@ void requireAdded(const AddResult& result, const QString& barcode)
 
 // --- cases ---
 
+// The statements of the whole start, recorded once (StartRecord) for the floors of the process cases.
+QList<RecordedStatement>& startStatements()
+{
+    static QList<RecordedStatement> statements;
+    return statements;
+}
+
+// The program started as the shop starts it (karven-startprobe, which is karven telling when its barcode box is
+// painted), from its own copy of the shop: from the process's start until the barcode box is painted. Cold: the
+// database is dropped from the page cache before each start (the program's own files stay cached).
+void ProcessStartToBarcodePainted(benchmark::State& state, bool cold, bool bare = false)
+{
+    QTemporaryDir folder;
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+    const QString file = QDir(folder.path()).filePath(Database::fileName());
+    if (!QFile::copy(databasePath(), file))
+        qFatal("shop not copied for the start");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/karven-startprobe");
+    const auto start = [&] {
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer timer;
+        timer.start();
+        process.start(probe, bare ? QStringList{QStringLiteral("--bare")} : QStringList{});
+        while (!process.canReadLine()) {
+            if (!process.waitForReadyRead(30000))
+                qFatal("karven-startprobe never painted its barcode box");
+        }
+        const qint64 elapsed = timer.nsecsElapsed();
+        if (process.readLine().trimmed() != "painted")
+            qFatal("karven-startprobe said something else");
+        process.waitForFinished(30000);
+        return elapsed;
+    };
+    start(); // the program's own files into the cache, and the database's first opening done
+    for (auto _ : state) {
+        if (cold)
+            evictFromPageCache(file);
+        state.SetIterationTime(double(start()) / 1e9);
+    }
+    measureStartFloor(cold ? "ProcessStartToBarcodePaintedCold" : "ProcessStartToBarcodePaintedWarm", startStatements(),
+                      file, cold);
+}
+
+void ProcessStartToBarcodePaintedWarm(benchmark::State& state)
+{
+    ProcessStartToBarcodePainted(state, false);
+}
+
+void ProcessStartToBarcodePaintedCold(benchmark::State& state)
+{
+    ProcessStartToBarcodePainted(state, true);
+}
+
+// The platform's share of a start: an empty Qt program painting one box.
+void ProcessStartBareQt(benchmark::State& state)
+{
+    ProcessStartToBarcodePainted(state, false, true);
+}
+
 void ProgramStartToMainWindow(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -139,6 +317,9 @@ void ProgramStartToMainWindow(benchmark::State& state)
         window.reset();
         state.ResumeTiming();
     }
+    Database::close();
+    const QList<RecordedStatement> statements = recorded([] { openMainWindow(); });
+    measureStartFloor("ProgramStartToMainWindow", statements, databasePath(), false);
 }
 
 void SaleScreenOpen448Buttons(benchmark::State& state)
@@ -157,6 +338,7 @@ void SaleScreenOpen448Buttons(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["buttons_with_product"] = double(loaded);
+    measureFloor("SaleScreenOpen448Buttons", recorded([] { openSaleScreen(); }), programHandle());
 }
 
 // The cashier opening the sale screen again from the main window's tile: the screen is already built, so
@@ -164,15 +346,21 @@ void SaleScreenOpen448Buttons(benchmark::State& state)
 void SaleScreenReopen(benchmark::State& state)
 {
     std::unique_ptr<TFormUrunSatis> screen = openSaleScreen();
+    const auto reopen = [&] {
+        screen->resetForOpening();
+        screen->showMaximized();
+        settle();
+    };
     for (auto _ : state) {
         state.PauseTiming();
         screen->hide();
         settle();
         state.ResumeTiming();
-        screen->resetForOpening();
-        screen->showMaximized();
-        settle();
+        reopen();
     }
+    screen->hide();
+    settle();
+    measureFloor("SaleScreenReopen", recorded(reopen), programHandle());
 }
 
 // One scan at the till: the barcode's product, a new cart line, the new total.
@@ -181,10 +369,14 @@ void BarcodeScanToCartLine(benchmark::State& state)
     CashierSale sale(db(), benchSession());
     sale.clear();
     qint64 n = 0;
-    for (auto _ : state) {
+    const auto scan = [&] {
         const QString& barcode = shop().barcodes[int(n % shop().barcodes.size())];
         const AddResult result = sale.addByBarcode(barcode);
         benchmark::DoNotOptimize(sale.total());
+        return std::pair(result, barcode);
+    };
+    for (auto _ : state) {
+        const auto [result, barcode] = scan();
         state.PauseTiming();
         requireAdded(result, barcode);
         // A receipt of twenty lines, then a new one.
@@ -192,6 +384,7 @@ void BarcodeScanToCartLine(benchmark::State& state)
             sale.clear();
         state.ResumeTiming();
     }
+    measureFloor("BarcodeScanToCartLine", recorded([&] { scan(); }), programHandle());
     sale.clear();
 }
 
@@ -200,17 +393,31 @@ void PostSale20Lines(benchmark::State& state)
     CashierSale sale(db(), benchSession());
     sale.clear();
     qint64 n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto fill = [&] {
         for (int i = 0; i < 20; ++i) {
             const QString& barcode = shop().barcodes[int(n++ % shop().barcodes.size())];
             requireAdded(sale.addByBarcode(barcode), barcode);
         }
-        state.ResumeTiming();
+    };
+    const auto post = [&] {
         const SaleResult result = sale.post(PaymentType::Nakit);
         if (!result.ok)
             qFatal("%s", qPrintable(result.message));
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill();
+        state.ResumeTiming();
+        post();
     }
+    fill();
+    const QList<RecordedStatement> statements = recorded(post);
+    // Each replay posts the recorded cart's sale again (the cart refilled first, untimed).
+    measureFloor("PostSale20Lines", statements, programHandle(), [&] {
+        sale.clear();
+        fill();
+    });
+    sale.clear();
 }
 
 // The product list window "Ürün/Stok Listesi" open on the whole catalogue, its name box and grid.
@@ -247,6 +454,13 @@ struct ProductList
         QApplication::sendEvent(nameBox, &up);
         settle();
     }
+
+    // The floor of typing letter after typed.
+    void measurePressFloor(const std::string& name, const QString& typed, QChar letter)
+    {
+        typedSoFar(typed);
+        measureFloor(name, recorded([&] { press(letter); }), programHandle());
+    }
 };
 
 // The product list's name search as the user types "çikolata" one key at a time; each case is one
@@ -265,9 +479,11 @@ void ProductNameSearchKeystroke(benchmark::State& state)
     if (list.nameBox->text() != word.left(keys))
         qFatal("typed text not in the name box");
     state.counters["rows_shown"] = double(list.window->model()->rowCount());
+    list.measurePressFloor("ProductNameSearchKeystroke/" + std::to_string(keys) + "/", word.left(keys - 1),
+                           word.at(keys - 1));
 }
 
-// The slowest keystroke: a text no name contains, so the whole name index is searched.
+// The slowest keystroke before names had their trigram index: a text no name contains.
 void ProductNameSearchKeystrokeNoMatch(benchmark::State& state)
 {
     ProductList list;
@@ -278,6 +494,13 @@ void ProductNameSearchKeystrokeNoMatch(benchmark::State& state)
         list.press(u'x');
     }
     state.counters["rows_shown"] = double(list.window->model()->rowCount());
+    list.measurePressFloor("ProductNameSearchKeystrokeNoMatch", QStringLiteral("çikolata"), u'x');
+}
+
+void measureLowStockFloor(const std::string& name)
+{
+    LowStockList list;
+    measureFloor(name, recorded([&] { list.rebuild(db()); }), programHandle());
 }
 
 // The main window's low-stock list rebuilt from the products, on the generated shop.
@@ -291,17 +514,21 @@ void LowStockRebuild(benchmark::State& state)
         benchmark::DoNotOptimize(list.size());
     }
     state.counters["qualifying"] = double(list.size());
+    measureLowStockFloor("LowStockRebuild");
 }
 
-// The worst case: a limit on every third product above any stock, so tens of thousands qualify. The change
-// is rolled back afterwards.
+// The worst case: a limit on every third product above any stock, so a third of the catalogue qualifies. The
+// limits are stored as a shop would store them (committed) and put back afterwards.
 void LowStockRebuildWorstCase(benchmark::State& state)
 {
     QSqlQuery q(db());
-    q.prepare(QStringLiteral("UPDATE Urunler SET \"LIMIT\" = ? WHERE UrunNo % 3 = 0"));
-    q.addBindValue(sql::money(Currency::fromUnits(1000)));
-    if (!db().transaction() || !q.exec())
+    if (!q.exec(QStringLiteral("CREATE TEMP TABLE KayitliLimitler (UrunNo INTEGER PRIMARY KEY, \"LIMIT\")")) ||
+        !q.exec(
+            QStringLiteral("INSERT INTO KayitliLimitler SELECT UrunNo, \"LIMIT\" FROM Urunler WHERE UrunNo % 3 = 0")) ||
+        !q.exec(QStringLiteral("UPDATE Urunler SET \"LIMIT\" = 10000000 WHERE UrunNo % 3 = 0")) ||
+        !q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"))) {
         qFatal("worst case not set up");
+    }
     LowStockList list;
     for (auto _ : state) {
         QString error;
@@ -309,28 +536,42 @@ void LowStockRebuildWorstCase(benchmark::State& state)
             qFatal("%s", qPrintable(error));
         benchmark::DoNotOptimize(list.size());
     }
-    db().rollback();
     state.counters["qualifying"] = double(list.size());
+    measureLowStockFloor("LowStockRebuildWorstCase");
+    if (!q.exec(QStringLiteral("UPDATE Urunler SET \"LIMIT\" = (SELECT k.\"LIMIT\" FROM KayitliLimitler k "
+                               "WHERE k.UrunNo = Urunler.UrunNo) WHERE UrunNo % 3 = 0")) ||
+        !q.exec(QStringLiteral("DROP TABLE KayitliLimitler"))) {
+        qFatal("worst case not put back");
+    }
 }
 
+// The day summary of the last day, a day like the others of the generated history.
 void DaySummaryStatistics(benchmark::State& state)
 {
-    for (auto _ : state) {
+    const auto run = [] {
         const std::optional<SalesFigures> figures = daySummaryStatistics(db(), shop().lastDay);
         if (!figures)
             qFatal("day summary failed");
-        benchmark::DoNotOptimize(figures->profit);
-    }
+        return figures->saleCount;
+    };
+    qint64 sales = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sales = run());
+    state.counters["sales"] = double(sales);
+    measureFloor("DaySummaryStatistics", recorded(run), programHandle());
 }
 
 void SalesHistoryStatisticsAll(benchmark::State& state)
 {
-    for (auto _ : state) {
+    const auto run = [] {
         const std::optional<SalesFigures> figures = salesHistoryStatistics(db(), std::nullopt);
         if (!figures)
             qFatal("sales history failed");
-        benchmark::DoNotOptimize(figures->profit);
-    }
+        return figures->saleCount;
+    };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run());
+    measureFloor("SalesHistoryStatisticsAll", recorded(run), programHandle());
 }
 
 // A workbook of 10 000 products as a shop would import it: every other row a product the shop has (with a new
@@ -441,7 +682,9 @@ struct Budget
     const char* unit;   // "ms" or "MiB"
 };
 
-const Budget Budgets[] = {
+// The README's budgets for the shop of scale 1.
+const std::vector<Budget> BaseBudgets = {
+    {"ProcessStartToBarcodePainted", 300, "ms"},
     {"ProgramStartToMainWindow", 1000, "ms"},
     {"SaleScreenOpen448Buttons", 300, "ms"},
     {"SaleScreenReopen", 300, "ms"},
@@ -452,12 +695,34 @@ const Budget Budgets[] = {
     {"DaySummaryStatistics", 50, "ms"},
     {"SalesHistoryStatisticsAll", 1500, "ms"},
     {"ExcelImport10000Rows", 3000, "ms"},
+    {"PeakMemoryWithSaleScreen", 250, "MiB"},
     {"DatabaseBackup", 5000, "ms"},
     {"ScaleTextFile", 500, "ms"},
-    {"PeakMemoryWithSaleScreen", 250, "MiB"},
 };
 
-// The console output plus, at the end, each case's median (or its only run) against its budget.
+// The goals for three times the shop; every other case keeps its budget.
+const std::vector<Budget> ThreeTimesGoals = {
+    {"ProductNameSearchKeystrokeNoMatch", 5, "ms"}, {"ProductNameSearchKeystroke/1/", 2, "ms"},
+    {"SalesHistoryStatisticsAll", 100, "ms"},       {"LowStockRebuildWorstCase", 50, "ms"},
+    {"SaleScreenOpen448Buttons", 100, "ms"},        {"ProcessStartToBarcodePaintedCold", 300, "ms"},
+};
+
+const Budget* budgetOf(const std::string& name)
+{
+    if (shop().scale >= 3) {
+        for (const Budget& b : ThreeTimesGoals) {
+            if (name.rfind(b.prefix, 0) == 0)
+                return &b;
+        }
+    }
+    for (const Budget& b : BaseBudgets) {
+        if (name.rfind(b.prefix, 0) == 0)
+            return &b;
+    }
+    return nullptr;
+}
+
+// The console output plus, at the end, each case's median (or its only run) against its budget and its raw floor.
 class BudgetReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -483,13 +748,24 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-40s %12s %12s  %s\n", "case", "budget", "measured", "");
+        std::printf("\nshop scale %g\n%-58s %10s %12s %12s %8s\n", shop().scale, "case", "budget", "measured",
+                    "raw floor", "ratio");
         for (const auto& [name, figure] : m_figures) {
             const Budget* budget = budgetOf(name);
-            if (!budget)
-                continue;
-            std::printf("%-40s %9.0f %-3s %9.2f %-3s %s%s\n", name.c_str(), budget->limit, budget->unit, figure.value,
-                        budget->unit, figure.value <= budget->limit ? "ok" : "OVER BUDGET",
+            const char* unit = budget ? budget->unit : "ms";
+            const auto floor = floorOf(name);
+            if (budget)
+                std::printf("%-58s %7.0f %-3s %9.2f %-3s", name.c_str(), budget->limit, unit, figure.value, unit);
+            else
+                std::printf("%-58s %11s %9.2f %-3s", name.c_str(), "-", figure.value, unit);
+            if (floor && *floor > 0)
+                std::printf(" %9.2f ms %7.1fx", *floor, figure.value / *floor);
+            else
+                std::printf(" %12s %8s", "", "");
+            std::printf("  %s%s\n",
+                        !budget                         ? ""
+                        : figure.value <= budget->limit ? "ok"
+                                                        : "OVER BUDGET",
                         figure.median ? "" : " (single run)");
         }
         std::printf("cores: %d\n", QThread::idealThreadCount());
@@ -501,6 +777,20 @@ private:
         double value = 0;
         bool median = false;
     };
+
+    // Floors are kept by the case's own name; the reported name may carry suffixes ("/real_time").
+    static std::optional<double> floorOf(const std::string& reported)
+    {
+        std::optional<double> found;
+        size_t longest = 0;
+        for (const auto& [name, value] : floors()) {
+            if (reported.rfind(name, 0) == 0 && name.size() >= longest) {
+                longest = name.size();
+                found = value;
+            }
+        }
+        return found;
+    }
 
     static double timeUnitToMs(benchmark::TimeUnit unit)
     {
@@ -517,15 +807,6 @@ private:
         return 1;
     }
 
-    static const Budget* budgetOf(const std::string& name)
-    {
-        for (const Budget& b : Budgets) {
-            if (name.rfind(b.prefix, 0) == 0)
-                return &b;
-        }
-        return nullptr;
-    }
-
     std::map<std::string, Figure> m_figures;
 };
 
@@ -537,6 +818,7 @@ bool prepareShop(const QString& source, const QTemporaryDir& work)
         std::fprintf(stderr, "Büyük dükkân verisi oluşturuluyor: %s\n", qPrintable(source));
         QString error;
         ShopOptions options;
+        options.scale = shop().scale;
         const QString partial = source + QStringLiteral(".part");
         QFile::remove(partial);
         if (!generateShop(partial, options, &error) || !QFile::rename(partial, source)) {
@@ -546,7 +828,7 @@ bool prepareShop(const QString& source, const QTemporaryDir& work)
     }
     Shop& s = shop();
     s.folder = work.path();
-    if (!QFile::copy(source, QDir(s.folder).filePath(Database::fileName()))) {
+    if (!QFile::copy(source, databasePath())) {
         std::fprintf(stderr, "Veritabanı kopyalanamadı: %s\n", qPrintable(source));
         return false;
     }
@@ -574,14 +856,22 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    // Our own option first; the rest goes to Google Benchmark.
+    // Our own options first; the rest goes to Google Benchmark.
     QString source = qEnvironmentVariable("KARVEN_BENCH_DB");
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (qstrncmp(argv[i], "--db=", 5) == 0)
             source = QString::fromLocal8Bit(argv[i] + 5);
+        else if (qstrcmp(argv[i], "--show-floor-sql") == 0)
+            g_showFloorSql = true;
+        else if (qstrncmp(argv[i], "--scale=", 8) == 0)
+            shop().scale = QString::fromLatin1(argv[i] + 8).toDouble();
         else
             args.push_back(argv[i]);
+    }
+    if (shop().scale <= 0) {
+        std::fprintf(stderr, "--scale must be a positive number\n");
+        return 2;
     }
     // Medians of five runs unless asked otherwise.
     bool repetitionsGiven = false;
@@ -602,14 +892,19 @@ int main(int argc, char** argv)
         return 2;
     karven::SettingsStore::setConfigDirectory(config.path());
     if (source.isEmpty())
-        source = cachedShopPath();
+        source = cachedShopPath(shop().scale);
     if (!prepareShop(source, work) || !writeImportWorkbook(work.path()))
         return 1;
 
     {
+        // The start as the program makes it, recorded for the process cases' floor; its peak memory.
         karven::Database::close();
-        const auto window = openMainWindow();
-        const auto screen = openSaleScreen();
+        std::unique_ptr<karven::TMdiForm> window;
+        std::unique_ptr<karven::TFormUrunSatis> screen;
+        startStatements() = recorded([&] {
+            window = openMainWindow();
+            screen = openSaleScreen();
+        });
         g_peakMemoryAfterSaleScreen = peakMemoryMiB();
     }
     benchmark::AddCustomContext("shop", source.toStdString());
@@ -620,6 +915,18 @@ int main(int argc, char** argv)
         return benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
     };
     benchmark::RegisterBenchmark("PeakMemoryWithSaleScreen", PeakMemoryWithSaleScreen)->Iterations(1);
+    benchmark::RegisterBenchmark("ProcessStartToBarcodePaintedWarm", ProcessStartToBarcodePaintedWarm)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("ProcessStartToBarcodePaintedCold", ProcessStartToBarcodePaintedCold)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("ProcessStartBareQt", ProcessStartBareQt)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(3);
     timed("ProgramStartToMainWindow", ProgramStartToMainWindow);
     timed("SaleScreenOpen448Buttons", SaleScreenOpen448Buttons);
     timed("SaleScreenReopen", SaleScreenReopen);

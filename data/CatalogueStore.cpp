@@ -1,5 +1,6 @@
 #include "data/CatalogueStore.h"
 
+#include "data/NameSearch.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -62,14 +63,19 @@ std::optional<int> CatalogueStore::groupNumberByName(const QString& name, QStrin
 
 QList<qint64> CatalogueStore::findProducts(ProductColumn column, const QString& text, int limit, QString* error) const
 {
-    const QString field = column == ProductColumn::Name ? QStringLiteral("UrunAdi") : QStringLiteral("SeriNumarasi");
+    const NameSearch names = NameSearch::products();
+    names.prepare(m_db);
+    const sql::SqlCondition where =
+        column == ProductColumn::Name
+            ? names.condition(text)
+            : sql::SqlCondition{sql::likeClause(QStringLiteral("SeriNumarasi")), {sql::likePattern(text)}};
+    const QString order =
+        column == ProductColumn::Name ? names.order() : QStringLiteral("SeriNumarasi COLLATE TURKCE, UrunNo");
     QList<qint64> found;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!sql::exec(q,
-                   QStringLiteral("SELECT UrunNo FROM Urunler WHERE %1 ORDER BY %2 COLLATE TURKCE, UrunNo LIMIT ?")
-                       .arg(sql::likeClause(field), field),
-                   {sql::likePattern(text), limit}, error)) {
+    if (!sql::exec(q, QStringLiteral("SELECT UrunNo FROM Urunler WHERE %1 ORDER BY %2 LIMIT ?").arg(where.sql, order),
+                   where.values + QVariantList{limit}, error)) {
         return found;
     }
     while (q.next())

@@ -1,8 +1,12 @@
 #include "data/CustomerStore.h"
 
 #include "data/Database.h"
+#include "platform/TurkishText.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <vector>
 
 namespace karven {
 
@@ -66,15 +70,38 @@ QList<Customer> CustomerStore::all(QString* error) const
 
 QStringList CustomerStore::allNames(QString* error) const
 {
+    // Ordered here, by each name's sort key: SQLite's sorter would convert both names for every one of the
+    // comparisons the collation TURKCE makes. The order is the same (see turkishSortKey).
+    struct Entry
+    {
+        bool missing;
+        QByteArray key;
+        QString name;
+        qint64 musteriNo;
+    };
+    std::vector<Entry> entries;
     QStringList names;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!sql::exec(q, QStringLiteral("SELECT AdiSoyadi FROM Musteriler ORDER BY AdiSoyadi COLLATE TURKCE, MusteriNo"),
-                   {}, error)) {
+    if (!sql::exec(q, QStringLiteral("SELECT AdiSoyadi, MusteriNo FROM Musteriler"), {}, error))
         return names;
+    while (q.next()) {
+        const QVariant name = q.value(0);
+        const QString text = name.toString();
+        entries.push_back({name.isNull(), turkishSortKey(text), text, q.value(1).toLongLong()});
     }
-    while (q.next())
-        names << q.value(0).toString();
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.missing != b.missing)
+            return a.missing; // a missing name first, as SQL orders NULL
+        if (a.key != b.key)
+            return a.key < b.key;
+        if (const int byName = turkishCompare(a.name, b.name))
+            return byName < 0;
+        return a.musteriNo < b.musteriNo;
+    });
+    names.reserve(qsizetype(entries.size()));
+    for (Entry& e : entries)
+        names << std::move(e.name);
     return names;
 }
 

@@ -1,6 +1,8 @@
 #include "data/Database.h"
 
 #include "data/LikeMatch.h"
+#include "data/NameSearch.h"
+#include "data/SchemaUpgrade.h"
 #include "data/Sql.h"
 #include "platform/SingleInstance.h"
 #include "platform/TurkishText.h"
@@ -155,14 +157,6 @@ QString asciiLower(const QString& name)
     return out;
 }
 
-sqlite3* handleOf(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
 QString textArgument(sqlite3_value* value)
 {
     const void* data = sqlite3_value_text16(value);
@@ -265,7 +259,7 @@ const QList<TableColumns>& expectedSchema()
 QString prepareConnection(QSqlDatabase& db, const QString& path)
 {
     const QString file = shownPath(path);
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = sql::handle(db);
     if (!handle || !registerTurkishText(handle))
         return QStringLiteral("Veritabanı sürücüsü hazırlanamadı:\n%1").arg(file);
 
@@ -279,24 +273,31 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
     // The first read finds out whether the file is an SQLite database at all.
     if (!sql::exec(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {}, &detail))
         return openFailureText(failureCode(query), path);
-    QSet<QString> present;
-    while (query.next())
-        present.insert(asciiLower(query.value(0).toString()));
 
     if (!sql::exec(query, QStringLiteral("PRAGMA user_version"), {}, &detail))
         return openFailureText(failureCode(query), path);
     if (!query.next())
         return QStringLiteral("Bu dosya bir KARVEN veritabanı değil:\n%1").arg(file);
     const int version = query.value(0).toInt();
+    query.finish();
     if (version == 0)
         return QStringLiteral("Bu dosya bir KARVEN veritabanı değil:\n%1").arg(file);
-    if (version != Database::SchemaVersion) {
+    if (version == 1) {
+        const QString failure = upgradeSchema(db, version, file);
+        if (!failure.isEmpty())
+            return failure;
+    } else if (version != Database::SchemaVersion) {
         return QStringLiteral("Veritabanının sürümü (%1) bu programın tanıdığı sürüm (%2) değil:\n%3")
             .arg(version)
             .arg(Database::SchemaVersion)
             .arg(file);
     }
 
+    if (!sql::exec(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {}, &detail))
+        return openFailureText(failureCode(query), path);
+    QSet<QString> present;
+    while (query.next())
+        present.insert(asciiLower(query.value(0).toString()));
     const QList<TableColumns>& expected = expectedSchema();
     if (expected.isEmpty())
         return QStringLiteral("Programın veritabanı şeması okunamadı.");
@@ -323,7 +324,18 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
         return QStringLiteral("Veritabanı günlük kipi ayarlanamadı:\n%1").arg(file);
     if (!sql::exec(query, QStringLiteral("PRAGMA synchronous = FULL"), {}, &detail))
         return openFailureText(failureCode(query), path);
-    return QString();
+    // Reads straight from the file's pages in memory: a search looks rows up all over a large catalogue, and each
+    // look-up would otherwise be a read call. Writes still go through the journal.
+    if (!sql::exec(query, QStringLiteral("PRAGMA mmap_size = 1073741824"), {}, &detail))
+        return openFailureText(failureCode(query), path);
+    // A statement that fires triggers inside a transaction (every line of a posting) keeps a journal of its own,
+    // and a search sorts its rows: both in memory, not in temporary files.
+    if (!sql::exec(query, QStringLiteral("PRAGMA temp_store = MEMORY"), {}, &detail))
+        return openFailureText(failureCode(query), path);
+    // Products that other tools added or renamed get their name columns.
+    QString failure;
+    catchUpProductNameColumns(db, &failure);
+    return failure;
 }
 
 // The name a connection is opened with: mode=rw, so a file removed meanwhile is reported, never created empty.
@@ -419,13 +431,36 @@ void removeFileSet(const QString& path)
 
 } // namespace
 
-QString Database::schemaScript()
+namespace {
+
+QString resourceText(const QString& name)
 {
     initSchemaResource();
-    QFile file(QStringLiteral(":/karven/schema.sql"));
+    QFile file(QStringLiteral(":/karven/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+QString Database::schemaScript()
+{
+    const QString tables = tablesSchemaScript();
+    const QString derived = derivedSchemaScript();
+    if (tables.isEmpty() || derived.isEmpty())
+        return QString();
+    return tables + QLatin1Char('\n') + derived;
+}
+
+QString Database::tablesSchemaScript()
+{
+    return resourceText(QStringLiteral("schema.sql"));
+}
+
+QString Database::derivedSchemaScript()
+{
+    return resourceText(QStringLiteral("schema-derived.sql"));
 }
 
 bool Database::create(const QString& path, QString* error)
@@ -601,7 +636,7 @@ bool Database::switchTo(const QString& path, QString* error)
 
 bool Database::backup(const QSqlDatabase& db, const QString& target, QString* error)
 {
-    sqlite3* source = handleOf(db);
+    sqlite3* source = sql::handle(db);
     if (!source || !db.isOpen()) {
         sql::setError(error, QStringLiteral("Veritabanı açık değil."));
         return false;
@@ -659,7 +694,7 @@ bool Database::backup(const QSqlDatabase& db, const QString& target, QString* er
 
 bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work, QString* error)
 {
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = sql::handle(db);
     if (!handle) {
         sql::setError(error, QStringLiteral("Veritabanı açık değil."));
         return false;

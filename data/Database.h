@@ -18,16 +18,24 @@ struct OpenResult
 
 // The shop database: one SQLite file, created from shell/schema.sql and opened read-write without creating.
 // Every connection it opens compares names Turkish-aware: LIKE folds case by Turkish rules ("i" finds "İ",
-// "ı" finds "I") and the collation TURKCE orders by the Turkish alphabet (turkishCompare).
+// "ı" finds "I") and the collation TURKCE orders by the Turkish alphabet (turkishCompare). The schema itself needs
+// neither, so stock SQLite tools read and change the file too; opening writes what they left for the program
+// (see SchemaUpgrade.h).
 class Database
 {
 public:
-    static constexpr int SchemaVersion = 1;
+    // 2: product names with their order key, lower-case form and trigram index; per-day totals (a file of
+    // version 1 is brought up to date when it is opened).
+    static constexpr int SchemaVersion = 2;
     static QString fileName() { return QStringLiteral("veritabani.db"); }
     static QString programConnectionName() { return QStringLiteral("karven"); }
 
-    // The schema script built into the program.
+    // The schema script built into the program: shell/schema.sql, then shell/schema-derived.sql.
     static QString schemaScript();
+    // shell/schema.sql alone: the tables and the rows that must exist.
+    static QString tablesSchemaScript();
+    // shell/schema-derived.sql alone: the data kept from the rows, and the version.
+    static QString derivedSchemaScript();
 
     // Creates a new empty shop database at path, with the rows that must exist. Never touches an existing file.
     static bool create(const QString& path, QString* error);

@@ -4,7 +4,8 @@
 #include "platform/TurkishText.h"
 
 #include <QHash>
-#include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <numeric>
@@ -12,52 +13,98 @@
 
 namespace karven {
 
+namespace {
+
+QString text(sqlite3_stmt* statement, int column)
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column)) : QString();
+}
+
+// A column as the Qt driver would give it, for the rare value that is not a whole number.
+QVariant columnVariant(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    default:
+        return QVariant(text(statement, column));
+    }
+}
+
+std::optional<Currency> money(sqlite3_stmt* statement, int column)
+{
+    if (sqlite3_column_type(statement, column) == SQLITE_INTEGER)
+        return Currency::fromRaw(sqlite3_column_int64(statement, column));
+    return sql::readOptionalMoney(columnVariant(statement, column));
+}
+
+} // namespace
+
 QList<LowStockProduct> lowStockProducts(const QSqlDatabase& db, QString* error)
 {
-    // The rows come in UrunNo order and are put in group order here: a shop has few groups, so they are
-    // ordered once and the rows by their group's place. SQLite's sorter would call the Turkish collation,
-    // converting both texts, for every comparison of tens of thousands of rows.
+    // The rows come in UrunNo order from the index Urunler_LIMIT and are put in group order here: a shop has few
+    // groups, so they are ordered once and the rows by their group's place. SQLite's sorter would call the Turkish
+    // collation, converting both texts, for every comparison of tens of thousands of rows. They are read straight
+    // from SQLite: a worst case lists a hundred thousand products.
     QList<LowStockProduct> products;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!sql::exec(
-            q,
-            QStringLiteral("SELECT UrunNo, SeriNumarasi, UrunAdi, GrupAdi, StoktakiBirimMiktari, BirimAlisFiyati, "
+    sqlite3* handle = sql::handle(db);
+    sqlite3_stmt* statement = nullptr;
+    if (!handle ||
+        sqlite3_prepare_v2(handle,
+                           "SELECT UrunNo, SeriNumarasi, UrunAdi, GrupAdi, StoktakiBirimMiktari, BirimAlisFiyati, "
                            "BirimSatisFiyati, BirimSatisFiyati2, \"LIMIT\" FROM Urunler "
-                           "WHERE \"LIMIT\" > 0 AND IFNULL(StoktakiBirimMiktari, 0) <= \"LIMIT\" ORDER BY UrunNo"),
-            {}, error)) {
+                           "WHERE \"LIMIT\" > 0 AND IFNULL(StoktakiBirimMiktari, 0) <= \"LIMIT\" ORDER BY UrunNo",
+                           -1, &statement, nullptr) != SQLITE_OK) {
+        sql::setError(error, QStringLiteral("Veritabanı işlemi yapılamadı: %1")
+                                 .arg(handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString()));
         return products;
     }
     constexpr int NoGroup = -1; // an empty GrupAdi (NULL) comes before every group, as in SQL
     QHash<QString, int> groupIndex;
     QStringList groups;
     std::vector<int> groupOf;
-    while (q.next()) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
         LowStockProduct p;
-        p.UrunNo = q.value(0).toLongLong();
-        p.SeriNumarasi = q.value(1).toString();
-        p.UrunAdi = q.value(2).toString();
-        const QVariant group = q.value(3);
-        p.GrupAdi = group.toString();
-        p.StoktakiBirimMiktari = sql::readOptionalMoney(q.value(4));
-        p.BirimAlisFiyati = sql::readOptionalMoney(q.value(5));
-        p.BirimSatisFiyati = sql::readOptionalMoney(q.value(6));
-        p.BirimSatisFiyati2 = sql::readOptionalMoney(q.value(7));
-        p.LIMIT = sql::readMoney(q.value(8));
-        if (group.isNull()) {
+        p.UrunNo = sqlite3_column_int64(statement, 0);
+        p.SeriNumarasi = text(statement, 1);
+        p.UrunAdi = text(statement, 2);
+        p.StoktakiBirimMiktari = money(statement, 4);
+        p.BirimAlisFiyati = money(statement, 5);
+        p.BirimSatisFiyati = money(statement, 6);
+        p.BirimSatisFiyati2 = money(statement, 7);
+        p.LIMIT = money(statement, 8).value_or(Currency());
+        if (sqlite3_column_type(statement, 3) == SQLITE_NULL) {
             groupOf.push_back(NoGroup);
         } else {
-            const auto found = groupIndex.constFind(p.GrupAdi);
+            // Rows of one group share its text.
+            const QString group = text(statement, 3);
+            const auto found = groupIndex.constFind(group);
             if (found != groupIndex.constEnd()) {
                 groupOf.push_back(*found);
+                p.GrupAdi = groups.at(*found);
             } else {
                 groupOf.push_back(int(groups.size()));
-                groupIndex.insert(p.GrupAdi, int(groups.size()));
-                groups << p.GrupAdi;
+                groupIndex.insert(group, int(groups.size()));
+                groups << group;
+                p.GrupAdi = group;
             }
         }
         products << std::move(p);
     }
+    if (step != SQLITE_DONE) {
+        sql::setError(
+            error, QStringLiteral("Veritabanı işlemi yapılamadı: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
+        products.clear();
+    }
+    sqlite3_finalize(statement);
+    if (products.isEmpty())
+        return products;
 
     std::vector<int> groupOrder(size_t(groups.size()));
     std::iota(groupOrder.begin(), groupOrder.end(), 0);

@@ -6,15 +6,16 @@
 
 namespace karven {
 
-std::optional<QString> NameLookup::first(const QString& table, const QString& column, const QString& key,
-                                         const QString& text, QString* error) const
+std::optional<QString> NameLookup::first(const NameSearch& names, const QString& text, QString* error) const
 {
+    names.prepare(m_db);
+    const sql::SqlCondition where = names.condition(text, sql::NameMatch::Contains);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!sql::exec(q,
-                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 COLLATE TURKCE, %4 LIMIT 1")
-                       .arg(column, table, sql::likeClause(column), key),
-                   {sql::likePattern(text, sql::NameMatch::Contains)}, error) ||
+                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                       .arg(names.nameColumn(), names.table(), where.sql, names.order()),
+                   where.values, error) ||
         !q.next()) {
         return std::nullopt;
     }
@@ -23,12 +24,12 @@ std::optional<QString> NameLookup::first(const QString& table, const QString& co
 
 std::optional<QString> NameLookup::firstProductName(const QString& text, QString* error) const
 {
-    return first(QStringLiteral("Urunler"), QStringLiteral("UrunAdi"), QStringLiteral("UrunNo"), text, error);
+    return first(NameSearch::products(), text, error);
 }
 
 std::optional<QString> NameLookup::firstCustomerName(const QString& text, QString* error) const
 {
-    return first(QStringLiteral("Musteriler"), QStringLiteral("AdiSoyadi"), QStringLiteral("MusteriNo"), text, error);
+    return first(NameSearch::customers(), text, error);
 }
 
 } // namespace karven

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/NameSearch.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -21,8 +23,7 @@ public:
     std::optional<QString> firstCustomerName(const QString& text, QString* error = nullptr) const;
 
 private:
-    std::optional<QString> first(const QString& table, const QString& column, const QString& key, const QString& text,
-                                 QString* error) const;
+    std::optional<QString> first(const NameSearch& names, const QString& text, QString* error) const;
 
     QSqlDatabase m_db;
 };

@@ -1,5 +1,8 @@
 #include "data/ProductStore.h"
 
+#include "data/Database.h"
+#include "data/NameSearch.h"
+
 #include <QSqlQuery>
 
 namespace karven {
@@ -65,9 +68,6 @@ QVariantList writtenValues(const Product& p)
             p.renk,
             p.beden};
 }
-
-// Turkish name order; the index Urunler_UrunAdi gives it without sorting.
-const QString NameOrder = QStringLiteral("UrunAdi COLLATE TURKCE, UrunNo");
 
 const QString WrittenColumns = QStringLiteral(
     "UstKategori, UrunAdi, UrunAciklamasi, KategoriNo, UreticiNo, SeriNumarasi, SonKullanmaTarihi, "
@@ -214,7 +214,36 @@ std::optional<Product> ProductStore::byButton(int buttonNo, QString* error) cons
 
 std::optional<Product> ProductStore::byName(const QString& name, QString* error) const
 {
-    return first(sql::likeClause(QStringLiteral("UrunAdi")), {sql::likePattern(name, sql::NameMatch::Whole)}, error);
+    const NameSearch names = NameSearch::products();
+    names.prepare(m_db);
+    const sql::SqlCondition where = names.condition(name, sql::NameMatch::Whole);
+    return first(where.sql, where.values, error);
+}
+
+QList<Product> ProductStore::withButtonsShown(QString* error) const
+{
+    QList<Product> products;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!sql::exec(q,
+                   QStringLiteral("SELECT UrunNo, UrunAdi, BirimSatisFiyati, BirimSatisFiyati2, URUN_RESIM, "
+                                  "HIZLIBUTON_NO, BUTON_RENK FROM Urunler WHERE HIZLIBUTON_NO <> '' "
+                                  "ORDER BY CAST(HIZLIBUTON_NO AS INTEGER), UrunNo"),
+                   {}, error)) {
+        return products;
+    }
+    while (q.next()) {
+        Product p;
+        p.UrunNo = q.value(0).toLongLong();
+        p.UrunAdi = q.value(1).toString();
+        p.BirimSatisFiyati = sql::readMoney(q.value(2));
+        p.BirimSatisFiyati2 = sql::readMoney(q.value(3));
+        p.URUN_RESIM = q.value(4).toString();
+        p.HIZLIBUTON_NO = q.value(5).toString();
+        p.BUTON_RENK = q.value(6).toString();
+        products << std::move(p);
+    }
+    return products;
 }
 
 QList<Product> ProductStore::withButtons(QString* error) const
@@ -230,28 +259,34 @@ QList<Product> ProductStore::inGroup(const QString& group, QString* error) const
 
 QList<Product> ProductStore::searchByName(const QString& text, sql::NameMatch match, QString* error) const
 {
-    return list(sql::likeClause(QStringLiteral("UrunAdi")), {sql::likePattern(text, match)}, NameOrder, error);
+    const NameSearch names = NameSearch::products();
+    names.prepare(m_db);
+    const sql::SqlCondition where = names.condition(text, match);
+    return list(where.sql, where.values, names.order(), error);
 }
 
 QSqlQuery ProductStore::searchByNameQuery(const QString& text, sql::NameMatch match, QString* error) const
 {
     // Not forward-only: a list model moves back and forth over the rows it has fetched.
+    const NameSearch names = NameSearch::products();
+    names.prepare(m_db);
+    const sql::SqlCondition where = names.condition(text, match);
     QSqlQuery q(m_db);
-    sql::exec(q,
-              QStringLiteral("SELECT %1 FROM Urunler WHERE %2 ORDER BY %3")
-                  .arg(Columns, sql::likeClause(QStringLiteral("UrunAdi")), NameOrder),
-              {sql::likePattern(text, match)}, error);
+    sql::exec(q, QStringLiteral("SELECT %1 FROM Urunler WHERE %2 ORDER BY %3").arg(Columns, where.sql, names.order()),
+              where.values, error);
     return q;
 }
 
 QStringList ProductStore::allNames(QString* error) const
 {
-    // The name index gives the names in Turkish order without a sort; that order puts only equal names side
-    // by side, so a repeat is always the name just read. (DISTINCT would build a temporary tree of every name.)
+    // The key index gives the names in Turkish order; that order puts only equal names side by side, so a repeat
+    // is always the name just read. (DISTINCT would build a temporary tree of every name.)
+    const NameSearch search = NameSearch::products();
+    search.prepare(m_db);
     QStringList names;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!sql::exec(q, QStringLiteral("SELECT UrunAdi FROM Urunler WHERE UrunAdi <> '' ORDER BY UrunAdi COLLATE TURKCE"),
+    if (!sql::exec(q, QStringLiteral("SELECT UrunAdi FROM Urunler WHERE UrunAdi <> '' ORDER BY %1").arg(search.order()),
                    {}, error)) {
         return names;
     }
@@ -260,6 +295,26 @@ QStringList ProductStore::allNames(QString* error) const
         if (names.isEmpty() || names.constLast() != name)
             names << std::move(name);
     }
+    return names;
+}
+
+QStringList ProductStore::namePage(const QString& text, int offset, int count, QString* error) const
+{
+    const NameSearch search = NameSearch::products();
+    search.prepare(m_db);
+    const sql::SqlCondition where =
+        text.isEmpty() ? sql::SqlCondition{QStringLiteral("1"), {}} : search.condition(text, sql::NameMatch::Contains);
+    QStringList names;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!sql::exec(q,
+                   QStringLiteral("SELECT UrunAdi FROM Urunler WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?")
+                       .arg(where.sql, search.order()),
+                   where.values + QVariantList{count, offset}, error)) {
+        return names;
+    }
+    while (q.next())
+        names << q.value(0).toString();
     return names;
 }
 
@@ -292,14 +347,24 @@ bool ProductStore::insert(Product& product, QString* error)
 {
     if (!checkLengths(product, error))
         return false;
-    QSqlQuery q(m_db);
-    const QString placeholders = QStringLiteral("?, ").repeated(20) + QStringLiteral("?");
-    if (!sql::exec(q, QStringLiteral("INSERT INTO Urunler (%1) VALUES (%2)").arg(WrittenColumns, placeholders),
-                   writtenValues(product), error)) {
-        return false;
-    }
-    product.UrunNo = q.lastInsertId().toLongLong();
-    return true;
+    qint64 urunNo = 0;
+    // The name's order and search columns are written with the row.
+    const bool ok = Database::transaction(
+        m_db,
+        [&](QString* failure) {
+            QSqlQuery q(m_db);
+            const QString placeholders = QStringLiteral("?, ").repeated(20) + QStringLiteral("?");
+            if (!sql::exec(q, QStringLiteral("INSERT INTO Urunler (%1) VALUES (%2)").arg(WrittenColumns, placeholders),
+                           writtenValues(product), failure)) {
+                return false;
+            }
+            urunNo = q.lastInsertId().toLongLong();
+            return refreshProductNameColumns(m_db, failure);
+        },
+        error);
+    if (ok)
+        product.UrunNo = urunNo;
+    return ok;
 }
 
 bool ProductStore::update(const Product& product, QString* error)
@@ -311,16 +376,21 @@ bool ProductStore::update(const Product& product, QString* error)
         assignments << column + QStringLiteral(" = ?");
     QVariantList values = writtenValues(product);
     values << product.UrunNo;
-    QSqlQuery q(m_db);
-    if (!sql::exec(q, QStringLiteral("UPDATE Urunler SET %1 WHERE UrunNo = ?").arg(assignments.join(u", ")), values,
-                   error)) {
-        return false;
-    }
-    if (q.numRowsAffected() != 1) {
-        sql::setError(error, QStringLiteral("Ürün bulunamadı (Ürün No %1).").arg(product.UrunNo));
-        return false;
-    }
-    return true;
+    return Database::transaction(
+        m_db,
+        [&](QString* failure) {
+            QSqlQuery q(m_db);
+            if (!sql::exec(q, QStringLiteral("UPDATE Urunler SET %1 WHERE UrunNo = ?").arg(assignments.join(u", ")),
+                           values, failure)) {
+                return false;
+            }
+            if (q.numRowsAffected() != 1) {
+                *failure = QStringLiteral("Ürün bulunamadı (Ürün No %1).").arg(product.UrunNo);
+                return false;
+            }
+            return refreshProductNameColumns(m_db, failure);
+        },
+        error);
 }
 
 bool ProductStore::remove(qint64 urunNo, QString* error)
@@ -360,7 +430,9 @@ bool ProductStore::updateImported(qint64 urunNo, const QString& name, Currency p
         sql::setError(error, QStringLiteral("Ürün bulunamadı (Ürün No %1).").arg(urunNo));
         return false;
     }
-    return true;
+    // A new name gets its order and search columns at once; left for later, a whole sheet of them would be
+    // written again at every row that follows.
+    return refreshProductNameColumns(m_db, error);
 }
 
 QHash<QString, ProductPrices> ProductStore::byBarcodes(const QStringList& barcodes, QString* error) const

@@ -99,6 +99,9 @@ public:
 
     // Every product that carries a quick-sale button, by button number.
     QList<Product> withButtons(QString* error = nullptr) const;
+    // The same products with only what their buttons show (UrunNo, UrunAdi, BirimSatisFiyati, BirimSatisFiyati2,
+    // URUN_RESIM, HIZLIBUTON_NO, BUTON_RENK; the other fields empty), read from a small index alone.
+    QList<Product> withButtonsShown(QString* error = nullptr) const;
     // The products of one group (its name compared exactly, as the till does), in the order they were entered.
     QList<Product> inGroup(const QString& group, QString* error = nullptr) const;
     // Names containing (or starting with) text, Turkish case-insensitive, in Turkish name order.
@@ -118,6 +121,9 @@ public:
 
     // All product names in Turkish order, duplicates once.
     QStringList allNames(QString* error = nullptr) const;
+    // At most count names from the offset-th on, one per product, in Turkish name order: of every product, or
+    // of those whose name contains text. A list shown a page at a time reads them so.
+    QStringList namePage(const QString& text, int offset, int count, QString* error = nullptr) const;
 
     // True when another product than exceptUrunNo already has this barcode.
     bool barcodeTaken(const QString& barcode, qint64 exceptUrunNo = 0, QString* error = nullptr) const;

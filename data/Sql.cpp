@@ -1,6 +1,7 @@
 #include "data/Sql.h"
 
 #include <QDebug>
+#include <QSqlDriver>
 #include <QSqlError>
 
 #include <sqlite3.h>
@@ -72,6 +73,14 @@ QDateTime readDateTime(const QVariant& value)
     if (text.size() == 10)
         return QDateTime(QDate::fromString(text, DateFormat), QTime(0, 0));
     return QDateTime::fromString(text, DateTimeFormat);
+}
+
+sqlite3* handle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 bool exec(QSqlQuery& query, const QString& sql, const QVariantList& values, QString* error)

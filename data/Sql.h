@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -11,6 +12,8 @@
 #include <QVariantList>
 
 #include <optional>
+
+struct sqlite3;
 
 namespace karven::sql {
 
@@ -27,6 +30,16 @@ QVariant date(const QDate& date);           // NULL for an invalid date
 QVariant dateTime(const QDateTime& time);   // NULL for an invalid time
 QDate readDate(const QVariant& value);
 QDateTime readDateTime(const QVariant& value);
+
+// A WHERE condition and the values bound to it, in order.
+struct SqlCondition
+{
+    QString sql;
+    QVariantList values;
+};
+
+// The SQLite handle under a connection; null when it has none.
+sqlite3* handle(const QSqlDatabase& db);
 
 // Prepares sql, binds values in order and runs it. On failure the error text is Turkish (failureText).
 bool exec(QSqlQuery& query, const QString& sql, const QVariantList& values, QString* error);

@@ -79,6 +79,39 @@ int sign(qsizetype value)
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
+// Byte forms of the weights, in weight order: blanks and punctuation below U+007F in one byte and the rest
+// of them after a marker, then digits, letters of the alphabet, and other letters after a marker.
+constexpr char16_t OneByteOtherLimit = 0x7F;
+constexpr quint8 OtherFirst = 0x01, OtherWide = 0x80, DigitFirst = 0x81, LetterFirst = 0x8B, ForeignWide = 0xAB;
+
+void appendWeight(QByteArray& key, Weight w)
+{
+    const auto cls = w >> 32;
+    const auto rank = quint32(w & 0xFFFFFFFFu);
+    const auto wide = [&](quint8 marker) {
+        key.append(char(marker));
+        key.append(char(rank >> 8));
+        key.append(char(rank & 0xFF));
+    };
+    switch (cls) {
+    case OtherClass:
+        if (rank < OneByteOtherLimit)
+            key.append(char(OtherFirst + rank));
+        else
+            wide(OtherWide);
+        break;
+    case DigitClass:
+        key.append(char(DigitFirst + rank));
+        break;
+    case LetterClass:
+        key.append(char(LetterFirst + rank));
+        break;
+    default:
+        wide(ForeignWide);
+        break;
+    }
+}
+
 } // namespace
 
 QString turkishUpper(const QString& text)
@@ -151,6 +184,19 @@ int turkishCompare(const QString& a, const QString& b)
         return a.size() < b.size() ? -1 : 1;
 
     return sign(QString::compare(a, b));
+}
+
+QByteArray turkishSortKey(const QString& text)
+{
+    // Not null even when empty: an empty name has an empty key, only a missing name has none.
+    QByteArray key("");
+    key.reserve(text.size());
+    for (const QChar c : text) {
+        const Weight w = primaryWeight(c);
+        if (w != Ignorable)
+            appendWeight(key, w);
+    }
+    return key;
 }
 
 } // namespace karven

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace karven {
@@ -18,5 +19,11 @@ QString turkishFold(const QString& text);
 // texts that are otherwise equal; the last tiebreak is the code units, so only equal texts give 0.
 // Negative, zero or positive like QString::compare.
 int turkishCompare(const QString& a, const QString& b);
+
+// The alphabet level of turkishCompare as bytes: comparing two keys byte by byte (a shorter key that is the
+// start of a longer one first, as SQLite compares blobs) orders them as turkishCompare does, except that texts
+// differing only in case, accents or combining marks get the same key. Stored beside a name, it lets a plain
+// index give the Turkish order; equal keys are then ordered by turkishCompare itself.
+QByteArray turkishSortKey(const QString& text);
 
 } // namespace karven

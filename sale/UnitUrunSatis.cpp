@@ -16,6 +16,7 @@
 #include "sale/logic/CartModel.h"
 #include "sale/logic/CashierSale.h"
 #include "sale/logic/ParkedCarts.h"
+#include "sale/logic/ProductNameList.h"
 #include "sale/logic/SaleScreenLayout.h"
 
 #include <QComboBox>
@@ -207,18 +208,31 @@ void TFormUrunSatis::buildControls()
     comboMusteriAdi->setObjectName(QStringLiteral("comboMusteriAdi"));
     for (QComboBox* box : {urunAdi, comboMusteriAdi}) {
         box->setEditable(true);
-        // A plain list of texts: a whole catalogue of names, where one standard item per name would cost
-        // most of the screen's opening and memory. The completer searches the same list.
-        auto* names = new QStringListModel(box);
-        box->setModel(names);
-        box->completer()->setModel(names);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMaxVisibleItems(15);
-        box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-        box->completer()->setFilterMode(Qt::MatchContains);
         box->lineEdit()->installEventFilter(this);
         box->installEventFilter(this);
     }
+    // The catalogue's names are read a page at a time as the list scrolls, and what the cashier types is
+    // completed by the database's name search: a shop's hundreds of thousands of names are never all loaded.
+    m_productNames = new ProductNameList(m_db, urunAdi);
+    urunAdi->setModel(m_productNames);
+    m_nameCompletions = new ProductNameList(m_db, urunAdi);
+    auto* completer = new QCompleter(m_nameCompletions, urunAdi);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    urunAdi->setCompleter(completer);
+    connectGuarded(urunAdi->lineEdit(), &QLineEdit::textEdited, this, [this, completer](const QString& text) {
+        m_nameCompletions->showContaining(text);
+        reportOnce(m_nameCompletions->lastErrorText());
+        if (!text.isEmpty() && m_nameCompletions->rowCount() > 0)
+            completer->complete();
+    });
+    // The customers are few: a plain list of their names, searched by the completer.
+    auto* customerNames = new QStringListModel(comboMusteriAdi);
+    comboMusteriAdi->setModel(customerNames);
+    comboMusteriAdi->completer()->setModel(customerNames);
+    comboMusteriAdi->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    comboMusteriAdi->completer()->setFilterMode(Qt::MatchContains);
     connectGuarded(comboMusteriAdi->lineEdit(), &QLineEdit::textEdited, this, [this] { comboMusteriAdiChange(); });
     connectGuarded(comboMusteriAdi, &QComboBox::activated, this, [this] { comboMusteriAdiChange(); });
 
@@ -341,26 +355,24 @@ void TFormUrunSatis::applyLayout(const SaleScreenLayout& layout)
 void TFormUrunSatis::refreshNameLists()
 {
     // Both lists follow the catalogue and the customer cards as they stand now; the typed text stays.
-    const auto refill = [](QComboBox* box, QStringList names) {
+    const auto refill = [](QComboBox* box, const std::function<void()>& fill) {
         const QString text = box->currentText();
         QSignalBlocker blocker(box);
-        names.prepend(QString()); // the empty item first
-        static_cast<QStringListModel*>(box->model())->setStringList(names);
+        fill();
         box->setCurrentIndex(-1);
         box->setEditText(text);
     };
+    refill(urunAdi, [this] { m_productNames->showAll(); });
+    reportOnce(m_productNames->lastErrorText());
     QString error;
-    QStringList products = ProductStore(m_db).allNames(&error);
-    if (error.isEmpty())
-        refill(urunAdi, std::move(products));
-    else
-        reportOnce(error);
-    error.clear();
     QStringList customers = CustomerStore(m_db).allNames(&error);
-    if (error.isEmpty())
-        refill(comboMusteriAdi, std::move(customers));
-    else
+    if (error.isEmpty()) {
+        customers.prepend(QString()); // the empty item first
+        refill(comboMusteriAdi,
+               [&] { static_cast<QStringListModel*>(comboMusteriAdi->model())->setStringList(customers); });
+    } else {
         reportOnce(error);
+    }
 }
 
 void TFormUrunSatis::setUpScale()

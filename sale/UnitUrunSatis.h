@@ -22,6 +22,7 @@ namespace karven {
 class CashierSale;
 class CartModel;
 class CustomerDisplayLink;
+class ProductNameList;
 struct AddResult;
 class QuickSaleGrid;
 class SaleButtonPanel;
@@ -170,6 +171,8 @@ private:
     QLineEdit* seriNumarasi = nullptr;
     QLineEdit* indirim = nullptr;
     QComboBox* urunAdi = nullptr;
+    ProductNameList* m_productNames = nullptr; // urunAdi's list
+    ProductNameList* m_nameCompletions = nullptr;
     QComboBox* comboMusteriAdi = nullptr;
     QLabel* labelToplamTutar = nullptr;
     QLabel* xImage2 = nullptr;

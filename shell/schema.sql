@@ -1,5 +1,6 @@
--- The shop database. karven-newdb runs this file once on an empty file; the program checks every table and
--- column named here, and the version below, each time it opens the database.
+-- The shop database. karven-newdb runs this file once on an empty file, then schema-derived.sql (the data kept from
+-- these rows, and the schema's version); the program checks every table and column of both, and the version, each
+-- time it opens the database.
 --
 -- Types: keys INTEGER PRIMARY KEY AUTOINCREMENT (numbers are never reused); money and four-place decimals
 -- INTEGER ten-thousandths (12,3456 is 123456), read and written only through Currency; dates ISO text
@@ -29,7 +30,10 @@ CREATE TABLE Urunler (
     marka TEXT,
     model TEXT,
     renk TEXT,
-    beden TEXT
+    beden TEXT,
+    -- Written by the program from UrunAdi: its Turkish order key and its lower-case form (schema-derived.sql).
+    UrunAdiSira BLOB,
+    UrunAdiArama TEXT
 );
 
 -- Product groups, sizes and colour names.
@@ -258,9 +262,6 @@ CREATE TABLE FiyatDegisikligi (
 -- Look-ups the program makes. Barcodes compare exactly; a quick-sale button carries at most one product.
 CREATE INDEX Urunler_SeriNumarasi ON Urunler (SeriNumarasi);
 CREATE UNIQUE INDEX Urunler_HIZLIBUTON_NO ON Urunler (HIZLIBUTON_NO) WHERE HIZLIBUTON_NO <> '';
--- Product names in Turkish order: the product list walks it instead of sorting the whole catalogue at every
--- keystroke. The collation TURKCE is the program's own, so only the program (or karven-newdb) can change names.
-CREATE INDEX Urunler_UrunAdi ON Urunler (UrunAdi COLLATE TURKCE);
 CREATE INDEX SatilanUrunler_SatisNo ON SatilanUrunler (SatisNo);
 CREATE INDEX SatilanUrunler_UrunNo_SatisTarihi ON SatilanUrunler (UrunNo, SatisTarihi);
 CREATE INDEX Satislar_SatisTarihi ON Satislar (SatisTarihi);
@@ -284,5 +285,3 @@ VALUES (1, 'GENEL', 'PULU 2', 'PULU 3', 'PULU 4', 'PULU 5', 'PULU 6', 'PULU 7', 
         'PULU 11', 'PULU 12', 'PULU 13', 'PULU 14', 'clRed', '$00C56F21', '', '', '');
 
 INSERT INTO Kategoriler (KategoriNo, KategoriAdi, KategoriKDVorani, FiyatlaSat, Kar) VALUES (1, 'GENEL', 0, 0, 0);
-
-PRAGMA user_version = 1;

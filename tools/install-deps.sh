@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev qt6-multimedia-dev
     libsqlite3-dev libsodium-dev libminizip-dev libfreexl-dev libxlsxwriter-dev libzint-dev
     libgtest-dev libbenchmark-dev
-    fonts-liberation2 poppler-utils zbar-tools qt6-translations-l10n
+    fonts-liberation2 poppler-utils zbar-tools qt6-translations-l10n sqlite3
     "$@"
 )
 missing=()

@@ -4,34 +4,31 @@
 
 namespace karven {
 
-PickerModel::PickerModel(const QSqlDatabase& db, Source source, QList<Column> columns, QObject* parent)
-    : QueryListModel(db, source.table, source.key, std::move(columns), parent), m_source(std::move(source))
+PickerModel::PickerModel(const QSqlDatabase& db, NameSearch source, QList<Column> columns, QObject* parent)
+    : QueryListModel(db, source.table(), source.key(), std::move(columns), parent), m_db(db), m_source(std::move(source))
 {
-}
-
-QString PickerModel::nameOrder() const
-{
-    return QStringLiteral(" ORDER BY %1 COLLATE TURKCE, %2").arg(m_source.nameField, m_source.key);
 }
 
 bool PickerModel::showByName()
 {
-    return load(nameOrder(), {});
+    m_source.prepare(m_db);
+    return load(QStringLiteral(" ORDER BY ") + m_source.order(), {});
 }
 
 bool PickerModel::showNameContaining(const QString& text)
 {
-    return load(QStringLiteral(" WHERE ") + sql::likeClause(m_source.nameField) + nameOrder(),
-                {sql::likePattern(text)});
+    m_source.prepare(m_db);
+    const sql::SqlCondition where = m_source.condition(text);
+    return load(QStringLiteral(" WHERE %1 ORDER BY %2").arg(where.sql, m_source.order()), where.values);
 }
 
 QString PickerModel::nameAt(int row) const
 {
-    return valueAt(row, m_source.nameField).toString();
+    return valueAt(row, m_source.nameColumn()).toString();
 }
 
 ProductListModel::ProductListModel(const QSqlDatabase& db, QObject* parent)
-    : PickerModel(db, {QStringLiteral("Urunler"), QStringLiteral("UrunNo"), QStringLiteral("UrunAdi")},
+    : PickerModel(db, NameSearch::products(),
                   {{QStringLiteral("SeriNumarasi"), QStringLiteral("Barkod")},
                    {QStringLiteral("UrunAdi"), QStringLiteral("Stok Adı")},
                    {QStringLiteral("StoktakiBirimMiktari"), QStringLiteral("Miktar"), Kind::Quantity, Qt::AlignCenter},
@@ -52,7 +49,7 @@ bool ProductListModel::search(const QString& text)
 }
 
 CustomerListModel::CustomerListModel(const QSqlDatabase& db, QObject* parent)
-    : PickerModel(db, {QStringLiteral("Musteriler"), QStringLiteral("MusteriNo"), QStringLiteral("AdiSoyadi")},
+    : PickerModel(db, NameSearch::customers(),
                   {{QStringLiteral("MusteriNo"), QStringLiteral("CARİ NO"), Kind::Number, Qt::AlignCenter},
                    {QStringLiteral("AdiSoyadi"), QStringLiteral("ADI SOYADI")},
                    {QStringLiteral("TelefonNumarasi"), QStringLiteral("TELEFON")},

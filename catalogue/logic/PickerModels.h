@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/NameSearch.h"
 #include "data/QueryListModel.h"
 
 #include <QList>
@@ -15,15 +16,8 @@ class PickerModel : public QueryListModel
     Q_OBJECT
 
 public:
-    // The table, its key (each row's number, not shown) and the field the search looks in.
-    struct Source
-    {
-        QString table;
-        QString key;
-        QString nameField;
-    };
-
-    PickerModel(const QSqlDatabase& db, Source source, QList<Column> columns, QObject* parent = nullptr);
+    // source: the table, its key (each row's number, not shown) and the name the search looks in.
+    PickerModel(const QSqlDatabase& db, NameSearch source, QList<Column> columns, QObject* parent = nullptr);
 
     // The rows whose name contains text, Turkish letter case ignored; "%" and "_" in text stay literal.
     // What an empty text shows is each list's own.
@@ -38,9 +32,8 @@ protected:
     QString nameAt(int row) const;
 
 private:
-    QString nameOrder() const;
-
-    Source m_source;
+    QSqlDatabase m_db;
+    NameSearch m_source;
 };
 
 // The product list: barcode, name, stock, group and price of Urunler, in Turkish name order.

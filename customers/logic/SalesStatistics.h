@@ -39,7 +39,7 @@ struct SalesFigures
     std::array<CashierFigures, 5> cashiers; // "Kasiyer 1" .. "Kasiyer 5"; the administrator's sales in none
 };
 
-// What is counted: each part over its dates (SatisTarihi, Tarih, OdemeTarihi), or every row when not given.
+// What is counted: each part over its days (of SatisTarihi, Tarih, OdemeTarihi), or every row when not given.
 struct SalesStatisticsScope
 {
     std::optional<DateRange> sales; // the sales, their lines and the cashier rows
@@ -47,10 +47,11 @@ struct SalesStatisticsScope
     std::optional<DateRange> payments;
 };
 
-// The figures of scope, each from one aggregate query. The purchase price of a line is the one recorded on it
-// at posting; a line that lacks it costs the product's current purchase price, and a line whose product is gone
-// (or a free-price line without a price) costs nothing. SatisTipi and KullaniciTipi compare exactly. Profit is
-// exact and rounded once to four decimals, halves to even. nullopt and a Turkish *error when a query fails.
+// The figures of scope, from the per-day totals (DailyTotalsStore): a few rows per day, whatever the number of
+// sales and lines. The purchase price of a line is the one recorded on it at posting; a line that lacks it costs
+// the product's current purchase price, and a line whose product is gone (or a free-price line without a price)
+// costs nothing. SatisTipi and KullaniciTipi compare exactly. Profit is exact and rounded once to four decimals,
+// halves to even. nullopt and a Turkish *error when a query fails.
 std::optional<SalesFigures> salesStatistics(const QSqlDatabase& db, const SalesStatisticsScope& scope,
                                             QString* error = nullptr);
 

@@ -120,7 +120,7 @@ QuickSaleButtonTable quickSaleButtonTable(const std::vector<QuickSaleButtonProdu
 std::optional<std::vector<QuickSaleButtonProduct>> loadQuickSaleProducts(const QSqlDatabase& db, QString* error)
 {
     QString readError;
-    const QList<Product> rows = ProductStore(db).withButtons(&readError);
+    const QList<Product> rows = ProductStore(db).withButtonsShown(&readError);
     if (!readError.isEmpty()) {
         if (error)
             *error = readError;

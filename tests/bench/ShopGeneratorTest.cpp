@@ -19,11 +19,11 @@ struct GeneratedShop
     QString error;
     bool ok = false;
 
-    explicit GeneratedShop(quint64 seed)
+    explicit GeneratedShop(quint64 seed, double scale = 0.001)
     {
         ShopOptions options;
         options.seed = seed;
-        options.scale = 0.001;
+        options.scale = scale;
         options.lastDay = QDate(2025, 6, 30);
         ok = generateShop(path, options, &error);
     }
@@ -88,6 +88,19 @@ TEST(ShopGenerator, TinyShopHasItsCountsAndOpensAsAShopDatabase)
         EXPECT_EQ(scalar(db, "SELECT MAX(SatisTarihi) = '2025-06-30' AND MIN(SatisTarihi) = '2023-07-02' "
                              "FROM Satislar"),
                   1);
+    });
+}
+
+TEST(ShopGenerator, TheLastDayIsAFullDay)
+{
+    // With more sales than days every day gets its share, the last one (the day summary's) too.
+    GeneratedShop shop(1, 0.005);
+    ASSERT_TRUE(shop.ok) << shop.error.toStdString();
+    onShop(shop, QStringLiteral("gen-days"), [&](const QSqlDatabase& db) {
+        const qint64 sales = scalar(db, "SELECT COUNT(*) FROM Satislar");
+        EXPECT_GE(scalar(db, "SELECT COUNT(*) FROM Satislar WHERE SatisTarihi = '2025-06-30'"), sales / 730);
+        EXPECT_EQ(scalar(db, "SELECT COUNT(DISTINCT SatisTarihi) FROM Satislar"), 730);
+        EXPECT_EQ(scalar(db, "SELECT MIN(SatisTarihi) = '2023-07-02' FROM Satislar"), 1);
     });
 }
 

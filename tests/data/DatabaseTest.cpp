@@ -111,8 +111,7 @@ TEST(Database, RefusesFilesThatAreNotAUsableShopDatabase)
     };
     const Case cases[] = {
         {"dropped table", "DROP TABLE Tablo4", "Tablo4 tablosu bulunamadı"},
-        {"dropped column", "DROP INDEX Urunler_UrunAdi; ALTER TABLE Urunler DROP COLUMN renk",
-         "Urunler tablosunun renk sütunu bulunamadı"},
+        {"dropped column", "ALTER TABLE Urunler DROP COLUMN renk", "Urunler tablosunun renk sütunu bulunamadı"},
         {"unknown version", "PRAGMA user_version = 7", "sürümü (7)"},
         {"no version", "PRAGMA user_version = 0", "KARVEN veritabanı değil"},
     };

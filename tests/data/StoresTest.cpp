@@ -7,6 +7,8 @@
 
 #include "support/Money.h"
 
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 using namespace karven;
@@ -205,6 +207,22 @@ TEST(CartStore, KeepsLinesInOrderAndRecountsTheTotal)
     ASSERT_TRUE(cart.clear());
     EXPECT_TRUE(cart.isEmpty());
     EXPECT_EQ(cart.total(), Currency());
+}
+
+TEST(CustomerStore, AllNamesComeInTheOrderOfTheTurkishCollation)
+{
+    TestDatabase t;
+    t.exec(QStringLiteral("INSERT INTO Musteriler (AdiSoyadi) VALUES ('ışık'), ('IŞIK'), ('işık'), (NULL), ('Çetin'), "
+                          "('cem'), ('kâr'), ('KAR'), (''), ('Ümit'), ('ümit'), ('ışık'), ('10 Numara'), ('Ömer')"));
+    QStringList collated;
+    QSqlQuery q(t.db());
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("SELECT AdiSoyadi FROM Musteriler ORDER BY AdiSoyadi COLLATE TURKCE, MusteriNo")));
+    while (q.next())
+        collated << q.value(0).toString();
+    EXPECT_EQ(CustomerStore(t.db()).allNames(), collated);
+    EXPECT_EQ(collated.mid(3, 3),
+              (QStringList{QStringLiteral("cem"), QStringLiteral("Çetin"), QStringLiteral("IŞIK")}));
 }
 
 TEST(CustomerStore, FindsByNumberAndNameAndSearches)

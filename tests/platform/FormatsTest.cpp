@@ -1,10 +1,12 @@
 #include "platform/Formats.h"
+#include "platform/TurkishText.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace karven;
 
@@ -307,4 +309,93 @@ TEST(TurkishText, SortsByTheTurkishAlphabet)
     EXPECT_EQ(words, expected);
     // A combining accent sorts like the composed letter.
     EXPECT_LT(turkishCompare(QStringLiteral(u"ka\u0302r"), u8("kas")), 0);
+}
+
+namespace {
+
+// SQLite's order of blobs: bytes, then the shorter first.
+int blobOrder(const QByteArray& a, const QByteArray& b)
+{
+    const int common = std::memcmp(a.constData(), b.constData(), size_t(std::min(a.size(), b.size())));
+    if (common != 0)
+        return common < 0 ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int sign(int value)
+{
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
+
+} // namespace
+
+TEST(TurkishText, SortKeyBytesOrderAsTheAlphabet)
+{
+    // Pairs across every kind of letter: key order must be turkishCompare's, or equal where only case, accents
+    // or combining marks differ.
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int keyOrder;
+    };
+    const Case cases[] = {
+        {"", " ", -1},
+        {" ", "-", -1},
+        {"~", "0", -1},
+        {"¡", "0", -1},
+        {"9", "a", -1},
+        {"9", "٣", 1},
+        {"c", "ç", -1},
+        {"ç", "d", -1},
+        {"h", "ı", -1},
+        {"ı", "i", -1},
+        {"I", "ı", 0},
+        {"İ", "i", 0},
+        {"ş", "t", -1},
+        {"ü", "v", -1},
+        {"q", "r", -1},
+        {"z", "Ω", -1},
+        {"â", "a", 0},
+        {"kâr", "kas", -1},
+        {"ka\xcc\x82r", "kar", 0},
+        {"ab", "a", 1},
+        {"a b", "ab", -1},
+        {"Şeker", "şeker", 0},
+        {"SÜT", "süt", 0},
+        {"Ω", "ω", 0},
+        {"ÇİLEK", "çilek", 0},
+        {"ılık", "iyi", -1},
+        {"€", "a", -1},
+        {"\xf0\x9d\x90\x80", "a", -1},
+    };
+    for (const Case& c : cases) {
+        const QString a = u8(c.a), b = u8(c.b);
+        EXPECT_EQ(blobOrder(turkishSortKey(a), turkishSortKey(b)), c.keyOrder) << c.a << " / " << c.b;
+        if (c.keyOrder != 0) {
+            EXPECT_EQ(sign(turkishCompare(a, b)), c.keyOrder) << c.a << " / " << c.b;
+        }
+    }
+    EXPECT_FALSE(turkishSortKey(QString()).isNull());
+
+    // Random names: wherever two keys differ, they tell turkishCompare's order.
+    const QString letters = u8("aAbcÇçdeEğĞhıIiİjkoÖöşŞuÜüvwqxyzâî 0129-.'%_Ω\u0307");
+    quint64 state = 7;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return quint32(state >> 33);
+    };
+    const auto randomName = [&] {
+        QString name;
+        for (quint32 n = next() % 6; n > 0; --n)
+            name += letters.at(qsizetype(next() % quint32(letters.size())));
+        return name;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const QString a = randomName(), b = randomName();
+        const int byKey = blobOrder(turkishSortKey(a), turkishSortKey(b));
+        if (byKey != 0) {
+            ASSERT_EQ(byKey, sign(turkishCompare(a, b))) << a.toStdString() << " / " << b.toStdString();
+        }
+    }
 }

@@ -1,6 +1,7 @@
 // The sale screen as built: geometry on the real widgets, the buttons from the catalogue, the scale.
 #include "SaleScreenFixture.h"
 
+#include "platform/TurkishText.h"
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "quicksale/QuickSaleSelectorButton.h"
@@ -8,6 +9,7 @@
 #include "sale/logic/SaleScreenLayout.h"
 #include "support/FakeScale.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -225,14 +228,53 @@ TEST_F(SaleScreenTest, TheNameListsFollowTheCatalogueAndTheCustomers)
     EXPECT_NE(customers->findText(QStringLiteral("ALİ VELİ")), -1);
 }
 
+TEST_F(SaleScreenTest, TheProductNameListReadsItsNamesAsItScrolls)
+{
+    // More products than a page; repeated names, one item per product, in Turkish order.
+    const QStringList names = {QStringLiteral("ÇAY"), QStringLiteral("cips"), QStringLiteral("Ilık Su"),
+                               QStringLiteral("incir"), QStringLiteral("ÇAY")};
+    exec(QStringLiteral("BEGIN"));
+    for (int i = 0; i < 600; ++i)
+        addProduct(names.at(i % names.size()) + (i < 5 ? QString() : QStringLiteral(" %1").arg(i % 50)),
+                   QString::number(i), 10000);
+    exec(QStringLiteral("COMMIT"));
+    show();
+    auto* products = child<QComboBox>("urunAdi");
+    QAbstractItemModel* model = products->model();
+    EXPECT_LT(products->count(), 300) << "not every name is read at the opening";
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    ASSERT_EQ(products->count(), 601);
+    EXPECT_EQ(products->itemText(0), QString());
+    QStringList listed;
+    for (int row = 1; row < products->count(); ++row)
+        listed << products->itemText(row);
+    QStringList expected;
+    for (int i = 0; i < 600; ++i)
+        expected << names.at(i % names.size()) + (i < 5 ? QString() : QStringLiteral(" %1").arg(i % 50));
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return turkishCompare(a, b) < 0; });
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(listed.count(QStringLiteral("ÇAY")), 2);
+}
+
 TEST_F(SaleScreenTest, TypingAPartOfANameOffersEveryNameHoldingIt)
 {
     addProduct(QStringLiteral("EKMEK"), "1", 50000);
     addProduct(QStringLiteral("KEPEK EKMEĞİ"), "2", 90000);
     addProduct(QStringLiteral("SU"), "3", 20000);
+    addProduct(QStringLiteral("ISPANAK"), "4", 20000);
     show();
     auto* products = child<QComboBox>("urunAdi");
     products->lineEdit()->setFocus();
+    for (const QChar letter : QStringLiteral("ıspa")) {
+        // Typed as the keyboard gives a letter that has no key of its own.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(products->lineEdit(), &press);
+    }
+    ASSERT_EQ(products->completer()->completionModel()->rowCount(), 1);
+    EXPECT_EQ(products->completer()->completionModel()->index(0, 0).data().toString(), QStringLiteral("ISPANAK"));
+    products->lineEdit()->clear();
     QTest::keyClicks(products->lineEdit(), QStringLiteral("ekme"));
     QStringList offered;
     const QAbstractItemModel* completions = products->completer()->completionModel();

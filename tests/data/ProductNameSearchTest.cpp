@@ -1,0 +1,168 @@
+#include "data/NameLookup.h"
+#include "data/NameSearch.h"
+#include "data/ProductStore.h"
+#include "platform/TurkishText.h"
+#include "support/db/TestDatabase.h"
+
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace karven {
+namespace {
+
+QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A catalogue of Turkish names in every letter case, with accents, combining marks, LIKE's own characters,
+// repeats, empty and missing names; most written by the program, some by another tool.
+class ProductNameSearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_db.error().isEmpty()) << m_db.error().toStdString();
+        const QStringList words = {u8("Çikolata"), u8("çilekli"), u8("ŞEKER"),     u8("Işık"), u8("ıspanak"),
+                                   u8("İncir"),    u8("incı"),    u8("Üzüm"),      u8("öz"),   u8("Ğ"),
+                                   u8("kâr"),      u8("KAR"),     u8("ka\u0302r"), u8("100%"), u8("a_b"),
+                                   u8("O'NEIL"),   u8("süt"),     u8("Süt"),       u8("SÜT"),  u8("ayçiçek"),
+                                   u8("yağ"),      u8("Ω"),       u8("x\\y"),      u8("ı"),    u8("I")};
+        quint64 state = 11;
+        const auto next = [&state] {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            return quint32(state >> 33);
+        };
+        ProductStore store(m_db.db());
+        // One transaction: the catalogue is the set-up, not what is tested.
+        ASSERT_TRUE(m_db.db().transaction());
+        for (int i = 0; i < 1500; ++i) {
+            QStringList parts;
+            for (quint32 n = 1 + next() % 3; n > 0; --n) {
+                QString word = words.at(qsizetype(next() % quint32(words.size())));
+                switch (next() % 4) {
+                case 0:
+                    word = turkishUpper(word);
+                    break;
+                case 1:
+                    word = turkishLower(word);
+                    break;
+                default:
+                    break;
+                }
+                parts << word;
+            }
+            Product p;
+            p.UrunAdi = parts.join(next() % 5 == 0 ? QStringLiteral("  ") : QStringLiteral(" ")).left(50);
+            p.SeriNumarasi = QString::number(i);
+            if (i % 7 == 0) {
+                // Another tool's row: the program writes its name columns before it next searches.
+                QSqlQuery q(m_db.db());
+                q.prepare(QStringLiteral("INSERT INTO Urunler (UrunAdi, SeriNumarasi) VALUES (?, ?)"));
+                q.addBindValue(p.UrunAdi);
+                q.addBindValue(p.SeriNumarasi);
+                ASSERT_TRUE(q.exec());
+            } else {
+                QString error;
+                ASSERT_TRUE(store.insert(p, &error)) << error.toStdString();
+            }
+        }
+        m_db.exec(QStringLiteral("INSERT INTO Urunler (UrunAdi) VALUES (''), (NULL), ('')"));
+        ASSERT_TRUE(m_db.db().commit());
+    }
+
+    // The search as the program made it before: its own LIKE and collation over every name.
+    QList<qint64> walkingEveryName(const QString& text, sql::NameMatch match) const
+    {
+        QList<qint64> ids;
+        QSqlQuery q(m_db.db());
+        q.prepare(QStringLiteral("SELECT UrunNo FROM Urunler WHERE UrunAdi LIKE ? ESCAPE '\\' "
+                                 "ORDER BY UrunAdi COLLATE TURKCE, UrunNo"));
+        q.addBindValue(sql::likePattern(text, match));
+        EXPECT_TRUE(q.exec());
+        while (q.next())
+            ids << q.value(0).toLongLong();
+        return ids;
+    }
+
+    QList<qint64> searched(const QString& text, sql::NameMatch match) const
+    {
+        QList<qint64> ids;
+        QString error;
+        for (const Product& p : ProductStore(m_db.db()).searchByName(text, match, &error))
+            ids << p.UrunNo;
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return ids;
+    }
+
+    test::TestDatabase m_db;
+};
+
+TEST_F(ProductNameSearchTest, FindsWhatWalkingEveryNameFoundInTheSameOrder)
+{
+    const char* texts[] = {"",          "a",   "Ç",   "ı",         "I",        "i",    "İ",           "ş",
+                           "%",         "_",   "\\",  "'",         " ",        "  ",   "ka",          "Çİ",
+                           "ık",        "IŞ",  "%_",  "çik",       "ÇİKOLATA", "ıspa", "ISPANAK",     "şeker ş",
+                           "kâr",       "KÂR", "kar", "ka\u0302r", "100%",     "0%",   "a_b",         "_b",
+                           "x\\y",      "\\y", "o'n", "süt süt",   "ÜZÜM",     "öz ",  "ayçiçek yağ", "Ω",
+                           "çikolatax", "zzz", "ğ",   "ığ",        "n ı",      "İNCI", "incı"};
+    for (const char* text : texts) {
+        for (const sql::NameMatch match : {sql::NameMatch::Contains, sql::NameMatch::StartsWith}) {
+            SCOPED_TRACE(std::string(text) + (match == sql::NameMatch::Contains ? " contains" : " starts"));
+            EXPECT_EQ(searched(u8(text), match), walkingEveryName(u8(text), match));
+        }
+    }
+    // Whole names, in another letter case.
+    QSqlQuery q(m_db.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT UrunAdi FROM Urunler WHERE UrunNo % 97 = 1")));
+    while (q.next()) {
+        const QString name = turkishUpper(q.value(0).toString());
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(searched(name, sql::NameMatch::Whole), walkingEveryName(name, sql::NameMatch::Whole));
+        const std::optional<Product> byName = ProductStore(m_db.db()).byName(name);
+        const QList<qint64> all = walkingEveryName(name, sql::NameMatch::Whole);
+        ASSERT_TRUE(byName);
+        EXPECT_EQ(byName->UrunNo, *std::min_element(all.begin(), all.end()));
+    }
+}
+
+TEST_F(ProductNameSearchTest, ListAndKeyboardShowTheSameFirstRows)
+{
+    for (const char* text : {"", "ş", "çi", "ÇİK", "süt", "kâr", "çikolatax"}) {
+        SCOPED_TRACE(text);
+        const QList<qint64> expected = walkingEveryName(u8(text), sql::NameMatch::Contains);
+        QSqlQuery rows = ProductStore(m_db.db()).searchByNameQuery(u8(text));
+        QList<qint64> first;
+        while (first.size() < 40 && rows.next())
+            first << rows.value(0).toLongLong();
+        EXPECT_EQ(first, expected.mid(0, 40));
+
+        const std::optional<QString> shown = NameLookup(m_db.db()).firstProductName(u8(text));
+        if (expected.isEmpty()) {
+            EXPECT_FALSE(shown);
+        } else {
+            ASSERT_TRUE(shown);
+            QSqlQuery name(m_db.db());
+            name.prepare(QStringLiteral("SELECT UrunAdi FROM Urunler WHERE UrunNo = ?"));
+            name.addBindValue(expected.first());
+            ASSERT_TRUE(name.exec() && name.next());
+            EXPECT_EQ(*shown, name.value(0).toString());
+        }
+    }
+}
+
+TEST_F(ProductNameSearchTest, ANameChangedByAnotherToolIsFoundUnderItsNewNameOnly)
+{
+    m_db.exec(QStringLiteral("INSERT INTO Urunler (UrunNo, UrunAdi) VALUES (9001, 'Eski Ad Kavanoz')"));
+    ASSERT_EQ(searched(u8("kavanoz"), sql::NameMatch::Contains), QList<qint64>{9001});
+    m_db.exec(QStringLiteral("UPDATE Urunler SET UrunAdi = 'YENİ AD TENCERE' WHERE UrunNo = 9001"));
+    EXPECT_TRUE(searched(u8("kavanoz"), sql::NameMatch::Contains).isEmpty());
+    EXPECT_EQ(searched(u8("yeni ad tencere"), sql::NameMatch::Whole), QList<qint64>{9001});
+    m_db.exec(QStringLiteral("DELETE FROM Urunler WHERE UrunNo = 9001"));
+    EXPECT_TRUE(searched(u8("tencere"), sql::NameMatch::Contains).isEmpty());
+    EXPECT_EQ(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM UrunAdiYenilenecek")).toInt(), 0);
+}
+
+} // namespace
+} // namespace karven
