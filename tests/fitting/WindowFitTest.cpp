@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -134,6 +135,29 @@ struct WindowUnderTest
 std::ostream& operator<<(std::ostream& out, const WindowUnderTest& window)
 {
     return out << window.name;
+}
+
+// Today a receipt of the largest total, its line the largest quantity of the largest product, by cashier 1.
+void recordLargestSale()
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    ProgramDatabase::exec(
+        QStringLiteral("INSERT INTO Satislar (SatisNo, MusteriNo, SatisTarihi, ToplamTutar, Kazanc, "
+                       "KullaniciTipi, SatisTipi) VALUES (9999999, ?, ?, ?, ?, 'Kasiyer 1', 'NAKIT')"),
+        {largest::customerNumber, today, raw(largest::price), raw(largest::price)});
+    ProgramDatabase::exec(
+        QStringLiteral("INSERT INTO SatilanUrunler (SatisNo, UrunNo, UrunAdi, BirimAdedi, "
+                       "UrunSatisTutari, SatisTarihi) VALUES (9999999, ?, ?, ?, ?, ?)"),
+        {largest::productNumber, largest::productName, raw(largest::quantity), raw(largest::price), today});
+}
+
+// The sales history over the largest receipt, from its tile.
+QWidget* openSalesHistory(Till& till)
+{
+    till.saleScreen->hide();
+    recordLargestSale();
+    till.mainWindow->MenuTumSatislarClick();
+    return till.mainWindow->findChild<QWidget*>(QStringLiteral("formTumSatislar"));
 }
 
 // The sale screen's current line is the first, the line with the largest price.
@@ -262,6 +286,59 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
              till.mainWindow->MenuYeniMusteriClick();
              QMdiSubWindow* sub = till.mainWindow->findChild<QMdiSubWindow*>();
              return sub ? sub->widget() : nullptr;
+         }},
+        {"DaySummary",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             recordLargestSale();
+             till.mainWindow->MenuBugununSatislariClick();
+             return till.mainWindow->findChild<QWidget*>(QStringLiteral("formBugununSatislari"));
+         }},
+        {"SalesHistory",
+         [](Till& till) -> QWidget* {
+             QWidget* history = openSalesHistory(till);
+             if (history)
+                 QTest::mouseClick(till.part(history, QStringLiteral("hesapla")), Qt::LeftButton);
+             return history;
+         }},
+        {"ProductAnalysis",
+         [](Till& till) -> QWidget* {
+             QWidget* history = openSalesHistory(till);
+             if (!history)
+                 return nullptr;
+             QTest::mouseClick(till.part(history, QStringLiteral("BitBtn1")), Qt::LeftButton);
+             QWidget* window = Till::window(QStringLiteral("formUrunlereGoreS"));
+             if (auto* box = till.part<QComboBox>(window, QStringLiteral("urunAdi")))
+                 box->setEditText(largest::productName + QStringLiteral(" ()"));
+             QTest::mouseClick(till.part(window, QStringLiteral("BtnGosterS")), Qt::LeftButton);
+             return window;
+         }},
+        {"GroupAnalysis",
+         [](Till& till) -> QWidget* {
+             QWidget* history = openSalesHistory(till);
+             if (!history)
+                 return nullptr;
+             QTest::mouseClick(till.part(history, QStringLiteral("BitBtn3")), Qt::LeftButton);
+             QWidget* window = Till::window(QStringLiteral("formGrupEkstresi"));
+             if (auto* box = till.part<QComboBox>(window, QStringLiteral("GrupAdi")))
+                 box->setCurrentIndex(box->findText(largest::groupName));
+             QTest::mouseClick(till.part(window, QStringLiteral("BtnGosterS")), Qt::LeftButton);
+             return window;
+         }},
+        {"Reports",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->sSpeedButton6Click();
+             return Till::window(QStringLiteral("FormRAPORLAR"));
+         }},
+        {"SalesReportOptions",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->sSpeedButton6Click();
+             QWidget* reports = Till::window(QStringLiteral("FormRAPORLAR"));
+             if (QWidget* button = till.part(reports, QStringLiteral("sSpeedButton1")))
+                 QTest::mouseClick(button, Qt::LeftButton);
+             return Till::window(QStringLiteral("formSatisRaporuS"));
          }},
         {"PasswordSettings",
          [](Till& till) -> QWidget* {
