@@ -38,6 +38,8 @@ QDateEdit* datePicker(QWidget* parent, const QString& name, const QDate& date)
     picker->setObjectName(name);
     picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     picker->setCalendarPopup(true);
+    // Room for the whole date beside the calendar button.
+    picker->setMinimumWidth(130);
     return picker;
 }
 
