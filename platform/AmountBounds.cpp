@@ -31,7 +31,6 @@ QString maxQuantityText()
 
 QString maxAmountText()
 {
-    // The report format writes every digit; the money format would round to ten of them.
     return reportNumberText(MaxAmount);
 }
 

@@ -8,9 +8,11 @@ namespace karven::bounds {
 
 // The largest quantity and amount the shop works with: what a user may type, what a cart line and a
 // sale may come to. They keep every sum of the till far inside what a Currency holds, so a scanned
-// barcode typed as a quantity is refused with its limit instead of wrapping into a wrong total.
+// barcode typed as a quantity is refused with its limit instead of wrapping into a wrong total. The
+// amount limit has ten significant digits, as many as the money text shows, so no allowed price or
+// total is ever rounded on the screen or the receipt.
 inline constexpr Currency MaxQuantity = Currency::fromUnits(99'999);
-inline constexpr Currency MaxAmount = Currency::fromRaw(9'999'999'999'900); // 999.999.999,99
+inline constexpr Currency MaxAmount = Currency::fromRaw(999'999'999'900); // 99.999.999,99
 
 // What the till bounds, as its messages name it.
 QString quantityName();   // "Miktar"
@@ -18,13 +20,13 @@ QString unitPriceName();  // "Birim fiyat"
 QString lineAmountName(); // "Satır tutarı"
 QString saleTotalName();  // "Satış toplamı"
 
-// The limits as the messages write them: "99.999" and "999.999.999,99".
+// The limits as the messages write them: "99.999" and "99.999.999,99".
 QString maxQuantityText();
 QString maxAmountText();
 
 // "<what> en fazla 99.999 olabilir." when quantity is above the limit; empty otherwise.
 QString quantityLimitMessage(Currency quantity, const QString& what = quantityName());
-// "<what> en fazla 999.999.999,99 olabilir." when amount is above the limit; empty otherwise.
+// "<what> en fazla 99.999.999,99 olabilir." when amount is above the limit; empty otherwise.
 QString amountLimitMessage(Currency amount, const QString& what);
 // The same for a typed text whose number has more digits than any amount can (parseAmount's tooLarge).
 QString quantityTooLargeText(const QString& what = quantityName());

@@ -20,14 +20,14 @@ TEST(BulkPriceArithmetic, NewPricesAreExactToFourPlaces)
         {"9.99", "15", "11.4885"},   {"12.35", "10", "13.585"},  {"12.3456", "-99", "0.1235"},
         {"10", "2.5", "10.25"},      {"100", "-99", "1"},        {"0", "50", "0"},
         {"0.0001", "50", "0.0002"},  {"0.0003", "50", "0.0004"}, // halves to the even neighbour
-        {"11.4885", "0", "11.4885"}, {"-4", "10", "-4.4"},       {"999999999.99", "0", "999999999.99"},
+        {"11.4885", "0", "11.4885"}, {"-4", "10", "-4.4"},       {"99999999.99", "0", "99999999.99"},
     };
     for (const auto& c : cases) {
         const std::optional<Currency> raised = raisedPrice(money(c.price), money(c.rate));
         ASSERT_TRUE(raised) << c.price << " " << c.rate;
         EXPECT_EQ(*raised, money(c.raised)) << c.price << " " << c.rate;
     }
-    EXPECT_FALSE(raisedPrice(money("999999999.99"), money("1")));
+    EXPECT_FALSE(raisedPrice(money("99999999.99"), money("1")));
     EXPECT_FALSE(raisedPrice(money("5"), money("99999999999999")));
 }
 
@@ -164,7 +164,7 @@ TEST_F(BulkPriceChangeTest, AFailedChangeChangesNothing)
 {
     BulkPriceChange change(db());
     ASSERT_TRUE(change.change(2, money("10"), QStringLiteral("GIDA"), QStringLiteral("10")).done);
-    products().setSalePrices(tea.UrunNo, money("999999999"), money("1"));
+    products().setSalePrices(tea.UrunNo, money("99999999"), money("1"));
 
     const BulkPriceChange::Outcome tooHigh =
         change.change(std::nullopt, money("1"), priceChangeText::allGroups, QStringLiteral("1"));
@@ -180,7 +180,7 @@ TEST_F(BulkPriceChangeTest, AFailedChangeChangesNothing)
     EXPECT_FALSE(change.change(std::nullopt, money("-100"), priceChangeText::allGroups, QStringLiteral("-100")).done);
 
     EXPECT_EQ(prices(bread), std::pair(money("10.989"), money("10.989")));
-    EXPECT_EQ(prices(tea), std::pair(money("999999999"), money("1")));
+    EXPECT_EQ(prices(tea), std::pair(money("99999999"), money("1")));
     EXPECT_EQ(PriceChangeRecord::read().scope, QStringLiteral("GIDA"));
     EXPECT_EQ(PriceChangeStore(db()).entries().size(), 2);
 }

@@ -199,7 +199,7 @@ TEST_F(ExcelImportTest, WriteAddsUpdatesAndRefusesRowByRow)
         << outcome.refused[0].reason.toStdString();
     EXPECT_EQ(outcome.refused[1].row, 5);
     EXPECT_EQ(outcome.refused[1].reason, QStringLiteral("Ürün adı en fazla 50 karakter olabilir."));
-    EXPECT_EQ(outcome.refused[2].reason, QStringLiteral("Birim satış fiyatı en fazla 999.999.999,99 olabilir."));
+    EXPECT_EQ(outcome.refused[2].reason, QStringLiteral("Birim satış fiyatı en fazla 99.999.999,99 olabilir."));
     EXPECT_EQ(outcome.refused[3].reason, QStringLiteral("Stok miktarı en fazla 99.999 olabilir."));
 
     const struct

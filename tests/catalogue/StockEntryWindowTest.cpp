@@ -148,9 +148,9 @@ TEST_F(StockEntryWindow, PricesBelowZeroOrBeyondTheTillsLimitAreRefusedBeforeAny
         {"birimAlisFiyati", "-5", "Alış Fiyatı sıfırdan küçük olamaz."},
         {"birimSatisFiyati", "-0,01", "Satış Fiyatı sıfırdan küçük olamaz."},
         {"Edit1", "-5", "Satış Fiyatı2 sıfırdan küçük olamaz."},
-        {"birimSatisFiyati", "12345678901234", "Satış Fiyatı en fazla 999.999.999,99 olabilir."},
-        {"birimAlisFiyati", "1.000.000.000", "Alış Fiyatı en fazla 999.999.999,99 olabilir."},
-        {"Edit1", "86900000000000000001", "Satış Fiyatı2 en fazla 999.999.999,99 olabilir."},
+        {"birimSatisFiyati", "12345678901234", "Satış Fiyatı en fazla 99.999.999,99 olabilir."},
+        {"birimAlisFiyati", "100.000.000", "Alış Fiyatı en fazla 99.999.999,99 olabilir."},
+        {"Edit1", "86900000000000000001", "Satış Fiyatı2 en fazla 99.999.999,99 olabilir."},
     };
     open();
     for (const Case& c : cases) {
@@ -165,11 +165,11 @@ TEST_F(StockEntryWindow, PricesBelowZeroOrBeyondTheTillsLimitAreRefusedBeforeAny
     }
     // The limit itself is a price the till sells at.
     part<QLineEdit>(form, "birimSatisFiyati")->clear();
-    type(form, "birimSatisFiyati", QStringLiteral("999.999.999,99"));
+    type(form, "birimSatisFiyati", QStringLiteral("99.999.999,99"));
     part<QLineEdit>(form, "Edit1")->clear();
     click(form, "kaydet");
     EXPECT_EQ(testPrompt().texts().last(), QStringLiteral("Yeni Stok Kaydedildi."));
-    EXPECT_EQ(database.scalar(QStringLiteral("SELECT BirimSatisFiyati FROM Urunler")).toLongLong(), 9999999999900LL);
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT BirimSatisFiyati FROM Urunler")).toLongLong(), 999999999900LL);
 }
 
 TEST_F(StockEntryWindow, BarcodeEnterLoadsTheProductForUpdate)

@@ -10,8 +10,8 @@ namespace karven::test {
 
 // The largest figures the program's bounds allow, and long Turkish names.
 namespace largest {
-// 999 999 999,99: the largest price, line amount and total.
-inline const QString price = QStringLiteral("999999999.99");
+// 99 999 999,99: the largest price, line amount and total.
+inline const QString price = QStringLiteral("99999999.99");
 // 99 999 with the scale's three decimals: the largest quantity.
 inline const QString quantity = QStringLiteral("99998.999");
 inline constexpr qint64 productNumber = 999999;

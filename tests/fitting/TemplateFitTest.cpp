@@ -125,7 +125,7 @@ const std::vector<TemplateUnderTest>& templatesUnderTest()
         {"Inventory", inventoryReport, productsData},
         {"DaySummary", daySummaryReport,
          [] {
-             const QString amount = QStringLiteral("999.999.999,99");
+             const QString amount = QStringLiteral("99.999.999,99");
              QVariantMap first{{QStringLiteral("Alan1"), amount},
                                {QStringLiteral("Alan2"), QStringLiteral("99999")},
                                {QStringLiteral("Alan3"), amount},

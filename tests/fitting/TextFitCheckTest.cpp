@@ -55,7 +55,7 @@ TEST(TextFitCheck, FindsAFigureWiderThanItsLabelBoxOrButtonUntilItIsKeptFitted)
     EXPECT_EQ(name->font().pixelSize(), 30);
 
     // Typing a longer amount shrinks the box further; emptying it gives the font back.
-    box->setText(QStringLiteral("999999999,99"));
+    box->setText(QStringLiteral("99999999,99"));
     EXPECT_TRUE(textFitProblems(&window).isEmpty());
     box->clear();
     EXPECT_EQ(box->font().pixelSize(), 30);

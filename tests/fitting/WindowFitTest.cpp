@@ -187,7 +187,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          [](Till& till) -> QWidget* {
              till.type(till.saleScreen.get(), QStringLiteral("Edit2"), QStringLiteral("99999"));
              till.type(till.saleScreen.get(), QStringLiteral("seriNumarasi"), largest::barcode);
-             till.type(till.saleScreen.get(), QStringLiteral("indirim"), QStringLiteral("999999999,99"));
+             till.type(till.saleScreen.get(), QStringLiteral("indirim"), QStringLiteral("99999999,99"));
              if (auto* customer = till.part<QComboBox>(till.saleScreen.get(), QStringLiteral("comboMusteriAdi")))
                  customer->setEditText(largest::customerName);
              selectFirstLine(till);
@@ -211,7 +211,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
              selectFirstLine(till);
              till.press(QStringLiteral("sSpeedButton22"));
              QWidget* keypad = Till::window(QStringLiteral("FormTUTARGIR"));
-             till.type(keypad, QStringLiteral("sEdit1"), QStringLiteral("999999999,99"));
+             till.type(keypad, QStringLiteral("sEdit1"), QStringLiteral("99999999,99"));
              return keypad;
          }},
         {"ReceiptQuestion",
@@ -234,7 +234,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          [](Till& till) -> QWidget* {
              till.press(QStringLiteral("sSpeedButton24"));
              QWidget* window = Till::window(QStringLiteral("FormFiyatlaSat"));
-             till.type(window, QStringLiteral("Edit1"), QStringLiteral("999999999,99"));
+             till.type(window, QStringLiteral("Edit1"), QStringLiteral("99999999,99"));
              return window;
          }},
         {"FreePriceGroups",

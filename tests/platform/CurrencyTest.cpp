@@ -122,14 +122,17 @@ TEST(AmountBounds, LimitsAndTheirMessages)
     using namespace karven;
     EXPECT_EQ(parseAmount(bounds::maxQuantityText()), bounds::MaxQuantity);
     EXPECT_EQ(parseAmount(bounds::maxAmountText()), bounds::MaxAmount);
-    EXPECT_EQ(bounds::maxAmountText(), QStringLiteral("999.999.999,99"));
+    EXPECT_EQ(bounds::maxAmountText(), QStringLiteral("99.999.999,99"));
+    // The money text keeps ten significant digits: every amount within the limit shows each of them.
+    EXPECT_EQ(moneyText(bounds::MaxAmount), QStringLiteral("99.999.999,99"));
+    EXPECT_EQ(moneyText(bounds::MaxAmount - Currency::fromRaw(100)), QStringLiteral("99.999.999,98"));
 
     EXPECT_EQ(bounds::quantityLimitMessage(bounds::MaxQuantity), QString());
     EXPECT_EQ(bounds::quantityLimitMessage(bounds::MaxQuantity + Currency::fromRaw(1)),
               QStringLiteral("Miktar en fazla 99.999 olabilir."));
     EXPECT_EQ(bounds::amountLimitMessage(bounds::MaxAmount, QStringLiteral("Birim fiyat")), QString());
     EXPECT_EQ(bounds::amountLimitMessage(bounds::MaxAmount + Currency::fromRaw(1), QStringLiteral("Birim fiyat")),
-              QStringLiteral("Birim fiyat en fazla 999.999.999,99 olabilir."));
+              QStringLiteral("Birim fiyat en fazla 99.999.999,99 olabilir."));
     // A line at both limits still fits a Currency many times over.
     EXPECT_NO_THROW(bounds::MaxAmount.multipliedBy(bounds::MaxQuantity));
 }

@@ -68,7 +68,7 @@ TEST(TextFit, AFigureThatFitsKeepsItsFont)
 
 TEST(TextFit, AFigureWiderThanTheAreaAtTheMinimumIsNeitherCutNorElided)
 {
-    const QString amount = QStringLiteral("999.999.999,99");
+    const QString amount = QStringLiteral("99.999.999,99");
     const FittedText fitted = fitText(amount, arial(20), QSizeF(20, 40), {.minimumPixelSize = 9});
     EXPECT_FALSE(fitted.fits);
     EXPECT_EQ(fitted.lines, QStringList{amount});

@@ -69,11 +69,11 @@ TEST(ReportFit, AFigureTooWideAtTheSmallestSizeGoesUnderItsNeighbourAndTheBandGr
     const QList<ReportObject> objects{reportText({0, 0, 25, 4}, QStringLiteral("[D.\"Ad\"]")),
                                       money({25, 0, 5, 4}, 11)};
     const ReportDocument document = oneRow(objects, {{QStringLiteral("Ad"), QStringLiteral("ÇİKOLATA")},
-                                                     {QStringLiteral("Tutar"), moneyField("999999999.99")}});
+                                                     {QStringLiteral("Tutar"), moneyField("99999999.99")}});
     const PlacedObject& name = placed(document, QStringLiteral("ÇİKOLATA"));
-    const PlacedObject& amount = placed(document, QStringLiteral("999.999.999,99"));
+    const PlacedObject& amount = placed(document, QStringLiteral("99.999.999,99"));
     EXPECT_EQ(amount.object.font.pixelSize, minimumPrintPixelSize);
-    EXPECT_EQ(amount.lines, QStringList{QStringLiteral("999.999.999,99")});
+    EXPECT_EQ(amount.lines, QStringList{QStringLiteral("99.999.999,99")});
     // Right-aligned, it keeps its right edge and takes room to the left, below the name it would cover.
     EXPECT_NEAR(amount.rect.right(), 10 + 30, 1e-9);
     EXPECT_GT(amount.rect.width(), 5);

@@ -55,7 +55,7 @@ TEST(AmountEntryTest, Values)
     EXPECT_FALSE(keypadValue(QStringLiteral("869000000000000001"), AmountKind::Quantity, &error));
     EXPECT_EQ(error, QStringLiteral("Miktar en fazla 99.999 olabilir."));
     EXPECT_FALSE(keypadValue(QStringLiteral("869000000000000001"), AmountKind::Price, &error));
-    EXPECT_EQ(error, QStringLiteral("Birim fiyat en fazla 999.999.999,99 olabilir."));
+    EXPECT_EQ(error, QStringLiteral("Birim fiyat en fazla 99.999.999,99 olabilir."));
 }
 
 } // namespace

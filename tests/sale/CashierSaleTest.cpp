@@ -377,7 +377,7 @@ TEST_F(CashierSaleTest, CreditNeedsACustomerAndCashIgnoresOne)
 TEST_F(CashierSaleTest, AmountsBeyondTheirLimitsAreRefusedWithTheLimitAndNothingIsWritten)
 {
     const Product television = product("Televizyon", "8690009", "2000", "5");
-    const Product diamond = product("Pırlanta", "8690010", "600000000", "1");
+    const Product diamond = product("Pırlanta", "8690010", "60000000", "1");
     const auto teaLine = [&] { return m_sale->lines().first().UrunSatisNo; };
     struct Case
     {
@@ -398,11 +398,11 @@ TEST_F(CashierSaleTest, AmountsBeyondTheirLimitsAreRefusedWithTheLimitAndNothing
          "Miktar en fazla 99.999 olabilir."},
         {"the keypad's unit price", nothing,
          [&] { return m_sale->changeLine(teaLine(), money("1"), Currency::fromUnits(1000000000)); },
-         "Birim fiyat en fazla 999.999.999,99 olabilir."},
-        {"a line amount", nothing, [&] { return m_sale->changeLine(teaLine(), money("2"), money("600000000")); },
-         "Satır tutarı en fazla 999.999.999,99 olabilir."},
+         "Birim fiyat en fazla 99.999.999,99 olabilir."},
+        {"a line amount", nothing, [&] { return m_sale->changeLine(teaLine(), money("2"), money("60000000")); },
+         "Satır tutarı en fazla 99.999.999,99 olabilir."},
         {"the sale's total", [&] { ASSERT_TRUE(scan(diamond).ok); }, [&] { return SaleResult(scan(diamond)); },
-         "Satış toplamı en fazla 999.999.999,99 olabilir."},
+         "Satış toplamı en fazla 99.999.999,99 olabilir."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -141,7 +141,7 @@ TEST_F(FreePriceSaleTest, RefusesABadPriceAndAMissingGroupWithoutAddingALine)
     for (const char* price : {"1.000.000.000", "8690000000000000001"}) {
         SCOPED_TRACE(price);
         EXPECT_FALSE(FreePriceSale(m_db.db()).sell(group, QString::fromLatin1(price), nullptr, &error));
-        EXPECT_EQ(error, QStringLiteral("Birim fiyat en fazla 999.999.999,99 olabilir."));
+        EXPECT_EQ(error, QStringLiteral("Birim fiyat en fazla 99.999.999,99 olabilir."));
     }
     EXPECT_TRUE(CartStore(m_db.db()).isEmpty());
 }

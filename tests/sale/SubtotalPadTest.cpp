@@ -63,9 +63,9 @@ TEST(SubtotalPad, StepCounterAndTheTwoDiscountButtons)
 
 TEST(SubtotalPad, TheCashThePadPutsInIsExactlyTheGeneralTotal)
 {
-    // The money text shows ten digits: 999.999.999,99 reads "1.000.000.000,00"; the change stays 0.
-    SubtotalPad pad(money("999999999.99"), QString());
-    EXPECT_EQ(pad.cashText(), QStringLiteral("1.000.000.000,00"));
+    // The largest total the till allows is written with every digit, so no change appears.
+    SubtotalPad pad(money("99999999.99"), QString());
+    EXPECT_EQ(pad.cashText(), QStringLiteral("99.999.999,99"));
     EXPECT_EQ(pad.change(), Currency());
     pad.setCashText(QString());
     pad.leaveCash();
