@@ -26,8 +26,16 @@ QTableView* salesGrid(QWidget* parent, const QString& name, QAbstractItemModel* 
     grid->setItemDelegate(new FittingItemDelegate(grid));
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(22);
-    for (int column = 0; column < widths.size(); ++column)
-        grid->setColumnWidth(column, widths.at(column));
+    // The columns come with each load of the query: their widths are set again then.
+    const auto applyWidths = [grid, widths] {
+        for (int column = 0; column < widths.size(); ++column) {
+            if (widths.at(column) > 0)
+                grid->setColumnWidth(column, widths.at(column));
+        }
+        fitHeaderTitles(grid->horizontalHeader());
+    };
+    applyWidths();
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, applyWidths);
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
