@@ -710,8 +710,13 @@ ReportTemplate customerSalesReport()
     ReportObject receiptTotal =
         reportText({90, 1, 100, 5}, QStringLiteral("FİŞ TUTAR : ") + total, 15, true, ReportHAlign::Right);
     receiptTotal.format = money;
-    ReportBand groupFooter =
-        reportBand(Kind::GroupFooter, QStringLiteral("GroupFooter1"), 9, {receiptTotal, reportLine(0, 7.5, 190)});
+    // The lines add up before the receipt's discount: the discount stands beside their sum.
+    ReportObject discount =
+        reportText({0, 1, 85, 5}, QStringLiteral("İNDİRİM : ") + field(ds, QStringLiteral("Kazanc")), 13, false,
+                   ReportHAlign::Left);
+    discount.format = money;
+    ReportBand groupFooter = reportBand(Kind::GroupFooter, QStringLiteral("GroupFooter1"), 9,
+                                        {discount, receiptTotal, reportLine(0, 7.5, 190)});
     groupFooter.group = QStringLiteral("GroupHeader1");
     report.bands.append(groupFooter);
 

@@ -69,9 +69,9 @@ ReportTemplate productsReport();
 ReportTemplate customerDebtsReport();
 
 // One customer's sales, A4: the customer (first row of customers, "AdiSoyadi"), then the sold lines of
-// customerSaleLines ("SatisNo", "SatisTarihi", "UrunAdi", "BirimAdedi", "BirimSatisFiyati", "UrunSatisTutari")
-// grouped by receipt, each receipt with its sum, and the sum of all. Data sets customers, shop and
-// customerSaleLines.
+// customerSaleLines ("SatisNo", "SatisTarihi", "UrunAdi", "BirimAdedi", "BirimSatisFiyati", "UrunSatisTutari", and
+// "Kazanc", the receipt's discount) grouped by receipt, each receipt with its sum and discount, and the sum of all.
+// Data sets customers, shop and customerSaleLines.
 ReportTemplate customerSalesReport();
 
 // The shelf label, 38 × 100 mm, every object turned by 90 degrees: the name, the sale price and an EAN-13

@@ -4,10 +4,15 @@
 #include "catalogue/UnitUrunBilgileriD.h"
 #include "catalogue/UnitUrunKayit.h"
 #include "customers/UnitAylikOdemeler.h"
+#include "customers/UnitBugununSatislari.h"
+#include "customers/UnitGrupEkstresi.h"
 #include "customers/UnitMasrafGiderler.h"
 #include "customers/UnitMusteriKayit.h"
+#include "customers/UnitRAPORLAR.h"
 #include "customers/UnitSatisAyrintilari.h"
+#include "customers/UnitTumSatislar.h"
 #include "customers/UnitUrunSatisIptali.h"
+#include "customers/UnitUrunlereGoreS.h"
 #include "data/Database.h"
 #include "data/SaleStore.h"
 #include "data/SettingsRowStore.h"
@@ -22,6 +27,7 @@
 #include "platform/ui/PressAndHold.h"
 #include "platform/ui/ProgramIcon.h"
 #include "platform/ui/TextFitting.h"
+#include "platform/ui/ToolWindow.h"
 #include "platform/ui/WindowShape.h"
 #include "quicksale/UnitURUN_RENK_DEGISTIRME.h"
 #include "report/BuiltinReports.h"
@@ -465,14 +471,18 @@ void TMdiForm::menuUrunBilgileriDClick()
 
 void TMdiForm::MenuTumSatislarClick()
 {
-    openBackOffice(comingWindow(QStringLiteral("formTumSatislar"), windowTitleOf(m_layout, 5)));
+    auto* window = new TformTumSatislar(Database::connection(), m_session);
+    // The analyses stay above the main window and keep it, the history with it, disabled while open.
+    connectGuarded(window, &TformTumSatislar::productAnalysisWanted, this,
+                   [this] { ToolWindow::open<TformUrunlereGoreS>(Database::connection(), this); });
+    connectGuarded(window, &TformTumSatislar::groupAnalysisWanted, this,
+                   [this] { ToolWindow::open<TformGrupEkstresi>(Database::connection(), this); });
+    openBackOffice(window);
 }
 
 void TMdiForm::sSpeedButton6Click()
 {
-    QWidget* window = comingDialog(QStringLiteral("FormRAPORLAR"), windowTitleOf(m_layout, 6));
-    openDialog(window);
-    applyRoundedClip(window);
+    ToolWindow::open<TFormRAPORLAR>(Database::connection(), this);
 }
 
 void TMdiForm::Masraflar1Click()
@@ -517,7 +527,7 @@ void TMdiForm::MenuBugununSatislariClick()
         return;
     }
     // The day summary is handed today's date: it shows that day's sales.
-    openBackOffice(comingWindow(QStringLiteral("formBugununSatislari"), windowTitleOf(m_layout, 12)));
+    openBackOffice(new TformBugununSatislari(Database::connection(), m_session, QDate::currentDate()));
 }
 
 void TMdiForm::MenuSatisAyrintilariClick()

@@ -61,7 +61,7 @@ std::optional<SalesFigures> daySummaryStatistics(const QSqlDatabase& db, const Q
 std::optional<SalesFigures> salesHistoryStatistics(const QSqlDatabase& db, const std::optional<DateRange>& period,
                                                    QString* error)
 {
-    return salesStatistics(db, {period, period, std::nullopt}, error);
+    return salesStatistics(db, {period, period, period}, error);
 }
 
 } // namespace karven

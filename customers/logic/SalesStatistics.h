@@ -58,8 +58,7 @@ std::optional<SalesFigures> salesStatistics(const QSqlDatabase& db, const SalesS
 // The day summary: the day's sales, expenses and payments.
 std::optional<SalesFigures> daySummaryStatistics(const QSqlDatabase& db, const QDate& day, QString* error = nullptr);
 
-// The sales history: every sale and expense, or those of period; the payment total counts every payment ever
-// recorded, whatever the period.
+// The sales history: every sale, expense and debt payment, or those of period.
 std::optional<SalesFigures> salesHistoryStatistics(const QSqlDatabase& db, const std::optional<DateRange>& period,
                                                    QString* error = nullptr);
 

@@ -79,7 +79,7 @@ TEST_F(SalesStatisticsTest, DaySummaryCountsTheDaysSalesExpensesAndPayments)
     }
 }
 
-TEST_F(SalesStatisticsTest, HistoryCountsAllOrThePeriodButEveryPayment)
+TEST_F(SalesStatisticsTest, HistoryCountsAllOrThePeriod)
 {
     QString error;
     const std::optional<SalesFigures> all = salesHistoryStatistics(m_db.db(), std::nullopt, &error);
@@ -100,7 +100,8 @@ TEST_F(SalesStatisticsTest, HistoryCountsAllOrThePeriodButEveryPayment)
     EXPECT_EQ(period->saleCount, 5);
     EXPECT_EQ(period->turnover, tl("66.5"));
     EXPECT_EQ(period->expenses, tl("12.34"));
-    EXPECT_EQ(period->payments, tl("10"));
+    // The payments follow the period as well: the one of 1 March is outside it.
+    EXPECT_EQ(period->payments, tl("7"));
     EXPECT_EQ(period->cashiers[1].count, 1);
 
     const std::optional<SalesFigures> empty =

@@ -181,7 +181,8 @@ const std::vector<TemplateUnderTest>& templatesUnderTest()
                                {QStringLiteral("UrunAdi"), line.UrunAdi},
                                {QStringLiteral("BirimAdedi"), QVariant::fromValue(line.BirimAdedi)},
                                {QStringLiteral("BirimSatisFiyati"), QVariant::fromValue(line.BirimSatisFiyati)},
-                               {QStringLiteral("UrunSatisTutari"), QVariant::fromValue(line.UrunSatisTutari)}});
+                               {QStringLiteral("UrunSatisTutari"), QVariant::fromValue(line.UrunSatisTutari)},
+                               {QStringLiteral("Kazanc"), money(largest::price)}});
              }
              data.addDataSet(reportNames::customerSaleLines, lines);
              return data;

@@ -25,7 +25,8 @@ QVariantMap saleLine(int receipt, const char* name, const char* quantity, const 
             {QStringLiteral("UrunAdi"), QString::fromUtf8(name)},
             {QStringLiteral("BirimAdedi"), moneyField(quantity)},
             {QStringLiteral("BirimSatisFiyati"), moneyField(price)},
-            {QStringLiteral("UrunSatisTutari"), moneyField(amount)}};
+            {QStringLiteral("UrunSatisTutari"), moneyField(amount)},
+            {QStringLiteral("Kazanc"), moneyField(receipt == 3 ? "1.25" : "0")}};
 }
 
 } // namespace
@@ -102,6 +103,10 @@ TEST(MainWindowReports, OneCustomersSalesGroupedByReceipt)
               (QStringList{QStringLiteral("FİŞ TUTAR : 36,25"), QStringLiteral("FİŞ TUTAR : 60,00"),
                            QStringLiteral("FİŞ TUTAR : 9,00")}));
     EXPECT_EQ(texts.at(texts.indexOf(QStringLiteral("GENEL FİŞ TOPLAM  :")) + 1), QStringLiteral("105,25"));
+    // The lines add up before the receipt's discount, which stands beside them.
+    EXPECT_EQ(texts.filter(QStringLiteral("İNDİRİM")),
+              (QStringList{QStringLiteral("İNDİRİM : 1,25"), QStringLiteral("İNDİRİM : 0,00"),
+                           QStringLiteral("İNDİRİM : 0,00")}));
 
     // The printed file reads the same.
     QTemporaryDir folder;
