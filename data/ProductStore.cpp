@@ -130,9 +130,10 @@ Condition listingCondition(const ProductListing& listing)
 
 QString listingSql(const ProductListing& listing, const Condition& condition)
 {
+    const QString nameOrder = NameSearch::products().order();
     const QString order = listing.order == ProductListing::Order::ByGroupThenName
-                              ? QStringLiteral("GrupAdi COLLATE TURKCE, ") + NameOrder
-                              : NameOrder;
+                              ? QStringLiteral("GrupAdi COLLATE TURKCE, ") + nameOrder
+                              : nameOrder;
     return QStringLiteral("SELECT %1 FROM Urunler%2 ORDER BY %3").arg(Columns, condition.where(), order);
 }
 

@@ -78,12 +78,6 @@ QString windowTitleOf(const MainWindowLayout& layout, int tile)
     return QString(layout.tile(tile).caption).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
 }
 
-// A back-office window that is not built yet.
-QWidget* comingWindow(const QString& name, const QString& title)
-{
-    return new PlaceholderWindow(name, title);
-}
-
 // A dialog-like window that is not built yet.
 QWidget* comingDialog(const QString& name, const QString& title)
 {

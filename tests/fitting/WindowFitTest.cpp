@@ -184,492 +184,490 @@ void seedLargestHistory()
     exec(QStringLiteral("INSERT INTO MasrafGiderler (Kimlik, Tarih, Miktar, GiderAdi, GiderAciklamasi) "
                         "VALUES (999999, ?, ?, ?, ?)"),
          {today, raw(price), productName + productName2, customerName + groupName});
-    // Today a receipt of the largest total, its line the largest quantity of the largest product, by cashier 1.
-    void recordLargestSale()
-    {
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
-        ProgramDatabase::exec(
-            QStringLiteral("INSERT INTO Satislar (SatisNo, MusteriNo, SatisTarihi, ToplamTutar, Kazanc, "
-                           "KullaniciTipi, SatisTipi) VALUES (9999999, ?, ?, ?, ?, 'Kasiyer 1', 'NAKIT')"),
-            {largest::customerNumber, today, raw(largest::price), raw(largest::price)});
-        ProgramDatabase::exec(
-            QStringLiteral("INSERT INTO SatilanUrunler (SatisNo, UrunNo, UrunAdi, BirimAdedi, "
-                           "UrunSatisTutari, SatisTarihi) VALUES (9999999, ?, ?, ?, ?, ?)"),
-            {largest::productNumber, largest::productName, raw(largest::quantity), raw(largest::price), today});
+}
+
+// Today a receipt of the largest total, its line the largest quantity of the largest product, by cashier 1.
+void recordLargestSale()
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    ProgramDatabase::exec(
+        QStringLiteral("INSERT INTO Satislar (SatisNo, MusteriNo, SatisTarihi, ToplamTutar, Kazanc, "
+                       "KullaniciTipi, SatisTipi) VALUES (9999999, ?, ?, ?, ?, 'Kasiyer 1', 'NAKIT')"),
+        {largest::customerNumber, today, raw(largest::price), raw(largest::price)});
+    ProgramDatabase::exec(
+        QStringLiteral("INSERT INTO SatilanUrunler (SatisNo, UrunNo, UrunAdi, BirimAdedi, "
+                       "UrunSatisTutari, SatisTarihi) VALUES (9999999, ?, ?, ?, ?, ?)"),
+        {largest::productNumber, largest::productName, raw(largest::quantity), raw(largest::price), today});
+}
+
+// The sales history over the largest receipt, from its tile.
+QWidget* openSalesHistory(Till& till)
+{
+    till.saleScreen->hide();
+    recordLargestSale();
+    till.mainWindow->MenuTumSatislarClick();
+    return till.mainWindow->findChild<QWidget*>(QStringLiteral("formTumSatislar"));
+}
+
+// The sale screen's current line is the first, the line with the largest price.
+void selectFirstLine(Till& till)
+{
+    if (auto* grid = till.part<QTableView>(till.saleScreen.get(), QStringLiteral("DBGrid1")))
+        grid->selectRow(0);
+}
+
+const std::vector<WindowUnderTest>& windowsUnderTest()
+{
+    static const std::vector<WindowUnderTest> windows{
+        {"MainWindow",
+         [](Till& till) -> QWidget* {
+             // Closing the sale screen finds the low-stock products and shows the banner.
+             testPrompt().setNextAnswer(true);
+             till.press(QStringLiteral("sSpeedButton1"));
+             return till.mainWindow.get();
+         }},
+        {"SaleScreen",
+         [](Till& till) -> QWidget* {
+             // The largest total, the largest line and the largest quantity in the cart.
+             selectFirstLine(till);
+             return till.saleScreen.get();
+         }},
+        {"SaleScreenTyping",
+         [](Till& till) -> QWidget* {
+             till.type(till.saleScreen.get(), QStringLiteral("Edit2"), QStringLiteral("99999"));
+             till.type(till.saleScreen.get(), QStringLiteral("seriNumarasi"), largest::barcode);
+             till.type(till.saleScreen.get(), QStringLiteral("indirim"), QStringLiteral("99999999,99"));
+             if (auto* customer = till.part<QComboBox>(till.saleScreen.get(), QStringLiteral("comboMusteriAdi")))
+                 customer->setEditText(largest::customerName);
+             selectFirstLine(till);
+             return till.saleScreen.get();
+         }},
+        {"SubtotalWindow",
+         [](Till& till) {
+             till.press(QStringLiteral("VeresiyeSatis"));
+             return Till::window(QStringLiteral("FormARATOPLAM"));
+         }},
+        {"QuantityKeypad",
+         [](Till& till) -> QWidget* {
+             selectFirstLine(till);
+             till.press(QStringLiteral("sSpeedButton23"));
+             QWidget* keypad = Till::window(QStringLiteral("FormTUTARGIR"));
+             till.type(keypad, QStringLiteral("sEdit1"), QStringLiteral("99998,999"));
+             return keypad;
+         }},
+        {"PriceKeypad",
+         [](Till& till) -> QWidget* {
+             selectFirstLine(till);
+             till.press(QStringLiteral("sSpeedButton22"));
+             QWidget* keypad = Till::window(QStringLiteral("FormTUTARGIR"));
+             till.type(keypad, QStringLiteral("sEdit1"), QStringLiteral("99999999,99"));
+             return keypad;
+         }},
+        {"ReceiptQuestion",
+         [](Till& till) {
+             till.press(QStringLiteral("NakitSatis")); // no receipt mode set: the question
+             return Till::window(QStringLiteral("FormDialog"));
+         }},
+        {"ParkedCarts",
+         [](Till& till) {
+             for (int slot = 1; slot <= 3; ++slot) {
+                 QString error;
+                 EXPECT_TRUE(ParkedCartStore(Database::connection()).park(slot, &error)) << error.toStdString();
+                 LargestShop::fillCart();
+             }
+             till.saleScreen->cartChanged();
+             till.press(QStringLiteral("sSpeedButton25"));
+             return Till::window(QStringLiteral("FormBeklemeyeAlma"));
+         }},
+        {"FreePriceSale",
+         [](Till& till) -> QWidget* {
+             till.press(QStringLiteral("sSpeedButton24"));
+             QWidget* window = Till::window(QStringLiteral("FormFiyatlaSat"));
+             till.type(window, QStringLiteral("Edit1"), QStringLiteral("99999999,99"));
+             return window;
+         }},
+        {"FreePriceGroups",
+         [](Till& till) -> QWidget* {
+             till.press(QStringLiteral("sSpeedButton24"));
+             QWidget* sale = Till::window(QStringLiteral("FormFiyatlaSat"));
+             if (QWidget* picture = till.part(sale, QStringLiteral("Image2")))
+                 QTest::mouseClick(picture, Qt::LeftButton);
+             return Till::window(QStringLiteral("FormFIYATLASATGRUP"));
+         }},
+        {"PriceCheck",
+         [](Till& till) -> QWidget* {
+             till.press(QStringLiteral("sSpeedButton18"));
+             till.type(till.saleScreen.get(), QStringLiteral("seriNumarasi"), largest::barcode);
+             if (auto* box = till.part(till.saleScreen.get(), QStringLiteral("seriNumarasi")))
+                 QTest::keyClick(box, Qt::Key_Return);
+             return Till::window(QStringLiteral("FormFiyatGor"));
+         }},
+        {"OnScreenKeyboard",
+         [](Till& till) {
+             till.press(QStringLiteral("sSpeedButton21"));
+             return Till::window(QStringLiteral("FormKlavye"));
+         }},
+        {"ProductList",
+         [](Till& till) {
+             till.press(QStringLiteral("sSpeedButton15"));
+             return Till::window(QStringLiteral("FormURUN_LISTESI"));
+         }},
+        {"ButtonColourEditor",
+         [](Till& till) {
+             if (QWidget* button = till.part(till.saleScreen.get(), QStringLiteral("Label2")))
+                 QTest::mouseClick(button, Qt::RightButton);
+             if (auto* menu = till.part<QMenu>(till.saleScreen.get(), QStringLiteral("PopupMenu2"))) {
+                 menu->hide();
+                 for (QAction* item : menu->actions()) {
+                     if (item->objectName() == QLatin1String("B1"))
+                         item->trigger();
+                 }
+             }
+             return Till::window(QStringLiteral("FormRENK_DEGISTIRME"));
+         }},
+        {"CustomerList",
+         [](Till& till) {
+             till.press(QStringLiteral("sSpeedButton16"));
+             return Till::window(QStringLiteral("FormCARI_LISTESI"));
+         }},
+        {"StockEntry",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->MenuYeniUrunClick();
+             auto* form = till.mainWindow->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
+             if (!form)
+                 return nullptr;
+             till.type(form, QStringLiteral("seriNumarasi"), largest::barcode);
+             if (auto* box = till.part(form, QStringLiteral("seriNumarasi")))
+                 QTest::keyClick(box, Qt::Key_Return);
+             return form;
+         }},
+        {"ProductBrowser",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->menuUrunBilgileriDClick();
+             auto* browser = till.mainWindow->findChild<TformUrunBilgileriD*>(QStringLiteral("formUrunBilgileriD"));
+             if (!browser)
+                 return nullptr;
+             till.type(browser, QStringLiteral("birimMiktari"), QStringLiteral("99998,999"));
+             return browser;
+         }},
+        {"GroupEditor",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->sSpeedButton14Click();
+             QWidget* editor = Till::window(QStringLiteral("formKategoriBilgileriD"));
+             // The largest group loaded for change, its rate 100 %.
+             if (auto* grid = till.part<QTableView>(editor, QStringLiteral("DBGrid1"))) {
+                 grid->setCurrentIndex(grid->model()->index(1, 1));
+                 if (auto* list = qobject_cast<CatalogueListWindow*>(editor))
+                     list->DBGrid1DblClick();
+             }
+             return editor;
+         }},
+        {"SizeEditor",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->MenuYeniUrunClick();
+             auto* form = till.mainWindow->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
+             if (!form)
+                 return nullptr;
+             form->BitBtn6Click();
+             return Till::window(QStringLiteral("FormBedenler"));
+         }},
+        {"ColourEditor",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->MenuYeniUrunClick();
+             auto* form = till.mainWindow->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
+             if (!form)
+                 return nullptr;
+             form->BitBtn7Click();
+             return Till::window(QStringLiteral("FormRenkler"));
+         }},
+        {"PlaceholderWindow",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->menuUrunBilgileriDClick();
+             QMdiSubWindow* sub = till.mainWindow->findChild<QMdiSubWindow*>();
+             return sub ? sub->widget() : nullptr;
+         }},
+        {"CustomerCard",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->MenuYeniMusteriClick();
+             return openedBackOffice(till, "formMusteriKayit");
+         }},
+        {"DebtPayments",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->MenuAylikOdemelerClick();
+             QWidget* window = openedBackOffice(till, "formAylikOdemeler");
+             till.type(window, QStringLiteral("yapilanOdeme"), QStringLiteral("99999999,99"));
+             return window;
+         }},
+        {"PaymentsMade",
+         [](Till& till) -> QWidget* {
+             seedLargestHistory();
+             till.saleScreen->hide();
+             till.mainWindow->MenuAylikOdemelerClick();
+             if (QWidget* window = openedBackOffice(till, "formAylikOdemeler"))
+                 QTest::mouseClick(till.part(window, QStringLiteral("odemeler")), Qt::LeftButton);
+             return Till::window(QStringLiteral("formYapilmisOdemeler"));
+         }},
+        {"CustomerSales",
+         [](Till& till) -> QWidget* {
+             seedLargestHistory();
+             till.saleScreen->hide();
+             till.mainWindow->MenuSatisAyrintilariClick();
+             return openedBackOffice(till, "formSatisAyrintilari");
+         }},
+        {"Returns",
+         [](Till& till) -> QWidget* {
+             seedLargestHistory();
+             till.saleScreen->hide();
+             till.mainWindow->MenuUrunSatisIptaliClick();
+             QWidget* window = openedBackOffice(till, "formUrunSatisIptali");
+             if (auto* box = till.part<QComboBox>(window, QStringLiteral("comboMusteriAdi"))) {
+                 box->setCurrentIndex(1);
+                 emit box->activated(1);
+             }
+             return window;
+         }},
+        {"Expenses",
+         [](Till& till) -> QWidget* {
+             seedLargestHistory();
+             till.saleScreen->hide();
+             till.mainWindow->Masraflar1Click();
+             QWidget* window = openedBackOffice(till, "FormMasraflarGiderler");
+             if (QWidget* period = till.part(window, QStringLiteral("BtnZamanagore")))
+                 QTest::mouseClick(period, Qt::LeftButton);
+             return window;
+         }},
+        {"DaySummary",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             recordLargestSale();
+             till.mainWindow->MenuBugununSatislariClick();
+             return till.mainWindow->findChild<QWidget*>(QStringLiteral("formBugununSatislari"));
+         }},
+        {"SalesHistory",
+         [](Till& till) -> QWidget* {
+             QWidget* history = openSalesHistory(till);
+             if (history)
+                 QTest::mouseClick(till.part(history, QStringLiteral("hesapla")), Qt::LeftButton);
+             return history;
+         }},
+        {"ProductAnalysis",
+         [](Till& till) -> QWidget* {
+             QWidget* history = openSalesHistory(till);
+             if (!history)
+                 return nullptr;
+             QTest::mouseClick(till.part(history, QStringLiteral("BitBtn1")), Qt::LeftButton);
+             QWidget* window = Till::window(QStringLiteral("formUrunlereGoreS"));
+             if (auto* box = till.part<QComboBox>(window, QStringLiteral("urunAdi")))
+                 box->setEditText(largest::productName + QStringLiteral(" ()"));
+             QTest::mouseClick(till.part(window, QStringLiteral("BtnGosterS")), Qt::LeftButton);
+             return window;
+         }},
+        {"GroupAnalysis",
+         [](Till& till) -> QWidget* {
+             QWidget* history = openSalesHistory(till);
+             if (!history)
+                 return nullptr;
+             QTest::mouseClick(till.part(history, QStringLiteral("BitBtn3")), Qt::LeftButton);
+             QWidget* window = Till::window(QStringLiteral("formGrupEkstresi"));
+             if (auto* box = till.part<QComboBox>(window, QStringLiteral("GrupAdi")))
+                 box->setCurrentIndex(box->findText(largest::groupName));
+             QTest::mouseClick(till.part(window, QStringLiteral("BtnGosterS")), Qt::LeftButton);
+             return window;
+         }},
+        {"Reports",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->sSpeedButton6Click();
+             return Till::window(QStringLiteral("FormRAPORLAR"));
+         }},
+        {"SalesReportOptions",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->sSpeedButton6Click();
+             QWidget* reports = Till::window(QStringLiteral("FormRAPORLAR"));
+             if (QWidget* button = till.part(reports, QStringLiteral("sSpeedButton1")))
+                 QTest::mouseClick(button, Qt::LeftButton);
+             return Till::window(QStringLiteral("formSatisRaporuS"));
+         }},
+        {"PasswordSettings",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             return TformSifreDegisimi::open(till.accounts, till.mainWindow.get());
+         }},
+        {"SignIn",
+         [](Till& till) -> QWidget* {
+             auto* window = new TformSifreGirisi(till.accounts, till.flags);
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             return window;
+         }},
+        {"ForgottenPassword",
+         [](Till& till) -> QWidget* {
+             auto* window = new TFormSifremiUnuttum(till.accounts, till.mainWindow.get());
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             return window;
+         }},
+        {"DatabaseConnection",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->Image2DblClick();
+             return till.part(till.mainWindow.get(), QStringLiteral("BaglantiEditoru"));
+         }},
+        {"ExcelImport",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             auto* window = new TFormExcelAktar(Database::connection(), till.mainWindow.get());
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             // A workbook of the largest rows, chosen through "(*.xlsx)" without labels.
+             const auto text = [](const QString& t) { return SheetCell::text(t); };
+             const auto number = [](const QString& n) { return SheetCell::number(n); };
+             const QString path = QDir::current().absoluteFilePath(QStringLiteral("en-buyuk.xlsx"));
+             QString error;
+             EXPECT_TRUE(writeWorkbook(
+                 path, QStringLiteral("Sayfa1"),
+                 {{text(QStringLiteral("Ad")), text(QStringLiteral("Barkod")), text(QStringLiteral("Alış")),
+                   text(QStringLiteral("Satış")), text(QStringLiteral("Stok")), text(QStringLiteral("Etiket"))},
+                  {text(largest::productName), text(largest::barcode), number(largest::price), number(largest::price),
+                   number(largest::quantity), text(largest::groupName)}},
+                 &error))
+                 << error.toStdString();
+             testPrompt().setNextAnswer(false);
+             testPrompt().setNextFileName(path);
+             if (QWidget* choose = till.part(window, QStringLiteral("BitBtn18")))
+                 QTest::mouseClick(choose, Qt::LeftButton);
+             return window;
+         }},
+        {"BulkPriceChange",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             auto* window = new TformFiyatDegisiklikleri(Database::connection(), till.mainWindow.get());
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->show();
+             return window;
+         }},
+        {"DesignLauncher",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             return TFormTASARIMDIZAYN::open(till.mainWindow.get());
+         }},
+        {"SettingsWindow",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->menuUreticiBilgileriDClick();
+             QWidget* window = Till::window(QStringLiteral("formUreticiBilgileriD"));
+             if (auto* name = till.part<QLineEdit>(window, QStringLiteral("Edit1")))
+                 name->setText(largest::shopName);
+             till.type(window, QStringLiteral("Edit3"), QStringLiteral("+90 (212) 555 12 34 - 555 98 76"));
+             return window;
+         }},
+        {"ScaleSettings",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->menuUreticiBilgileriDClick();
+             if (QWidget* tile =
+                     till.part(Till::window(QStringLiteral("formUreticiBilgileriD")), QStringLiteral("BitBtn8")))
+                 QTest::mouseClick(tile, Qt::LeftButton);
+             QWidget* window = Till::window(QStringLiteral("Formterazi"));
+             till.type(window, QStringLiteral("Edit2"), QStringLiteral("2147483647"));
+             return window;
+         }},
+        {"TemplateEditor",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             QWidget* launcher = TFormTASARIMDIZAYN::open(till.mainWindow.get());
+             if (QWidget* receipt = till.part(launcher, QStringLiteral("sSpeedButton2")))
+                 QTest::mouseClick(receipt, Qt::LeftButton);
+             return Till::window(QStringLiteral("ReportDesigner"));
+         }},
+        {"CustomerDisplay",
+         [](Till& till) -> QWidget* {
+             // The customer's screen as large as the till's, to the right of it, over the largest cart.
+             const QSize size = ScreenMetrics::primaryScreenSize();
+             ScreenMetrics::setForTesting({QRect(QPoint(0, 0), size), QRect(QPoint(size.width(), 0), size)});
+             CustomerDisplay& display = till.mainWindow->customerDisplay();
+             display.open();
+             if (display.window())
+                 display.window()->refreshCart();
+             return display.window();
+         }},
+        {"SecondScreenSettings",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             return TFormREKLAM::open(till.mainWindow->customerDisplay(), till.mainWindow.get());
+         }},
+        {"PageSettings",
+         [](Till& till) -> QWidget* {
+             if (auto* item = till.saleScreen->findChild<QAction*>(QStringLiteral("R3")))
+                 item->trigger();
+             return Till::window(QStringLiteral("FormAyarlar"));
+         }},
+        {"About",
+         [](Till& till) -> QWidget* {
+             till.saleScreen->hide();
+             till.mainWindow->sSpeedButton10Click();
+             return Till::window(QStringLiteral("FormHakkinda"));
+         }},
+        {"LowStockPreview",
+         [](Till&) -> QWidget* {
+             LowStockList list;
+             QString error;
+             EXPECT_TRUE(list.rebuild(Database::connection(), &error)) << error.toStdString();
+             ReportDocument document;
+             EXPECT_TRUE(layoutReport(lowStockReport(), list.reportData(largest::shopName),
+                                      QDateTime::currentDateTime(), &document, &error))
+                 << error.toStdString();
+             auto* preview = new ReportPreview(document, QString());
+             preview->setAttribute(Qt::WA_DeleteOnClose);
+             preview->show();
+             return preview;
+         }},
+    };
+    return windows;
+}
+
+const QSize screenSizes[] = {{1024, 768}, {1366, 768}, {1920, 1080}};
+
+class WindowFit : public ::testing::TestWithParam<std::tuple<WindowUnderTest, QSize>>
+{
+protected:
+    void SetUp() override { QFile::remove(SettingsStore().filePath()); }
+
+    void TearDown() override { ScreenMetrics::resetForTesting(); }
+};
+
+TEST_P(WindowFit, EveryFigureAndCaptionShowsWhole)
+{
+    const auto& [entry, size] = GetParam();
+    Till till(size);
+    QWidget* window = entry.open(till);
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    const QPixmap picture = (window->isWindow() ? window : window->window())->grab();
+    if (const QString folder = qEnvironmentVariable("KARVEN_WALK_GRABS"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        picture.save(
+            QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(QString::fromLatin1(entry.name)).arg(size.width())));
     }
+    const QStringList problems = textFitProblems(window);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
 
-    // The sales history over the largest receipt, from its tile.
-    QWidget* openSalesHistory(Till & till)
-    {
-        till.saleScreen->hide();
-        recordLargestSale();
-        till.mainWindow->MenuTumSatislarClick();
-        return till.mainWindow->findChild<QWidget*>(QStringLiteral("formTumSatislar"));
-    }
+INSTANTIATE_TEST_SUITE_P(AllWindows, WindowFit,
+                         ::testing::Combine(::testing::ValuesIn(windowsUnderTest()), ::testing::ValuesIn(screenSizes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param).width());
+                         });
 
-    // The sale screen's current line is the first, the line with the largest price.
-    void selectFirstLine(Till & till)
-    {
-        if (auto* grid = till.part<QTableView>(till.saleScreen.get(), QStringLiteral("DBGrid1")))
-            grid->selectRow(0);
-    }
-
-    const std::vector<WindowUnderTest>& windowsUnderTest()
-    {
-        static const std::vector<WindowUnderTest> windows
-        {
-            {"MainWindow",
-             [](Till& till) -> QWidget* {
-                 // Closing the sale screen finds the low-stock products and shows the banner.
-                 testPrompt().setNextAnswer(true);
-                 till.press(QStringLiteral("sSpeedButton1"));
-                 return till.mainWindow.get();
-             }},
-                {"SaleScreen",
-                 [](Till& till) -> QWidget* {
-                     // The largest total, the largest line and the largest quantity in the cart.
-                     selectFirstLine(till);
-                     return till.saleScreen.get();
-                 }},
-                {"SaleScreenTyping",
-                 [](Till& till) -> QWidget* {
-                     till.type(till.saleScreen.get(), QStringLiteral("Edit2"), QStringLiteral("99999"));
-                     till.type(till.saleScreen.get(), QStringLiteral("seriNumarasi"), largest::barcode);
-                     till.type(till.saleScreen.get(), QStringLiteral("indirim"), QStringLiteral("99999999,99"));
-                     if (auto* customer =
-                             till.part<QComboBox>(till.saleScreen.get(), QStringLiteral("comboMusteriAdi")))
-                         customer->setEditText(largest::customerName);
-                     selectFirstLine(till);
-                     return till.saleScreen.get();
-                 }},
-                {"SubtotalWindow",
-                 [](Till& till) {
-                     till.press(QStringLiteral("VeresiyeSatis"));
-                     return Till::window(QStringLiteral("FormARATOPLAM"));
-                 }},
-                {"QuantityKeypad",
-                 [](Till& till) -> QWidget* {
-                     selectFirstLine(till);
-                     till.press(QStringLiteral("sSpeedButton23"));
-                     QWidget* keypad = Till::window(QStringLiteral("FormTUTARGIR"));
-                     till.type(keypad, QStringLiteral("sEdit1"), QStringLiteral("99998,999"));
-                     return keypad;
-                 }},
-                {"PriceKeypad",
-                 [](Till& till) -> QWidget* {
-                     selectFirstLine(till);
-                     till.press(QStringLiteral("sSpeedButton22"));
-                     QWidget* keypad = Till::window(QStringLiteral("FormTUTARGIR"));
-                     till.type(keypad, QStringLiteral("sEdit1"), QStringLiteral("99999999,99"));
-                     return keypad;
-                 }},
-                {"ReceiptQuestion",
-                 [](Till& till) {
-                     till.press(QStringLiteral("NakitSatis")); // no receipt mode set: the question
-                     return Till::window(QStringLiteral("FormDialog"));
-                 }},
-                {"ParkedCarts",
-                 [](Till& till) {
-                     for (int slot = 1; slot <= 3; ++slot) {
-                         QString error;
-                         EXPECT_TRUE(ParkedCartStore(Database::connection()).park(slot, &error)) << error.toStdString();
-                         LargestShop::fillCart();
-                     }
-                     till.saleScreen->cartChanged();
-                     till.press(QStringLiteral("sSpeedButton25"));
-                     return Till::window(QStringLiteral("FormBeklemeyeAlma"));
-                 }},
-                {"FreePriceSale",
-                 [](Till& till) -> QWidget* {
-                     till.press(QStringLiteral("sSpeedButton24"));
-                     QWidget* window = Till::window(QStringLiteral("FormFiyatlaSat"));
-                     till.type(window, QStringLiteral("Edit1"), QStringLiteral("99999999,99"));
-                     return window;
-                 }},
-                {"FreePriceGroups",
-                 [](Till& till) -> QWidget* {
-                     till.press(QStringLiteral("sSpeedButton24"));
-                     QWidget* sale = Till::window(QStringLiteral("FormFiyatlaSat"));
-                     if (QWidget* picture = till.part(sale, QStringLiteral("Image2")))
-                         QTest::mouseClick(picture, Qt::LeftButton);
-                     return Till::window(QStringLiteral("FormFIYATLASATGRUP"));
-                 }},
-                {"PriceCheck",
-                 [](Till& till) -> QWidget* {
-                     till.press(QStringLiteral("sSpeedButton18"));
-                     till.type(till.saleScreen.get(), QStringLiteral("seriNumarasi"), largest::barcode);
-                     if (auto* box = till.part(till.saleScreen.get(), QStringLiteral("seriNumarasi")))
-                         QTest::keyClick(box, Qt::Key_Return);
-                     return Till::window(QStringLiteral("FormFiyatGor"));
-                 }},
-                {"OnScreenKeyboard",
-                 [](Till& till) {
-                     till.press(QStringLiteral("sSpeedButton21"));
-                     return Till::window(QStringLiteral("FormKlavye"));
-                 }},
-                {"ProductList",
-                 [](Till& till) {
-                     till.press(QStringLiteral("sSpeedButton15"));
-                     return Till::window(QStringLiteral("FormURUN_LISTESI"));
-                 }},
-                {"ButtonColourEditor",
-                 [](Till& till) {
-                     if (QWidget* button = till.part(till.saleScreen.get(), QStringLiteral("Label2")))
-                         QTest::mouseClick(button, Qt::RightButton);
-                     if (auto* menu = till.part<QMenu>(till.saleScreen.get(), QStringLiteral("PopupMenu2"))) {
-                         menu->hide();
-                         for (QAction* item : menu->actions()) {
-                             if (item->objectName() == QLatin1String("B1"))
-                                 item->trigger();
-                         }
-                     }
-                     return Till::window(QStringLiteral("FormRENK_DEGISTIRME"));
-                 }},
-                {"CustomerList",
-                 [](Till& till) {
-                     till.press(QStringLiteral("sSpeedButton16"));
-                     return Till::window(QStringLiteral("FormCARI_LISTESI"));
-                 }},
-                {"StockEntry",
-                 [](Till& till) -> QWidget* {
-                     till.saleScreen->hide();
-                     till.mainWindow->MenuYeniUrunClick();
-                     auto* form = till.mainWindow->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
-                     if (!form)
-                         return nullptr;
-                     till.type(form, QStringLiteral("seriNumarasi"), largest::barcode);
-                     if (auto* box = till.part(form, QStringLiteral("seriNumarasi")))
-                         QTest::keyClick(box, Qt::Key_Return);
-                     return form;
-                 }},
-                {"ProductBrowser",
-                 [](Till& till) -> QWidget* {
-                     till.saleScreen->hide();
-                     till.mainWindow->menuUrunBilgileriDClick();
-                     auto* browser =
-                         till.mainWindow->findChild<TformUrunBilgileriD*>(QStringLiteral("formUrunBilgileriD"));
-                     if (!browser)
-                         return nullptr;
-                     till.type(browser, QStringLiteral("birimMiktari"), QStringLiteral("99998,999"));
-                     return browser;
-                 }},
-                {"GroupEditor",
-                 [](Till& till) -> QWidget* {
-                     till.saleScreen->hide();
-                     till.mainWindow->sSpeedButton14Click();
-                     QWidget* editor = Till::window(QStringLiteral("formKategoriBilgileriD"));
-                     // The largest group loaded for change, its rate 100 %.
-                     if (auto* grid = till.part<QTableView>(editor, QStringLiteral("DBGrid1"))) {
-                         grid->setCurrentIndex(grid->model()->index(1, 1));
-                         if (auto* list = qobject_cast<CatalogueListWindow*>(editor))
-                             list->DBGrid1DblClick();
-                     }
-                     return editor;
-                 }},
-                {"SizeEditor",
-                 [](Till& till) -> QWidget* {
-                     till.saleScreen->hide();
-                     till.mainWindow->MenuYeniUrunClick();
-                     auto* form = till.mainWindow->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
-                     if (!form)
-                         return nullptr;
-                     form->BitBtn6Click();
-                     return Till::window(QStringLiteral("FormBedenler"));
-                 }},
-                {"ColourEditor",
-                 [](Till& till) -> QWidget* {
-                     till.saleScreen->hide();
-                     till.mainWindow->MenuYeniUrunClick();
-                     auto* form = till.mainWindow->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
-                     if (!form)
-                         return nullptr;
-                     form->BitBtn7Click();
-                     return Till::window(QStringLiteral("FormRenkler"));
-                 }},
-                {"PlaceholderWindow",
-                 [](Till& till) -> QWidget* {
-                     till.saleScreen->hide();
-                     till.mainWindow->menuUrunBilgileriDClick();
-                     QMdiSubWindow* sub = till.mainWindow->findChild<QMdiSubWindow*>();
-                     return sub ? sub->widget() : nullptr;
-                 }},
-                {"CustomerCard",
-                 [](Till& till) -> QWidget* {
-                     till.saleScreen->hide();
-                     till.mainWindow->MenuYeniMusteriClick();
-                     return openedBackOffice(till, "formMusteriKayit");
-                 }},
-                {"DebtPayments",
-                 [](Till& till) -> QWidget* {
-                     till.saleScreen->hide();
-                     till.mainWindow->MenuAylikOdemelerClick();
-                     QWidget* window = openedBackOffice(till, "formAylikOdemeler");
-                     till.type(window, QStringLiteral("yapilanOdeme"), QStringLiteral("99999999,99"));
-                     return window;
-                 }},
-                {"PaymentsMade",
-                 [](Till& till) -> QWidget* {
-                     seedLargestHistory();
-                     till.saleScreen->hide();
-                     till.mainWindow->MenuAylikOdemelerClick();
-                     if (QWidget* window = openedBackOffice(till, "formAylikOdemeler"))
-                         QTest::mouseClick(till.part(window, QStringLiteral("odemeler")), Qt::LeftButton);
-                     return Till::window(QStringLiteral("formYapilmisOdemeler"));
-                 }},
-                {"CustomerSales",
-                 [](Till& till) -> QWidget* {
-                     seedLargestHistory();
-                     till.saleScreen->hide();
-                     till.mainWindow->MenuSatisAyrintilariClick();
-                     return openedBackOffice(till, "formSatisAyrintilari");
-                 }},
-                {"Returns", [](Till& till) -> QWidget* {
-                     seedLargestHistory();
-                     till.saleScreen->hide();
-                     till.mainWindow->MenuUrunSatisIptaliClick();
-                     QWidget* window = openedBackOffice(till, "formUrunSatisIptali");
-                     if (auto* box = till.part<QComboBox>(window, QStringLiteral("comboMusteriAdi"))) {
-                         box->setCurrentIndex(1);
-                         emit box->activated(1);
-                     }
-                     return window;
-                 }},
-            {
-                "Expenses", [](Till& till) -> QWidget* {
-                    seedLargestHistory();
-                    till.saleScreen->hide();
-                    till.mainWindow->Masraflar1Click();
-                    QWidget* window = openedBackOffice(till, "FormMasraflarGiderler");
-                    if (QWidget* period = till.part(window, QStringLiteral("BtnZamanagore")))
-                        QTest::mouseClick(period, Qt::LeftButton);
-                    return window;
-                    {"DaySummary",
-                     [](Till& till) -> QWidget* {
-                         till.saleScreen->hide();
-                         recordLargestSale();
-                         till.mainWindow->MenuBugununSatislariClick();
-                         return till.mainWindow->findChild<QWidget*>(QStringLiteral("formBugununSatislari"));
-                     }},
-                        {"SalesHistory",
-                         [](Till& till) -> QWidget* {
-                             QWidget* history = openSalesHistory(till);
-                             if (history)
-                                 QTest::mouseClick(till.part(history, QStringLiteral("hesapla")), Qt::LeftButton);
-                             return history;
-                         }},
-                        {"ProductAnalysis",
-                         [](Till& till) -> QWidget* {
-                             QWidget* history = openSalesHistory(till);
-                             if (!history)
-                                 return nullptr;
-                             QTest::mouseClick(till.part(history, QStringLiteral("BitBtn1")), Qt::LeftButton);
-                             QWidget* window = Till::window(QStringLiteral("formUrunlereGoreS"));
-                             if (auto* box = till.part<QComboBox>(window, QStringLiteral("urunAdi")))
-                                 box->setEditText(largest::productName + QStringLiteral(" ()"));
-                             QTest::mouseClick(till.part(window, QStringLiteral("BtnGosterS")), Qt::LeftButton);
-                             return window;
-                         }},
-                        {"GroupAnalysis",
-                         [](Till& till) -> QWidget* {
-                             QWidget* history = openSalesHistory(till);
-                             if (!history)
-                                 return nullptr;
-                             QTest::mouseClick(till.part(history, QStringLiteral("BitBtn3")), Qt::LeftButton);
-                             QWidget* window = Till::window(QStringLiteral("formGrupEkstresi"));
-                             if (auto* box = till.part<QComboBox>(window, QStringLiteral("GrupAdi")))
-                                 box->setCurrentIndex(box->findText(largest::groupName));
-                             QTest::mouseClick(till.part(window, QStringLiteral("BtnGosterS")), Qt::LeftButton);
-                             return window;
-                         }},
-                        {"Reports",
-                         [](Till& till) -> QWidget* {
-                             till.saleScreen->hide();
-                             till.mainWindow->sSpeedButton6Click();
-                             return Till::window(QStringLiteral("FormRAPORLAR"));
-                         }},
-                        {"SalesReportOptions",
-                         [](Till& till) -> QWidget* {
-                             till.saleScreen->hide();
-                             till.mainWindow->sSpeedButton6Click();
-                             QWidget* reports = Till::window(QStringLiteral("FormRAPORLAR"));
-                             if (QWidget* button = till.part(reports, QStringLiteral("sSpeedButton1")))
-                                 QTest::mouseClick(button, Qt::LeftButton);
-                             return Till::window(QStringLiteral("formSatisRaporuS"));
-                         }},
-                        {"PasswordSettings",
-                         [](Till& till) -> QWidget* {
-                             till.saleScreen->hide();
-                             return TformSifreDegisimi::open(till.accounts, till.mainWindow.get());
-                         }},
-                        {"SignIn",
-                         [](Till& till) -> QWidget* {
-                             auto* window = new TformSifreGirisi(till.accounts, till.flags);
-                             window->setAttribute(Qt::WA_DeleteOnClose);
-                             window->show();
-                             return window;
-                         }},
-                        {"ForgottenPassword",
-                         [](Till& till) -> QWidget* {
-                             auto* window = new TFormSifremiUnuttum(till.accounts, till.mainWindow.get());
-                             window->setAttribute(Qt::WA_DeleteOnClose);
-                             window->show();
-                             return window;
-                         }},
-                        {"DatabaseConnection",
-                         [](Till& till) -> QWidget* {
-                             till.saleScreen->hide();
-                             till.mainWindow->Image2DblClick();
-                             return till.part(till.mainWindow.get(), QStringLiteral("BaglantiEditoru"));
-                         }},
-                        {"ExcelImport",
-                         [](Till& till) -> QWidget* {
-                             till.saleScreen->hide();
-                             auto* window = new TFormExcelAktar(Database::connection(), till.mainWindow.get());
-                             window->setAttribute(Qt::WA_DeleteOnClose);
-                             window->show();
-                             // A workbook of the largest rows, chosen through "(*.xlsx)" without labels.
-                             const auto text = [](const QString& t) { return SheetCell::text(t); };
-                             const auto number = [](const QString& n) { return SheetCell::number(n); };
-                             const QString path = QDir::current().absoluteFilePath(QStringLiteral("en-buyuk.xlsx"));
-                             QString error;
-                             EXPECT_TRUE(writeWorkbook(
-                                 path, QStringLiteral("Sayfa1"),
-                                 {{text(QStringLiteral("Ad")), text(QStringLiteral("Barkod")),
-                                   text(QStringLiteral("Alış")), text(QStringLiteral("Satış")),
-                                   text(QStringLiteral("Stok")), text(QStringLiteral("Etiket"))},
-                                  {text(largest::productName), text(largest::barcode), number(largest::price),
-                                   number(largest::price), number(largest::quantity), text(largest::groupName)}},
-                                 &error))
-                                 << error.toStdString();
-                             testPrompt().setNextAnswer(false);
-                             testPrompt().setNextFileName(path);
-                             if (QWidget* choose = till.part(window, QStringLiteral("BitBtn18")))
-                                 QTest::mouseClick(choose, Qt::LeftButton);
-                             return window;
-                         }},
-                        {"BulkPriceChange",
-                         [](Till& till) -> QWidget* {
-                             till.saleScreen->hide();
-                             auto* window = new TformFiyatDegisiklikleri(Database::connection(), till.mainWindow.get());
-                             window->setAttribute(Qt::WA_DeleteOnClose);
-                             window->show();
-                             return window;
-                         }},
-                        {"DesignLauncher",
-                         [](Till& till) -> QWidget* {
-                             till.saleScreen->hide();
-                             return TFormTASARIMDIZAYN::open(till.mainWindow.get());
-                         }},
-                        {"SettingsWindow",
-                         [](Till& till) -> QWidget* {
-                             till.saleScreen->hide();
-                             till.mainWindow->menuUreticiBilgileriDClick();
-                             QWidget* window = Till::window(QStringLiteral("formUreticiBilgileriD"));
-                             if (auto* name = till.part<QLineEdit>(window, QStringLiteral("Edit1")))
-                                 name->setText(largest::shopName);
-                             till.type(window, QStringLiteral("Edit3"),
-                                       QStringLiteral("+90 (212) 555 12 34 - 555 98 76"));
-                             return window;
-                         }},
-                        {"ScaleSettings",
-                         [](Till& till) -> QWidget* {
-                             till.saleScreen->hide();
-                             till.mainWindow->menuUreticiBilgileriDClick();
-                             if (QWidget* tile = till.part(Till::window(QStringLiteral("formUreticiBilgileriD")),
-                                                           QStringLiteral("BitBtn8")))
-                                 QTest::mouseClick(tile, Qt::LeftButton);
-                             QWidget* window = Till::window(QStringLiteral("Formterazi"));
-                             till.type(window, QStringLiteral("Edit2"), QStringLiteral("2147483647"));
-                             return window;
-                         }},
-                        {"TemplateEditor",
-                         [](Till& till) -> QWidget* {
-                             till.saleScreen->hide();
-                             QWidget* launcher = TFormTASARIMDIZAYN::open(till.mainWindow.get());
-                             if (QWidget* receipt = till.part(launcher, QStringLiteral("sSpeedButton2")))
-                                 QTest::mouseClick(receipt, Qt::LeftButton);
-                             return Till::window(QStringLiteral("ReportDesigner"));
-                         }},
-                        {"CustomerDisplay",
-                         [](Till& till) -> QWidget* {
-                             // The customer's screen as large as the till's, to the right of it, over the largest cart.
-                             const QSize size = ScreenMetrics::primaryScreenSize();
-                             ScreenMetrics::setForTesting(
-                                 {QRect(QPoint(0, 0), size), QRect(QPoint(size.width(), 0), size)});
-                             CustomerDisplay& display = till.mainWindow->customerDisplay();
-                             display.open();
-                             if (display.window())
-                                 display.window()->refreshCart();
-                             return display.window();
-                         }},
-                        {"SecondScreenSettings",
-                         [](Till& till) -> QWidget* {
-                             till.saleScreen->hide();
-                             return TFormREKLAM::open(till.mainWindow->customerDisplay(), till.mainWindow.get());
-                         }},
-                        {"PageSettings",
-                         [](Till& till) -> QWidget* {
-                             if (auto* item = till.saleScreen->findChild<QAction*>(QStringLiteral("R3")))
-                                 item->trigger();
-                             return Till::window(QStringLiteral("FormAyarlar"));
-                         }},
-                        {"About",
-                         [](Till& till) -> QWidget* {
-                             till.saleScreen->hide();
-                             till.mainWindow->sSpeedButton10Click();
-                             return Till::window(QStringLiteral("FormHakkinda"));
-                         }},
-                        {"LowStockPreview", [](Till&) -> QWidget* {
-                             LowStockList list;
-                             QString error;
-                             EXPECT_TRUE(list.rebuild(Database::connection(), &error)) << error.toStdString();
-                             ReportDocument document;
-                             EXPECT_TRUE(layoutReport(lowStockReport(), list.reportData(largest::shopName),
-                                                      QDateTime::currentDateTime(), &document, &error))
-                                 << error.toStdString();
-                             auto* preview = new ReportPreview(document, QString());
-                             preview->setAttribute(Qt::WA_DeleteOnClose);
-                             preview->show();
-                             return preview;
-                         }},
-                };
-                return windows;
-            }
-
-            const QSize screenSizes[] = {{1024, 768}, {1366, 768}, {1920, 1080}};
-
-            class WindowFit : public ::testing::TestWithParam<std::tuple<WindowUnderTest, QSize>>
-            {
-            protected:
-                void SetUp() override { QFile::remove(SettingsStore().filePath()); }
-
-                void TearDown() override { ScreenMetrics::resetForTesting(); }
-            };
-
-            TEST_P(WindowFit, EveryFigureAndCaptionShowsWhole)
-            {
-                const auto& [entry, size] = GetParam();
-                Till till(size);
-                QWidget* window = entry.open(till);
-                ASSERT_NE(window, nullptr);
-                QCoreApplication::processEvents();
-                const QPixmap picture = (window->isWindow() ? window : window->window())->grab();
-                if (const QString folder = qEnvironmentVariable("KARVEN_WALK_GRABS"); !folder.isEmpty()) {
-                    QDir().mkpath(folder);
-                    picture.save(QDir(folder).filePath(
-                        QStringLiteral("%1-%2.png").arg(QString::fromLatin1(entry.name)).arg(size.width())));
-                }
-                const QStringList problems = textFitProblems(window);
-                EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
-            }
-
-            INSTANTIATE_TEST_SUITE_P(
-                AllWindows, WindowFit,
-                ::testing::Combine(::testing::ValuesIn(windowsUnderTest()), ::testing::ValuesIn(screenSizes)),
-                [](const auto& info) {
-                    return std::string(std::get<0>(info.param).name) + "_" +
-                           std::to_string(std::get<1>(info.param).width());
-                });
-
-        } // namespace
-    }     // namespace karven::test
+} // namespace
+} // namespace karven::test
