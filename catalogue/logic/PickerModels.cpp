@@ -5,7 +5,8 @@
 namespace karven {
 
 PickerModel::PickerModel(const QSqlDatabase& db, NameSearch source, QList<Column> columns, QObject* parent)
-    : QueryListModel(db, source.table(), source.key(), std::move(columns), parent), m_db(db), m_source(std::move(source))
+    : QueryListModel(db, source.table(), source.key(), std::move(columns), parent), m_db(db),
+      m_source(std::move(source))
 {
 }
 
