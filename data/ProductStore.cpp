@@ -344,7 +344,7 @@ bool ProductStore::checkLengths(const Product& p, QString* error)
            sql::checkLength(p.beden, 255, QStringLiteral("Beden"), error);
 }
 
-bool ProductStore::insert(Product& product, QString* error)
+bool ProductStore::insert(Product& product, QString* error, NameColumns names)
 {
     if (!checkLengths(product, error))
         return false;
@@ -360,7 +360,7 @@ bool ProductStore::insert(Product& product, QString* error)
                 return false;
             }
             urunNo = q.lastInsertId().toLongLong();
-            return refreshProductNameColumns(m_db, failure);
+            return names == NameColumns::Later || refreshProductNameColumns(m_db, failure);
         },
         error);
     if (ok)
@@ -431,9 +431,7 @@ bool ProductStore::updateImported(qint64 urunNo, const QString& name, Currency p
         sql::setError(error, QStringLiteral("Ürün bulunamadı (Ürün No %1).").arg(urunNo));
         return false;
     }
-    // A new name gets its order and search columns at once; left for later, a whole sheet of them would be
-    // written again at every row that follows.
-    return refreshProductNameColumns(m_db, error);
+    return true;
 }
 
 QHash<QString, ProductPrices> ProductStore::byBarcodes(const QStringList& barcodes, QString* error) const

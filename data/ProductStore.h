@@ -128,8 +128,13 @@ public:
     // True when another product than exceptUrunNo already has this barcode.
     bool barcodeTaken(const QString& barcode, qint64 exceptUrunNo = 0, QString* error = nullptr) const;
 
+    // When the name's order and search columns are written: with the row, or by the caller once for many rows
+    // (refreshProductNameColumns before its transaction ends). Each write of the search index inside a
+    // savepoint is flushed on its own, so a sheet of rows written one by one would take minutes.
+    enum class NameColumns { WithRow, Later };
+
     // Adds product and sets its UrunNo. Text longer than its column is refused with a Turkish message.
-    bool insert(Product& product, QString* error = nullptr);
+    bool insert(Product& product, QString* error = nullptr, NameColumns names = NameColumns::WithRow);
     // Writes every column of the product with product.UrunNo.
     bool update(const Product& product, QString* error = nullptr);
     bool remove(qint64 urunNo, QString* error = nullptr);
@@ -138,6 +143,7 @@ public:
 
     // What an Excel import changes on a product it knows: the name, both prices and, when the sheet gives
     // one, the stock (replaced by the counted quantity). Group, second price and the rest stay.
+    // The name's columns are left to the caller (NameColumns::Later).
     bool updateImported(qint64 urunNo, const QString& name, Currency purchase, Currency sale,
                         const std::optional<Currency>& stock, QString* error = nullptr);
 

@@ -1,5 +1,7 @@
 #include "catalogue/logic/ExcelImport.h"
 
+#include "data/NameSearch.h"
+
 #include "data/Database.h"
 #include "data/ProductStore.h"
 #include "data/Sql.h"
@@ -280,7 +282,7 @@ ImportOutcome ExcelImport::write()
                                                p.KategoriNo = NewGroupNumber;
                                                p.GrupAdi = NewGroupName;
                                                added = true;
-                                               if (!products.insert(p, failure))
+                                               if (!products.insert(p, failure, ProductStore::NameColumns::Later))
                                                    return false;
                                                urunNo = p.UrunNo;
                                                return true;
@@ -295,7 +297,8 @@ ImportOutcome ExcelImport::write()
                 written.insert(row->barcode, urunNo);
                 lastRow.insert(row->barcode, dataRow);
             }
-            return true;
+            // The names of every written row at once, before the import commits.
+            return refreshProductNameColumns(m_db, failure);
         },
         &error);
     if (!outcome.committed) {

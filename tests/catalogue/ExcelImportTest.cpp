@@ -265,6 +265,28 @@ TEST_F(ExcelImportTest, WritingAgainUpdatesEveryRowAndListsOnlyItsOwnRefusals)
     EXPECT_EQ(productCount(), 1);
 }
 
+// The names of a whole sheet are searchable once it is written: a new product and a renamed one are found by
+// a part of their name in Turkish case, and nothing is left for a later catch-up.
+TEST_F(ExcelImportTest, ImportedNamesAreFoundByTheNameSearch)
+{
+    addKnown(QStringLiteral("Eski Ad"), QStringLiteral("8690000000010"), "10");
+    ExcelImport import(db());
+    ASSERT_TRUE(
+        import
+            .check(sheetOf({{T(QStringLiteral("ŞEKERLİ LOKUM")), N("8690000000001"), N("1"), N("2"), N("3"), E},
+                            {T(QStringLiteral("İNCİR REÇELİ")), N("8690000000010"), N("1"), N("2"), N("3"), E}}),
+                   false)
+            .isEmpty());
+    ASSERT_TRUE(import.write().committed);
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT count(*) FROM UrunAdiYenilenecek")).toInt(), 0);
+    for (const auto& [typed, found] : {std::pair{"şekerli", "ŞEKERLİ LOKUM"}, std::pair{"incir", "İNCİR REÇELİ"}}) {
+        const QList<Product> rows = products().searchByName(QString::fromUtf8(typed));
+        ASSERT_EQ(rows.size(), 1) << typed;
+        EXPECT_EQ(rows.first().UrunAdi, QString::fromUtf8(found));
+    }
+    EXPECT_TRUE(products().searchByName(QStringLiteral("eski")).isEmpty());
+}
+
 // A row the database refuses is undone alone; the rows around it stay written.
 TEST_F(ExcelImportTest, ARowTheDatabaseRefusesIsUndoneAlone)
 {
