@@ -48,6 +48,9 @@ public:
     // The last load's error (Turkish); empty when it ran.
     QString lastErrorText() const { return m_error; }
 
+protected:
+    const QSqlDatabase& database() const { return m_db; }
+
 private:
     QSqlDatabase m_db;
     QString m_table;

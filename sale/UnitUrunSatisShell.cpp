@@ -21,10 +21,9 @@ namespace karven {
 
 void TFormUrunSatis::open(const std::function<void()>& opener)
 {
+    // The program wires every opener; a screen built without one (tests) ignores the key.
     if (opener)
         opener();
-    else
-        prompt().information(QStringLiteral("Bu pencere henüz kullanılamıyor."), this);
 }
 
 void TFormUrunSatis::buildMenus()

@@ -40,7 +40,6 @@
 #include "settings/UnitUreticiBilgileriD.h"
 #include "settings/logic/CustomerDisplayLogic.h"
 #include "shell/MainWindowPictures.h"
-#include "shell/PlaceholderWindow.h"
 #include "shell/UnitBaglanti.h"
 #include "shell/logic/DatabaseConnection.h"
 #include "shell/logic/TileColours.h"
@@ -70,18 +69,6 @@ const QString Title = QStringLiteral("KARVEN");
 QColor systemColour(const char* name)
 {
     return toQColor(readColourText(QString::fromLatin1(name)).value_or(ColourDefault));
-}
-
-// The tile's caption on one line, as the title of the window it opens.
-QString windowTitleOf(const MainWindowLayout& layout, int tile)
-{
-    return QString(layout.tile(tile).caption).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-}
-
-// A dialog-like window that is not built yet.
-QWidget* comingDialog(const QString& name, const QString& title)
-{
-    return new PlaceholderWindow(name, title, nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
 }
 
 } // namespace
@@ -564,11 +551,10 @@ void TMdiForm::R3Click()
 
 void TMdiForm::openSaleScreen()
 {
+    // The program hands every main window its sale screen; a main window built without one (tests) has none to open.
     TFormUrunSatis* screen = m_saleScreen;
-    if (!screen) {
-        openDialog(comingDialog(QStringLiteral("FormUrunSatis"), windowTitleOf(m_layout, 2)));
+    if (!screen)
         return;
-    }
     // The one sale screen of the run: hidden since its close, it starts a new sale; shown, it only comes
     // to the front.
     if (!screen->isVisible()) {

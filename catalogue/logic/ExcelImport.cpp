@@ -1,8 +1,7 @@
 #include "catalogue/logic/ExcelImport.h"
 
-#include "data/NameSearch.h"
-
 #include "data/Database.h"
+#include "data/NameSearch.h"
 #include "data/ProductStore.h"
 #include "data/Sql.h"
 #include "platform/AmountBounds.h"

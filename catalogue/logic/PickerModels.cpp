@@ -5,20 +5,19 @@
 namespace karven {
 
 PickerModel::PickerModel(const QSqlDatabase& db, NameSearch source, QList<Column> columns, QObject* parent)
-    : QueryListModel(db, source.table(), source.key(), std::move(columns), parent), m_db(db),
-      m_source(std::move(source))
+    : QueryListModel(db, source.table(), source.key(), std::move(columns), parent), m_source(std::move(source))
 {
 }
 
 bool PickerModel::showByName()
 {
-    m_source.prepare(m_db);
+    m_source.prepare(database());
     return load(QStringLiteral(" ORDER BY ") + m_source.order(), {});
 }
 
 bool PickerModel::showNameContaining(const QString& text)
 {
-    m_source.prepare(m_db);
+    m_source.prepare(database());
     const sql::SqlCondition where = m_source.condition(text);
     return load(QStringLiteral(" WHERE %1 ORDER BY %2").arg(where.sql, m_source.order()), where.values);
 }

@@ -32,7 +32,6 @@ protected:
     QString nameAt(int row) const;
 
 private:
-    QSqlDatabase m_db;
     NameSearch m_source;
 };
 

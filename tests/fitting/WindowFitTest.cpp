@@ -385,13 +385,6 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
              form->BitBtn7Click();
              return Till::window(QStringLiteral("FormRenkler"));
          }},
-        {"PlaceholderWindow",
-         [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
-             till.mainWindow->menuUrunBilgileriDClick();
-             QMdiSubWindow* sub = till.mainWindow->findChild<QMdiSubWindow*>();
-             return sub ? sub->widget() : nullptr;
-         }},
         {"CustomerCard",
          [](Till& till) -> QWidget* {
              till.saleScreen->hide();

@@ -7,7 +7,6 @@
 #include "platform/ui/ProgramIcon.h"
 #include "quicksale/HexaColorPicker.h"
 #include "shell/Mdiunit.h"
-#include "shell/PlaceholderWindow.h"
 #include "shell/logic/DatabaseConnection.h"
 #include "support/FakePrinterSink.h"
 #include "support/TestEnvironment.h"
@@ -85,10 +84,6 @@ protected:
 
     void TearDown() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && qobject_cast<PlaceholderWindow*>(w))
-                w->close();
-        }
         form.reset();
         flushDeletes();
     }
