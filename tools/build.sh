@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Configures and builds into ./build (shared by run.sh and test.sh). KARVEN_WERROR=ON makes warnings errors
-# (the CI sets it); KARVEN_JOBS limits the parallel jobs.
+# (the CI sets it); KARVEN_JOBS limits the parallel jobs. ccache, when installed, keeps rebuilds short.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARVEN_WERROR="${KARVEN_WERROR:-OFF}" \
-    >/dev/null
+    "${launcher[@]}" >/dev/null
 cmake --build "$root/build" -j "${KARVEN_JOBS:-$(nproc)}"
