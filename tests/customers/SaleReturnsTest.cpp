@@ -157,6 +157,40 @@ TEST_F(SaleReturns, LinesWithoutProductAndDiscountsThatEatTheRest)
     EXPECT_EQ(debtOf(ayse), debt - money("25"));
 }
 
+// Amounts below zero that another program wrote give nothing back: a return or a cancellation never raises a
+// debt.
+TEST_F(SaleReturns, AmountsBelowZeroWrittenElsewhereNeverRaiseTheDebt)
+{
+    struct Case
+    {
+        const char* name;
+        const char* write; // with the sale for :sale and the tea line for :line
+        bool cancel;
+    };
+    const Case cases[] = {
+        {"line below zero, line returned",
+         "UPDATE SatilanUrunler SET UrunSatisTutari = -200000 WHERE UrunSatisNo = :line", false},
+        {"receipt below zero, line returned", "UPDATE Satislar SET ToplamTutar = -50000 WHERE SatisNo = :sale", false},
+        {"receipt below zero, cancelled", "UPDATE Satislar SET ToplamTutar = -50000 WHERE SatisNo = :sale", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sale sale = sell(PaymentType::Veresiye, ayse, {{tea, "1", "30"}, {sugar, "1", "70"}});
+        const qint64 teaLine = lineOf(sale, tea);
+        database.exec(QString::fromLatin1(c.write)
+                          .replace(QStringLiteral(":sale"), QString::number(sale.header.SatisNo))
+                          .replace(QStringLiteral(":line"), QString::number(teaLine)));
+        const Currency debt = debtOf(ayse);
+        ReturnEffect effect;
+        QString error;
+        ASSERT_TRUE(c.cancel ? SaleStore(db()).cancelReceipt(sale.header.SatisNo, &effect, &error)
+                             : SaleStore(db()).returnLine(teaLine, &effect, &error))
+            << error.toStdString();
+        EXPECT_TRUE(effect.takenBack.isZero());
+        EXPECT_EQ(debtOf(ayse), debt);
+    }
+}
+
 TEST_F(SaleReturns, QuestionsSayWhatHappensToTheDebt)
 {
     const SaleStore store(db());

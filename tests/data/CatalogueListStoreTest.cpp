@@ -108,13 +108,16 @@ TEST(CatalogueListStore, RenameCarriesTheNewNameIntoTheProducts)
         CatalogueEntry other{0, QStringLiteral("Başka"), old.vatRate};
         ASSERT_TRUE(store.add(old));
         ASSERT_TRUE(store.add(other));
-        for (const char* name : {"A", "B", "C", "D"}) {
+        // E holds a name that starts with the old one ("S" beside "SS"): it is another entry's and stays.
+        for (const char* name : {"A", "B", "C", "D", "E"}) {
             auto row = seed.product(QString::fromLatin1(name));
             const QString value = QString::fromLatin1(name) == QLatin1String("D")   ? other.name
                                   : QString::fromLatin1(name) == QLatin1String("C") ? QStringLiteral("eski")
+                                  : QString::fromLatin1(name) == QLatin1String("E") ? QStringLiteral("EskiS")
                                                                                     : old.name;
             if (c.list == CatalogueList::Groups)
-                row.group(value, int(value == other.name ? other.key : old.key));
+                row.group(value, int(value == other.name || QString::fromLatin1(name) == QLatin1String("E") ? other.key
+                                                                                                            : old.key));
             else if (c.list == CatalogueList::Sizes)
                 row.size(value);
             else
@@ -125,7 +128,7 @@ TEST(CatalogueListStore, RenameCarriesTheNewNameIntoTheProducts)
         QString error;
         ASSERT_EQ(store.change(old, &error), CatalogueListStore::Outcome::Done) << error.toStdString();
         EXPECT_EQ(productColumn(t, QString::fromLatin1(c.column)),
-                  (QStringList{"A=Yeni", "B=Yeni", "C=Yeni", "D=Başka"}))
+                  (QStringList{"A=Yeni", "B=Yeni", "C=Yeni", "D=Başka", "E=EskiS"}))
             << c.column;
         EXPECT_EQ(store.productsUsing(old.key), 3) << c.column;
     }

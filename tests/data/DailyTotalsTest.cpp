@@ -184,9 +184,18 @@ TEST_F(DailyTotalsTest, PlainSqlWritesKeepEveryDayAsARecountMakesIt)
             const QList<qint64> payments = keys(QStringLiteral("SELECT OdemeNo FROM Odemeler"));
             if (below(3) == 0)
                 run(QStringLiteral("DELETE FROM Odemeler WHERE OdemeNo = ?"), {pickKey(payments)});
-            if (below(3) == 0)
-                run(QStringLiteral("UPDATE Odemeler SET OdemeTarihi = ?, OdemeMiktari = 7 WHERE OdemeNo = ?"),
-                    {pick(days), pickKey(payments)});
+            // Each watched column changes alone too: a trigger that watches only one of them must show.
+            if (below(3) == 0) {
+                const char* columns[] = {"OdemeTarihi", "OdemeMiktari"};
+                const QVariantList values = {pick(days), pick({7, 250, QVariant()})};
+                const int c = below(3);
+                if (c == 2)
+                    run(QStringLiteral("UPDATE Odemeler SET OdemeTarihi = ?, OdemeMiktari = 7 WHERE OdemeNo = ?"),
+                        {pick(days), pickKey(payments)});
+                else
+                    run(QStringLiteral("UPDATE Odemeler SET %1 = ? WHERE OdemeNo = ?").arg(QLatin1String(columns[c])),
+                        {values[c], pickKey(payments)});
+            }
             break;
         }
         default: {
@@ -195,9 +204,13 @@ TEST_F(DailyTotalsTest, PlainSqlWritesKeepEveryDayAsARecountMakesIt)
             const QList<qint64> expenses = keys(QStringLiteral("SELECT Kimlik FROM MasrafGiderler"));
             if (below(3) == 0)
                 run(QStringLiteral("DELETE FROM MasrafGiderler WHERE Kimlik = ?"), {pickKey(expenses)});
-            if (below(3) == 0)
-                run(QStringLiteral("UPDATE MasrafGiderler SET Tarih = ? WHERE Kimlik = ?"),
-                    {pick(days), pickKey(expenses)});
+            if (below(3) == 0) {
+                const char* columns[] = {"Tarih", "Miktar"};
+                const QVariantList values = {pick(days), pick({9, 300, QVariant()})};
+                const int c = below(2);
+                run(QStringLiteral("UPDATE MasrafGiderler SET %1 = ? WHERE Kimlik = ?").arg(QLatin1String(columns[c])),
+                    {values[c], pickKey(expenses)});
+            }
             break;
         }
         }
@@ -250,6 +263,39 @@ TEST_F(DailyTotalsTest, ALineWithoutAPurchasePriceCostsThePricesProductHasNow)
     m_db.exec("UPDATE Urunler SET BirimAlisFiyati = 90000 WHERE UrunNo = 1");
     EXPECT_EQ(profit(day10), test::money("18"));
     expectSameFiguresAsTheRows(std::nullopt);
+}
+
+// Profit is exact to 1/10⁸ and rounded once: a half at the fifth decimal goes to the even neighbour, on either
+// side of zero.
+TEST_F(DailyTotalsTest, ProfitHalvesAtTheFifthDecimalRoundToEven)
+{
+    struct Case
+    {
+        qint64 turnover; // ten-thousandths
+        qint64 quantity; // ten-thousandths, at a purchase price of 0,0001
+        qint64 profit;   // ten-thousandths
+    };
+    const Case cases[] = {
+        {10000, 5000, 10000}, // 0,99995 → 1,0000 (9999 is odd)
+        {10001, 5000, 10000}, // 1,00005 → 1,0000 (10000 is even)
+        {0, 5000, 0},         // −0,00005 → 0
+        {0, 15000, -2},       // −0,00015 → −0,0002
+    };
+    m_db.exec("INSERT INTO Urunler (UrunNo, UrunAdi, BirimAlisFiyati) VALUES (1, 'Çay', 1)");
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        const QString day = QDate(2024, 4, 1 + i).toString(Qt::ISODate);
+        ASSERT_TRUE(run(QStringLiteral("INSERT INTO Satislar (SatisNo, SatisTarihi, ToplamTutar, SatisTipi) "
+                                       "VALUES (?, ?, ?, 'NAKIT')"),
+                        {i + 1, day, c.turnover}));
+        ASSERT_TRUE(run(QStringLiteral("INSERT INTO SatilanUrunler (SatisNo, UrunNo, BirimAdedi, UrunSatisTutari, "
+                                       "BirimAlisFiyati) VALUES (?, 1, ?, ?, 1)"),
+                        {i + 1, c.quantity, c.turnover}));
+        const std::optional<SalesTotals> totals =
+            DailyTotalsStore(m_db.db()).sales(DayRange{QDate(2024, 4, 1 + i), QDate(2024, 4, 1 + i)});
+        ASSERT_TRUE(totals);
+        EXPECT_EQ(totals->profit, Currency::fromRaw(c.profit)) << "case " << i;
+    }
 }
 
 TEST_F(DailyTotalsTest, PostingAndReturningThroughTheProgramMoveTheDaysTotals)
