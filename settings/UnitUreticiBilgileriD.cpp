@@ -109,6 +109,12 @@ TformUreticiBilgileriD::TformUreticiBilgileriD(const QSqlDatabase& db, QWidget* 
         OpenerLock::lock(mainWindow, this);
 }
 
+void TformUreticiBilgileriD::forgetChosenFileNames()
+{
+    lastBackupName().clear();
+    lastPictureName().clear();
+}
+
 TformUreticiBilgileriD* TformUreticiBilgileriD::open(const QSqlDatabase& db, QWidget* mainWindow,
                                                      SettingsWindowLinks links)
 {

@@ -46,6 +46,8 @@ public:
 
     // What the main window's "AYARLAR" tile does: creates the window over the main window and shows it.
     static TformUreticiBilgileriD* open(const QSqlDatabase& db, QWidget* mainWindow, SettingsWindowLinks links);
+    // The backup and picture dialogs offer the name chosen last in this run; this forgets both.
+    static void forgetChosenFileNames();
 
     void BitBtn1Click();       // "KAYDET": the shop data
     void kapatClick();         // "KAPAT"

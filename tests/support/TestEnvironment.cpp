@@ -30,16 +30,31 @@ QString& workFolder()
     return folder;
 }
 
-// Everything a test may leave behind in the process: prompts, beeps, screens, the printer, settings and the
-// working folder.
+QString& configFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QList<void (*)()>& libraryResets()
+{
+    static QList<void (*)()> resets;
+    return resets;
+}
+
+// Everything a test may leave behind in the process: prompts, beeps, screens, the printer, settings, the
+// working folder and the state of the libraries the program links.
 void installDefaults()
 {
+    for (void (*reset)() : libraryResets())
+        reset();
     testPrompt().clear();
     testBeeper().clear();
     Prompt::setPrompt(&testPrompt());
     Beeper::setInstance(&testBeeper());
     ScreenMetrics::resetForTesting();
     setPrinterSink(nullptr);
+    SettingsStore::setConfigDirectory(configFolder());
     for (const auto application : {SettingsStore::Application::Karven, SettingsStore::Application::Lantika,
                                    SettingsStore::Application::System}) {
         SettingsStore settings(application);
@@ -61,9 +76,15 @@ class ResetEachTest final : public ::testing::EmptyTestEventListener
 
 } // namespace
 
+StateReset::StateReset(void (*reset)())
+{
+    libraryResets().append(reset);
+}
+
 void installTestEnvironment()
 {
     workFolder() = QDir::currentPath();
+    configFolder() = SettingsStore::configDirectory();
     installDefaults();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetEachTest);
 }

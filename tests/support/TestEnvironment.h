@@ -15,4 +15,13 @@ RecordingBeeper& testBeeper();
 // Installs the defaults and a listener that resets them around every test; TestMain calls it.
 void installTestEnvironment();
 
+// Process-wide state of one library (an installed fake, a template in force, a name remembered for the run),
+// put back before and after every test. tests/support/state/ holds one file per library that keeps such state,
+// each with one static StateReset; karven_test adds the files of every library a test program reaches, so a
+// test that fails with a fake installed leaks it into no later test.
+struct StateReset
+{
+    explicit StateReset(void (*reset)());
+};
+
 } // namespace karven::test
