@@ -270,7 +270,10 @@ void TformUrunBilgileriD::makeCurrent(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    DBGrid1->setCurrentIndex(m_model->index(row, ProductBrowserModel::UrunAdi));
+    // The row drawn as current is also selected, whatever the grid's selection mode was then: what the user
+    // sees as chosen is what "BARKOD Bas" prints.
+    DBGrid1->selectionModel()->setCurrentIndex(m_model->index(row, ProductBrowserModel::UrunAdi),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TformUrunBilgileriD::reloadAt(qint64 urunNo, int row)

@@ -310,7 +310,7 @@ ProductForm TFormUrunKayit::form() const
     f.model = Edit4->text();
     f.beden = chosen(ComboBox1);
     f.renk = chosen(ComboBox2);
-    f.urunNo = Label11;
+    f.urunNo = m_loadedUrunNo;
     f.KategoriNo = KategoriNo;
     f.UrunAciklamasi = UrunAciklamasi;
     f.ureticiNo = ureticiNo;
@@ -356,7 +356,7 @@ void TFormUrunKayit::loadProduct(const Product& product)
     birimAlisFiyati->setText(f.birimAlisFiyati);
     birimSatisFiyati->setText(f.birimSatisFiyati);
     Edit1->setText(f.secondPrice);
-    Label11 = f.urunNo;
+    m_loadedUrunNo = f.urunNo;
     Edit2->setText(f.limit);
     selectEntry(ComboBox1, f.beden);
     selectEntry(ComboBox2, f.renk);
@@ -437,7 +437,7 @@ void TFormUrunKayit::TemizleClick()
 {
     m_updating = false;
     kaydet->setText(SaveNew);
-    Label11.clear();
+    m_loadedUrunNo.clear();
     urunAdi->clear();
     Edit1->clear();
     UrunAciklamasi.clear();
@@ -573,7 +573,7 @@ void TFormUrunKayit::BitBtn4Click()
     }
     // The label shows the product as stored, not the window's unsaved inputs.
     QString error;
-    const std::optional<Product> product = ProductStore(m_db).byId(Label11.toLongLong(), &error);
+    const std::optional<Product> product = ProductStore(m_db).byId(m_loadedUrunNo.toLongLong(), &error);
     if (!product) {
         prompt().information(error.isEmpty() ? QStringLiteral("Bu ürün artık kayıtlı değil.") : error, this);
         return;

@@ -16,8 +16,8 @@ class ClickLabel;
 
 // The stock entry window "Stok Ekle ve İade": one product at a time is typed in and saved, or loaded (by its
 // barcode with Enter, by a search, from the product list) and changed. The caption of `kaydet` is the mode:
-// "KAYDET" adds a product, "GÜNCELLE" changes the loaded one (numbered in Label11). A back-office window
-// that the main window shows as an MDI child; it frees itself on close.
+// "KAYDET" adds a product, "GÜNCELLE" changes the loaded one (its number kept in m_loadedUrunNo). A back-office
+// window that the main window shows as an MDI child; it frees itself on close.
 class TFormUrunKayit : public QWidget
 {
     Q_OBJECT
@@ -81,7 +81,7 @@ private:
     bool m_updating = false; // a product is loaded: "GÜNCELLE" changes it
 
     // Hidden state holders.
-    QString Label11;
+    QString m_loadedUrunNo; // UrunNo of the product loaded for "GÜNCELLE", empty for a new one
     QString KategoriNo;
     QString UrunAciklamasi;
     QString ureticiNo;

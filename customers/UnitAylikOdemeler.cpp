@@ -91,7 +91,10 @@ TformYapilmisOdemeler* TformAylikOdemeler::paymentsWindow() const
 
 void TformAylikOdemeler::FormCreate()
 {
-    reloadList(0);
+    // The list opens as a search for nothing leaves it: every customer in name order.
+    if (!m_list->showAll())
+        prompt().error(m_list->lastErrorText(), this);
+    selectFirst();
     shiftForWideScreen({DBGrid1, BitBtn1, kapat, Label1, Label2, Label3, Label4, lBorc, lKalanBorc, musteriAdi,
                         odemeler, satisiGerceklestir, temizle, yapilanOdeme, Image2, BitBtn2},
                        false);

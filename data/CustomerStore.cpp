@@ -29,6 +29,12 @@ Customer readCustomer(const QSqlQuery& q)
     return c;
 }
 
+// A text column's value: an empty text stays the empty text, where a null string would be bound as NULL.
+QVariant text(const QString& value)
+{
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
+
 } // namespace
 
 QList<Customer> CustomerStore::list(const QString& where, const QVariantList& values, QString* error) const
@@ -128,8 +134,9 @@ bool CustomerStore::insert(Customer& customer, QString* error)
     if (!sql::exec(q,
                    QStringLiteral("INSERT INTO Musteriler (AdiSoyadi, BabaAdi, SirketAdi, FaturaAdresi, "
                                   "TelefonNumarasi, FaksNumarasi, ToplamBorc) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {customer.AdiSoyadi, customer.BabaAdi, customer.SirketAdi, customer.FaturaAdresi,
-                    customer.TelefonNumarasi, customer.FaksNumarasi, sql::money(customer.ToplamBorc)},
+                   {text(customer.AdiSoyadi), text(customer.BabaAdi), text(customer.SirketAdi),
+                    text(customer.FaturaAdresi), text(customer.TelefonNumarasi), text(customer.FaksNumarasi),
+                    sql::money(customer.ToplamBorc)},
                    error)) {
         return false;
     }

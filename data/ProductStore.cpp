@@ -40,6 +40,8 @@ template <typename Row> Product readProduct(const Row& q)
     p.model = q.value(19).toString();
     p.renk = q.value(20).toString();
     p.beden = q.value(21).toString();
+    p.storedEmpty = {q.value(8).isNull(), q.value(9).isNull(), q.value(10).isNull(), q.value(16).isNull(),
+                     q.value(17).isNull()};
     return p;
 }
 

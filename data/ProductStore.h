@@ -41,6 +41,18 @@ struct Product
     QString model;
     QString renk;
     QString beden;
+
+    // The amounts stored empty (NULL) when the row was read; they read as 0 above. Forms and the export show
+    // them empty; writes take the values above.
+    struct EmptyAmounts
+    {
+        bool StoktakiBirimMiktari = false;
+        bool BirimAlisFiyati = false;
+        bool BirimSatisFiyati = false;
+        bool BirimSatisFiyati2 = false;
+        bool LIMIT = false;
+    };
+    EmptyAmounts storedEmpty;
 };
 
 // A product's two sale prices, as the bulk price change reads and writes them.

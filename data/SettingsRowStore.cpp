@@ -80,8 +80,12 @@ bool SettingsRowStore::savePageTitles(const QStringList& titles, QString* error)
         return false;
     }
     QVariantList values;
-    for (const QString& title : titles)
-        values << title;
+    for (qsizetype k = 0; k < titles.size(); ++k) {
+        // Named by its page, so the user knows which of the fourteen boxes to shorten.
+        if (!sql::checkLength(titles.at(k), 255, QStringLiteral("%1. PLU başlığı").arg(k + 1), error))
+            return false;
+        values << titles.at(k);
+    }
     return updateRow(QStringLiteral("PLUBASLIKTUSLARI"),
                      numberedColumns(QStringLiteral("PLU"), 1, QuickSalePageSettings::PageCount), values, error);
 }

@@ -69,8 +69,8 @@ inline constexpr auto System = SettingsStore::Application::System;
 // KARVEN1_5: the database and the main window.
 inline constexpr Setting VeritabaniYOLU{Karven, "VeritabaniYOLU"};
 inline constexpr Setting ResimYolu{Karven, "ResimYolu"};
-inline constexpr Setting IkinciEkran{Karven, "2Ekran"};              // "Aktif": the customer display opens at start
-inline constexpr Setting IkinciEkranSure{Karven, "2EkranSure", "5"}; // advert slide interval in seconds
+inline constexpr Setting IkinciEkran{Karven, "2Ekran"};         // "Aktif": the customer display opens at start
+inline constexpr Setting IkinciEkranSure{Karven, "2EkranSure"}; // advert slide interval in seconds; empty: 5
 
 // KARVEN1_5: receipts and printers.
 inline constexpr Setting NakitSatisFisi{Karven, "NakitSatisFisi"};

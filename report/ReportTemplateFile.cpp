@@ -474,6 +474,12 @@ bool ReportTemplateInForce::loadFile(const QString& fileName, QString* error)
     return true;
 }
 
+void ReportTemplateInForce::keep(const ReportTemplate& report, const QString& fileName)
+{
+    m_current = report;
+    m_fileName = fileName;
+}
+
 void ReportTemplateInForce::reset()
 {
     m_current = m_builtIn();

@@ -27,6 +27,7 @@ QStringList reportTemplateFiles(const QDir& folder);
 
 // A report's template for the program's run: the built-in layout until a template file is loaded into it,
 // then that file's layout until the next load. A file that cannot be loaded puts the built-in layout back.
+// The template editor may leave a template of its own in force, saved to a file or not.
 class ReportTemplateInForce
 {
 public:
@@ -38,6 +39,9 @@ public:
     // The file the layout came from, as it was named when loaded; empty while the built-in one is in force.
     const QString& fileName() const { return m_fileName; }
     bool loadFile(const QString& fileName, QString* error);
+    // What the template editor leaves in force: report, with the file it was opened from or saved to (empty
+    // for none), which the next load of a file replaces.
+    void keep(const ReportTemplate& report, const QString& fileName);
     void reset();
 
 private:

@@ -72,22 +72,26 @@ void TFormTASARIMDIZAYN::FormCreate()
                    [this] { sSpeedButton6Click(); });
 }
 
+ReportTemplateInForce& TFormTASARIMDIZAYN::shelfLabelInForce()
+{
+    static ReportTemplateInForce shelfLabel(shelfLabelReport);
+    return shelfLabel;
+}
+
 void TFormTASARIMDIZAYN::sSpeedButton17Click()
 {
-    const ReportTemplateInForce& label = LabelLayout::inForce();
-    m_designer = ReportDesigner::open(label.current(), label.fileName(), labelSampleData(), labelPrinterName(), this);
+    m_designer = ReportDesigner::open(LabelLayout::inForce(), labelSampleData(), labelPrinterName(), this);
 }
 
 void TFormTASARIMDIZAYN::sSpeedButton2Click()
 {
-    const ReportTemplateInForce& receipt = receiptTemplateInForce();
-    m_designer = ReportDesigner::open(receipt.current(), receipt.fileName(), receiptSampleData(),
+    m_designer = ReportDesigner::open(receiptTemplateInForce(), receiptSampleData(),
                                       ReceiptSettings::read(PaymentType::Nakit).printer, this);
 }
 
 void TFormTASARIMDIZAYN::sSpeedButton1Click()
 {
-    m_designer = ReportDesigner::open(shelfLabelReport(), QString(), labelSampleData(), labelPrinterName(), this);
+    m_designer = ReportDesigner::open(shelfLabelInForce(), labelSampleData(), labelPrinterName(), this);
 }
 
 void TFormTASARIMDIZAYN::sSpeedButton6Click()

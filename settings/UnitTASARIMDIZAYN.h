@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/ReportTemplateFile.h"
 #include "report/ui/ReportDesigner.h"
 
 #include <QPointer>
@@ -10,8 +11,9 @@ namespace karven {
 class HomeTileButton;
 
 // The report design launcher "TASARIM DIZAYN": four tiles that open the template editor on the barcode
-// label, the receipt and the shelf label as the program holds them now, and "KAPAT". The settings window
-// that opens it stays disabled until it closes.
+// label, the receipt and the shelf label as the program holds them now, and "KAPAT". What the user keeps
+// there stays in force for the rest of the run. The settings window that opens it stays disabled until it
+// closes.
 class TFormTASARIMDIZAYN : public QWidget
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
 
     // The editor opened by the last tile, while it is open.
     ReportDesigner* designer() const { return m_designer; }
+
+    // The shelf label as the editor last left it in this run; only the editor shows it.
+    static ReportTemplateInForce& shelfLabelInForce();
 
 private:
     QWidget* addTile(const QString& number, const QString& caption, const QColor& colour, const QRect& rect);

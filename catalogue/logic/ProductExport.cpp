@@ -4,6 +4,16 @@
 
 namespace karven {
 
+namespace {
+
+// A stored amount as its number; an amount stored empty leaves its cell empty.
+SheetCell amountCell(Currency value, bool storedEmpty)
+{
+    return storedEmpty ? SheetCell() : SheetCell::number(value);
+}
+
+} // namespace
+
 QList<SheetRow> productExportSheet(const QList<Product>& products)
 {
     QList<SheetRow> rows;
@@ -20,9 +30,9 @@ QList<SheetRow> productExportSheet(const QList<Product>& products)
                          SheetCell::text(p.UrunAdi),
                          SheetCell::text(p.SeriNumarasi),
                          SheetCell::text(p.GrupAdi),
-                         SheetCell::number(p.StoktakiBirimMiktari),
-                         SheetCell::number(p.BirimAlisFiyati),
-                         SheetCell::number(p.BirimSatisFiyati)};
+                         amountCell(p.StoktakiBirimMiktari, p.storedEmpty.StoktakiBirimMiktari),
+                         amountCell(p.BirimAlisFiyati, p.storedEmpty.BirimAlisFiyati),
+                         amountCell(p.BirimSatisFiyati, p.storedEmpty.BirimSatisFiyati)};
     }
     return rows;
 }

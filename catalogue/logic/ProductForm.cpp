@@ -15,6 +15,12 @@ Currency amountOr(const QString& text, Currency fallback)
     return text.isEmpty() ? fallback : parseAmount(text).value_or(fallback);
 }
 
+// An amount as its box shows it: an amount stored empty gives an empty box.
+QString amountText(Currency value, bool storedEmpty)
+{
+    return storedEmpty ? QString() : numberText(value);
+}
+
 QString amountMessage(const QString& what)
 {
     return QStringLiteral("Lütfen Geçerli Bir %1 Giriniz. Ondalık ayracı virgüldür, Örn. ( 12,50 )").arg(what);
@@ -109,11 +115,11 @@ ProductForm formFromProduct(const Product& p)
     form.urunAdi = p.UrunAdi;
     form.group = p.GrupAdi;
     form.groupChosen = !p.GrupAdi.isEmpty();
-    form.stoktakiBirimMiktari = numberText(p.StoktakiBirimMiktari);
-    form.birimAlisFiyati = numberText(p.BirimAlisFiyati);
-    form.birimSatisFiyati = numberText(p.BirimSatisFiyati);
-    form.secondPrice = numberText(p.BirimSatisFiyati2);
-    form.limit = numberText(p.LIMIT);
+    form.stoktakiBirimMiktari = amountText(p.StoktakiBirimMiktari, p.storedEmpty.StoktakiBirimMiktari);
+    form.birimAlisFiyati = amountText(p.BirimAlisFiyati, p.storedEmpty.BirimAlisFiyati);
+    form.birimSatisFiyati = amountText(p.BirimSatisFiyati, p.storedEmpty.BirimSatisFiyati);
+    form.secondPrice = amountText(p.BirimSatisFiyati2, p.storedEmpty.BirimSatisFiyati2);
+    form.limit = amountText(p.LIMIT, p.storedEmpty.LIMIT);
     form.marka = p.marka;
     form.model = p.model;
     form.beden = p.beden;
@@ -190,9 +196,5 @@ SaveOutcome saveProduct(const QSqlDatabase& db, const ProductForm& form, bool up
     }
     return outcome;
 }
-
-} // namespace karven
-
-namespace karven {
 
 } // namespace karven

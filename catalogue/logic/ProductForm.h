@@ -67,7 +67,8 @@ std::optional<FormProblem> checkProductForm(const ProductForm& form, const QDate
 // form must have passed checkProductForm.
 Product productFromForm(const ProductForm& form, Product base, int groupNumber);
 
-// The inputs a loaded product fills, each value in its text form ("12,5" for twelve and a half).
+// The inputs a loaded product fills, each value in its text form ("12,5" for twelve and a half); an amount
+// stored empty gives an empty box.
 ProductForm formFromProduct(const Product& product);
 
 // The save of the stock entry window. In update mode the product numbered in urunNo is changed, in new

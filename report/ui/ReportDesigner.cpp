@@ -148,6 +148,14 @@ ReportDesigner* ReportDesigner::open(const ReportTemplate& report, const QString
     return designer;
 }
 
+ReportDesigner* ReportDesigner::open(ReportTemplateInForce& inForce, const ReportData& sample,
+                                     const QString& printerName, QWidget* parent)
+{
+    ReportDesigner* designer = open(inForce.current(), inForce.fileName(), sample, printerName, parent);
+    designer->m_inForce = &inForce;
+    return designer;
+}
+
 QPushButton* ReportDesigner::addButton(const QString& name, const QString& text)
 {
     auto* button = new QPushButton(text, this);
@@ -445,10 +453,36 @@ void ReportDesigner::geriAlClick()
     designChanged();
 }
 
+bool ReportDesigner::hasChangesOutsideFiles() const
+{
+    // A new template is not modified against itself, yet it is not what is in force either.
+    return m_design.isModified() ||
+           (m_inForce && m_design.fileName().isEmpty() && !(m_design.report() == m_inForce->current()));
+}
+
 void ReportDesigner::closeEvent(QCloseEvent* event)
 {
-    if (!m_design.isModified() ||
-        prompt().question(QStringLiteral("Şablondaki değişiklikler kaydedilmedi. Kaydetmeden kapatılsın mı?"), this)) {
+    if (!m_inForce) {
+        if (!m_design.isModified() ||
+            prompt().question(QStringLiteral("Şablondaki değişiklikler kaydedilmedi. Kaydetmeden kapatılsın mı?"),
+                              this)) {
+            event->accept();
+            return;
+        }
+        event->ignore();
+        return;
+    }
+    // What the editor shows stays in the report for the rest of the run, as a file opened or saved here does;
+    // changes in no file only when the user keeps them.
+    if (!hasChangesOutsideFiles() ||
+        prompt().question(QStringLiteral("Şablondaki değişiklikler bir dosyaya kaydedilmedi. Program kapanana kadar "
+                                         "yazdırmada bu şablon kullanılsın mı?"),
+                          this)) {
+        m_inForce->keep(m_design.report(), m_design.fileName());
+        event->accept();
+        return;
+    }
+    if (prompt().question(QStringLiteral("Değişiklikler kullanılmadan tasarım kapatılsın mı?"), this)) {
         event->accept();
         return;
     }

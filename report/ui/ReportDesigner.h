@@ -18,11 +18,13 @@ class QSpinBox;
 namespace karven {
 
 class ReportDesignCanvas;
+class ReportTemplateInForce;
 
 // The template editor: a report's template drawn to scale, its objects selected, moved and resized with
 // the mouse or a finger, their text or field, font size, boldness, alignment and barcode type edited, a
 // preview with sample data, and the template saved as a ".sablon" file of the working folder. It works on
-// a copy: the program's reports change only through the files they load.
+// a copy. Opened on a report's template in force, it leaves in force on closing what the user keeps, saved
+// to a file or not, for the rest of the run.
 class ReportDesigner : public QWidget
 {
     Q_OBJECT
@@ -37,6 +39,10 @@ public:
     // is closed. It frees itself when closed.
     static ReportDesigner* open(const ReportTemplate& report, const QString& fileName, const ReportData& sample,
                                 const QString& printerName, QWidget* parent);
+    // The same on the template in force of one of the program's reports. Closing leaves the edited template
+    // in force when it is saved to a file or the user keeps it; unsaved changes the user gives up are dropped.
+    static ReportDesigner* open(ReportTemplateInForce& inForce, const ReportData& sample, const QString& printerName,
+                                QWidget* parent);
 
     const ReportDesign& design() const { return m_design; }
     ReportDesignCanvas* canvas() const { return m_canvas; }
@@ -65,7 +71,11 @@ private:
     void fitZoom();
     void showStatus(const QString& text);
 
+    // Changes not in a file that closing would drop unless the user keeps them.
+    bool hasChangesOutsideFiles() const;
+
     ReportDesign m_design;
+    ReportTemplateInForce* m_inForce = nullptr; // where closing leaves what the user keeps; none: a plain copy
     ReportData m_sample;
     QString m_printerName;
     bool m_updating = false;

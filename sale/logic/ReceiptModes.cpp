@@ -119,10 +119,9 @@ bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& sess
 ReportTemplate receiptTemplate(const QString& templateName, QString* warning)
 {
     ReportTemplateInForce& inForce = receiptTemplateInForce();
-    if (templateName.trimmed().isEmpty()) {
-        inForce.reset();
+    // No file named: the receipt in force prints, as the template editor may have left it.
+    if (templateName.trimmed().isEmpty())
         return inForce.current();
-    }
     // Only a file of the working folder: the setting must not lead the program elsewhere.
     if (QFileInfo(templateName).fileName() != templateName || templateName == QLatin1String("..")) {
         if (warning)

@@ -48,11 +48,13 @@ ReportData receiptData(const Sale& posted, const ShopInfo& shop, const QStringLi
 // The same, reading the shop row and the customer's name from the database.
 bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& session, ReportData* data, QString* error);
 
-// The receipt template: the built-in one, or the file FisTasarim names in the working folder. A file
-// that cannot be used gives *warning (Turkish) and the built-in template. What it returns stays in force
+// The receipt template: the file FisTasarim names in the working folder, or without a name the one in force
+// (the built-in one, the file loaded last, or what the template editor left in force). A file that cannot be
+// used gives *warning (Turkish) and the built-in template. What it returns stays in force
 // (receiptTemplateInForce) until the next receipt.
 ReportTemplate receiptTemplate(const QString& templateName, QString* warning = nullptr);
-// The receipt template of the last receipt made in this run; the built-in one before the first.
+// The receipt template of the last receipt made in this run, or what the template editor left in force since;
+// the built-in one before either.
 ReportTemplateInForce& receiptTemplateInForce();
 
 // A made-up two-line cash sale as receipt data, for previews in the template editor.

@@ -2,6 +2,7 @@
 // inventory report.
 #include "CatalogueFixture.h"
 #include "support/FakePrinterSink.h"
+#include "support/FakeSpreadsheetOpener.h"
 #include "support/Money.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
@@ -12,6 +13,7 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "report/ui/ReportPreview.h"
+#include "spreadsheet/WorkbookReader.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -359,6 +361,30 @@ TEST_F(ProductBrowser, LabelsForTheSelectedProductsOnly)
     EXPECT_TRUE(testPrompt().texts().isEmpty());
 }
 
+// Right after opening, the first row is drawn as current and is the one selected: "BARKOD Bas" prints it.
+TEST_F(ProductBrowser, TheRowShownCurrentAtOpeningPrints)
+{
+    product(QStringLiteral("Zeytin"), QStringLiteral("72000003")).add();
+    product(QStringLiteral("Lokum"), QStringLiteral("72000001")).add();
+    FakePrinterSink sink({QStringLiteral("Etiket Yazıcısı")});
+    SettingsStore().setValue(QStringLiteral("BarkodYazicisi"), QStringLiteral("Etiket Yazıcısı"));
+    open();
+    ASSERT_EQ(grid()->currentIndex().row(), 0);
+    EXPECT_EQ(grid()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(grid()->selectionModel()->isRowSelected(0));
+    click(browser, "BitBtn2");
+    ASSERT_EQ(sink.jobs.size(), 1);
+    QStringList printed;
+    for (const ReportPage& page : sink.jobs.first().document.pages) {
+        for (const PlacedObject& object : page.objects) {
+            if (object.object.type == ReportObject::Type::Barcode)
+                printed << object.text;
+        }
+    }
+    EXPECT_EQ(printed, QStringList{QStringLiteral("72000001")}) << "Lokum comes first in name order";
+    EXPECT_TRUE(testPrompt().texts().isEmpty());
+}
+
 // Without a label printer the message comes once and one preview shows every selected label.
 TEST_F(ProductBrowser, WithoutLabelPrinterOneMessageAndOnePreview)
 {
@@ -379,6 +405,36 @@ TEST_F(ProductBrowser, WithoutLabelPrinterOneMessageAndOnePreview)
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("AYARLARDAN BARKOD YAZICISINI SEÇİNİZ.")});
     EXPECT_TRUE(sink.jobs.isEmpty());
+}
+
+// The export hands over amounts as stored: one stored empty leaves its cell empty, a 0 stays 0.
+TEST_F(ProductBrowser, ExportLeavesAmountsStoredEmptyEmpty)
+{
+    const qint64 lokum = product(QStringLiteral("Lokum"), QStringLiteral("72000001")).stock(money("0")).add();
+    const qint64 zeytin = product(QStringLiteral("Zeytin"), QStringLiteral("72000003"))
+                              .stock(money("3"))
+                              .purchasePrice(money("2.5"))
+                              .price(money("4"))
+                              .add();
+    database.exec(
+        QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = NULL, BirimAlisFiyati = NULL WHERE UrunNo = %1")
+            .arg(zeytin));
+    FakeSpreadsheetOpener opener;
+    open();
+    click(browser, "BitBtnExcel");
+    ASSERT_EQ(opener.opened.size(), 1) << testPrompt().texts().join(u'|').toStdString();
+    const WorkbookRead read = readWorkbookSheet(opener.opened.first(), QStringLiteral("Sayfa1"));
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    ASSERT_EQ(read.sheet.rows.size(), 4);
+    const SheetRow& first = read.sheet.rows.at(2);
+    const SheetRow& second = read.sheet.rows.at(3);
+    EXPECT_EQ(first.value(0), SheetCell::number(QString::number(lokum)));
+    EXPECT_EQ(first.value(4), SheetCell::number(u"0"));
+    EXPECT_EQ(first.value(5), SheetCell::number(u"0"));
+    EXPECT_EQ(second.value(0), SheetCell::number(QString::number(zeytin)));
+    EXPECT_TRUE(second.value(4).isEmpty()) << second.value(4).text().toStdString();
+    EXPECT_TRUE(second.value(5).isEmpty()) << second.value(5).text().toStdString();
+    EXPECT_EQ(second.value(6), SheetCell::number(u"4"));
 }
 
 // Closing writes nothing: a half-typed quantity is not added.

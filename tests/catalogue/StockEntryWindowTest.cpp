@@ -372,6 +372,36 @@ TEST_F(StockEntryWindow, ProductListHandsTheChosenProductOverForEditing)
     EXPECT_EQ(form->form().urunNo, QString::number(chosen.UrunNo));
 }
 
+// Amounts stored empty arrive as empty boxes, not as "0": saved again, an empty second price takes the sale
+// price and an empty limit becomes 0, as for a product typed in.
+TEST_F(StockEntryWindow, AmountsStoredEmptyArriveEmptyFromTheProductList)
+{
+    const Product chosen = addProduct(QStringLiteral("Ayran"), QStringLiteral("8690001"), "7.5");
+    database.exec(QStringLiteral("UPDATE Urunler SET BirimSatisFiyati2 = NULL, \"LIMIT\" = NULL, "
+                                 "BirimAlisFiyati = NULL WHERE UrunNo = %1")
+                      .arg(chosen.UrunNo));
+    open();
+    click(form, "BitBtn5");
+    auto* list = qobject_cast<TFormURUN_LISTESI*>(topLevel("FormURUN_LISTESI"));
+    ASSERT_NE(list, nullptr);
+    doubleClickRow(part<QTableView>(list, "DBGrid1"), 0);
+    flushDeletes();
+    ASSERT_EQ(caption(), QStringLiteral("GÜNCELLE"));
+    EXPECT_EQ(text("stoktakiBirimMiktari"), QStringLiteral("5"));
+    EXPECT_EQ(text("birimSatisFiyati"), QStringLiteral("7,5"));
+    EXPECT_EQ(text("birimAlisFiyati"), QString());
+    EXPECT_EQ(text("Edit1"), QString());
+    EXPECT_EQ(text("Edit2"), QString());
+
+    type(form, "birimAlisFiyati", QStringLiteral("4"));
+    click(form, "kaydet");
+    EXPECT_EQ(testPrompt().texts().value(0), QStringLiteral("Stok Başarıyla Güncellendi."));
+    const Product saved = *products().byId(chosen.UrunNo);
+    EXPECT_EQ(saved.BirimSatisFiyati2, Currency::fromDecimalText(QStringLiteral("7.5")));
+    EXPECT_EQ(saved.LIMIT, Currency());
+    EXPECT_FALSE(saved.storedEmpty.LIMIT);
+}
+
 TEST_F(StockEntryWindow, CloseAsksForTheTilesOrTheBrowser)
 {
     open();

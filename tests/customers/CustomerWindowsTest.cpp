@@ -269,6 +269,47 @@ TEST_F(CustomerWindows, DebtWindowRefusesAndDeletes)
     EXPECT_EQ(ProgramDatabase::scalar(QStringLiteral("SELECT COUNT(*) FROM Odemeler")).toInt(), 0);
 }
 
+// The debt window opens as a search leaves it: in Turkish name order, not in the order customers were added,
+// with the first one selected.
+TEST_F(CustomerWindows, DebtWindowOpensInNameOrder)
+{
+    for (const auto& [name, debt] :
+         {std::pair{"Zeynep", "1"}, {"Çetin", "2"}, {"İsmail", "3"}, {"Irmak", "4"}, {"Cem", "5"}, {"Ali", "6"}}) {
+        seed().customer(QString::fromUtf8(name), money(debt));
+    }
+    QWidget* debts = tile(9, "formAylikOdemeler");
+    ASSERT_NE(debts, nullptr);
+    QStringList listed;
+    for (int row = 0; row < rows(debts, "DBGrid1"); ++row)
+        listed << cell(debts, "DBGrid1", row, 1);
+    EXPECT_EQ(listed, QStringList({QStringLiteral("Ali"), QStringLiteral("Cem"), QStringLiteral("Çetin"),
+                                   QStringLiteral("Irmak"), QStringLiteral("İsmail"), QStringLiteral("Zeynep")}));
+    EXPECT_EQ(text(debts, "musteriAdi"), QStringLiteral("Ali"));
+    EXPECT_EQ(text(debts, "lBorc"), QStringLiteral("6,00"));
+}
+
+// A customer saved on the card has the empty text in the three fields it offers no box for, not NULL, and
+// keeps it through a correction.
+TEST_F(CustomerWindows, CustomerCardStoresEmptyTextsForTheHiddenFields)
+{
+    QWidget* card = tile(1, "formMusteriKayit");
+    ASSERT_NE(card, nullptr);
+    type(card, "adiSoyadi", QStringLiteral("Ayşe Kaya"));
+    type(card, "faturaAdresi", QStringLiteral("Çarşı"));
+    type(card, "telefonNo", QStringLiteral("0555"));
+    click(card, "kaydet");
+    ASSERT_EQ(testPrompt().texts().value(0), QStringLiteral("Yeni Müşteri Kaydedildi."));
+    const QString hidden = QStringLiteral("SELECT COUNT(*) FROM Musteriler WHERE BabaAdi = '' AND SirketAdi = '' AND "
+                                          "FaksNumarasi = '' AND AdiSoyadi = 'Ayşe Kaya'");
+    EXPECT_EQ(ProgramDatabase::scalar(hidden).toInt(), 1);
+
+    doubleClickRow(part<QTableView>(card, "DBGrid1"), 0);
+    type(card, "adiSoyadi", QStringLiteral("Ayşe Kaya"));
+    click(card, "kaydet");
+    EXPECT_EQ(testPrompt().texts().value(1), QStringLiteral("Müşteri Başarıyla Güncellendi."));
+    EXPECT_EQ(ProgramDatabase::scalar(hidden).toInt(), 1);
+}
+
 TEST_F(CustomerWindows, CustomerCardCorrectsAndSearches)
 {
     QWidget* card = tile(1, "formMusteriKayit");

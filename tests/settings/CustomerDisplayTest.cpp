@@ -321,6 +321,29 @@ TEST_F(CustomerDisplayTest, MainWindowOpensItAtStartWhenSwitchedOnAndAfterTheSig
     EXPECT_EQ(main.customerDisplay().window()->geometry(), kSecondScreen);
 }
 
+// With no interval stored the seconds box starts empty, so what is typed is what is stored; a stored
+// interval shows as it was typed.
+TEST_F(CustomerDisplayTest, TheSecondsBoxShowsTheStoredIntervalOrNothing)
+{
+    display = std::make_unique<CustomerDisplay>(Database::connection(), db.folder());
+    QWidget settingsWindow;
+    settingsWindow.setObjectName(QStringLiteral("formUreticiBilgileriD"));
+    settingsWindow.show();
+    for (const char* stored : {"", "007"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_TRUE(settings::IkinciEkranSure.set(QString::fromLatin1(stored)));
+        TFormREKLAM* window = TFormREKLAM::open(*display, &settingsWindow);
+        QLineEdit* seconds = part<QLineEdit>(window, "sEdit2");
+        EXPECT_EQ(seconds->text(), QString::fromLatin1(stored));
+        seconds->setCursorPosition(int(seconds->text().size()));
+        typeInto(seconds, QStringLiteral("1a2"));
+        EXPECT_EQ(seconds->text(), QString::fromLatin1(stored) + QStringLiteral("12"));
+        click(window, "kapat");
+        flushDeletes();
+    }
+    EXPECT_TRUE(testPrompt().texts().isEmpty());
+}
+
 TEST_F(CustomerDisplayTest, TheSwitchOpensAndClosesTheDisplayAndTheSecondsRetimeIt)
 {
     makeAdverts({"a.jpg", "b.png"});

@@ -150,6 +150,29 @@ TEST_F(SettingsWindowsTest, PageTitlesAreStoredAndRelabelTheSelectorWithoutTouch
     EXPECT_TRUE(till.isEnabled());
 }
 
+// A title too long for its column is refused with the box it is in named, and no title is written.
+TEST_F(SettingsWindowsTest, ATooLongPageTitleIsRefusedNamingItsBox)
+{
+    saleScreen();
+    TFormAyarlar* window = openPageSettings();
+    ASSERT_NE(window, nullptr);
+    type(window, "sEdit2", QStringLiteral("MEYVE"));
+    part<QLineEdit>(window, "sEdit11")->setText(QString(256, u'A'));
+    click(window, "BitBtn2");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("11. PLU başlığı en fazla 255 karakter olabilir.")});
+    const QuickSalePageSettings row = stored();
+    EXPECT_EQ(row.titles.at(1), QStringLiteral("PULU 2"));
+    EXPECT_EQ(row.titles.at(10), QStringLiteral("PULU 11"));
+
+    testPrompt().clear();
+    part<QLineEdit>(window, "sEdit11")->setText(QString(255, u'A'));
+    click(window, "BitBtn2");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("İşleminiz Başarıyla Kaydedildi.")});
+    EXPECT_EQ(stored().titles.at(10).size(), 255);
+    click(window, "BitBtn34");
+    flushDeletes();
+}
+
 TEST_F(SettingsWindowsTest, TheDefaultButtonColourLeavesButtonsWithAColourOfTheirOwn)
 {
     ShopSeed seed(Database::connection());

@@ -14,6 +14,7 @@
 #include "support/FakePrinterSink.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -44,6 +45,7 @@ protected:
         ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
         LabelLayout::reset();
         receiptTemplateInForce().reset();
+        TFormTASARIMDIZAYN::shelfLabelInForce().reset();
         m_settings.setObjectName(QStringLiteral("formUreticiBilgileriD"));
         m_settings.show();
         m_launcher = TFormTASARIMDIZAYN::open(&m_settings);
@@ -57,6 +59,8 @@ protected:
             delete m_launcher.data();
         }
         LabelLayout::reset();
+        receiptTemplateInForce().reset();
+        TFormTASARIMDIZAYN::shelfLabelInForce().reset();
         QFile::remove(QStringLiteral("etiket60.sablon"));
     }
 
@@ -139,6 +143,62 @@ TEST_F(TasarimDizaynTest, TilesOpenTheEditorModallyOnTheTemplatesInForce)
         EXPECT_TRUE(designer.isNull());
         EXPECT_TRUE(m_launcher->isVisible());
         EXPECT_FALSE(m_settings.isEnabled());
+    }
+}
+
+// Each tile's editor leaves in force what the user keeps, in no file, and opens on it again; changes given up
+// leave the template in force as it was, and with neither answer the editor stays open.
+TEST_F(TasarimDizaynTest, EachTileKeepsWhatTheUserKeepsForTheRun)
+{
+    struct Case
+    {
+        const char* tile;
+        ReportTemplateInForce& inForce;
+    };
+    for (const Case& c :
+         {Case{"sSpeedButton17", LabelLayout::inForce()}, Case{"sSpeedButton2", receiptTemplateInForce()},
+          Case{"sSpeedButton1", TFormTASARIMDIZAYN::shelfLabelInForce()}}) {
+        SCOPED_TRACE(c.tile);
+        const ReportTemplate before = c.inForce.current();
+        clickTile(m_launcher, c.tile);
+        QPointer<ReportDesigner> designer = m_launcher->designer();
+        ASSERT_TRUE(designer);
+        click(designer, "cizgiEkleButton");
+        const ReportTemplate edited = designer->design().report();
+        ASSERT_FALSE(edited == before);
+
+        testPrompt().clear();
+        testPrompt().setNextAnswer(false); // not kept
+        testPrompt().setNextAnswer(false); // nor given up
+        click(designer, "kapatButton");
+        settleDeletes();
+        ASSERT_TRUE(designer) << "neither answer closes the editor";
+        EXPECT_EQ(testPrompt().texts(),
+                  QStringList({QStringLiteral("Şablondaki değişiklikler bir dosyaya kaydedilmedi. Program kapanana "
+                                              "kadar yazdırmada bu şablon kullanılsın mı?"),
+                               QStringLiteral("Değişiklikler kullanılmadan tasarım kapatılsın mı?")}));
+        EXPECT_TRUE(c.inForce.current() == before);
+
+        testPrompt().setNextAnswer(true);
+        click(designer, "kapatButton");
+        settleDeletes();
+        ASSERT_TRUE(designer.isNull());
+        EXPECT_TRUE(c.inForce.current() == edited);
+        EXPECT_TRUE(c.inForce.fileName().isEmpty());
+        EXPECT_TRUE(reportTemplateFiles(QDir::current()).isEmpty()) << "kept in no file";
+
+        clickTile(m_launcher, c.tile);
+        designer = m_launcher->designer();
+        ASSERT_TRUE(designer);
+        EXPECT_TRUE(designer->design().report() == edited);
+        click(designer, "cizgiEkleButton");
+        testPrompt().setNextAnswer(false); // not kept
+        testPrompt().setNextAnswer(true);  // given up
+        click(designer, "kapatButton");
+        settleDeletes();
+        ASSERT_TRUE(designer.isNull());
+        EXPECT_TRUE(c.inForce.current() == edited);
+        c.inForce.reset();
     }
 }
 
@@ -253,5 +313,36 @@ TEST_F(ReceiptDesignTest, TheTotalMovedFiveMillimetresDownPrintsFiveMillimetresL
     EXPECT_EQ(designer->design().fileName(), QStringLiteral("fis2.sablon"));
     EXPECT_DOUBLE_EQ(designer->design().object(total)->rect.top(), 7.3);
     discard(designer);
+    delete launcher.data();
+}
+
+// A receipt edit kept without a file is what prints while FisTasarim is empty, until the program closes.
+TEST_F(ReceiptDesignTest, AnEditKeptWithoutAFilePrintsOnTheNextReceipts)
+{
+    const QList<PdfWord> before = printedWords(sellAndPrint());
+
+    QWidget settings;
+    settings.show();
+    QPointer<TFormTASARIMDIZAYN> launcher = TFormTASARIMDIZAYN::open(&settings);
+    clickTile(launcher, "sSpeedButton2");
+    QPointer<ReportDesigner> designer = launcher->designer();
+    ASSERT_TRUE(designer);
+    const DesignObjectRef total = receiptTotal(designer->design().report());
+    dragOnCanvas(canvasOf(designer), designer->design().objectRect(total).center(), QPointF(0, 5));
+    testPrompt().setNextAnswer(true); // kept for the run
+    click(designer, "kapatButton");
+    settleDeletes();
+    ASSERT_TRUE(designer.isNull());
+    ASSERT_TRUE(reportTemplateFiles(QDir::current()).isEmpty());
+    ASSERT_TRUE(settings::FisTasarim.value().isEmpty());
+
+    const double fiveMillimetres = 5 * 72 / 25.4;
+    for (int receipt = 0; receipt < 2; ++receipt) {
+        SCOPED_TRACE(receipt);
+        const QList<PdfWord> after = printedWords(sellAndPrint());
+        EXPECT_NEAR(topOf(after, QStringLiteral("80,00")) - topOf(before, QStringLiteral("80,00")), fiveMillimetres,
+                    0.05);
+        EXPECT_NEAR(topOf(after, QStringLiteral("Toplam")), topOf(before, QStringLiteral("Toplam")), 0.05);
+    }
     delete launcher.data();
 }
