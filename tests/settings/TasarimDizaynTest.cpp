@@ -43,9 +43,6 @@ protected:
     void SetUp() override
     {
         ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
-        LabelLayout::reset();
-        receiptTemplateInForce().reset();
-        TFormTASARIMDIZAYN::shelfLabelInForce().reset();
         m_settings.setObjectName(QStringLiteral("formUreticiBilgileriD"));
         m_settings.show();
         m_launcher = TFormTASARIMDIZAYN::open(&m_settings);
@@ -58,9 +55,6 @@ protected:
             discard(designer);
             delete m_launcher.data();
         }
-        LabelLayout::reset();
-        receiptTemplateInForce().reset();
-        TFormTASARIMDIZAYN::shelfLabelInForce().reset();
         QFile::remove(QStringLiteral("etiket60.sablon"));
     }
 
