@@ -231,9 +231,12 @@ TEST_F(SignInWindowTest, CustomerDisplayQuestionOnlyWithTwoMonitors)
     ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768), QRect(1366, 0, 800, 600)});
     testPrompt().setNextAnswer(true);
     begin();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     signIn(0, QStringLiteral("patron"), QStringLiteral("patron-parola"));
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->openCustomerDisplay);
+    // Once the question is answered the till has the keyboard, not whatever lay under the boxes.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&saleScreen));
     ASSERT_EQ(testPrompt().shown().size(), 1);
     EXPECT_EQ(testPrompt().shown().at(0).kind, ScriptedPrompt::Kind::Question);
     EXPECT_EQ(testPrompt().shown().at(0).title, QStringLiteral("KARVEN"));
