@@ -405,6 +405,19 @@ void TFormUrunSatis::FormShow()
     focusBarcode();
 }
 
+void TFormUrunSatis::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A barcode reader types wherever the focus is. Disabling the window (the sign-in, a tool window) takes
+    // the focus from its boxes, and Qt then gives it to the first box of the tab chain, the multiplier; a
+    // box or window in between leaves it wherever it last was. So whenever the till comes back, enabled
+    // again or the active window again, the barcode box has it.
+    const bool back = (event->type() == QEvent::EnabledChange && isEnabled()) ||
+                      (event->type() == QEvent::ActivationChange && isActiveWindow());
+    if (back && isVisible())
+        focusBarcode();
+}
+
 void TFormUrunSatis::closeEvent(QCloseEvent* event)
 {
     guarded([this] { FormClose(); });

@@ -80,6 +80,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The till coming back, enabled or activated again, gives the keyboard to the barcode box.
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -48,6 +48,9 @@ TFormterazi::TFormterazi(QWidget* settingsWindow)
     port->setFont(boldFont(13));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    // An adapter the system does not list (or a pseudo-terminal) is typed as its device path.
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setGeometry(74, 15, 160, 27);
     ComboBox1->setFont(boldFont(13));
 
@@ -107,6 +110,7 @@ void TFormterazi::FormCreate()
         OpenerLock::lock(m_settingsWindow, this);
     ComboBox1->addItems(sortedPortNames(SerialPortList::current().portNames()));
     ComboBox1->setCurrentIndex(-1);
+    ComboBox1->clearEditText();
     centreOnScreen(this);
 }
 
@@ -120,7 +124,10 @@ void TFormterazi::tell(const scalesettings::Result& result)
 
 void TFormterazi::activate(ScaleModel model)
 {
-    tell(scalesettings::activate(model, ComboBox1->currentText(), Edit2->text()));
+    QStringList listed;
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        listed << ComboBox1->itemText(i);
+    tell(scalesettings::activate(model, ComboBox1->currentText().trimmed(), Edit2->text(), listed));
 }
 
 void TFormterazi::BitBtn1Click()

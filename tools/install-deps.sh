@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs to build, run and test, and any more named as arguments
-# (the CI's checks ask for clang and clang-format); only what is missing.
+# (the CI's checks ask for clang and clang-format); only what is missing. The till's focus test runs the program
+# on an X server of its own (xvfb) with a window manager (openbox) and types as a scanner does (xdotool).
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
@@ -8,6 +9,7 @@ packages=(
     libsqlite3-dev libsodium-dev libminizip-dev libfreexl-dev libxlsxwriter-dev libzint-dev
     libgtest-dev libbenchmark-dev
     fonts-liberation2 poppler-utils zbar-tools qt6-translations-l10n sqlite3
+    xvfb openbox xdotool
     "$@"
 )
 missing=()

@@ -103,6 +103,17 @@ TformSifreDegisimi* TformSifreDegisimi::open(AccountStore& accounts, QWidget* ma
     return window;
 }
 
+TformSifreDegisimi* TformSifreDegisimi::openForAdministrator(AccountStore& accounts)
+{
+    auto* window = new TformSifreDegisimi(accounts, nullptr);
+    window->Combotur->setCurrentIndex(kAdministratorSlot);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->tkAdi->setFocus();
+    return window;
+}
+
 void TformSifreDegisimi::FormCreate()
 {
     Combotur->addItems(accountTypeTexts());
@@ -134,6 +145,9 @@ void TformSifreDegisimi::showResult(const AccountFormResult& result)
     if (!result.message.isEmpty())
         prompt().information(result.message, this);
     switch (result.focus) {
+    case AccountField::Type:
+        Combotur->setFocus();
+        break;
     case AccountField::UserName:
         tkAdi->setFocus();
         break;

@@ -23,6 +23,9 @@ public:
 
     // Creates the window over the main window and shows it; it frees itself when closed.
     static TformSifreDegisimi* open(AccountStore& accounts, QWidget* mainWindow);
+    // The start's offer when cashier accounts exist and no administrator: the window with "Yönetici" chosen,
+    // locking no window (the start keeps both disabled); it frees itself when closed.
+    static TformSifreDegisimi* openForAdministrator(AccountStore& accounts);
 
     void BitBtn1Click();
     void BitBtn2Click();

@@ -6,12 +6,14 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
+#include "users/UnitSifreDegisimi.h"
 #include "users/UnitSifreWidgets.h"
 #include "users/UnitSifremiUnuttum.h"
 #include "users/logic/AccountStore.h"
 #include "users/logic/SignIn.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +157,12 @@ QString StartupSignIn::customerDisplayQuestion()
     return QStringLiteral("İKİNCİ EKRAN ALGILANDI BİLGİLENDİRME REKLAM SAYFASINI AKTİF ETMEK İSTERMİSİNİZ ?");
 }
 
+QString StartupSignIn::administratorMissingQuestion()
+{
+    return QStringLiteral("Yönetici hesabı bulunmamaktadır: Yönetici olmadan ana ekrana (ürünler, raporlar, ayarlar) "
+                          "kimse giremez. Yönetici hesabını şimdi oluşturmak ister misiniz?");
+}
+
 TformSifreGirisi* StartupSignIn::begin(AccountStore& accounts, CashierFlags& flags, QWidget* mainWindow,
                                        QWidget* saleScreen, const Done& done)
 {
@@ -162,27 +170,49 @@ TformSifreGirisi* StartupSignIn::begin(AccountStore& accounts, CashierFlags& fla
         done(StartupOutcome{});
         return nullptr;
     }
+    if (saleScreen)
+        saleScreen->setEnabled(false);
+    if (mainWindow)
+        mainWindow->setEnabled(false);
 
+    if (!accounts.exists(kAdministratorSlot) && prompt().question(administratorMissingQuestion())) {
+        const QPointer<QWidget> main(mainWindow);
+        const QPointer<QWidget> sale(saleScreen);
+        QObject* context = mainWindow ? static_cast<QObject*>(mainWindow) : QCoreApplication::instance();
+        TformSifreDegisimi* window = TformSifreDegisimi::openForAdministrator(accounts);
+        // Saved or not, the sign-in follows: a cashier can still sign in at the till.
+        QObject::connect(window, &QObject::destroyed, context,
+                         [&accounts, &flags, main, sale, done] { showSignIn(accounts, flags, main, sale, done); });
+        return nullptr;
+    }
+    return showSignIn(accounts, flags, mainWindow, saleScreen, done);
+}
+
+TformSifreGirisi* StartupSignIn::showSignIn(AccountStore& accounts, CashierFlags& flags, QWidget* mainWindow,
+                                            QWidget* saleScreen, const Done& done)
+{
     // No parent: disabling the windows it covers would disable it as well.
     auto* form = new TformSifreGirisi(accounts, flags);
     form->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<QWidget> main(mainWindow);
     const QPointer<QWidget> sale(saleScreen);
-    if (sale)
-        sale->setEnabled(false);
-    if (main)
-        main->setEnabled(false);
 
     QObject::connect(form, &TformSifreGirisi::signedIn, form, [main, sale, done](const Session& session) {
-        if (sale)
-            sale->setEnabled(true);
         if (main)
             main->setEnabled(session.mayUseMainWindow());
+        if (sale)
+            sale->setEnabled(true);
         StartupOutcome outcome;
         outcome.kind = StartupOutcome::Kind::SignedIn;
         outcome.session = session;
         if (ScreenMetrics::monitors().size() > 1)
             outcome.openCustomerDisplay = prompt().question(customerDisplayQuestion());
+        // The till takes the keyboard once the boxes are gone: the window manager would hand it to whichever
+        // window lies below them, and the first scan must land in the barcode box.
+        if (sale) {
+            sale->raise();
+            sale->activateWindow();
+        }
         done(outcome);
     });
     QObject::connect(form, &TformSifreGirisi::cancelled, form, [done] {

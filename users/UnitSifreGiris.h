@@ -93,12 +93,21 @@ public:
 
     // Clears the cashier flags. When no account exists, calls done at once and returns nullptr. Otherwise
     // disables both windows, shows the sign-in window on top and returns it; when it closes, enables what
-    // the signed-in account may use (the administrator both windows, a cashier the sale screen) and calls
-    // done. Either window may be null.
+    // the signed-in account may use (the administrator both windows, a cashier the sale screen), hands the
+    // sale screen the activation and calls done. Either window may be null.
+    // With accounts but no administrator (a settings file of an earlier version, or edited by hand) nobody
+    // could reach the back office: it first offers to create the administrator account; on "Evet" the
+    // password settings window opens with "Yönetici" chosen, the sign-in follows when it closes, and begin
+    // returns nullptr. The accounts and flags must outlive the main window (or the application).
     static TformSifreGirisi* begin(AccountStore& accounts, CashierFlags& flags, QWidget* mainWindow,
                                    QWidget* saleScreen, const Done& done);
 
     static QString customerDisplayQuestion();
+    static QString administratorMissingQuestion();
+
+private:
+    static TformSifreGirisi* showSignIn(AccountStore& accounts, CashierFlags& flags, QWidget* mainWindow,
+                                        QWidget* saleScreen, const Done& done);
 };
 
 } // namespace karven

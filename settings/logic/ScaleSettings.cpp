@@ -2,7 +2,10 @@
 
 #include "platform/Settings.h"
 
+#include <QFile>
 #include <QSerialPortInfo>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -69,12 +72,36 @@ QStringList sortedPortNames(QStringList names)
     return names;
 }
 
-namespace scalesettings {
+QString typedPortDevice(const QString& port)
+{
+    return port.startsWith(QLatin1Char('/')) ? port : QStringLiteral("/dev/") + port;
+}
 
-Result activate(ScaleModel model, const QString& port, const QString& interval)
+QString portProblem(const QString& port, const QStringList& listedPorts)
 {
     if (port.isEmpty())
-        return {Result::Outcome::Refused, QStringLiteral("Lütfen Önce Port Seçiniz")};
+        return QStringLiteral("Lütfen Önce Port Seçiniz");
+    if (listedPorts.contains(port))
+        return {};
+    const QString device = typedPortDevice(port);
+    const QString hint = QStringLiteral(" Lütfen listeden bir port seçiniz ya da terazinin bağlı olduğu aygıtın tam "
+                                        "yolunu yazınız (örneğin /dev/ttyUSB0).");
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(device).constData(), &info) != 0)
+        return QStringLiteral("\"%1\" aygıtı bulunamadı.").arg(device) + hint;
+    if (!S_ISCHR(info.st_mode))
+        return QStringLiteral("\"%1\" bir seri port aygıtı değil.").arg(device) + hint;
+    return {};
+}
+
+namespace scalesettings {
+
+Result activate(ScaleModel model, const QString& port, const QString& interval, const QStringList& listedPorts)
+{
+    if (const QString problem = portProblem(port, listedPorts); !problem.isEmpty())
+        return {Result::Outcome::Refused, problem};
     const ScaleModelInfo& info = scaleModelInfo(model);
     if (!scaleIntervalMs(interval, info.defaultIntervalMs)) {
         return {Result::Outcome::Refused,

@@ -23,6 +23,13 @@ public:
 // Sorted as text without regard to letter case, as the port list shows them ("COM10" before "COM2").
 QStringList sortedPortNames(QStringList names);
 
+// A port typed by hand rather than chosen from the list: where the serial port will open it (a full path as
+// typed, a bare name under /dev).
+QString typedPortDevice(const QString& port);
+// Why the port cannot serve a scale, or the empty text: a port the system listed serves; any other must be a
+// character device (a serial adapter, a pseudo-terminal).
+QString portProblem(const QString& port, const QStringList& listedPorts);
+
 // What the scale settings' buttons write; the sale screen reads it the next time it is opened.
 namespace scalesettings {
 
@@ -36,8 +43,9 @@ struct Result
 };
 
 // One model's button: its flags (the model "1", those it must outrank "0"), then its port and interval as
-// given. Nothing is written without a port or with an interval that is not a number of milliseconds.
-Result activate(ScaleModel model, const QString& port, const QString& interval);
+// given. Nothing is written without a usable port (see portProblem; listedPorts is what the port list offered)
+// or with an interval that is not a number of milliseconds.
+Result activate(ScaleModel model, const QString& port, const QString& interval, const QStringList& listedPorts);
 // "TERAZİ PASİF ET": every flag "0"; ports and intervals stay.
 Result deactivate();
 

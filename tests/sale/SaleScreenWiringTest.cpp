@@ -90,6 +90,39 @@ protected:
 
 } // namespace
 
+TEST_F(SaleScreenWindows, TheTillComingBackGivesTheKeyboardToTheBarcodeBox)
+{
+    // A barcode reader types into whatever has the focus; the multiplier box stands first in the tab chain.
+    TFormUrunSatis& screen = showWired();
+    QWidget* barcode = child("seriNumarasi");
+    QWidget* multiplier = child("Edit2");
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+
+    // Within the active till a box the cashier chose keeps the keys.
+    multiplier->setFocus();
+    EXPECT_EQ(screen.focusWidget(), multiplier);
+
+    // Disabled under the sign-in or a tool window: disabling takes the focus from every box.
+    screen.setEnabled(false);
+    screen.setEnabled(true);
+    EXPECT_EQ(screen.focusWidget(), barcode);
+
+    // Another window (a message box, the back office) was active in between.
+    multiplier->setFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    EXPECT_EQ(screen.focusWidget(), barcode);
+    EXPECT_EQ(QApplication::focusWidget(), barcode);
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8690000000001"));
+    EXPECT_EQ(child<QLineEdit>("Edit2")->text(), QStringLiteral("1"));
+}
+
 TEST_F(SaleScreenWindows, ProductListDoubleClickAddsTheProduct)
 {
     addProduct(QStringLiteral("ÇAY"), "11", 300000);

@@ -3,7 +3,11 @@
 #include "platform/SettingsStore.h"
 #include "sale/logic/ScaleConfig.h"
 
+#include "support/FakeScale.h"
+
+#include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,8 @@ using namespace karven;
 namespace {
 
 const char* const flagNames[] = {"ACLASPS1", "CASERJR", "CASSW1"};
+// What the port list offered.
+const QStringList listed{"ttyS0", "ttyS1", "ttyUSB0", "ttyUSB3"};
 
 class ScaleSettingsTest : public ::testing::Test
 {
@@ -60,7 +66,8 @@ TEST_F(ScaleSettingsTest, EachButtonFromAllOnLeavesExactlyItsModelInUse)
         SCOPED_TRACE(c.what);
         allOn();
         const scalesettings::Result result =
-            c.model ? scalesettings::activate(*c.model, QStringLiteral("ttyUSB0"), {}) : scalesettings::deactivate();
+            c.model ? scalesettings::activate(*c.model, QStringLiteral("ttyUSB0"), {}, listed)
+                    : scalesettings::deactivate();
         EXPECT_TRUE(result.ok());
         EXPECT_EQ(result.message, QString::fromUtf8(c.message));
         EXPECT_EQ(flags(), QLatin1String(c.flags));
@@ -76,8 +83,10 @@ TEST_F(ScaleSettingsTest, EachButtonFromAllOnLeavesExactlyItsModelInUse)
 
 TEST_F(ScaleSettingsTest, TheChosenModelGetsItsPortAndIntervalAndSwitchingOffKeepsThem)
 {
-    ASSERT_TRUE(scalesettings::activate(ScaleModel::CasErJr, QStringLiteral("ttyS1"), QStringLiteral("250")).ok());
-    ASSERT_TRUE(scalesettings::activate(ScaleModel::CasSw1, QStringLiteral("ttyUSB3"), QStringLiteral("0")).ok());
+    ASSERT_TRUE(
+        scalesettings::activate(ScaleModel::CasErJr, QStringLiteral("ttyS1"), QStringLiteral("250"), listed).ok());
+    ASSERT_TRUE(
+        scalesettings::activate(ScaleModel::CasSw1, QStringLiteral("ttyUSB3"), QStringLiteral("0"), listed).ok());
     ScaleConfig config = ScaleConfig::read();
     EXPECT_EQ(config.model, ScaleModel::CasSw1);
     EXPECT_EQ(config.portName, QStringLiteral("ttyUSB3"));
@@ -110,13 +119,56 @@ TEST_F(ScaleSettingsTest, WithoutAPortOrWithAnUnusableIntervalNothingIsWritten)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interval);
         const scalesettings::Result result =
-            scalesettings::activate(ScaleModel::AclasPs1, QLatin1String(c.port), QLatin1String(c.interval));
+            scalesettings::activate(ScaleModel::AclasPs1, QLatin1String(c.port), QLatin1String(c.interval), listed);
         EXPECT_EQ(result.outcome, scalesettings::Result::Outcome::Refused);
         EXPECT_TRUE(result.message.startsWith(QString::fromUtf8(c.message))) << result.message.toStdString();
         EXPECT_TRUE(m_store.names().isEmpty());
     }
     EXPECT_TRUE(
-        scalesettings::activate(ScaleModel::AclasPs1, QStringLiteral("ttyS0"), QStringLiteral("2147483647")).ok());
+        scalesettings::activate(ScaleModel::AclasPs1, QStringLiteral("ttyS0"), QStringLiteral("2147483647"), listed)
+            .ok());
+}
+
+TEST_F(ScaleSettingsTest, APortTheListDoesNotOfferMustBeACharacterDevice)
+{
+    test::FakeScale pty; // a pseudo-terminal: a character device no port list shows
+    ASSERT_TRUE(pty.isValid());
+    QTemporaryDir folder;
+    const QString regular = folder.filePath(QStringLiteral("terazi"));
+    QFile file(regular);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString hint = QStringLiteral(" Lütfen listeden bir port seçiniz ya da terazinin bağlı olduğu aygıtın tam "
+                                        "yolunu yazınız (örneğin /dev/ttyUSB0).");
+    struct Case
+    {
+        QString port;
+        QString refusal; // empty: saved
+    };
+    const Case cases[] = {
+        {pty.devicePath(), {}},
+        {QStringLiteral("/dev/null"), {}}, // a character device, though no scale: the port's own open tells
+        {QStringLiteral("ttyUSB0"), {}},   // listed: as the system names it, whether /dev has it or not
+        {regular, QStringLiteral("\"%1\" bir seri port aygıtı değil.").arg(regular) + hint},
+        {folder.path(), QStringLiteral("\"%1\" bir seri port aygıtı değil.").arg(folder.path()) + hint},
+        {folder.filePath(QStringLiteral("yok")),
+         QStringLiteral("\"%1\" aygıtı bulunamadı.").arg(folder.filePath(QStringLiteral("yok"))) + hint},
+        // A bare name the list does not offer is looked for where the serial port would open it.
+        {QStringLiteral("ttyKARVEN9"), QStringLiteral("\"/dev/ttyKARVEN9\" aygıtı bulunamadı.") + hint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port.toStdString());
+        SetUp();
+        const scalesettings::Result result = scalesettings::activate(ScaleModel::CasErJr, c.port, {}, listed);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(result.ok()) << result.message.toStdString();
+            EXPECT_EQ(ScaleConfig::read().portName, c.port);
+        } else {
+            EXPECT_EQ(result.outcome, scalesettings::Result::Outcome::Refused);
+            EXPECT_EQ(result.message, c.refusal);
+            EXPECT_TRUE(m_store.names().isEmpty());
+        }
+    }
 }
 
 TEST(PortListTest, PortsAreSortedAsTextWithoutRegardToCase)

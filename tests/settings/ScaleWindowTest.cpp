@@ -4,8 +4,12 @@
 #include "FakeSerialPorts.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
+#include "support/FakeScale.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -132,4 +136,42 @@ TEST_F(ScaleWindowTest, ButtonsWriteTheChosenModelPortAndIntervalOrSwitchTheScal
     EXPECT_FALSE(ScaleConfig::read().model.has_value());
     EXPECT_EQ(m_settings.value(QStringLiteral("CASERJRPort")), QStringLiteral("ttyS10"));
     EXPECT_EQ(m_settings.value(QStringLiteral("ACLASPS1Port")), QStringLiteral("ttyUSB0"));
+}
+
+TEST_F(ScaleWindowTest, ThePortBoxTakesATypedDevicePathAndRefusesAnythingElse)
+{
+    FakeScale pty; // an adapter the system does not list stands in as a pseudo-terminal
+    ASSERT_TRUE(pty.isValid());
+    QTemporaryDir folder;
+    const QString regular = folder.filePath(QStringLiteral("terazi.txt"));
+    QFile file(regular);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QWidget* window = open();
+    auto* ports = part<QComboBox>(window, "ComboBox1");
+    ASSERT_TRUE(ports->isEditable());
+    ASSERT_NE(ports->lineEdit(), nullptr);
+    for (const QString& wrong : {regular, folder.filePath(QStringLiteral("yok"))}) {
+        ports->lineEdit()->clear();
+        typeInto(ports->lineEdit(), wrong);
+        click(window, "BitBtn1");
+        ASSERT_EQ(testPrompt().shown().size(), 1);
+        EXPECT_EQ(testPrompt().shown().at(0).kind, ScriptedPrompt::Kind::Information);
+        EXPECT_TRUE(testPrompt().texts().at(0).startsWith(QStringLiteral("\"") + wrong + QStringLiteral("\" ")))
+            << testPrompt().texts().at(0).toStdString();
+        EXPECT_TRUE(m_settings.names().isEmpty());
+        testPrompt().clear();
+    }
+
+    ports->lineEdit()->clear();
+    typeInto(ports->lineEdit(), pty.devicePath());
+    type(window, "Edit2", QStringLiteral("300"));
+    click(window, "BitBtn1");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("ACLAS PS1 TERAZİSİ AKTİF EDİLMİŞTİR.")});
+    const ScaleConfig config = ScaleConfig::read();
+    EXPECT_EQ(config.model, ScaleModel::AclasPs1);
+    EXPECT_EQ(config.portName, pty.devicePath());
+    EXPECT_EQ(config.intervalMs, 300);
+    EXPECT_EQ(ports->count(), 4) << "a typed path is not added to the list";
 }

@@ -434,7 +434,7 @@ TEST_F(MainWindowTest, StartUpWithoutAccountsSignsNobodyIn)
 
 TEST_F(MainWindowTest, ClosingTheSignInWithoutAnAccountEndsTheProgram)
 {
-    AccountStore accounts;
+    AccountStore accounts{HashCost::lowest()};
     ASSERT_TRUE(accounts.save(kAdministratorSlot, {QStringLiteral("yonetici"), QStringLiteral("1234"),
                                                    securityQuestions().first(), QStringLiteral("Pamuk")}));
     ProgramDatabase::exec(QStringLiteral("UPDATE Ureticiler SET Alan2 = 1 WHERE UreticiNo = 1"));

@@ -53,7 +53,8 @@ protected:
         ASSERT_TRUE(accounts.save(slot, {name, password, securityQuestions().at(question), answer}));
     }
 
-    AccountStore accounts;
+    // Hashing at the program's cost would make every stored password take a tenth of a second or more.
+    AccountStore accounts{HashCost::lowest()};
     FakeCashierFlags flags;
 };
 

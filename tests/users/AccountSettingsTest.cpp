@@ -64,7 +64,7 @@ TEST_F(AccountTest, FirstSaveTakesAnEmptyCurrentPasswordAndLaterSavesTheAccounts
     EXPECT_TRUE(first.done);
     EXPECT_EQ(first.message, QStringLiteral("Yeni Yönetici Şifre Kaydedildi. "));
 
-    // A cashier may be saved whoever else exists; its own message carries its digit.
+    // With the administrator there a cashier may be saved; its own message carries its digit.
     AccountFormResult cashier = settings.save(filled(4, QStringLiteral("kasa4")));
     EXPECT_TRUE(cashier.done);
     EXPECT_EQ(cashier.message, QStringLiteral("Kasiyer 4 için Şifre Kaydedildi. "));
@@ -84,8 +84,35 @@ TEST_F(AccountTest, FirstSaveTakesAnEmptyCurrentPasswordAndLaterSavesTheAccounts
     EXPECT_FALSE(accounts.passwordMatches(kAdministratorSlot, QStringLiteral("patron-yeni")));
 }
 
+TEST_F(AccountTest, NoCashierIsSavedWhileThereIsNoAdministrator)
+{
+    AccountSettings settings(accounts);
+    for (int slot = 1; slot < kAccountSlotCount; ++slot) {
+        const AccountFormResult result = settings.save(filled(slot, QStringLiteral("kasa%1").arg(slot)));
+        EXPECT_FALSE(result.done) << slot;
+        EXPECT_EQ(result.message, AccountSettings::administratorFirstMessage()) << slot;
+        EXPECT_EQ(result.focus, AccountField::Type) << slot;
+        EXPECT_TRUE(settingsFile().isEmpty()) << slot;
+    }
+    EXPECT_TRUE(AccountSettings::administratorFirstMessage().contains(QStringLiteral("\"Yönetici\"")));
+
+    // A file of an earlier version that holds a cashier and no administrator: not even the cashier's own
+    // password saves over it until the administrator exists.
+    store(2, QStringLiteral("kasa2"), QStringLiteral("kasa2-parola"));
+    const QByteArray before = settingsFile();
+    EXPECT_EQ(settings.save(filled(2, QStringLiteral("kasa2"), QStringLiteral("kasa2-parola"))).message,
+              AccountSettings::administratorFirstMessage());
+    EXPECT_EQ(settingsFile(), before);
+
+    ASSERT_TRUE(settings.save(filled(kAdministratorSlot, QStringLiteral("patron"))).done);
+    EXPECT_TRUE(settings.save(filled(2, QStringLiteral("kasa2"), QStringLiteral("kasa2-parola"))).done);
+    EXPECT_TRUE(settings.save(filled(1, QStringLiteral("kasa1"))).done);
+    EXPECT_TRUE(accounts.passwordMatches(1, QStringLiteral("kasa1-yeni")));
+}
+
 TEST_F(AccountTest, ANameUsedByAnotherSlotIsRefused)
 {
+    store(kAdministratorSlot, QStringLiteral("patron"), QStringLiteral("patron-parola"));
     AccountSettings settings(accounts);
     ASSERT_TRUE(settings.save(filled(1, QStringLiteral("ayse"))).done);
     const AccountFormResult result = settings.save(filled(2, QStringLiteral("ayse")));
@@ -100,6 +127,7 @@ TEST_F(AccountTest, ANameUsedByAnotherSlotIsRefused)
 
 TEST_F(AccountTest, RemovalNeedsTheAccountsNameAndPassword)
 {
+    store(kAdministratorSlot, QStringLiteral("patron"), QStringLiteral("patron-parola"));
     AccountSettings settings(accounts);
     ASSERT_TRUE(settings.save(filled(2, QStringLiteral("kasa2"))).done);
     ASSERT_TRUE(settings.save(filled(5, QStringLiteral("kasa5"))).done);

@@ -4,6 +4,9 @@
 #include "users/logic/Session.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <utility>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -49,6 +52,33 @@ TEST(AccountSession, TypeTextDecidesAccess)
         EXPECT_EQ(session.mayUseMainWindow(), c.mainWindow) << c.tipi;
     }
     EXPECT_FALSE(Session{}.isSignedIn());
+}
+
+TEST_F(AccountTest, TheProgramsStoreHashesAtTheInteractiveCostAndTestsAtTheLowest)
+{
+    // The cost a hash was made with, as its text carries it: "$argon2id$v=19$m=<KiB>,t=<passes>,p=1$…".
+    using Cost = std::pair<unsigned long long, unsigned long long>; // KiB, passes
+    const auto of = [](HashCost c) { return Cost(c.memoryBytes / 1024, c.passes); };
+    const auto cost = [](int slot) {
+        const QString hash = settings::accounts.at(slot).Sifre.value();
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^\\$argon2id\\$v=19\\$m=(\\d+),t=(\\d+),p=1\\$")).match(hash);
+        return m.hasMatch() ? Cost(m.captured(1).toULongLong(), m.captured(2).toULongLong()) : Cost();
+    };
+    AccountStore program;
+    ASSERT_TRUE(program.save(kAdministratorSlot, {QStringLiteral("patron"), QStringLiteral("parola"),
+                                                  securityQuestions().first(), QStringLiteral("Pamuk")}));
+    // libsodium's interactive limits: 64 MiB and 2 passes.
+    EXPECT_EQ(cost(kAdministratorSlot), Cost(65536, 2));
+    EXPECT_EQ(cost(kAdministratorSlot), of(HashCost::interactive()));
+    ASSERT_TRUE(program.setPassword(kAdministratorSlot, QStringLiteral("yeni")));
+    EXPECT_EQ(cost(kAdministratorSlot), Cost(65536, 2));
+
+    store(1, QStringLiteral("kasa"), QStringLiteral("kasa-parola"));
+    EXPECT_EQ(cost(1), of(HashCost::lowest()));
+    // Checking needs no cost of its own: each store checks the other's hashes.
+    EXPECT_TRUE(accounts.passwordMatches(kAdministratorSlot, QStringLiteral("yeni")));
+    EXPECT_TRUE(program.passwordMatches(1, QStringLiteral("kasa-parola")));
 }
 
 TEST_F(AccountTest, SavedPasswordsAndAnswersNeverAppearInTheFile)

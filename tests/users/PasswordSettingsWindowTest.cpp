@@ -115,6 +115,32 @@ TEST_F(PasswordSettingsWindowTest, FirstAccountThenChangeThenRemoveThroughTheWin
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(PasswordSettingsWindowTest, ACashierBeforeTheAdministratorIsRefusedAndTheTypeListIsPointedTo)
+{
+    open();
+    fill(3, QStringLiteral("kasa3"), QString(), QStringLiteral("kasa3-parola"));
+    click(window, "BitBtn1");
+    EXPECT_EQ(testPrompt().texts(), QStringList{AccountSettings::administratorFirstMessage()});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->focusWidget(), part<QComboBox>(window, "Combotur"));
+    EXPECT_TRUE(settingsFile().isEmpty());
+    testPrompt().clear();
+
+    // The boxes stay as typed: with "Yönetici" chosen they save the administrator.
+    QTest::keyClick(part<QComboBox>(window, "Combotur"), Qt::Key_Home);
+    type(window, "tkAdi", QStringLiteral("patron"));
+    click(window, "BitBtn1");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Yeni Yönetici Şifre Kaydedildi. ")});
+    flushDeletes();
+    testPrompt().clear();
+
+    open();
+    fill(3, QStringLiteral("kasa3"), QString(), QStringLiteral("kasa3-parola"));
+    click(window, "BitBtn1");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Kasiyer 3 için Şifre Kaydedildi. ")});
+    EXPECT_TRUE(accounts.passwordMatches(3, QStringLiteral("kasa3-parola")));
+}
+
 TEST_F(PasswordSettingsWindowTest, KapatAndTheCloseBoxEnableTheMainWindow)
 {
     open();

@@ -231,9 +231,12 @@ TEST_F(SignInWindowTest, CustomerDisplayQuestionOnlyWithTwoMonitors)
     ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768), QRect(1366, 0, 800, 600)});
     testPrompt().setNextAnswer(true);
     begin();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     signIn(0, QStringLiteral("patron"), QStringLiteral("patron-parola"));
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->openCustomerDisplay);
+    // Once the question is answered the till has the keyboard, not whatever lay under the boxes.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&saleScreen));
     ASSERT_EQ(testPrompt().shown().size(), 1);
     EXPECT_EQ(testPrompt().shown().at(0).kind, ScriptedPrompt::Kind::Question);
     EXPECT_EQ(testPrompt().shown().at(0).title, QStringLiteral("KARVEN"));
@@ -254,6 +257,86 @@ TEST_F(SignInWindowTest, CustomerDisplayQuestionOnlyWithTwoMonitors)
     signIn(2, QStringLiteral("kasa2"), QStringLiteral("kasa2-parola"));
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(testPrompt().shown().isEmpty());
+}
+
+TEST_F(SignInWindowTest, CashiersWithoutAnAdministratorAreOfferedTheAdministratorFirst)
+{
+    // A settings file of an earlier version: two cashiers, no administrator.
+    ASSERT_TRUE(accounts.remove(kAdministratorSlot));
+    const auto question = [] { return QStringList{StartupSignIn::administratorMissingQuestion()}; };
+
+    // "Evet": the password settings window with "Yönetici" chosen, both windows kept disabled under it.
+    testPrompt().setNextAnswer(true);
+    begin();
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(testPrompt().texts(), question());
+    EXPECT_EQ(testPrompt().shown().at(0).kind, ScriptedPrompt::Kind::Question);
+    testPrompt().clear();
+    QWidget* settingsWindow = topLevel("formSifreDegisimi");
+    ASSERT_NE(settingsWindow, nullptr);
+    EXPECT_EQ(part<QComboBox>(settingsWindow, "Combotur")->currentIndex(), kAdministratorSlot);
+    EXPECT_EQ(settingsWindow->focusWidget(), part<QLineEdit>(settingsWindow, "tkAdi"));
+    EXPECT_EQ(topLevel("formSifreGirisi"), nullptr);
+    EXPECT_FALSE(mainWindow.isEnabled());
+    EXPECT_FALSE(saleScreen.isEnabled());
+    type(settingsWindow, "tkAdi", QStringLiteral("patron"));
+    type(settingsWindow, "ysifre", QStringLiteral("yeni-patron"));
+    type(settingsWindow, "ysifred", QStringLiteral("yeni-patron"));
+    choose(part<QComboBox>(settingsWindow, "Gsorusu"), 1);
+    type(settingsWindow, "Gcevabi", QStringLiteral("Çalıkuşu"));
+    click(settingsWindow, "BitBtn1");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Yeni Yönetici Şifre Kaydedildi. ")});
+    testPrompt().clear();
+    EXPECT_FALSE(mainWindow.isEnabled()) << "closing the window unlocks nothing before the sign-in";
+    flushDeletes();
+
+    // Then the sign-in, where the owner now reaches the back office.
+    form = qobject_cast<TformSifreGirisi*>(topLevel("formSifreGirisi"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(mainWindow.isEnabled());
+    signIn(kAdministratorSlot, QStringLiteral("patron"), QStringLiteral("yeni-patron"));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->session.kullaniciTipi, QStringLiteral("Yönetici"));
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_TRUE(saleScreen.isEnabled());
+    flushDeletes();
+
+    // With the administrator there, the next start asks nothing.
+    outcome.reset();
+    begin();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(testPrompt().texts().isEmpty());
+    delete form;
+    flushDeletes();
+
+    // "Hayır", or the window closed unsaved: the sign-in follows and a cashier still sells.
+    ASSERT_TRUE(accounts.remove(kAdministratorSlot));
+    for (const bool evet : {false, true}) {
+        SCOPED_TRACE(evet ? "Evet, then Kapat" : "Hayır");
+        outcome.reset();
+        mainWindow.setEnabled(true);
+        saleScreen.setEnabled(true);
+        testPrompt().setNextAnswer(evet);
+        begin();
+        if (evet) {
+            EXPECT_EQ(form, nullptr);
+            ASSERT_NE(topLevel("formSifreDegisimi"), nullptr);
+            click(topLevel("formSifreDegisimi"), "BitBtn2");
+            flushDeletes();
+            form = qobject_cast<TformSifreGirisi*>(topLevel("formSifreGirisi"));
+        }
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(testPrompt().texts(), question());
+        testPrompt().clear();
+        signIn(1, QStringLiteral("kasa1"), QStringLiteral("kasa1-parola"));
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->session.kullaniciTipi, QStringLiteral("Kasiyer 1"));
+        EXPECT_FALSE(mainWindow.isEnabled());
+        EXPECT_TRUE(saleScreen.isEnabled());
+        flushDeletes();
+        flags.flags.fill(false);
+    }
+    EXPECT_FALSE(accounts.exists(kAdministratorSlot));
 }
 
 TEST_F(SignInWindowTest, ForgottenPasswordThroughTheWindows)

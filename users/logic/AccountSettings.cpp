@@ -36,6 +36,13 @@ QString AccountSettings::administratorNeededMessage()
                           "açılışta ana ekrana kimse giremez. Önce kasiyer hesaplarını kaldırınız.");
 }
 
+QString AccountSettings::administratorFirstMessage()
+{
+    return QStringLiteral("Önce Yönetici hesabı oluşturulmalıdır: Yönetici olmadan ana ekrana (ürünler, raporlar, "
+                          "ayarlar) kimse giremez. Lütfen Kullanıcı Türü olarak \"Yönetici\" seçip Yönetici "
+                          "hesabını kaydediniz; kasiyer hesapları ondan sonra kaydedilebilir.");
+}
+
 QString AccountSettings::removeRefusedMessage(int slot)
 {
     return QStringLiteral(" Sayın %1 Lütfen Kullanıcı adı ve Şifrenizin ve ya Güvenlik Soru Cevabınızın doğru "
@@ -68,6 +75,9 @@ AccountFormResult AccountSettings::save(const AccountForm& form)
         return refused(kEnterQuestion);
     if (form.answer.isEmpty())
         return refused(kEnterAnswer);
+    // A cashier without an administrator would leave the back office closed to everyone at the next start.
+    if (isCashierSlot(form.slot) && !m_accounts.exists(kAdministratorSlot))
+        return refused(administratorFirstMessage(), AccountField::Type);
     // Two slots with one name would make the sign-in ambiguous.
     const int other = m_accounts.slotWithUserName(form.userName, form.slot);
     if (other >= 0)

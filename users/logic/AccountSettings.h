@@ -18,7 +18,7 @@ struct AccountForm
     QString answer;
 };
 
-enum class AccountField { None, UserName, CurrentPassword, NewPasswordRepeat };
+enum class AccountField { None, Type, UserName, CurrentPassword, NewPasswordRepeat };
 
 struct AccountFormResult
 {
@@ -40,6 +40,8 @@ public:
     static QString removeRefusedMessage(int slot);
     // Why the administrator's account stays while cashier accounts remain.
     static QString administratorNeededMessage();
+    // Why no cashier account is saved while there is no administrator.
+    static QString administratorFirstMessage();
 
 private:
     AccountStore& m_accounts;

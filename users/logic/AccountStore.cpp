@@ -16,21 +16,6 @@ bool sodiumReady()
     return ready;
 }
 
-// Argon2id with a fresh salt, in libsodium's self-describing text form.
-bool hashSecret(const QString& secret, QString* hash)
-{
-    if (!sodiumReady())
-        return false;
-    const QByteArray utf8 = secret.toUtf8();
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0)
-        return false;
-    *hash = QString::fromLatin1(out);
-    return true;
-}
-
 bool secretMatches(const QString& storedHash, const QString& secret)
 {
     if (storedHash.isEmpty() || !sodiumReady())
@@ -46,6 +31,16 @@ bool secretMatches(const QString& storedHash, const QString& secret)
 const QString kHashFailed = QStringLiteral("Şifre kaydedilemedi: bellek yetersiz. Lütfen tekrar deneyin.");
 
 } // namespace
+
+HashCost HashCost::interactive()
+{
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+HashCost HashCost::lowest()
+{
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
 
 bool isAccountSlot(int slot)
 {
@@ -93,6 +88,25 @@ QStringList securityQuestions()
 QString normalizedSecurityAnswer(const QString& answer)
 {
     return turkishLower(answer.trimmed());
+}
+
+AccountStore::AccountStore() : AccountStore(HashCost::interactive()) {}
+
+AccountStore::AccountStore(HashCost cost) : m_cost(cost) {}
+
+// Argon2id with a fresh salt, in libsodium's self-describing text form (which carries the cost, so checking
+// a password needs no cost of its own).
+bool AccountStore::hashSecret(const QString& secret, QString* hash) const
+{
+    if (!sodiumReady())
+        return false;
+    const QByteArray utf8 = secret.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), m_cost.passes,
+                              m_cost.memoryBytes, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return false;
+    *hash = QString::fromLatin1(out);
+    return true;
 }
 
 const AccountValues& AccountStore::values(int slot)

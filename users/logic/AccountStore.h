@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 namespace karven {
 
 // The six fixed account slots, always in this order: the administrator, then cashiers 1 to 5.
@@ -25,6 +27,18 @@ QStringList securityQuestions();
 // Answers compare after trimming and Turkish lower-casing ("  ŞAHİN" and "şahin" are one answer).
 QString normalizedSecurityAnswer(const QString& answer);
 
+// What hashing one password or answer costs: Argon2id's passes and memory.
+struct HashCost
+{
+    unsigned long long passes = 0;
+    std::size_t memoryBytes = 0;
+
+    // The program's cost: libsodium's interactive limits (2 passes, 64 MiB).
+    static HashCost interactive();
+    // The least Argon2id allows; for tests, whose passwords guard nothing.
+    static HashCost lowest();
+};
+
 // The account store in the program's settings ("KARVEN1_5"). Names and questions are kept as text;
 // passwords and answers only as salted Argon2id hashes, never as typed.
 class AccountStore
@@ -37,6 +51,10 @@ public:
         QString question;
         QString answer;
     };
+
+    // Hashes at the program's cost.
+    AccountStore();
+    explicit AccountStore(HashCost cost);
 
     QString userName(int slot) const;
     QString securityQuestion(int slot) const;
@@ -59,6 +77,9 @@ public:
 
 private:
     static const AccountValues& values(int slot);
+    bool hashSecret(const QString& secret, QString* hash) const;
+
+    HashCost m_cost;
 };
 
 } // namespace karven
