@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -429,6 +430,34 @@ void removeFileSet(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+// A backup's copy while it is written, and SQLite's side files of it.
+const QString CopyTemplate = QStringLiteral(".yedek-XXXXXX");
+const QRegularExpression CopyName(QStringLiteral("^(\\.yedek-[A-Za-z0-9]{6})(-journal|-wal|-shm)?$"));
+
+// Removes the copies that backups killed halfway left in folder. A backup holds a lock on its copy while it writes
+// it (the kernel lets go when the backup's process ends, however it ends), so a copy whose lock can be taken is
+// left over; one that is being written, here or by another program, stays. Other files are never touched.
+void removeStaleCopies(const QDir& folder)
+{
+    QSet<QString> copies;
+    const QStringList names = folder.entryList({QStringLiteral(".yedek-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = CopyName.match(name);
+        if (match.hasMatch())
+            copies.insert(match.captured(1));
+    }
+    for (const QString& copy : std::as_const(copies)) {
+        const QString path = folder.filePath(copy);
+        const QFileInfo info(path);
+        if (info.isSymLink() || (info.exists() && !info.isFile()))
+            continue;
+        SingleInstance held(path);
+        if (info.exists() && held.lock() != SingleInstance::Result::Locked)
+            continue;
+        removeFileSet(path);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -658,11 +687,15 @@ bool Database::backup(const QSqlDatabase& db, const QString& target, QString* er
         return false;
     }
 
-    QTemporaryFile copy(targetInfo.absoluteDir().filePath(QStringLiteral(".yedek-XXXXXX")));
+    removeStaleCopies(targetInfo.absoluteDir());
+    QTemporaryFile copy(targetInfo.absoluteDir().filePath(CopyTemplate));
     if (!copy.open()) {
         sql::setError(error, QStringLiteral("Yedek dosyası oluşturulamadı:\n%1\n%2").arg(shown, copy.errorString()));
         return false;
     }
+    // Held until the copy has its final name: tells a backup running meanwhile that this copy is not left over.
+    SingleInstance writing(copy.fileName());
+    writing.lock();
     copy.close();
     const QByteArray copyPath = QFile::encodeName(copy.fileName());
 
