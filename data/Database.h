@@ -21,6 +21,9 @@ struct OpenResult
 // "ı" finds "I") and the collation TURKCE orders by the Turkish alphabet (turkishCompare). The schema itself needs
 // neither, so stock SQLite tools read and change the file too; opening writes what they left for the program
 // (see SchemaUpgrade.h).
+// One unit per concern: Database.cpp opens and checks, DatabaseCreation.cpp makes a new file from the schema,
+// DatabaseBackup.cpp, DatabaseTransaction.cpp and DatabaseQuickCheck.cpp do what they say; the lock beside the file
+// and the Turkish text functions have units of their own (DatabaseLock.h, TurkishSqlFunctions.h).
 class Database
 {
 public:
