@@ -3,9 +3,13 @@
 #   - no cycle between libraries, nor between their top folders (sale/ and sale/logic/ are one folder);
 #   - each library links exactly the libraries whose headers its sources include;
 #   - the core (platform, data, report, spreadsheet and every logic/ library) reaches neither QtWidgets nor
-#     QtPrintSupport.
+#     QtPrintSupport;
+#   - SQL stays in data/: no other source includes data/Sql.h, <QSqlQuery> (or another query header of QtSql,
+#     sqlite3.h) or names QSqlQuery. A window or a logic library asks a store of data/ instead. The generator of
+#     bench/ fills a test shop through its own statements and is no part of the program.
 # The test also compiles, with the flags of each of those core libraries, a file that includes one of its
-# headers and then <QPushButton>: the header must compile and the widget header must not be found.
+# headers and then <QPushButton>: the header must compile and the widget header must not be found. And it runs
+# the SQL rule on planted sources, so a rule that stopped refusing them fails the test.
 # Run as a script: cmake -DGRAPH=<build>/layers/graph.cmake -DCOMPILER=<c++> -P LayerCheck.cmake
 cmake_policy(VERSION 3.25)
 
@@ -21,6 +25,17 @@ function(karven_widget_free folder result)
         set(${result} FALSE PARENT_SCOPE)
     endif()
 endfunction()
+
+function(karven_sql_allowed folder result)
+    if(folder MATCHES "^(data|bench)(/|$)")
+        set(${result} TRUE PARENT_SCOPE)
+    else()
+        set(${result} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+set(KARVEN_SQL_HEADER "^(data/Sql\\.h|sqlite3\\.h|(QtSql/)?(QtSql|QSqlQuery|QSqlResult|QSqlDriver|qsqlquery\\.h|qsqlresult\\.h|qsqldriver\\.h))$")
+set(KARVEN_SQL_QUERY "(^|[^A-Za-z0-9_])QSqlQuery([^A-Za-z0-9_]|$)")
 
 function(karven_top_folder folder result)
     string(REGEX REPLACE "/.*" "" top "${folder}")
@@ -73,7 +88,8 @@ function(karven_find_cycle what nodes edges)
     endif()
 endfunction()
 
-function(karven_check_layer_graph)
+# Collects every broken rule of the graph into the global property KARVEN_LAYER_PROBLEMS.
+function(karven_collect_layer_problems)
     set_property(GLOBAL PROPERTY KARVEN_LAYER_PROBLEMS)
 
     # Which library each header belongs to.
@@ -94,6 +110,7 @@ function(karven_check_layer_graph)
         karven_top_folder("${KARVEN_${lib}_FOLDER}" top)
         list(APPEND top_folders ${top})
         karven_widget_free("${KARVEN_${lib}_FOLDER}" widget_free)
+        karven_sql_allowed("${KARVEN_${lib}_FOLDER}" sql_allowed)
 
         set(linked)
         foreach(dep ${KARVEN_${lib}_LIBS})
@@ -114,10 +131,21 @@ function(karven_check_layer_graph)
             endif()
             file(RELATIVE_PATH relative_source "${KARVEN_ROOT}" "${source}")
             file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+            if(NOT sql_allowed)
+                file(STRINGS "${source}" queries REGEX "${KARVEN_SQL_QUERY}" LIMIT_COUNT 1)
+                if(queries)
+                    karven_layer_problem("${relative_source} uses QSqlQuery, but SQL belongs in data/: read and write "
+                                         "through a store there.")
+                endif()
+            endif()
             foreach(line ${includes})
                 string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" header "${line}")
                 if(widget_free AND header MATCHES "^(QtWidgets|QtPrintSupport)/")
                     karven_layer_problem("${relative_source} includes <${header}>, but ${lib} must not use widgets.")
+                endif()
+                if(NOT sql_allowed AND header MATCHES "${KARVEN_SQL_HEADER}")
+                    karven_layer_problem("${relative_source} includes <${header}>, but SQL belongs in data/: read and "
+                                         "write through a store there.")
                 endif()
                 string(MAKE_C_IDENTIFIER "${header}" key)
                 set(dep ${owner_${key}})
@@ -149,7 +177,10 @@ function(karven_check_layer_graph)
     list(REMOVE_DUPLICATES folder_edges)
     karven_find_cycle("Libraries" "${KARVEN_LIBRARIES}" "${lib_edges}")
     karven_find_cycle("Folders" "${top_folders}" "${folder_edges}")
+endfunction()
 
+function(karven_check_layer_graph)
+    karven_collect_layer_problems()
     get_property(problems GLOBAL PROPERTY KARVEN_LAYER_PROBLEMS)
     if(problems)
         list(JOIN problems "\n  " text)
@@ -178,9 +209,48 @@ function(karven_probe_widgets lib)
     endif()
 endfunction()
 
+# Runs the rules on one planted source in folder (a library of its own) and fails unless they refuse it exactly
+# when refused is TRUE. The graph's own variables are shadowed in this function's scope only.
+function(karven_probe_sql case folder content refused)
+    cmake_path(GET GRAPH PARENT_PATH work)
+    set(KARVEN_ROOT ${work}/probes/sql-${case})
+    file(REMOVE_RECURSE ${KARVEN_ROOT})
+    set(source ${KARVEN_ROOT}/${folder}/Probe.cpp)
+    file(WRITE ${source} "${content}\n")
+    set(KARVEN_LIBRARIES probe)
+    set(KARVEN_probe_FOLDER ${folder})
+    set(KARVEN_probe_SOURCES ${source})
+    set(KARVEN_probe_LIBS)
+    set(KARVEN_probe_WIDGETS)
+    karven_collect_layer_problems()
+    get_property(problems GLOBAL PROPERTY KARVEN_LAYER_PROBLEMS)
+    set_property(GLOBAL PROPERTY KARVEN_LAYER_PROBLEMS)
+    if(refused AND NOT problems MATCHES "SQL belongs in data/")
+        message(FATAL_ERROR "The layer check let SQL outside data/ pass (${folder}/Probe.cpp):\n${content}")
+    endif()
+    if(NOT refused AND problems)
+        message(FATAL_ERROR "The layer check refused a source that keeps the rules (${folder}/Probe.cpp):\n"
+                            "${content}\n${problems}")
+    endif()
+endfunction()
+
+function(karven_probe_sql_rule)
+    karven_probe_sql(query-header sale/logic "#include <QSqlQuery>" TRUE)
+    karven_probe_sql(module-header shell "#include <QtSql/QSqlQuery>" TRUE)
+    karven_probe_sql(umbrella catalogue/logic "#include <QtSql>" TRUE)
+    karven_probe_sql(sql-helpers customers "#include \"data/Sql.h\"" TRUE)
+    karven_probe_sql(sqlite customers/logic "#include <sqlite3.h>" TRUE)
+    karven_probe_sql(query-named catalogue/logic "#include \"data/ProductStore.h\"\nvoid f() { QSqlQuery q; }" TRUE)
+    karven_probe_sql(query-model customers/logic
+                     "#include <QSqlDatabase>\n#include <QSqlQueryModel>\n#include \"data/ColumnValues.h\"\nQSqlQueryModel m;"
+                     FALSE)
+    karven_probe_sql(in-data data "#include <QSqlQuery>\n#include \"data/Sql.h\"\nvoid f() { QSqlQuery q; }" FALSE)
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     include(${GRAPH})
     karven_check_layer_graph()
+    karven_probe_sql_rule()
     foreach(lib ${KARVEN_LIBRARIES})
         karven_widget_free("${KARVEN_${lib}_FOLDER}" widget_free)
         if(widget_free)

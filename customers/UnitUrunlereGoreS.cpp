@@ -3,8 +3,7 @@
 #include "customers/AnalysisWindowParts.h"
 #include "customers/SalesWindowParts.h"
 #include "customers/logic/SalesAnalyses.h"
-#include "data/NameSearch.h"
-#include "data/Sql.h"
+#include "data/ProductStore.h"
 #include "platform/ExternalProgram.h"
 #include "platform/Formats.h"
 #include "platform/Prompt.h"
@@ -21,18 +20,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableWidget>
 
 namespace karven {
-
-namespace {
-
-// "Çay (500 g)": the name and the description, as the list offers a product.
-const QString entrySql = QStringLiteral("UrunAdi || ' (' || COALESCE(UrunAciklamasi, '') || ')'");
-
-} // namespace
 
 TformUrunlereGoreS::TformUrunlereGoreS(const QSqlDatabase& db, QWidget* opener)
     : ToolWindow(opener, QStringLiteral("formUrunlereGoreS"), QStringLiteral("Ürünlere Göre Satışlar"), {760, 577},
@@ -41,16 +32,9 @@ TformUrunlereGoreS::TformUrunlereGoreS(const QSqlDatabase& db, QWidget* opener)
 {
     // Every product, in Turkish order through the name keys; the list fetches as it is scrolled.
     m_entries = new QSqlQueryModel(this);
-    const NameSearch names = NameSearch::products();
-    names.prepare(db);
-    QSqlQuery q(db);
     QString error;
-    if (sql::exec(q, QStringLiteral("SELECT %1, UrunNo FROM Urunler ORDER BY %2").arg(entrySql, names.order()), {},
-                  &error)) {
-        m_entries->setQuery(std::move(q));
-    } else {
+    if (!ProductStore(db).showEntries(*m_entries, &error))
         prompt().error(error, this);
-    }
 
     urunAdi = new QComboBox(this);
     urunAdi->setObjectName(QStringLiteral("urunAdi"));
@@ -127,14 +111,7 @@ qint64 TformUrunlereGoreS::chosenProduct() const
     const int row = urunAdi->currentIndex();
     if (row >= 0 && urunAdi->itemText(row) == text)
         return m_entries->index(row, 1).data().toLongLong();
-    QSqlQuery q(m_db);
-    QString error;
-    if (!sql::exec(q, QStringLiteral("SELECT UrunNo FROM Urunler WHERE %1 = ? ORDER BY UrunNo LIMIT 1").arg(entrySql),
-                   {text}, &error) ||
-        !q.next()) {
-        return 0;
-    }
-    return q.value(0).toLongLong();
+    return ProductStore(m_db).byEntry(text);
 }
 
 void TformUrunlereGoreS::BtnGosterSClick()

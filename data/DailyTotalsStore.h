@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DayRange.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -10,13 +11,6 @@
 #include <optional>
 
 namespace karven {
-
-// Days from first to last, both included; without a last day the range has no end.
-struct DayRange
-{
-    QDate first;
-    QDate last; // invalid = no end
-};
 
 // The sales of one payment type and one user type.
 struct SalesGroupTotals

@@ -16,11 +16,14 @@ struct OpenResult
     bool ok() const { return error.isEmpty(); }
 };
 
-// The shop database: one SQLite file, created from shell/schema.sql and opened read-write without creating.
+// The shop database: one SQLite file, created from data/schema.sql and opened read-write without creating.
 // Every connection it opens compares names Turkish-aware: LIKE folds case by Turkish rules ("i" finds "İ",
 // "ı" finds "I") and the collation TURKCE orders by the Turkish alphabet (turkishCompare). The schema itself needs
 // neither, so stock SQLite tools read and change the file too; opening writes what they left for the program
 // (see SchemaUpgrade.h).
+// One unit per concern: Database.cpp opens and checks, DatabaseCreation.cpp makes a new file from the schema,
+// DatabaseBackup.cpp, DatabaseTransaction.cpp and DatabaseQuickCheck.cpp do what they say; the lock beside the file
+// and the Turkish text functions have units of their own (DatabaseLock.h, TurkishSqlFunctions.h).
 class Database
 {
 public:
@@ -30,11 +33,11 @@ public:
     static QString fileName() { return QStringLiteral("veritabani.db"); }
     static QString programConnectionName() { return QStringLiteral("karven"); }
 
-    // The schema script built into the program: shell/schema.sql, then shell/schema-derived.sql.
+    // The schema script built into the program: data/schema.sql, then data/schema-derived.sql.
     static QString schemaScript();
-    // shell/schema.sql alone: the tables and the rows that must exist.
+    // data/schema.sql alone: the tables and the rows that must exist.
     static QString tablesSchemaScript();
-    // shell/schema-derived.sql alone: the data kept from the rows, and the version.
+    // data/schema-derived.sql alone: the data kept from the rows, and the version.
     static QString derivedSchemaScript();
 
     // Creates a new empty shop database at path, with the rows that must exist. Never touches an existing file.

@@ -113,6 +113,22 @@ sql::SqlCondition NameSearch::condition(const QString& typed, sql::NameMatch mat
             {trigramQuery(letters), folded}};
 }
 
+ListQuery NameSearch::everyRow() const
+{
+    return {m_table, m_key, QStringLiteral(" ORDER BY ") + m_key, {}};
+}
+
+ListQuery NameSearch::everyRowByName() const
+{
+    return {m_table, m_key, QStringLiteral(" ORDER BY ") + order(), {}};
+}
+
+ListQuery NameSearch::rowsContaining(const QString& typed) const
+{
+    const sql::SqlCondition where = condition(typed);
+    return {m_table, m_key, QStringLiteral(" WHERE %1 ORDER BY %2").arg(where.sql, order()), where.values};
+}
+
 bool refreshProductNameColumns(const QSqlDatabase& db, QString* error)
 {
     // A listed product that is gone has nothing to write.

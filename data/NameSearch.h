@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ListQuery.h"
 #include "data/Sql.h"
 
 #include <QSqlDatabase>
@@ -29,6 +30,11 @@ public:
     void prepare(const QSqlDatabase& db) const;
     // The rows whose name contains typed, starts with it, or is it.
     sql::SqlCondition condition(const QString& typed, sql::NameMatch match = sql::NameMatch::Contains) const;
+
+    // For a list: every row by key, every row in name order, or the rows whose name contains typed in name order.
+    ListQuery everyRow() const;
+    ListQuery everyRowByName() const;
+    ListQuery rowsContaining(const QString& typed) const;
 
 private:
     NameSearch(QString table, QString key, QString name, bool keyed)

@@ -4,6 +4,7 @@
 #include "data/NameSearch.h"
 
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 
 namespace karven {
 
@@ -13,6 +14,9 @@ const QString Columns = QStringLiteral(
     "UrunNo, UstKategori, UrunAdi, UrunAciklamasi, KategoriNo, UreticiNo, SeriNumarasi, SonKullanmaTarihi, "
     "StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati, BarkodFiyat2, GrupAdi, URUN_RESIM, HIZLIBUTON_NO, "
     "BUTON_RENK, BirimSatisFiyati2, \"LIMIT\", marka, model, renk, beden");
+
+// "Çay (500 g)": the name and the description, as a list offers a product.
+const QString EntrySql = QStringLiteral("UrunAdi || ' (' || COALESCE(UrunAciklamasi, '') || ')'");
 
 // A row of a query over Columns: a QSqlQuery on it or a QSqlRecord of it.
 template <typename Row> Product readProduct(const Row& q)
@@ -146,13 +150,39 @@ bool ProductListing::Attributes::isEmpty() const
     return group.isEmpty() && size.isEmpty() && colour.isEmpty() && brand.isEmpty() && model.isEmpty();
 }
 
-QSqlQuery ProductStore::listingQuery(const ProductListing& listing, QString* error) const
+bool ProductStore::showListing(QSqlQueryModel& model, const ProductListing& listing, QString* error) const
 {
     // Not forward-only: a list model moves back and forth over the rows it has fetched.
     const Condition condition = listingCondition(listing);
     QSqlQuery q(m_db);
-    sql::exec(q, listingSql(listing, condition), condition.values, error);
-    return q;
+    if (!sql::exec(q, listingSql(listing, condition), condition.values, error))
+        return false;
+    model.setQuery(std::move(q));
+    return true;
+}
+
+bool ProductStore::showEntries(QSqlQueryModel& model, QString* error) const
+{
+    const NameSearch names = NameSearch::products();
+    names.prepare(m_db);
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("SELECT %1, UrunNo FROM Urunler ORDER BY %2").arg(EntrySql, names.order()), {},
+                   error)) {
+        return false;
+    }
+    model.setQuery(std::move(q));
+    return true;
+}
+
+qint64 ProductStore::byEntry(const QString& entry, QString* error) const
+{
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("SELECT UrunNo FROM Urunler WHERE %1 = ? ORDER BY UrunNo LIMIT 1").arg(EntrySql),
+                   {entry}, error) ||
+        !q.next()) {
+        return 0;
+    }
+    return q.value(0).toLongLong();
 }
 
 QList<Product> ProductStore::listing(const ProductListing& listing, QString* error) const

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class QSqlQueryModel;
+
 namespace karven {
 
 // One row of Urunler. Money and stock are exact four-place values; an empty column reads as 0.
@@ -124,12 +126,19 @@ public:
     // name index gives them in order without sorting the catalogue). Not active when the query fails.
     QSqlQuery searchByNameQuery(const QString& text, sql::NameMatch match = sql::NameMatch::Contains,
                                 QString* error = nullptr) const;
-    // The products of a listing, as an open query whose columns are those of Product in order, for a list model
-    // that fetches its rows lazily (fromRecord reads one); and the same rows read at once.
-    QSqlQuery listingQuery(const ProductListing& listing, QString* error = nullptr) const;
+    // The products of a listing put into model, whose columns are then those of Product in order, for a list that
+    // fetches its rows lazily (fromRecord reads one; the model is untouched when the query fails); and the same rows
+    // read at once.
+    bool showListing(QSqlQueryModel& model, const ProductListing& listing, QString* error = nullptr) const;
     QList<Product> listing(const ProductListing& listing, QString* error = nullptr) const;
     // A row of a query made here.
     static Product fromRecord(const QSqlRecord& record);
+
+    // A product as a list offers it, its name and description: "Çay (500 g)". showEntries puts every product's
+    // entry and UrunNo into model in Turkish name order, fetched as the list scrolls; byEntry gives the (oldest)
+    // product whose entry is entry, 0 when none is.
+    bool showEntries(QSqlQueryModel& model, QString* error = nullptr) const;
+    qint64 byEntry(const QString& entry, QString* error = nullptr) const;
 
     // All product names in Turkish order, duplicates once.
     QStringList allNames(QString* error = nullptr) const;

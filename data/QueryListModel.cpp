@@ -8,16 +8,14 @@
 
 namespace karven {
 
-QueryListModel::QueryListModel(const QSqlDatabase& db, QString table, QString key, QList<Column> columns,
-                               QObject* parent)
-    : QSqlQueryModel(parent), m_db(db), m_table(std::move(table)), m_key(std::move(key)), m_columns(std::move(columns))
+QueryListModel::QueryListModel(const QSqlDatabase& db, ListQuery rows, QList<Column> columns, QObject* parent)
+    : QSqlQueryModel(parent), m_db(db), m_columns(std::move(columns)), m_query(std::move(rows))
 {
 }
 
-bool QueryListModel::load(const QString& rest, const QVariantList& values)
+bool QueryListModel::load(const ListQuery& query)
 {
-    m_rest = rest;
-    m_values = values;
+    m_query = query;
     return reload();
 }
 
@@ -26,12 +24,12 @@ bool QueryListModel::reload()
     QStringList fields;
     for (const Column& column : m_columns)
         fields << column.field;
-    fields << m_key;
+    fields << m_query.key;
     // The model seeks in its query, so it is not forward-only; rows still arrive as the grid asks for them.
     QSqlQuery query(m_db);
     m_error.clear();
-    if (!sql::exec(query, QStringLiteral("SELECT %1 FROM %2%3").arg(fields.join(u", "), m_table, m_rest), m_values,
-                   &m_error)) {
+    if (!sql::exec(query, QStringLiteral("SELECT %1 FROM %2%3").arg(fields.join(u", "), m_query.table, m_query.rest),
+                   m_query.values, &m_error)) {
         clear();
         return false;
     }

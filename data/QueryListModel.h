@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ListQuery.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
@@ -25,12 +27,12 @@ public:
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     };
 
-    QueryListModel(const QSqlDatabase& db, QString table, QString key, QList<Column> columns,
-                   QObject* parent = nullptr);
+    // rows: what reload() reads until the first load.
+    QueryListModel(const QSqlDatabase& db, ListQuery rows, QList<Column> columns, QObject* parent = nullptr);
 
     // Runs "SELECT <columns>, <key> FROM <table><rest>" with values bound; false and lastErrorText() on failure,
     // the list then empty.
-    bool load(const QString& rest, const QVariantList& values = {});
+    bool load(const ListQuery& query);
     // The last load again, with the rows as they are now.
     bool reload();
 
@@ -53,11 +55,8 @@ protected:
 
 private:
     QSqlDatabase m_db;
-    QString m_table;
-    QString m_key;
     QList<Column> m_columns;
-    QString m_rest;
-    QVariantList m_values;
+    ListQuery m_query;
     QString m_error;
 };
 

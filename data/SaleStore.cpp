@@ -150,112 +150,38 @@ QString SaleStore::discountError(Currency discount, Currency total)
     return QString();
 }
 
+// What posting works out before it writes, and the number the header gets.
+struct SaleStore::Posting
+{
+    SaleRequest request;
+    Currency discount; // rounded to 0,01
+    QString day;
+    QList<CartLine> lines;
+    Currency charged; // the lines' total less the discount: ToplamTutar
+    qint64 musteriNo = 0;
+    QString lineCustomer = QStringLiteral("Müşteri");
+    qint64 satisNo = 0;
+
+    bool credit() const { return request.payment == PaymentType::Veresiye; }
+};
+
 bool SaleStore::post(const SaleRequest& request, Sale* posted, QString* error)
 {
-    const Currency discount = request.discount.roundedToKurus();
-    if (discount.isNegative()) {
-        sql::setError(error, discountError(discount, Currency()));
+    Posting posting;
+    posting.request = request;
+    posting.discount = request.discount.roundedToKurus();
+    if (posting.discount.isNegative()) {
+        sql::setError(error, discountError(posting.discount, Currency()));
         return false;
     }
-    const bool credit = request.payment == PaymentType::Veresiye;
-    const QString day = sql::isoDate(request.SatisTarihi.isValid() ? request.SatisTarihi : QDate::currentDate());
-    const bool signedIn = !request.KullaniciAdi.isEmpty();
-    const QVariant noText(QMetaType::fromType<QString>());
-    qint64 satisNo = 0;
+    posting.day = sql::isoDate(request.SatisTarihi.isValid() ? request.SatisTarihi : QDate::currentDate());
 
     const bool ok = Database::transaction(
         m_db,
         [&](QString* failure) {
-            CartStore cart(m_db);
-            const QList<CartLine> lines = cart.lines(failure);
-            if (!failure->isEmpty())
-                return false;
-            if (lines.isEmpty()) {
-                *failure = emptyCartText();
-                return false;
-            }
-            Currency total;
-            for (const CartLine& line : lines)
-                total += line.UrunSatisTutari;
-            *failure = discountError(discount, total);
-            if (!failure->isEmpty())
-                return false;
-            const Currency charged = total - discount;
-
-            qint64 musteriNo = 0;
-            QString lineCustomer = QStringLiteral("Müşteri");
-            if (credit) {
-                const std::optional<QString> name =
-                    request.MusteriNo > 0 ? customerName(m_db, request.MusteriNo, failure) : std::nullopt;
-                if (!name) {
-                    if (failure->isEmpty())
-                        *failure = QStringLiteral("Veresiye satış için müşteri bulunamadı.");
-                    return false;
-                }
-                musteriNo = request.MusteriNo;
-                lineCustomer = *name;
-            }
-
-            QSqlQuery q(m_db);
-            if (!sql::exec(q,
-                           QStringLiteral("INSERT INTO Satislar (MusteriNo, SatisTarihi, ToplamTutar, Kazanc, "
-                                          "KullaniciAdi, KullaniciTipi, SatisTipi) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                           {musteriNo, day, sql::money(charged), sql::money(discount),
-                            signedIn ? QVariant(request.KullaniciAdi) : noText,
-                            signedIn ? QVariant(request.KullaniciTipi) : noText, paymentTypeText(request.payment)},
-                           failure)) {
-                return false;
-            }
-            satisNo = q.lastInsertId().toLongLong();
-
-            // The purchase price is the product's at this moment; a free-price line brings its own.
-            QSqlQuery insertLine(m_db);
-            QSqlQuery lowerStock(m_db);
-            if (!insertLine.prepare(QStringLiteral(
-                    "INSERT INTO SatilanUrunler (SatisNo, UrunNo, UrunAdi, BirimAdedi, UrunSatisTutari, "
-                    "BirimAlisFiyati, "
-                    "BirimSatisFiyati, SatisTarihi, MusteriNo, MusteriAdi) VALUES (?, ?, ?, ?, ?, "
-                    "COALESCE((SELECT BirimAlisFiyati FROM Urunler WHERE UrunNo = ?), ?), ?, ?, ?, ?)")) ||
-                !lowerStock.prepare(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = "
-                                                   "COALESCE(StoktakiBirimMiktari, 0) - ? WHERE UrunNo = ?"))) {
-                *failure = sql::failureText(insertLine.lastError().isValid() ? insertLine : lowerStock);
-                return false;
-            }
-            for (const CartLine& line : lines) {
-                const QVariantList values = {satisNo,
-                                             line.UrunNo,
-                                             line.UrunAdi,
-                                             sql::money(line.BirimAdedi),
-                                             sql::money(line.UrunSatisTutari),
-                                             line.UrunNo,
-                                             sql::money(line.AlisFiyati),
-                                             sql::money(line.BirimSatisFiyati),
-                                             day,
-                                             musteriNo,
-                                             lineCustomer};
-                for (int i = 0; i < values.size(); ++i)
-                    insertLine.bindValue(i, values[i]);
-                if (!insertLine.exec()) {
-                    *failure = sql::failureText(insertLine);
-                    return false;
-                }
-                if (line.UrunNo > 0) {
-                    lowerStock.bindValue(0, sql::money(line.BirimAdedi));
-                    lowerStock.bindValue(1, line.UrunNo);
-                    if (!lowerStock.exec()) {
-                        *failure = sql::failureText(lowerStock);
-                        return false;
-                    }
-                }
-            }
-
-            if (credit && !sql::exec(q,
-                                     QStringLiteral("UPDATE Musteriler SET ToplamBorc = COALESCE(ToplamBorc, 0) + ? "
-                                                    "WHERE MusteriNo = ?"),
-                                     {sql::money(charged), musteriNo}, failure)) {
-                return false;
-            }
-            return cart.clear(failure);
+            return readCart(posting, failure) && findCreditCustomer(posting, failure) &&
+                   insertHeader(posting, failure) && insertLines(posting, failure) && raiseDebt(posting, failure) &&
+                   CartStore(m_db).clear(failure);
         },
         error);
 
@@ -263,9 +189,120 @@ bool SaleStore::post(const SaleRequest& request, Sale* posted, QString* error)
         return false;
     if (posted) {
         // The sale is stored; a failed read-back only leaves posted empty.
-        *posted = sale(satisNo).value_or(Sale());
+        *posted = sale(posting.satisNo).value_or(Sale());
     }
     return true;
+}
+
+bool SaleStore::readCart(Posting& posting, QString* failure) const
+{
+    posting.lines = CartStore(m_db).lines(failure);
+    if (!failure->isEmpty())
+        return false;
+    if (posting.lines.isEmpty()) {
+        *failure = emptyCartText();
+        return false;
+    }
+    Currency total;
+    for (const CartLine& line : std::as_const(posting.lines))
+        total += line.UrunSatisTutari;
+    *failure = discountError(posting.discount, total);
+    if (!failure->isEmpty())
+        return false;
+    posting.charged = total - posting.discount;
+    return true;
+}
+
+bool SaleStore::findCreditCustomer(Posting& posting, QString* failure) const
+{
+    if (!posting.credit())
+        return true;
+    const qint64 musteriNo = posting.request.MusteriNo;
+    const std::optional<QString> name = musteriNo > 0 ? customerName(m_db, musteriNo, failure) : std::nullopt;
+    if (!name) {
+        if (failure->isEmpty())
+            *failure = QStringLiteral("Veresiye satış için müşteri bulunamadı.");
+        return false;
+    }
+    posting.musteriNo = musteriNo;
+    posting.lineCustomer = *name;
+    return true;
+}
+
+bool SaleStore::insertHeader(Posting& posting, QString* failure)
+{
+    const SaleRequest& request = posting.request;
+    const bool signedIn = !request.KullaniciAdi.isEmpty();
+    const QVariant noText(QMetaType::fromType<QString>());
+    QSqlQuery q(m_db);
+    if (!sql::exec(q,
+                   QStringLiteral("INSERT INTO Satislar (MusteriNo, SatisTarihi, ToplamTutar, Kazanc, "
+                                  "KullaniciAdi, KullaniciTipi, SatisTipi) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {posting.musteriNo, posting.day, sql::money(posting.charged), sql::money(posting.discount),
+                    signedIn ? QVariant(request.KullaniciAdi) : noText,
+                    signedIn ? QVariant(request.KullaniciTipi) : noText, paymentTypeText(request.payment)},
+                   failure)) {
+        return false;
+    }
+    posting.satisNo = q.lastInsertId().toLongLong();
+    return true;
+}
+
+bool SaleStore::insertLines(const Posting& posting, QString* failure)
+{
+    // The purchase price is the product's at this moment; a free-price line brings its own.
+    QSqlQuery insertLine(m_db);
+    QSqlQuery lowerStock(m_db);
+    if (!insertLine.prepare(
+            QStringLiteral("INSERT INTO SatilanUrunler (SatisNo, UrunNo, UrunAdi, BirimAdedi, "
+                           "UrunSatisTutari, BirimAlisFiyati, "
+                           "BirimSatisFiyati, SatisTarihi, MusteriNo, MusteriAdi) VALUES (?, ?, ?, ?, ?, "
+                           "COALESCE((SELECT BirimAlisFiyati FROM Urunler WHERE UrunNo = ?), ?), ?, "
+                           "?, ?, ?)")) ||
+        !lowerStock.prepare(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = "
+                                           "COALESCE(StoktakiBirimMiktari, 0) - ? WHERE UrunNo = ?"))) {
+        *failure = sql::failureText(insertLine.lastError().isValid() ? insertLine : lowerStock);
+        return false;
+    }
+    for (const CartLine& line : posting.lines) {
+        const QVariantList values = {posting.satisNo,
+                                     line.UrunNo,
+                                     line.UrunAdi,
+                                     sql::money(line.BirimAdedi),
+                                     sql::money(line.UrunSatisTutari),
+                                     line.UrunNo,
+                                     sql::money(line.AlisFiyati),
+                                     sql::money(line.BirimSatisFiyati),
+                                     posting.day,
+                                     posting.musteriNo,
+                                     posting.lineCustomer};
+        for (int i = 0; i < values.size(); ++i)
+            insertLine.bindValue(i, values[i]);
+        if (!insertLine.exec()) {
+            *failure = sql::failureText(insertLine);
+            return false;
+        }
+        if (line.UrunNo > 0) {
+            lowerStock.bindValue(0, sql::money(line.BirimAdedi));
+            lowerStock.bindValue(1, line.UrunNo);
+            if (!lowerStock.exec()) {
+                *failure = sql::failureText(lowerStock);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool SaleStore::raiseDebt(const Posting& posting, QString* failure)
+{
+    if (!posting.credit())
+        return true;
+    QSqlQuery q(m_db);
+    return sql::exec(q,
+                     QStringLiteral("UPDATE Musteriler SET ToplamBorc = COALESCE(ToplamBorc, 0) + ? "
+                                    "WHERE MusteriNo = ?"),
+                     {sql::money(posting.charged), posting.musteriNo}, failure);
 }
 
 std::optional<Sale> SaleStore::sale(qint64 satisNo, QString* error) const

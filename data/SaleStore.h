@@ -121,6 +121,15 @@ public:
     bool cancelReceipt(qint64 satisNo, ReturnEffect* effect = nullptr, QString* error = nullptr);
 
 private:
+    // The steps of post(), in its transaction: read the cart and check the discount against its total, find the
+    // credit sale's customer, write the header, the lines with the stock they take, and the debt.
+    struct Posting;
+    bool readCart(Posting& posting, QString* failure) const;
+    bool findCreditCustomer(Posting& posting, QString* failure) const;
+    bool insertHeader(Posting& posting, QString* failure);
+    bool insertLines(const Posting& posting, QString* failure);
+    bool raiseDebt(const Posting& posting, QString* failure);
+
     QSqlDatabase m_db;
 };
 

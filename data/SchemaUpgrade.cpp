@@ -47,7 +47,7 @@ QList<QByteArray> statements(const QByteArray& script)
     return out;
 }
 
-// Runs the CREATE statements of shell/schema.sql whose table or index the file lacks: files of version 1 were
+// Runs the CREATE statements of data/schema.sql whose table or index the file lacks: files of version 1 were
 // made by programs that knew fewer tables than schema.sql now holds.
 bool createMissingTables(const QSqlDatabase& db, QString* error)
 {

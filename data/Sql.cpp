@@ -8,73 +8,6 @@
 
 namespace karven::sql {
 
-namespace {
-
-const QString DateFormat = QStringLiteral("yyyy-MM-dd");
-const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-} // namespace
-
-QVariant money(Currency value)
-{
-    return QVariant(qlonglong(value.raw()));
-}
-
-QVariant money(const std::optional<Currency>& value)
-{
-    return value ? money(*value) : QVariant(QMetaType::fromType<qlonglong>());
-}
-
-Currency readMoney(const QVariant& value)
-{
-    return readOptionalMoney(value).value_or(Currency());
-}
-
-std::optional<Currency> readOptionalMoney(const QVariant& value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong raw = value.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return Currency::fromRaw(raw);
-}
-
-QString isoDate(const QDate& date)
-{
-    return date.toString(DateFormat);
-}
-
-QString isoDateTime(const QDateTime& time)
-{
-    return time.toString(DateTimeFormat);
-}
-
-QVariant date(const QDate& date)
-{
-    return date.isValid() ? QVariant(isoDate(date)) : QVariant(QMetaType::fromType<QString>());
-}
-
-QVariant dateTime(const QDateTime& time)
-{
-    return time.isValid() ? QVariant(isoDateTime(time)) : QVariant(QMetaType::fromType<QString>());
-}
-
-QDate readDate(const QVariant& value)
-{
-    // A date-time column written as a date, or the other way round, still reads.
-    return QDate::fromString(value.toString().left(10), DateFormat);
-}
-
-QDateTime readDateTime(const QVariant& value)
-{
-    const QString text = value.toString();
-    if (text.size() == 10)
-        return QDateTime(QDate::fromString(text, DateFormat), QTime(0, 0));
-    return QDateTime::fromString(text, DateTimeFormat);
-}
-
 sqlite3* handle(const QSqlDatabase& db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
@@ -159,14 +92,6 @@ QString resultCodeText(int code)
 void logFailure(const QString& what, int code, const QString& detail)
 {
     qWarning().noquote() << "veritabanı hatası:" << what << "kod" << code << detail;
-}
-
-bool checkLength(const QString& value, int maxLength, const QString& label, QString* error)
-{
-    if (value.size() <= maxLength)
-        return true;
-    setError(error, QStringLiteral("%1 en fazla %2 karakter olabilir.").arg(label).arg(maxLength));
-    return false;
 }
 
 QString likePattern(const QString& userText, NameMatch match)

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "platform/Currency.h"
+#include "data/ColumnValues.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,25 +9,9 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include <optional>
-
 struct sqlite3;
 
 namespace karven::sql {
-
-// Conversions between column values and our types. Money is stored as whole ten-thousandths; an empty (NULL)
-// money column reads as 0 where a plain Currency is asked for. Dates are ISO text.
-QVariant money(Currency value);
-QVariant money(const std::optional<Currency>& value);
-Currency readMoney(const QVariant& value);
-std::optional<Currency> readOptionalMoney(const QVariant& value);
-
-QString isoDate(const QDate& date);         // "2024-03-05"
-QString isoDateTime(const QDateTime& time); // "2024-03-05 14:07:09"
-QVariant date(const QDate& date);           // NULL for an invalid date
-QVariant dateTime(const QDateTime& time);   // NULL for an invalid time
-QDate readDate(const QVariant& value);
-QDateTime readDateTime(const QVariant& value);
 
 // A WHERE condition and the values bound to it, in order.
 struct SqlCondition
@@ -55,9 +37,6 @@ QString resultCodeText(int code);
 // Logs a failure's English detail (SQLite's message and code) for whoever looks into it later.
 void logFailure(const QString& what, int code, const QString& detail);
 
-// Text lengths are the program's to check: false with "<label> en fazla <n> karakter olabilir." when longer.
-bool checkLength(const QString& value, int maxLength, const QString& label, QString* error);
-
 // What a name search typed by the user matches: the text anywhere in the name, at its start, or the whole
 // name (Turkish letter case ignored in all three).
 enum class NameMatch { Contains, StartsWith, Whole };
@@ -66,12 +45,5 @@ enum class NameMatch { Contains, StartsWith, Whole };
 QString likePattern(const QString& userText, NameMatch match = NameMatch::Contains);
 // " LIKE ? ESCAPE '\'" for column: Turkish case-insensitive (see Database).
 QString likeClause(const QString& column);
-
-// Sets *error when error is given.
-inline void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
 
 } // namespace karven::sql

@@ -1,9 +1,9 @@
 #include "catalogue/logic/ExcelImport.h"
 
+#include "data/ColumnValues.h"
 #include "data/Database.h"
 #include "data/NameSearch.h"
 #include "data/ProductStore.h"
-#include "data/Sql.h"
 #include "platform/AmountBounds.h"
 #include "platform/Settings.h"
 #include "report/BuiltinReports.h"

@@ -1,25 +1,24 @@
 #include "catalogue/logic/PickerModels.h"
 
-#include "data/Sql.h"
+#include "data/ListQueries.h"
 
 namespace karven {
 
 PickerModel::PickerModel(const QSqlDatabase& db, NameSearch source, QList<Column> columns, QObject* parent)
-    : QueryListModel(db, source.table(), source.key(), std::move(columns), parent), m_source(std::move(source))
+    : QueryListModel(db, source.everyRow(), std::move(columns), parent), m_source(std::move(source))
 {
 }
 
 bool PickerModel::showByName()
 {
     m_source.prepare(database());
-    return load(QStringLiteral(" ORDER BY ") + m_source.order(), {});
+    return load(m_source.everyRowByName());
 }
 
 bool PickerModel::showNameContaining(const QString& text)
 {
     m_source.prepare(database());
-    const sql::SqlCondition where = m_source.condition(text);
-    return load(QStringLiteral(" WHERE %1 ORDER BY %2").arg(where.sql, m_source.order()), where.values);
+    return load(m_source.rowsContaining(text));
 }
 
 QString PickerModel::nameAt(int row) const
@@ -66,7 +65,7 @@ bool CustomerListModel::showAllByName()
 
 bool CustomerListModel::showNewestFirst()
 {
-    return load(QStringLiteral(" ORDER BY MusteriNo DESC"), {});
+    return load(lists::customersNewestFirst());
 }
 
 bool CustomerListModel::search(const QString& text)

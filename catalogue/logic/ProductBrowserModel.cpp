@@ -1,6 +1,6 @@
 #include "catalogue/logic/ProductBrowserModel.h"
 
-#include "data/Sql.h"
+#include "data/ColumnValues.h"
 #include "platform/Formats.h"
 
 #include <QSqlRecord>
@@ -51,12 +51,10 @@ bool ProductBrowserModel::show(const ProductListing& listing)
 {
     m_listing = listing;
     m_error.clear();
-    QSqlQuery query = ProductStore(m_db).listingQuery(listing, &m_error);
-    if (!m_error.isEmpty()) {
+    if (!ProductStore(m_db).showListing(*this, listing, &m_error)) {
         clear();
         return false;
     }
-    setQuery(std::move(query));
     return true;
 }
 

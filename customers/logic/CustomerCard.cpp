@@ -1,7 +1,7 @@
 #include "customers/logic/CustomerCard.h"
 
+#include "data/ColumnValues.h"
 #include "data/CustomerStore.h"
-#include "data/Sql.h"
 
 namespace karven {
 

@@ -1,6 +1,6 @@
 #include "customers/logic/CustomerLists.h"
 
-#include "data/Sql.h"
+#include "data/ColumnValues.h"
 
 namespace karven {
 
@@ -37,28 +37,18 @@ QList<QueryListModel::Column> receiptColumns(bool withCustomerColumn)
 } // namespace
 
 CustomerRowsModel::CustomerRowsModel(const QSqlDatabase& db, const QStringList& titles, Order order, QObject* parent)
-    : QueryListModel(db, QStringLiteral("Musteriler"), QStringLiteral("MusteriNo"), customerColumns(titles), parent),
-      m_order(order)
+    : QueryListModel(db, lists::customers(), customerColumns(titles), parent), m_order(order)
 {
-}
-
-QString CustomerRowsModel::orderClause() const
-{
-    return m_order == Order::ByName ? QStringLiteral(" ORDER BY AdiSoyadi COLLATE TURKCE, MusteriNo")
-                                    : QStringLiteral(" ORDER BY MusteriNo");
 }
 
 bool CustomerRowsModel::showAll()
 {
-    return load(orderClause());
+    return load(lists::customers(m_order));
 }
 
 bool CustomerRowsModel::showNamesStartingWith(const QString& text)
 {
-    if (text.isEmpty())
-        return showAll();
-    return load(QStringLiteral(" WHERE ") + sql::likeClause(QStringLiteral("AdiSoyadi")) + orderClause(),
-                {sql::likePattern(text, sql::NameMatch::StartsWith)});
+    return load(lists::customersNamedFrom(text, m_order));
 }
 
 QString CustomerRowsModel::name(int row) const
@@ -72,26 +62,22 @@ Currency CustomerRowsModel::debt(int row) const
 }
 
 ReceiptListModel::ReceiptListModel(const QSqlDatabase& db, bool withCustomerColumn, Order order, QObject* parent)
-    : QueryListModel(db, QStringLiteral("Satislar"), QStringLiteral("SatisNo"), receiptColumns(withCustomerColumn),
-                     parent),
-      m_order(order)
+    : QueryListModel(db, lists::receipts(), receiptColumns(withCustomerColumn), parent), m_order(order)
 {
 }
 
 bool ReceiptListModel::showCustomer(qint64 musteriNo)
 {
-    return load(QStringLiteral(" WHERE MusteriNo = ? ORDER BY SatisNo") +
-                    (m_order == Order::NewestFirst ? QStringLiteral(" DESC") : QString()),
-                {musteriNo});
+    return load(lists::receiptsOfCustomer(musteriNo, m_order == Order::NewestFirst));
 }
 
 bool ReceiptListModel::showNone()
 {
-    return load(QStringLiteral(" WHERE 0"));
+    return load(lists::noReceipts());
 }
 
 SaleLineListModel::SaleLineListModel(const QSqlDatabase& db, QObject* parent)
-    : QueryListModel(db, QStringLiteral("SatilanUrunler"), QStringLiteral("UrunSatisNo"),
+    : QueryListModel(db, lists::saleLines(),
                      {{QStringLiteral("UrunNo"), QStringLiteral("Stok No"), Kind::Number, Centred},
                       {QStringLiteral("UrunAdi"), QStringLiteral("Stok Adı")},
                       {QStringLiteral("BirimAdedi"), QStringLiteral("Adet"), Kind::Quantity, Centred},
@@ -103,16 +89,16 @@ SaleLineListModel::SaleLineListModel(const QSqlDatabase& db, QObject* parent)
 
 bool SaleLineListModel::showSale(qint64 satisNo)
 {
-    return load(QStringLiteral(" WHERE SatisNo = ? ORDER BY UrunSatisNo"), {satisNo});
+    return load(lists::linesOfSale(satisNo));
 }
 
 bool SaleLineListModel::showNone()
 {
-    return load(QStringLiteral(" WHERE 0"));
+    return load(lists::noSaleLines());
 }
 
 PaymentListModel::PaymentListModel(const QSqlDatabase& db, QObject* parent)
-    : QueryListModel(db, QStringLiteral("Odemeler"), QStringLiteral("OdemeNo"),
+    : QueryListModel(db, lists::payments(),
                      {{QStringLiteral("OdemeTarihi"), QStringLiteral("Ödeme Tarihi"), Kind::Date, Centred},
                       {QStringLiteral("OdemeMiktari"), QStringLiteral("Ödeme Miktarı"), Kind::Money,
                        Qt::AlignRight | Qt::AlignVCenter}},
@@ -122,13 +108,12 @@ PaymentListModel::PaymentListModel(const QSqlDatabase& db, QObject* parent)
 
 bool PaymentListModel::showCustomer(qint64 musteriNo)
 {
-    // Payments of one day in the order they were taken, the latest first.
-    return load(QStringLiteral(" WHERE MusteriNo = ? ORDER BY OdemeTarihi DESC, OdemeNo DESC"), {musteriNo});
+    return load(lists::paymentsOfCustomer(musteriNo));
 }
 
 ExpenseListModel::ExpenseListModel(const QSqlDatabase& db, QObject* parent)
     : QueryListModel(
-          db, QStringLiteral("MasrafGiderler"), QStringLiteral("Kimlik"),
+          db, lists::expenses(),
           {{QStringLiteral("Kimlik"), QStringLiteral("No"), Kind::Number, Centred},
            {QStringLiteral("GiderAdi"), QStringLiteral("Gider Adı & Masrafın Ne Olduğu")},
            {QStringLiteral("GiderAciklamasi"), QStringLiteral("Gider Açıklaması & Not")},
@@ -140,7 +125,7 @@ ExpenseListModel::ExpenseListModel(const QSqlDatabase& db, QObject* parent)
 
 bool ExpenseListModel::showAll()
 {
-    return load(QStringLiteral(" ORDER BY Kimlik"));
+    return load(lists::expenses());
 }
 
 bool ExpenseListModel::showDay(const QDate& day)
@@ -150,14 +135,12 @@ bool ExpenseListModel::showDay(const QDate& day)
 
 bool ExpenseListModel::showSince(const QDate& first)
 {
-    return load(QStringLiteral(" WHERE Tarih >= ? ORDER BY Kimlik"), {sql::isoDate(first)});
+    return load(lists::expenses(DayRange{first, QDate()}));
 }
 
 bool ExpenseListModel::showPeriod(const QDate& first, const QDate& last)
 {
-    // Up to the day after the last, so that a date written with a time of day still falls on its day.
-    return load(QStringLiteral(" WHERE Tarih >= ? AND Tarih < ? ORDER BY Kimlik"),
-                {sql::isoDate(first), sql::isoDate(last.addDays(1))});
+    return load(lists::expenses(DayRange{first, last}));
 }
 
 } // namespace karven

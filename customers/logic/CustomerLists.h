@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ListQueries.h"
 #include "data/QueryListModel.h"
 #include "platform/Currency.h"
 
@@ -16,7 +17,7 @@ class CustomerRowsModel : public QueryListModel
     Q_OBJECT
 
 public:
-    enum class Order { ByName, ByNumber };
+    using Order = lists::CustomerOrder;
     // titles: of MusteriNo, AdiSoyadi, FaturaAdresi, TelefonNumarasi and ToplamBorc; a list that does not show the
     // debt leaves its title out and hides the column debtColumn.
     CustomerRowsModel(const QSqlDatabase& db, const QStringList& titles, Order order, QObject* parent = nullptr);
@@ -32,7 +33,6 @@ public:
     Currency debt(int row) const;
 
 private:
-    QString orderClause() const;
     Order m_order;
 };
 

@@ -1,8 +1,8 @@
 #include "customers/logic/SalesAnalyses.h"
 
-#include "data/Sql.h"
-
-#include <QSqlQuery>
+#include "data/ColumnValues.h"
+#include "data/ProductStore.h"
+#include "data/SalesHistoryStore.h"
 
 namespace karven {
 
@@ -10,13 +10,11 @@ namespace {
 
 __extension__ typedef __int128 Int128;
 
-// "column >= first AND column < the day after last": a stored time of day still falls on its day.
-QString periodCondition(const QString& column, const std::optional<DateRange>& period, QVariantList& values)
+std::optional<DayRange> days(const std::optional<DateRange>& period)
 {
     if (!period)
-        return QStringLiteral("1");
-    values << sql::isoDate(period->first) << sql::isoDate(period->last.addDays(1));
-    return QStringLiteral("%1 >= ? AND %1 < ?").arg(column);
+        return std::nullopt;
+    return DayRange{period->first, period->last};
 }
 
 } // namespace
@@ -25,41 +23,27 @@ std::optional<ProductSalesByDay> productSalesByDay(const QSqlDatabase& db, qint6
                                                    const std::optional<DateRange>& period, QString* error)
 {
     ProductSalesByDay result;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!sql::exec(q, QStringLiteral("SELECT BirimSatisFiyati, BirimAlisFiyati FROM Urunler WHERE UrunNo = ?"),
-                   {urunNo}, error)) {
+    QString failure;
+    const std::optional<Product> product = ProductStore(db).byId(urunNo, &failure);
+    if (!product && !failure.isEmpty()) {
+        sql::setError(error, failure);
         return std::nullopt;
     }
-    if (q.next()) {
-        result.salePrice = sql::readMoney(q.value(0));
-        result.purchasePrice = sql::readMoney(q.value(1));
+    if (product) {
+        result.salePrice = product->BirimSatisFiyati;
+        result.purchasePrice = product->BirimAlisFiyati;
     }
 
-    QVariantList values;
-    const QString salesPeriod = periodCondition(QStringLiteral("SatisTarihi"), period, values);
-    if (!sql::exec(q, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Satislar WHERE %1)").arg(salesPeriod), values,
-                   error)) {
+    const SalesHistoryStore history(db);
+    const std::optional<bool> anySale = history.anyReceipt(days(period), error);
+    const std::optional<QList<DayQuantity>> byDay = history.productQuantityByDay(urunNo, days(period), error);
+    if (!anySale || !byDay)
         return std::nullopt;
-    }
-    result.anySale = q.next() && q.value(0).toBool();
-
-    values = {urunNo};
-    const QString linesPeriod = periodCondition(QStringLiteral("s.SatisTarihi"), period, values);
-    if (!sql::exec(q,
-                   QStringLiteral("SELECT substr(s.SatisTarihi, 1, 10) AS day, SUM(l.BirimAdedi) "
-                                  "FROM SatilanUrunler l JOIN Satislar s ON s.SatisNo = l.SatisNo "
-                                  "WHERE l.UrunNo = ? AND %1 GROUP BY day ORDER BY day")
-                       .arg(linesPeriod),
-                   values, error)) {
-        return std::nullopt;
-    }
-    while (q.next()) {
-        const Currency quantity = sql::readMoney(q.value(1));
-        const QDate day = QDate::fromString(q.value(0).toString(), Qt::ISODate);
-        result.total += quantity;
-        if (quantity.raw() > 0 && day.isValid())
-            result.days.append({day, quantity});
+    result.anySale = *anySale;
+    for (const DayQuantity& day : *byDay) {
+        result.total += day.quantity;
+        if (day.quantity.raw() > 0 && day.day.isValid())
+            result.days.append({day.day, day.quantity});
     }
     result.turnover = result.salePrice.multipliedBy(result.total);
     result.profit = (result.salePrice - result.purchasePrice).multipliedBy(result.total);
@@ -81,29 +65,16 @@ QString profitRatioText(const ProductSalesByDay& sales)
 std::optional<GroupSalesByProduct> groupSalesByProduct(const QSqlDatabase& db, const QString& group,
                                                        const std::optional<DateRange>& period, QString* error)
 {
-    QVariantList values = {group};
-    const QString linesPeriod = periodCondition(QStringLiteral("l.SatisTarihi"), period, values);
-    // MAX(l.UrunSatisNo) makes the bare UrunAdi that of the product's last line.
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!sql::exec(q,
-                   QStringLiteral("SELECT u.UrunNo, MAX(l.UrunSatisNo), l.UrunAdi, SUM(l.BirimAdedi), "
-                                  "SUM(l.UrunSatisTutari), u.BirimSatisFiyati, u.BirimAlisFiyati "
-                                  "FROM Urunler u JOIN SatilanUrunler l ON l.UrunNo = u.UrunNo "
-                                  "WHERE u.GrupAdi = ? AND u.UrunNo <> 0 AND %1 GROUP BY u.UrunNo ORDER BY u.UrunNo")
-                       .arg(linesPeriod),
-                   values, error)) {
+    const std::optional<QList<ProductLineSums>> lines = SalesHistoryStore(db).groupLines(group, days(period), error);
+    if (!lines)
         return std::nullopt;
-    }
     GroupSalesByProduct result;
-    while (q.next()) {
-        const Currency quantity = sql::readMoney(q.value(3));
-        result.turnover += sql::readMoney(q.value(4));
-        const Currency margin = sql::readMoney(q.value(5)) - sql::readMoney(q.value(6));
-        result.profit += margin.multipliedBy(quantity);
-        result.total += quantity;
-        if (quantity.raw() > 0)
-            result.products.append({q.value(0).toLongLong(), q.value(2).toString(), quantity});
+    for (const ProductLineSums& product : *lines) {
+        result.turnover += product.lineTotal;
+        result.profit += (product.salePrice - product.purchasePrice).multipliedBy(product.quantity);
+        result.total += product.quantity;
+        if (product.quantity.raw() > 0)
+            result.products.append({product.urunNo, product.name, product.quantity});
     }
     return result;
 }

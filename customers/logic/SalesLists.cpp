@@ -1,9 +1,8 @@
 #include "customers/logic/SalesLists.h"
 
-#include "data/Sql.h"
+#include "data/ColumnValues.h"
+#include "data/SalesHistoryStore.h"
 #include "platform/Formats.h"
-
-#include <QSqlQuery>
 
 namespace karven {
 
@@ -14,31 +13,21 @@ SalesListModel::SalesListModel(const QSqlDatabase& db, QList<Column> columns, QO
 
 bool SalesListModel::loadSales(const std::optional<DateRange>& period, QString* error)
 {
-    QString sql = QStringLiteral("SELECT SatisNo, MusteriNo, SatisTarihi, ToplamTutar, Kazanc FROM Satislar");
-    QVariantList values;
-    if (period) {
-        sql += QStringLiteral(" WHERE SatisTarihi >= ? AND SatisTarihi < ?");
-        values << sql::isoDate(period->first) << sql::isoDate(period->last.addDays(1));
-    }
-    return load(sql + QStringLiteral(" ORDER BY SatisNo"), values, error);
+    const std::optional<DayRange> days =
+        period ? std::optional<DayRange>(DayRange{period->first, period->last}) : std::nullopt;
+    return loaded(SalesHistoryStore(m_db).showReceipts(*this, days, error));
 }
 
 bool SalesListModel::loadLines(qint64 satisNo, QString* error)
 {
-    return load(QStringLiteral("SELECT UrunNo, UrunAdi, BirimAdedi, UrunSatisTutari FROM SatilanUrunler "
-                               "WHERE SatisNo = ? ORDER BY UrunSatisNo"),
-                {satisNo}, error);
+    return loaded(SalesHistoryStore(m_db).showReceiptLines(*this, satisNo, error));
 }
 
-bool SalesListModel::load(const QString& sql, const QVariantList& values, QString* error)
+bool SalesListModel::loaded(bool shown)
 {
-    QSqlQuery q(m_db);
-    if (!sql::exec(q, sql, values, error)) {
+    if (!shown)
         clear();
-        return false;
-    }
-    setQuery(std::move(q));
-    return true;
+    return shown;
 }
 
 qint64 SalesListModel::keyAt(int row) const

@@ -39,7 +39,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    bool load(const QString& sql, const QVariantList& values, QString* error);
+    // Empties the list when a load failed.
+    bool loaded(bool shown);
 
     QSqlDatabase m_db;
     QList<Column> m_columns;

@@ -1,42 +1,19 @@
 #include "customers/logic/ShopReports.h"
 
 #include "data/CustomerStore.h"
+#include "data/ReportRowsStore.h"
 #include "data/ShopStore.h"
-#include "data/Sql.h"
 #include "report/BuiltinReports.h"
-
-#include <QDate>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace karven {
 
 namespace {
 
-// Money columns travel as Currency, so the report formats them exactly.
-bool addRows(const QSqlDatabase& db, const QString& sql, const QVariantList& values, const QStringList& moneyFields,
-             const QString& dataSet, ReportData& data, QString* error)
+bool addRows(const std::optional<QList<QVariantMap>>& rows, const QString& dataSet, ReportData& data)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!sql::exec(q, sql, values, error))
+    if (!rows)
         return false;
-    QList<QVariantMap> rows;
-    while (q.next()) {
-        const QSqlRecord record = q.record();
-        QVariantMap row;
-        for (int i = 0; i < record.count(); ++i) {
-            const QString name = record.fieldName(i);
-            if (moneyFields.contains(name))
-                row.insert(name, QVariant::fromValue(sql::readMoney(q.value(i))));
-            else if (name == QLatin1String("SatisTarihi"))
-                row.insert(name, QDate::fromString(q.value(i).toString().left(10), Qt::ISODate));
-            else
-                row.insert(name, q.value(i));
-        }
-        rows.append(row);
-    }
-    data.addDataSet(dataSet, rows);
+    data.addDataSet(dataSet, *rows);
     return true;
 }
 
@@ -54,11 +31,7 @@ bool addShop(const QSqlDatabase& db, ReportData& data, QString* error)
 std::optional<ReportData> customerDebtsReportData(const QSqlDatabase& db, QString* error)
 {
     ReportData data;
-    if (!addShop(db, data, error) ||
-        !addRows(db,
-                 QStringLiteral("SELECT MusteriNo, AdiSoyadi, TelefonNumarasi, ToplamBorc FROM Musteriler "
-                                "ORDER BY MusteriNo"),
-                 {}, {QStringLiteral("ToplamBorc")}, reportNames::customers, data, error)) {
+    if (!addShop(db, data, error) || !addRows(ReportRowsStore(db).customerDebts(error), reportNames::customers, data)) {
         return std::nullopt;
     }
     return data;
@@ -67,14 +40,7 @@ std::optional<ReportData> customerDebtsReportData(const QSqlDatabase& db, QStrin
 std::optional<ReportData> productsReportData(const QSqlDatabase& db, QString* error)
 {
     ReportData data;
-    if (!addShop(db, data, error) ||
-        !addRows(db,
-                 QStringLiteral("SELECT SeriNumarasi, UrunAdi, StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati "
-                                "FROM Urunler ORDER BY UrunNo"),
-                 {},
-                 {QStringLiteral("StoktakiBirimMiktari"), QStringLiteral("BirimAlisFiyati"),
-                  QStringLiteral("BirimSatisFiyati")},
-                 reportNames::products, data, error)) {
+    if (!addShop(db, data, error) || !addRows(ReportRowsStore(db).products(error), reportNames::products, data)) {
         return std::nullopt;
     }
     return data;
@@ -91,16 +57,8 @@ std::optional<ReportData> customerSalesReportData(const QSqlDatabase& db, qint64
                     {{{QStringLiteral("MusteriNo"), musteriNo},
                       {QStringLiteral("AdiSoyadi"), customer ? customer->AdiSoyadi : QString()}}});
     if (!addShop(db, data, error) ||
-        !addRows(db,
-                 QStringLiteral("SELECT l.SatisNo, l.SatisTarihi, l.UrunAdi, "
-                                "l.BirimAdedi, l.BirimSatisFiyati, l.UrunSatisTutari, COALESCE(s.Kazanc, 0) AS Kazanc "
-                                "FROM SatilanUrunler l LEFT JOIN Satislar s ON s.SatisNo = l.SatisNo "
-                                "WHERE l.MusteriNo = ? AND l.SatisTarihi >= ? AND l.SatisTarihi < ? "
-                                "ORDER BY l.SatisNo, l.UrunSatisNo"),
-                 {musteriNo, sql::isoDate(period.first), sql::isoDate(period.last.addDays(1))},
-                 {QStringLiteral("BirimAdedi"), QStringLiteral("BirimSatisFiyati"), QStringLiteral("UrunSatisTutari"),
-                  QStringLiteral("Kazanc")},
-                 reportNames::customerSaleLines, data, error)) {
+        !addRows(ReportRowsStore(db).customerSaleLines(musteriNo, DayRange{period.first, period.last}, error),
+                 reportNames::customerSaleLines, data)) {
         return std::nullopt;
     }
     return data;

@@ -1,8 +1,8 @@
 #include "quicksale/logic/QuickSaleButtonEditing.h"
 
+#include "data/ColumnValues.h"
 #include "data/Database.h"
 #include "data/ProductStore.h"
-#include "data/Sql.h"
 #include "platform/ColourText.h"
 #include "platform/PictureFile.h"
 #include "platform/Rounding.h"

@@ -1,7 +1,7 @@
 #include "sale/logic/FreePrice.h"
 
+#include "data/ColumnValues.h"
 #include "data/SaleStore.h"
-#include "data/Sql.h"
 #include "platform/AmountBounds.h"
 #include "platform/Formats.h"
 

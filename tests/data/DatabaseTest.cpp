@@ -1,11 +1,13 @@
 #include "data/Database.h"
 
 #include "data/Sql.h"
+#include "platform/SingleInstance.h"
 #include "support/ReadOnlyPath.h"
 #include "support/db/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -459,4 +461,57 @@ TEST(Database, TheQuickCheckFindsADamagedPageAndPointsToTheBackup)
     EXPECT_TRUE(found.startsWith(QStringLiteral("Veritabanı dosyasında hasar bulundu"))) << found.toStdString();
     EXPECT_TRUE(found.contains(QStringLiteral("yedeğinizi"))) << found.toStdString();
     EXPECT_FALSE(soundsLikeSqlite(found)) << found.toStdString();
+}
+
+// A backup killed halfway leaves its hidden full-size copy behind; the next backup into that folder removes it, and
+// nothing else: not a copy that a running backup still writes, nor a file of another name.
+TEST(Database, ABackupRemovesTheCopiesKilledBackupsLeftAndNothingElse)
+{
+    TestDatabase t;
+    QTemporaryDir folder;
+    QTemporaryDir outside;
+    const QDir dir(folder.path());
+    const auto write = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(QByteArray(64 * 1024, 'x'));
+    };
+    const QStringList left = {QStringLiteral(".yedek-Ab3dE9"), QStringLiteral(".yedek-Ab3dE9-journal"),
+                              QStringLiteral(".yedek-zz0000-wal")};
+    const QStringList kept = {QStringLiteral(".yedek-Held01"),      QStringLiteral(".yedek-Held01-journal"),
+                              QStringLiteral(".yedek-abc"),         QStringLiteral(".yedek-Ab3dE9x"),
+                              QStringLiteral("yedek-Ab3dE9"),       QStringLiteral("a.yedek-Ab3dE9"),
+                              QStringLiteral("yedek05.12.2026.db"), QStringLiteral(".yedek-XXXXXX.db")};
+    for (const QString& name : left + kept)
+        write(name);
+    ASSERT_TRUE(dir.mkdir(QStringLiteral(".yedek-Dir001")));
+    const QString linked = QDir(outside.path()).filePath(QStringLiteral("baska.db"));
+    QFile(linked).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(linked, dir.filePath(QStringLiteral(".yedek-Lnk001"))));
+    ASSERT_TRUE(QFile::link(QDir(outside.path()).filePath(QStringLiteral("yok.db")),
+                            dir.filePath(QStringLiteral(".yedek-Lnk002"))));
+    // Another backup writes this copy now: it holds the lock a backup takes on its copy.
+    karven::SingleInstance running(dir.filePath(QStringLiteral(".yedek-Held01")));
+    ASSERT_TRUE(running.tryLock());
+
+    QString error;
+    ASSERT_TRUE(Database::backup(t.db(), dir.filePath(QStringLiteral("yedek.db")), &error)) << error.toStdString();
+
+    QStringList expected = kept;
+    expected << QStringLiteral(".yedek-Dir001") << QStringLiteral(".yedek-Lnk001") << QStringLiteral(".yedek-Lnk002")
+             << QStringLiteral("yedek.db");
+    expected.sort();
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+                  .join(u' ')
+                  .toStdString(),
+              expected.join(u' ').toStdString());
+    EXPECT_TRUE(QFileInfo::exists(linked));
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral(".yedek-Held01"))).size(), 64 * 1024);
+
+    // Once that backup is gone its copy is left over too, and the next backup removes it with its journal.
+    running.unlock();
+    ASSERT_TRUE(Database::backup(t.db(), dir.filePath(QStringLiteral("yedek.db")), &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral(".yedek-Held01"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral(".yedek-Held01-journal"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".yedek-abc"))));
 }

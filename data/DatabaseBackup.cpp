@@ -1,0 +1,195 @@
+#include "data/Database.h"
+
+#include "data/DatabaseFiles.h"
+#include "data/Sql.h"
+#include "data/TurkishSqlFunctions.h"
+#include "platform/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace karven {
+
+namespace {
+
+// What went wrong with a file, in the user's words; SQLite's own texts are English.
+QString fileFailureText(int resultCode)
+{
+    switch (resultCode & 0xFF) {
+    case SQLITE_FULL:
+        return QStringLiteral("Diskte yer kalmadı.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Dosya açılamadı ya da oluşturulamadı.");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Dosyaya yazma izni yok.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Diske okuma ya da yazma sırasında hata oluştu.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Veritabanı başka bir işlem tarafından kullanılıyor.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Veritabanı dosyası bozuk.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Bellek yetersiz.");
+    default:
+        return QStringLiteral("Veritabanı hata kodu %1.").arg(resultCode);
+    }
+}
+
+// Copies every page of source into dest; busy pages (a write of this program in progress) are waited for.
+int copyPages(sqlite3* source, sqlite3* dest)
+{
+    sqlite3_backup* run = sqlite3_backup_init(dest, "main", source, "main");
+    if (!run)
+        return sqlite3_errcode(dest);
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        rc = sqlite3_backup_step(run, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+            break;
+        sqlite3_sleep(50);
+    }
+    const int finished = sqlite3_backup_finish(run);
+    if (rc != SQLITE_DONE)
+        return rc;
+    return finished;
+}
+
+// The copy reads as a whole database of the same version as its source.
+int checkCopy(sqlite3* dest, int expectedVersion)
+{
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(dest, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        rc = rc == SQLITE_ROW && text && qstrcmp(text, "ok") == 0 ? SQLITE_OK : SQLITE_CORRUPT;
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_prepare_v2(dest, "PRAGMA user_version", -1, &check, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(check) == SQLITE_ROW && sqlite3_column_int(check, 0) == expectedVersion ? SQLITE_OK
+                                                                                                  : SQLITE_CORRUPT;
+    sqlite3_finalize(check);
+    return rc;
+}
+
+int userVersion(sqlite3* handle)
+{
+    sqlite3_stmt* read = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(handle, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW) {
+        version = sqlite3_column_int(read, 0);
+    }
+    sqlite3_finalize(read);
+    return version;
+}
+
+// A backup's copy while it is written, and SQLite's side files of it.
+const QString CopyTemplate = QStringLiteral(".yedek-XXXXXX");
+const QRegularExpression CopyName(QStringLiteral("^(\\.yedek-[A-Za-z0-9]{6})(-journal|-wal|-shm)?$"));
+
+// Removes the copies that backups killed halfway left in folder. A backup holds a lock on its copy while it writes
+// it (the kernel lets go when the backup's process ends, however it ends), so a copy whose lock can be taken is
+// left over; one that is being written, here or by another program, stays. Other files are never touched.
+void removeStaleCopies(const QDir& folder)
+{
+    QSet<QString> copies;
+    const QStringList names = folder.entryList({QStringLiteral(".yedek-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = CopyName.match(name);
+        if (match.hasMatch())
+            copies.insert(match.captured(1));
+    }
+    for (const QString& copy : std::as_const(copies)) {
+        const QString path = folder.filePath(copy);
+        const QFileInfo info(path);
+        if (info.isSymLink() || (info.exists() && !info.isFile()))
+            continue;
+        SingleInstance held(path);
+        if (info.exists() && held.lock() != SingleInstance::Result::Locked)
+            continue;
+        removeFileSet(path);
+    }
+}
+
+} // namespace
+
+bool Database::backup(const QSqlDatabase& db, const QString& target, QString* error)
+{
+    sqlite3* source = sql::handle(db);
+    if (!source || !db.isOpen()) {
+        sql::setError(error, QStringLiteral("Veritabanı açık değil."));
+        return false;
+    }
+    const QFileInfo targetInfo(target);
+    const QString shown = shownPath(target);
+    const QString sourcePath = QUrl(db.databaseName().section(QLatin1Char('?'), 0, 0)).toLocalFile();
+    if (targetInfo.exists() && QFileInfo(sourcePath).canonicalFilePath() == targetInfo.canonicalFilePath()) {
+        sql::setError(error, QStringLiteral("Yedek, kullanılan veritabanının üzerine yazılamaz:\n%1").arg(shown));
+        return false;
+    }
+    if (!targetInfo.absoluteDir().exists()) {
+        sql::setError(error,
+                      QStringLiteral("Yedekleme klasörü bulunamadı:\n%1").arg(shownPath(targetInfo.absolutePath())));
+        return false;
+    }
+    if (targetInfo.isDir()) {
+        sql::setError(error, QStringLiteral("Bu adda bir klasör var, yedek yazılamaz:\n%1").arg(shown));
+        return false;
+    }
+
+    removeStaleCopies(targetInfo.absoluteDir());
+    QTemporaryFile copy(targetInfo.absoluteDir().filePath(CopyTemplate));
+    if (!copy.open()) {
+        sql::setError(error, QStringLiteral("Yedek dosyası oluşturulamadı:\n%1\n%2").arg(shown, copy.errorString()));
+        return false;
+    }
+    // Held until the copy has its final name: tells a backup running meanwhile that this copy is not left over.
+    SingleInstance writing(copy.fileName());
+    writing.lock();
+    copy.close();
+    const QByteArray copyPath = QFile::encodeName(copy.fileName());
+
+    sqlite3* dest = nullptr;
+    int rc = sqlite3_open_v2(copyPath.constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
+    // The check reads the name index in Turkish order.
+    if (rc == SQLITE_OK && !registerTurkishText(dest))
+        rc = SQLITE_ERROR;
+    if (rc == SQLITE_OK)
+        rc = copyPages(source, dest);
+    // One self-contained file: the copy keeps no write-ahead log of its own.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = checkCopy(dest, userVersion(source));
+    const int closed = sqlite3_close(dest);
+    if (rc == SQLITE_OK)
+        rc = closed;
+    if (rc == SQLITE_OK && std::rename(copyPath.constData(), QFile::encodeName(targetInfo.absoluteFilePath())) != 0)
+        rc = SQLITE_CANTOPEN;
+    if (rc != SQLITE_OK) {
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(copy.fileName() + QLatin1String(suffix));
+        sql::setError(error, QStringLiteral("Veritabanı yedeklenemedi:\n%1\n%2").arg(shown, fileFailureText(rc)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace karven

@@ -1,0 +1,66 @@
+#include "data/ReportRowsStore.h"
+
+#include "data/Sql.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace karven {
+
+std::optional<QList<QVariantMap>> ReportRowsStore::customerDebts(QString* error) const
+{
+    return rows(QStringLiteral("SELECT MusteriNo, AdiSoyadi, TelefonNumarasi, ToplamBorc FROM Musteriler "
+                               "ORDER BY MusteriNo"),
+                {}, {QStringLiteral("ToplamBorc")}, error);
+}
+
+std::optional<QList<QVariantMap>> ReportRowsStore::products(QString* error) const
+{
+    return rows(
+        QStringLiteral("SELECT SeriNumarasi, UrunAdi, StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati "
+                       "FROM Urunler ORDER BY UrunNo"),
+        {},
+        {QStringLiteral("StoktakiBirimMiktari"), QStringLiteral("BirimAlisFiyati"), QStringLiteral("BirimSatisFiyati")},
+        error);
+}
+
+std::optional<QList<QVariantMap>> ReportRowsStore::customerSaleLines(qint64 musteriNo, const DayRange& days,
+                                                                     QString* error) const
+{
+    return rows(QStringLiteral("SELECT l.SatisNo, l.SatisTarihi, l.UrunAdi, "
+                               "l.BirimAdedi, l.BirimSatisFiyati, l.UrunSatisTutari, COALESCE(s.Kazanc, 0) AS Kazanc "
+                               "FROM SatilanUrunler l LEFT JOIN Satislar s ON s.SatisNo = l.SatisNo "
+                               "WHERE l.MusteriNo = ? AND l.SatisTarihi >= ? AND l.SatisTarihi < ? "
+                               "ORDER BY l.SatisNo, l.UrunSatisNo"),
+                {musteriNo, sql::isoDate(days.first), sql::isoDate(days.last.addDays(1))},
+                {QStringLiteral("BirimAdedi"), QStringLiteral("BirimSatisFiyati"), QStringLiteral("UrunSatisTutari"),
+                 QStringLiteral("Kazanc")},
+                error);
+}
+
+std::optional<QList<QVariantMap>> ReportRowsStore::rows(const QString& sql, const QVariantList& values,
+                                                        const QStringList& moneyFields, QString* error) const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!sql::exec(q, sql, values, error))
+        return std::nullopt;
+    QList<QVariantMap> rows;
+    while (q.next()) {
+        const QSqlRecord record = q.record();
+        QVariantMap row;
+        for (int i = 0; i < record.count(); ++i) {
+            const QString name = record.fieldName(i);
+            if (moneyFields.contains(name))
+                row.insert(name, QVariant::fromValue(sql::readMoney(q.value(i))));
+            else if (name == QLatin1String("SatisTarihi"))
+                row.insert(name, QDate::fromString(q.value(i).toString().left(10), Qt::ISODate));
+            else
+                row.insert(name, q.value(i));
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace karven

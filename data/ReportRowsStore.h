@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/DayRange.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace karven {
+
+// The rows of the reports window's A4 reports, each a map of its column names. Money and quantity columns come as
+// Currency, so a report formats them exactly; SatisTarihi comes as a date.
+class ReportRowsStore
+{
+public:
+    explicit ReportRowsStore(const QSqlDatabase& db) : m_db(db) {}
+
+    // Every customer (MusteriNo, AdiSoyadi, TelefonNumarasi, ToplamBorc), by number.
+    std::optional<QList<QVariantMap>> customerDebts(QString* error = nullptr) const;
+    // Every product (SeriNumarasi, UrunAdi, StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati), by number.
+    std::optional<QList<QVariantMap>> products(QString* error = nullptr) const;
+    // The lines sold to customer musteriNo whose own SatisTarihi falls on days (SatisNo, SatisTarihi, UrunAdi,
+    // BirimAdedi, BirimSatisFiyati, UrunSatisTutari), by receipt, each with its receipt's discount (Kazanc).
+    std::optional<QList<QVariantMap>> customerSaleLines(qint64 musteriNo, const DayRange& days,
+                                                        QString* error = nullptr) const;
+
+private:
+    std::optional<QList<QVariantMap>> rows(const QString& sql, const QVariantList& values,
+                                           const QStringList& moneyFields, QString* error) const;
+
+    QSqlDatabase m_db;
+};
+
+} // namespace karven
