@@ -204,8 +204,9 @@ bool figuresKept(const QStringList& figures, const QStringList& lines)
 struct Attempt
 {
     FittedText fitted;
-    bool whole = false;    // nothing elided
-    bool required = false; // every figure whole and inside the area
+    bool whole = false;     // nothing elided
+    bool required = false;  // every figure whole and inside the area
+    bool brokeWord = false; // a word was broken between letters
 };
 
 Attempt attempt(const QStringList& paragraphs, const QStringList& figures, const QFont& font, QSizeF area, bool wrap,
@@ -214,6 +215,7 @@ Attempt attempt(const QStringList& paragraphs, const QStringList& figures, const
     const QFontMetricsF metrics(font);
     const Layout layout = layOut(paragraphs, metrics, area.width(), wrap);
     Attempt a;
+    a.brokeWord = layout.brokeWord;
     a.fitted.font = font;
     a.fitted.lineSpacing = metrics.lineSpacing();
     bool elided = false;
@@ -318,7 +320,9 @@ FittedText fitText(const QString& text, const QFont& font, QSizeF area, const Te
     const int smallest = std::min(designSize, std::max(1, rules.minimumPixelSize));
 
     // Good enough at a size: everything shown, or (names may be elided) every figure whole and inside.
-    const auto good = [&](const Attempt& a) { return a.whole || (a.required && !rules.shrinkText); };
+    const auto good = [&](const Attempt& a) {
+        return (a.whole || (a.required && !rules.shrinkText)) && !(rules.keepWords && a.brokeWord);
+    };
     const auto at = [&](int size) {
         return attempt(paragraphs, figures, withPixelSize(font, size), area, rules.wrap, rules.shrinkText);
     };
@@ -331,6 +335,12 @@ FittedText fitText(const QString& text, const QFont& font, QSizeF area, const Te
     int high = designSize - 1;
     Attempt found = at(low);
     if (!good(found)) {
+        if (rules.keepWords && found.brokeWord) {
+            // A word too wide even at the smallest size: it breaks, and the text keeps its size.
+            TextFitRules breaking = rules;
+            breaking.keepWords = false;
+            return fitText(text, font, area, breaking);
+        }
         // Nothing is good enough: at the smallest size show what is required, names elided.
         return found.fitted;
     }

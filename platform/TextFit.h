@@ -21,6 +21,9 @@ struct TextFitRules
     bool shrinkText = false;
     // The smallest size, in pixels, that a shrink goes down to; a font already smaller is never shrunk.
     int minimumPixelSize = 9;
+    // Wrapped text shrinks rather than break a word between letters; only a word wider than the area at the
+    // smallest size still breaks, at the font's own size.
+    bool keepWords = false;
 };
 
 struct FittedText

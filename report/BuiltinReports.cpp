@@ -69,6 +69,25 @@ ReportObject labelBarcode(QRectF rect, const QString& data)
     return barcode;
 }
 
+// A barcode in a list: every character of a code, smaller where it is long, broken only where it is longer
+// than its cell at the smallest size.
+ReportObject barcodeCell(QRectF rect, const QString& text)
+{
+    ReportObject object = reportText(rect, text, 13);
+    object.wordWrap = true;
+    object.stretch = true;
+    return object;
+}
+
+// The shop's name as a report's title: centred, whole, on as many lines as it needs.
+ReportObject shopTitle(QRectF rect)
+{
+    ReportObject object = reportText(rect, field(shop, QStringLiteral("UreticiAdi")), 29, false, ReportHAlign::Center);
+    object.wordWrap = true;
+    object.stretch = true;
+    return object;
+}
+
 ReportObject pageNumber(QRectF rect)
 {
     ReportObject object = reportText(rect, QStringLiteral("[Page#]"), 13, false, ReportHAlign::Center);
@@ -291,11 +310,10 @@ ReportTemplate lowStockReport()
     report.name = QStringLiteral("TukenecekUrunler");
     const QString ds = lowStock;
 
-    report.bands.append(reportBand(
-        Kind::ReportTitle, QStringLiteral("ReportTitle1"), 13,
-        {reportText({0, 0, 30, 4}, QStringLiteral("[Date]"), 13),
-         reportText({0, 4.5, 30, 4}, QStringLiteral("[Time]"), 13),
-         reportText({30, 0, 130, 9}, field(shop, QStringLiteral("UreticiAdi")), 29, false, ReportHAlign::Center)}));
+    report.bands.append(
+        reportBand(Kind::ReportTitle, QStringLiteral("ReportTitle1"), 13,
+                   {reportText({0, 0, 30, 4}, QStringLiteral("[Date]"), 13),
+                    reportText({0, 4.5, 30, 4}, QStringLiteral("[Time]"), 13), shopTitle({30, 0, 130, 9})}));
 
     auto heading = [](double left, double width, const QString& text, ReportHAlign align = ReportHAlign::Left) {
         ReportObject object = reportText({left, 7, width, 8}, text, 13, true, align);
@@ -319,7 +337,7 @@ ReportTemplate lowStockReport()
         reportText({80, 0, 14, 4.5}, field(ds, QStringLiteral("LIMIT")), 13, true, ReportHAlign::Center);
     ReportBand rows =
         reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 4.5,
-                   {reportText({0, 0, 30, 4.5}, field(ds, QStringLiteral("SeriNumarasi")), 13),
+                   {barcodeCell({0, 0, 30, 4.5}, field(ds, QStringLiteral("SeriNumarasi"))),
                     wrappedName({30, 0, 50, 4.5}, field(ds, QStringLiteral("UrunAdi")), 13), limit,
                     reportText({94, 0, 14, 4.5}, field(ds, QStringLiteral("StoktakiBirimMiktari")), 13, false,
                                ReportHAlign::Center),
@@ -372,11 +390,16 @@ ReportTemplate inventoryReport()
     const QColor scrollBar(200, 200, 200);
     const QColor lightGrey(228, 228, 228);
 
-    ReportObject banner = reportText({0, 0, 190, 10}, field(shop, QStringLiteral("UreticiAdi")), pixelsFromPoints(22),
-                                     false, ReportHAlign::Center);
+    // The shop's name keeps clear of the date and time over the banner's left end (and as far from its right end,
+    // so that it stays centred), on two lines where it needs them; the banner grows with it.
+    ReportObject banner = reportText({0, 0, 190, 10}, QString(), pixelsFromPoints(22));
     banner.fill = grey;
-    banner.color = Qt::white;
-    banner.vAlign = ReportVAlign::Center;
+    ReportObject shopName = reportText({21, 0, 148, 10}, field(shop, QStringLiteral("UreticiAdi")),
+                                       pixelsFromPoints(22), false, ReportHAlign::Center);
+    shopName.color = Qt::white;
+    shopName.vAlign = ReportVAlign::Center;
+    shopName.wordWrap = true;
+    shopName.stretch = true;
     ReportObject date = reportText({0, 0.5, 21, 4.5}, QStringLiteral("[Date]"), pixelsFromPoints(10));
     date.color = Qt::white;
     ReportObject time = reportText({0, 5, 21, 4.5}, QStringLiteral("[Time]"), pixelsFromPoints(10));
@@ -388,7 +411,7 @@ ReportTemplate inventoryReport()
     heading.fill = scrollBar;
     heading.vAlign = ReportVAlign::Center;
     report.bands.append(
-        reportBand(Kind::ReportTitle, QStringLiteral("ReportTitle1"), 27.3, {banner, date, time, heading}));
+        reportBand(Kind::ReportTitle, QStringLiteral("ReportTitle1"), 27.3, {banner, shopName, date, time, heading}));
 
     struct Column
     {
@@ -399,18 +422,21 @@ ReportTemplate inventoryReport()
         ReportHAlign align;
         bool money;
     };
+    // The name wraps and gives width to the codes and the prices, so that a price up to 1.249.999,00 and a
+    // shop's 13-digit barcode print at the row's size.
     const QList<Column> columns{
-        {QStringLiteral("S.N"), QStringLiteral("[Line#]"), 0, 10, ReportHAlign::Center, false},
-        {QStringLiteral("Barkod"), field(ds, QStringLiteral("SeriNumarasi")), 10, 23, ReportHAlign::Left, false},
-        {QStringLiteral("Stok Adı"), field(ds, QStringLiteral("UrunAdi")), 33, 63, ReportHAlign::Left, false},
-        {QStringLiteral("Miktar"), field(ds, QStringLiteral("StoktakiBirimMiktari")), 96, 10, ReportHAlign::Center,
+        {QStringLiteral("S.N"), QStringLiteral("[Line#]"), 0, 8, ReportHAlign::Center, false},
+        {QStringLiteral("Barkod"), field(ds, QStringLiteral("SeriNumarasi")), 8, 25, ReportHAlign::Left, false},
+        {QStringLiteral("Stok Adı"), field(ds, QStringLiteral("UrunAdi")), 33, 47, ReportHAlign::Left, false},
+        {QStringLiteral("Miktar"), field(ds, QStringLiteral("StoktakiBirimMiktari")), 80, 11, ReportHAlign::Center,
          false},
-        {QStringLiteral("Beden"), field(ds, QStringLiteral("beden")), 106, 11, ReportHAlign::Left, false},
-        {QStringLiteral("Renk"), field(ds, QStringLiteral("renk")), 117, 17, ReportHAlign::Left, false},
-        {QStringLiteral("Marka"), field(ds, QStringLiteral("marka")), 134, 14, ReportHAlign::Left, false},
-        {QStringLiteral("Model"), field(ds, QStringLiteral("model")), 148, 12, ReportHAlign::Left, false},
-        {QStringLiteral("Alış"), field(ds, QStringLiteral("BirimAlisFiyati")), 160, 13, ReportHAlign::Right, true},
-        {QStringLiteral("Satış"), field(ds, QStringLiteral("BirimSatisFiyati")), 173, 17, ReportHAlign::Right, true},
+        {QStringLiteral("Beden"), field(ds, QStringLiteral("beden")), 91, 13, ReportHAlign::Left, false},
+        {QStringLiteral("Renk"), field(ds, QStringLiteral("renk")), 104, 17, ReportHAlign::Left, false},
+        {QStringLiteral("Marka"), field(ds, QStringLiteral("marka")), 121, 17, ReportHAlign::Left, false},
+        {QStringLiteral("Model"), field(ds, QStringLiteral("model")), 138, 15, ReportHAlign::Left, false},
+        {QStringLiteral("Alış"), field(ds, QStringLiteral("BirimAlisFiyati")), 153, 18.5, ReportHAlign::Right, true},
+        {QStringLiteral("Satış"), field(ds, QStringLiteral("BirimSatisFiyati")), 171.5, 18.5, ReportHAlign::Right,
+         true},
     };
     ReportObject groupName =
         reportText({0, 0, 190, 6}, QStringLiteral("Grup Adı : ") + field(ds, QStringLiteral("GrupAdi")),
@@ -430,7 +456,7 @@ ReportTemplate inventoryReport()
         ReportObject cell =
             framedCell({column.left, 0, column.width, 4}, column.text, pixelsFromPoints(8), false, column.align);
         cell.stretch = true;
-        cell.wordWrap = column.title != QLatin1String("Stok Adı"); // the name stays on one line
+        cell.wordWrap = true;
         if (column.money)
             cell.format = money;
         rows.objects.append(cell);
@@ -527,6 +553,8 @@ ReportTemplate daySummaryReport()
     ReportObject shopName = reportText({(width - 51) / 2, 8, 51, 10}, field(shop, QStringLiteral("UreticiAdi")), 16,
                                        false, ReportHAlign::Center);
     shopName.vAlign = ReportVAlign::Center;
+    // The box has room for two lines of a long name.
+    shopName.wordWrap = true;
     objects.append(shopName);
     objects.append(reportLine(0, 18, width));
     const QList<std::pair<QString, QString>> figures{
@@ -573,8 +601,7 @@ namespace {
 QList<ReportObject> listTitle()
 {
     return {reportText({0, 0, 30, 4.5}, QStringLiteral("[Date]"), 13),
-            reportText({0, 5, 30, 4.5}, QStringLiteral("[Time]"), 13),
-            reportText({30, 0, 130, 9}, field(shop, QStringLiteral("UreticiAdi")), 29, false, ReportHAlign::Center)};
+            reportText({0, 5, 30, 4.5}, QStringLiteral("[Time]"), 13), shopTitle({30, 0, 130, 9})};
 }
 
 ReportBand pageFooter()
@@ -603,7 +630,7 @@ ReportTemplate productsReport()
 
     ReportBand rows =
         reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 4.5,
-                   {reportText({0, 0, 30, 4.5}, field(ds, QStringLiteral("SeriNumarasi")), 13),
+                   {barcodeCell({0, 0, 30, 4.5}, field(ds, QStringLiteral("SeriNumarasi"))),
                     reportText({30, 0, 55, 4.5}, field(ds, QStringLiteral("UrunAdi")), 13),
                     reportText({85, 0, 15, 4.5}, field(ds, stock), 13, false, ReportHAlign::Right),
                     moneyText({100, 0, 22, 4.5}, field(ds, QStringLiteral("BirimAlisFiyati")), 13),
@@ -641,10 +668,10 @@ ReportTemplate customerDebtsReport()
                    {reportText({0, 1, 25, 4.5}, QStringLiteral("Müşteri No"), 13, true),
                     reportText({25, 1, 70, 4.5}, QStringLiteral("Müşteri Adı"), 13, true),
                     reportText({95, 1, 45, 4.5}, QStringLiteral("Telefon Numarası"), 13, true),
-                    reportText({140, 1, 50, 4.5}, QStringLiteral("Toplam Borç"), 13, true), reportLine(0, 6, 190)}));
+                    reportText({140, 1, 50, 4.5}, QStringLiteral("Toplam Borç"), 13, true, ReportHAlign::Right),
+                    reportLine(0, 6, 190)}));
 
-    ReportObject debt = reportText({140, 0, 50, 4.5}, field(ds, QStringLiteral("ToplamBorc")), 13);
-    debt.format = money;
+    const ReportObject debt = moneyText({140, 0, 50, 4.5}, field(ds, QStringLiteral("ToplamBorc")), 13);
     ReportBand rows =
         reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 4.5,
                    {reportText({0, 0, 25, 4.5}, field(ds, QStringLiteral("MusteriNo")), 13),
@@ -653,10 +680,9 @@ ReportTemplate customerDebtsReport()
     rows.dataSet = ds;
     report.bands.append(rows);
 
-    ReportObject total =
-        reportText({140, 1.5, 50, 4.5},
-                   sum(QStringLiteral("<%1.\"ToplamBorc\">").arg(ds), QStringLiteral("MasterData1")), 13, true);
-    total.format = money;
+    const ReportObject total =
+        moneyText({140, 1.5, 50, 4.5},
+                  sum(QStringLiteral("<%1.\"ToplamBorc\">").arg(ds), QStringLiteral("MasterData1")), 13, true);
     report.bands.append(reportBand(
         Kind::Footer, QStringLiteral("Footer1"), 7,
         {reportLine(0, 0.5, 190), reportText({95, 1.5, 45, 4.5}, QStringLiteral("Toplam :"), 13, true), total}));
@@ -672,8 +698,7 @@ ReportTemplate customerSalesReport()
 
     report.bands.append(reportBand(
         Kind::ReportTitle, QStringLiteral("ReportTitle1"), 30,
-        {reportText({0, 0, 190, 9}, field(shop, QStringLiteral("UreticiAdi")), 29, false, ReportHAlign::Center),
-         reportText({0, 10, 30, 4.5}, QStringLiteral("[Date]"), 13),
+        {shopTitle({0, 0, 190, 9}), reportText({0, 10, 30, 4.5}, QStringLiteral("[Date]"), 13),
          reportText({0, 15, 30, 4.5}, QStringLiteral("[Time]"), 13),
          reportText({30, 11, 130, 7}, QStringLiteral("CARİ/MÜŞTERİ SATIŞ RAPORU"), 23, false, ReportHAlign::Center),
          reportText({0, 23, 190, 5.5}, QStringLiteral("Müşteri Adı : ") + field(customers, QStringLiteral("AdiSoyadi")),

@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace karven {
 
@@ -97,10 +98,19 @@ void fitPlacedText(PlacedObject* placed)
     // A caption the template writes out shrinks like a figure; text from the data (a name) is elided.
     rules.shrinkText = !object.text.contains(QLatin1Char('['));
     rules.minimumPixelSize = minimumPrintPixelSize;
+    rules.keepWords = true;
     constexpr double unlimited = 1e9;
     const double designHeight = std::max(px(frame.height()), oneLine);
     FittedText fitted =
         fitText(placed->text, font, QSizeF(px(frame.width()), object.stretch ? unlimited : designHeight), rules);
+    if (fitted.elided && object.wordWrap && !object.stretch) {
+        // A name in a box that cannot grow rather shrinks than loses words, down to the smallest size.
+        TextFitRules whole = rules;
+        whole.shrinkText = true;
+        const FittedText smaller = fitText(placed->text, font, QSizeF(px(frame.width()), designHeight), whole);
+        if (!smaller.elided && smaller.fits)
+            fitted = smaller;
+    }
     if (!fitted.fits && !object.stretch) {
         // Rather than lose a figure, the object takes the lines it needs.
         const FittedText grown = fitText(placed->text, font, QSizeF(px(frame.width()), unlimited), rules);
@@ -109,7 +119,9 @@ void fitPlacedText(PlacedObject* placed)
     }
     placed->lines = fitted.lines;
     placed->object.font.pixelSize = fitted.font.pixelSize();
-    const double needed = fitted.size.height() * millimetresPerPixel;
+    // A framed cell that grows keeps its lines off its frame, and off the lines of the row below.
+    const double needed = fitted.size.height() * millimetresPerPixel +
+                          (object.frame != FrameNone && fitted.lines.size() > 1 ? 2 * framePadding(object) : 0);
     if (needed > frame.height() + 1e-6 && (object.stretch || fitted.lines.size() > 1)) {
         if (turned(object))
             placed->rect.setWidth(needed);
@@ -120,34 +132,104 @@ void fitPlacedText(PlacedObject* placed)
 
 namespace {
 
-// Places a barcode's symbol in the object's box: modules of the object's width, narrower when the symbol and
-// its quiet zones would run past the box, the symbol aligned in the box as the object says.
-void placeBarcode(PlacedObject* placed)
+// Places a barcode's symbol: its bars whole dots of a label printer, as wide as the object's module allows
+// within its box and never narrower than the bars that scan; a symbol longer than its box grows past it (from
+// its alignment, centred on it where it can) up to the printable extent [low, high] along its bars, and one
+// that does not fit there is refused. pageOffset turns the extent's coordinates into the page's, so the bars
+// fall on the printer's dots; NaN where it is not known yet.
+bool placeBarcode(PlacedObject* placed, double low, double high, double pageOffset, QString* error)
 {
     ReportObject& object = placed->object;
     object.barcodeType = placed->barcode.type;
-    const double space = turned(object) ? placed->rect.height() : placed->rect.width();
-    if (placed->barcode.width <= 0 || space <= 0)
-        return;
+    const bool along = turned(object);
+    const double boxStart = along ? placed->rect.top() : placed->rect.left();
+    const double space = along ? placed->rect.height() : placed->rect.width();
+    const double modules = placed->barcode.width;
+    if (modules <= 0 || space <= 0)
+        return true;
     const double designModule = object.moduleWidth;
-    object.moduleWidth = std::min(object.moduleWidth, space / placed->barcode.width);
+    int dots = std::max(minimumBarcodeDots, int(std::lround(designModule / labelPrinterDot)));
+    while (dots > minimumBarcodeDots && modules * dots * labelPrinterDot > space + 1e-9)
+        --dots;
+    object.moduleWidth = dots * labelPrinterDot;
+    const double length = modules * object.moduleWidth;
+    if (length > high - low + 1e-9) {
+        if (error)
+            *error = QStringLiteral("\"%1\" barkodu etikete sığmıyor: okunabilmesi için %2 mm genişlik gerekiyor, "
+                                    "yazdırılabilir alan %3 mm.")
+                         .arg(placed->text)
+                         .arg(length, 0, 'f', 1)
+                         .arg(high - low, 0, 'f', 1);
+        return false;
+    }
     if (object.moduleWidth < designModule) {
         // The digits under the bars narrow with them.
         const int shrunk = int(std::floor(object.font.pixelSize * object.moduleWidth / designModule));
         object.font.pixelSize = std::min(object.font.pixelSize, std::max(minimumPrintPixelSize, shrunk));
     }
-    const double length = placed->barcode.width * object.moduleWidth;
+    // Turned by 90 or 180 degrees the symbol reads against the axis: its left end lies at the far end.
+    ReportHAlign align = object.hAlign;
+    if (object.rotation == 90 || object.rotation == 180)
+        align = align == ReportHAlign::Left    ? ReportHAlign::Right
+                : align == ReportHAlign::Right ? ReportHAlign::Left
+                                               : align;
     const double free = space - length;
-    const double offset = object.hAlign == ReportHAlign::Center  ? free / 2
-                          : object.hAlign == ReportHAlign::Right ? free
-                                                                 : 0;
-    if (turned(object)) {
-        // Turned by 90 the symbol reads upwards from the box's bottom, by 270 downwards from its top.
-        const double top = object.rotation == 90 ? placed->rect.top() + free - offset : placed->rect.top() + offset;
-        placed->rect = QRectF(placed->rect.left(), top, placed->rect.width(), length);
-    } else {
-        const double left = object.rotation == 180 ? placed->rect.left() + free - offset : placed->rect.left() + offset;
-        placed->rect = QRectF(left, placed->rect.top(), length, placed->rect.height());
+    double start = align == ReportHAlign::Center  ? boxStart + free / 2
+                   : align == ReportHAlign::Right ? boxStart + free
+                                                  : boxStart;
+    start = std::clamp(start, low, high - length);
+    if (!std::isnan(pageOffset)) {
+        const double dot = std::round((start + pageOffset) / labelPrinterDot);
+        start = dot * labelPrinterDot - pageOffset;
+        if (start < low - 1e-9)
+            start += labelPrinterDot;
+        else if (start + length > high + 1e-9)
+            start -= labelPrinterDot;
+    }
+    if (along)
+        placed->rect = QRectF(placed->rect.left(), start, placed->rect.width(), length);
+    else
+        placed->rect = QRectF(start, placed->rect.top(), length, placed->rect.height());
+    return true;
+}
+
+// Objects that a barcode grown past its box would cover give way: each keeps the part of its box on the wider
+// side the barcode leaves free, and its text is fitted there again. designs hold the objects as the template
+// gives them, in the same coordinates.
+void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& designs)
+{
+    for (qsizetype b = 0; b < placed->size(); ++b) {
+        const PlacedObject& barcode = placed->at(b);
+        if (barcode.object.type != ReportObject::Type::Barcode)
+            continue;
+        const QRectF bars = barcode.rect;
+        const QRectF designBars = designs.at(b).rect;
+        const bool along = turned(barcode.object);
+        for (qsizetype j = 0; j < placed->size(); ++j) {
+            PlacedObject& other = (*placed)[j];
+            if (j == b || other.object.type == ReportObject::Type::Line || !other.rect.intersects(bars) ||
+                designs.at(j).rect.intersects(designBars))
+                continue;
+            const QRectF r = other.rect;
+            QRectF before = r;
+            QRectF after = r;
+            if (along) {
+                before.setBottom(bars.top());
+                after.setTop(bars.bottom());
+            } else {
+                before.setRight(bars.left());
+                after.setLeft(bars.right());
+            }
+            const auto extent = [&](const QRectF& rect) { return along ? rect.height() : rect.width(); };
+            QRectF kept = extent(before) >= extent(after) ? before : after;
+            if (extent(kept) < 0)
+                kept = along ? QRectF(r.left(), bars.bottom(), r.width(), 0)
+                             : QRectF(bars.right(), r.top(), 0, r.height());
+            other.object = designs.at(j);
+            other.rect = kept;
+            if (other.object.type == ReportObject::Type::Text)
+                fitPlacedText(&other);
+        }
     }
 }
 
@@ -414,9 +496,17 @@ private:
             page.size.setHeight(m_y + m_report.page.margins.bottom());
         // Page objects lie under the bands.
         QList<PlacedObject> pageObjects;
+        QList<ReportObject> designs;
         const QPointF origin(m_report.page.margins.left(), m_report.page.margins.top());
-        for (const ReportObject& object : m_report.pageObjects)
-            placeObject(object, origin, &pageObjects);
+        for (const ReportObject& object : m_report.pageObjects) {
+            const qsizetype before = pageObjects.size();
+            placeObject(object, origin, &pageObjects, false);
+            if (pageObjects.size() == before)
+                continue;
+            designs.append(object);
+            designs.last().rect.translate(origin);
+        }
+        giveWayToBarcodes(&pageObjects, designs);
         page.objects = pageObjects + page.objects;
     }
 
@@ -458,15 +548,19 @@ private:
     double layoutObjects(const ReportBand& band, QList<PlacedObject>* out)
     {
         QList<PlacedObject> placed;
+        QList<ReportObject> designs;
         QList<QRectF> design;
         for (const ReportObject& object : band.objects) {
             const qsizetype before = placed.size();
-            placeObject(object, QPointF(), &placed);
+            placeObject(object, QPointF(), &placed, true);
             if (placed.size() == before)
                 continue;
+            designs.append(object);
             design.append(object.rect);
         }
+        giveWayToBarcodes(&placed, designs);
         makeRoomForFigures(&placed);
+        growRowsTogether(&placed, design);
         QList<double> growth;
         for (qsizetype i = 0; i < placed.size(); ++i)
             growth.append(placed.at(i).rect.bottom() - design.at(i).bottom());
@@ -488,6 +582,29 @@ private:
         }
         *out = placed;
         return band.height + bandGrowth;
+    }
+
+    // Texts of one row (the template puts them at the same top with the same height) keep one height: when one
+    // grows, the others grow with it, so that the frames of a row's cells line up.
+    static void growRowsTogether(QList<PlacedObject>* placed, const QList<QRectF>& design)
+    {
+        const auto cell = [&](qsizetype i) {
+            const PlacedObject& object = placed->at(i);
+            return object.object.type == ReportObject::Type::Text && object.object.rotation == 0 &&
+                   std::abs(object.rect.top() - design.at(i).top()) < 1e-9;
+        };
+        QList<double> heights;
+        for (qsizetype i = 0; i < placed->size(); ++i) {
+            double tallest = placed->at(i).rect.height();
+            for (qsizetype j = 0; cell(i) && j < placed->size(); ++j) {
+                if (cell(j) && std::abs(design.at(j).top() - design.at(i).top()) < 1e-9 &&
+                    std::abs(design.at(j).height() - design.at(i).height()) < 1e-9)
+                    tallest = std::max(tallest, placed->at(j).rect.height());
+            }
+            heights.append(tallest);
+        }
+        for (qsizetype i = 0; i < placed->size(); ++i)
+            (*placed)[i].rect.setHeight(heights.at(i));
     }
 
     // A figure still wider than its box at the smallest size takes the width it needs, from the side its
@@ -532,7 +649,7 @@ private:
         }
     }
 
-    void placeObject(const ReportObject& object, QPointF origin, QList<PlacedObject>* out)
+    void placeObject(const ReportObject& object, QPointF origin, QList<PlacedObject>* out, bool inBand)
     {
         QString problem;
         if (!reportConditionHolds(object.visibleIf, m_scope, &problem)) {
@@ -559,8 +676,24 @@ private:
         case ReportObject::Type::Barcode:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);
             if (!placed.text.isEmpty() && problem.isEmpty()) {
-                if (encodeBarcode(object.barcodeType, placed.text, &placed.barcode, &problem))
-                    placeBarcode(&placed);
+                if (encodeBarcode(object.barcodeType, placed.text, &placed.barcode, &problem)) {
+                    // Band objects lie at the band's origin until the band is placed; page objects where they print.
+                    const QMarginsF& margins = m_report.page.margins;
+                    const bool onPage = !inBand;
+                    double low = 0;
+                    double high = 0;
+                    double offset = 0;
+                    if (turned(object)) {
+                        low = onPage ? margins.top() : 0;
+                        high = low + m_report.page.height - margins.top() - margins.bottom();
+                        offset = onPage ? 0 : std::nan("");
+                    } else {
+                        low = onPage ? margins.left() : 0;
+                        high = low + m_report.page.width - margins.left() - margins.right();
+                        offset = onPage ? 0 : margins.left();
+                    }
+                    placeBarcode(&placed, low, high, offset, &problem);
+                }
             }
             break;
         }

@@ -50,8 +50,8 @@ struct ReportDocument
 };
 
 // Lays the template out over the data into pages. now gives [Date] and [Time]. A template that names
-// a data set, band or function that does not exist, or a barcode that cannot be encoded, gives false
-// and a Turkish error text.
+// a data set, band or function that does not exist, or a barcode that cannot be encoded or is too long for
+// the printable width at bars that scan, gives false and a Turkish error text.
 bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportDocument* document,
                   QString* error);
 
@@ -63,6 +63,11 @@ constexpr double millimetresPerPixel = 25.4 / 96;
 
 // A figure on a printout shrinks down to this size before its band grows to make room for it.
 constexpr int minimumPrintPixelSize = 7;
+
+// One dot of a 203-dpi label printer, the coarsest a shop's label printer prints. A barcode's narrowest bar is a
+// whole number of these dots and at least two of them (0.25 mm): narrower or uneven bars do not scan.
+constexpr double labelPrinterDot = 25.4 / 203;
+constexpr int minimumBarcodeDots = 2;
 
 // One printed line of a text object.
 struct ReportTextLine

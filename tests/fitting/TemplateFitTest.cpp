@@ -29,9 +29,35 @@ QVariant money(const QString& decimal)
     return QVariant::fromValue(Currency::fromDecimalText(decimal));
 }
 
+// Fifty letters, as long as the shop's name may be.
+const QString ShopName = QStringLiteral("KARVEN DENEME MAĞAZACILIK GIDA İNŞAAT TURİZM LTD Ş");
+
 QVariantMap shopRow()
 {
-    return {{QStringLiteral("UreticiAdi"), largest::shopName}};
+    return {{QStringLiteral("UreticiAdi"), ShopName}};
+}
+
+// Barcodes of every kind a shop prints: the program's own 7- and 8-digit numbers, EAN-13 with a right and a
+// wrong check digit, a 19-digit code and one with letters and signs.
+const QStringList BarcodeKinds{QStringLiteral("7000123"),
+                               QStringLiteral("72000001"),
+                               QStringLiteral("8690011346239"),
+                               QStringLiteral("8690000000019"),
+                               QStringLiteral("4053423123456789012"),
+                               QStringLiteral("PRF-2026-ABX-0099")};
+
+// One product at the largest price for each kind of barcode.
+QList<Product> productsOfEveryBarcodeKind()
+{
+    QList<Product> products;
+    for (const QString& barcode : BarcodeKinds) {
+        Product p;
+        p.UrunAdi = largest::productName;
+        p.SeriNumarasi = barcode;
+        p.BirimSatisFiyati = Currency::fromDecimalText(largest::price);
+        products.append(p);
+    }
+    return products;
 }
 
 // The products as the catalogue's reports read them, every column of Urunler.
@@ -97,7 +123,7 @@ const std::vector<TemplateUnderTest>& templatesUnderTest()
         {"Receipt", receiptReport,
          [] {
              ShopInfo shop;
-             shop.UreticiAdi = largest::shopName;
+             shop.UreticiAdi = ShopName;
              shop.Adres = QStringLiteral("ATATÜRK MAHALLESİ GÜLBAHÇE SOKAĞI NO 999 DAİRE 99 ÇARŞIBAŞI TRABZON");
              shop.Notlar = QStringLiteral("BİZİ TERCİH ETTİĞİNİZ İÇİN TEŞEKKÜR EDERİZ, YİNE BEKLERİZ");
              const Session cashier{QStringLiteral("ŞÜKRÜ ÇAĞLAYANGİL ÖZDEMİROĞLU"), QStringLiteral("Kasiyer 5")};
@@ -107,7 +133,7 @@ const std::vector<TemplateUnderTest>& templatesUnderTest()
         {"PastReceipt", pastReceiptReport,
          [] {
              ShopInfo shop;
-             shop.UreticiAdi = largest::shopName;
+             shop.UreticiAdi = ShopName;
              shop.KisiAdi = QStringLiteral("ŞÜKRÜ ÇAĞLAYANGİL ÖZDEMİROĞLU");
              shop.TelefonNumarasi = QStringLiteral("0 (462) 999 99 99");
              shop.Adres = QStringLiteral("ATATÜRK MAHALLESİ GÜLBAHÇE SOKAĞI NO 999 DAİRE 99 ÇARŞIBAŞI TRABZON");
@@ -116,6 +142,18 @@ const std::vector<TemplateUnderTest>& templatesUnderTest()
          }},
         {"BarcodeLabel", barcodeLabelReport,
          [] { return labelData(ProductStore(Database::connection()).withButtons()); }},
+        {"BarcodeLabelOfEveryKind", barcodeLabelReport, [] { return labelData(productsOfEveryBarcodeKind()); }},
+        {"ImportLabelOfEveryKind", importLabelReport,
+         [] {
+             QList<QVariantMap> rows;
+             for (const QString& barcode : BarcodeKinds)
+                 rows.append({{QStringLiteral("Alan1"), largest::productName},
+                              {QStringLiteral("Alan2"), barcode},
+                              {QStringLiteral("Alan4"), money(largest::price)}});
+             ReportData data;
+             data.addDataSet(reportNames::importLabels, rows);
+             return data;
+         }},
         {"ImportLabel", importLabelReport,
          [] {
              ReportData data;
@@ -131,7 +169,7 @@ const std::vector<TemplateUnderTest>& templatesUnderTest()
          [] {
              LowStockList list;
              EXPECT_TRUE(list.rebuild(Database::connection()));
-             return list.reportData(largest::shopName);
+             return list.reportData(ShopName);
          }},
         {"Inventory", inventoryReport, productsData},
         {"DaySummary", daySummaryReport,
@@ -202,7 +240,28 @@ TEST_P(TemplateFit, EveryFieldPrintsWholeAtItsLargest)
     LargestShop shop;
     const ReportDocument document = laidOut(GetParam().layout(), GetParam().data());
     ASSERT_FALSE(document.pages.isEmpty());
-    const QStringList problems = reportFitProblems(document);
+    QStringList problems = reportFitProblems(document);
+    const ReportTemplate layout = GetParam().layout();
+    // Across, the printable width; down, the paper (the label's own layout ends its bars in the bottom margin).
+    const QRectF printable(layout.page.margins.left() - 1e-6, -1e-6,
+                           layout.page.width - layout.page.margins.left() - layout.page.margins.right() + 2e-6,
+                           layout.page.height + 2e-6);
+    for (const ReportPage& page : document.pages) {
+        for (const PlacedObject& placed : page.objects) {
+            // The shop's name whole wherever it is printed.
+            if (placed.text == ShopName && placed.lines.join(QLatin1Char(' ')) != ShopName)
+                problems.append(
+                    QStringLiteral("the shop's name printed as \"%1\"").arg(placed.lines.join(QLatin1Char('|'))));
+            // A barcode with bars that scan, inside the printable area.
+            if (placed.object.type != ReportObject::Type::Barcode)
+                continue;
+            if (placed.object.moduleWidth < minimumBarcodeDots * labelPrinterDot - 1e-9)
+                problems.append(
+                    QStringLiteral("the barcode %1 has bars of %2 mm").arg(placed.text).arg(placed.object.moduleWidth));
+            if (!printable.contains(placed.rect))
+                problems.append(QStringLiteral("the barcode %1 runs out of the printable area").arg(placed.text));
+        }
+    }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     if (const QString folder = qEnvironmentVariable("KARVEN_KEEP_PRINTS"); !folder.isEmpty()) {
         QDir().mkpath(folder);

@@ -100,6 +100,32 @@ TEST(TextFit, WrappedTextBreaksBetweenWordsAndInsideAWordOnlyWhenItIsTooLong)
     EXPECT_LE(widest(fitted), 110);
 }
 
+TEST(TextFit, KeepingWordsShrinksTheTextBeforeAWordBreaksAndBreaksOnlyAWordTooWideAtTheMinimum)
+{
+    TextFitRules rules;
+    rules.wrap = true;
+    rules.minimumPixelSize = 7;
+    rules.keepWords = true;
+    const QFont font = arial(11);
+    // "Model-018" is wider than the cell at 11 pixels, and fits it at about 9.
+    const QString code = QStringLiteral("Model-018");
+    const double cell = widthAt(code, arial(9)) + 0.5;
+    const FittedText kept = fitText(code, font, QSizeF(cell, 100), rules);
+    EXPECT_EQ(kept.lines, QStringList{code});
+    EXPECT_EQ(kept.font.pixelSize(), 9);
+    // Two words on two lines at their own size rather than one smaller line.
+    const FittedText twoWords =
+        fitText(QStringLiteral("GÜMÜŞ GRİSİ"), font, QSizeF(widthAt(QStringLiteral("GÜMÜŞ"), font) + 1, 100), rules);
+    EXPECT_EQ(twoWords.lines, (QStringList{QStringLiteral("GÜMÜŞ"), QStringLiteral("GRİSİ")}));
+    EXPECT_EQ(twoWords.font.pixelSize(), 11);
+    // A word wider than the cell even at the minimum breaks between letters, at the text's own size.
+    const QString longWord = QStringLiteral("ÇOKUZUNBİRKELİMEÇOKUZUNBİRKELİME");
+    const FittedText broken = fitText(longWord, font, QSizeF(widthAt(longWord, arial(7)) / 2, 100), rules);
+    EXPECT_GT(broken.lines.size(), 1);
+    EXPECT_EQ(broken.lines.join(QString()), longWord);
+    EXPECT_EQ(broken.font.pixelSize(), 11);
+}
+
 TEST(TextFit, AFigureInsideTextIsNeverBrokenOrElidedAway)
 {
     const QFont font = arial(16, true);

@@ -133,11 +133,13 @@ TEST(BarcodeLabel, Code128SymbolEncodesTheBarcodeAtItsPlace)
     ASSERT_NE(barcode, nullptr);
     EXPECT_EQ(decodeCode128(modulePattern(*barcode)), QStringLiteral("72000001"));
     // Margin 3.3 mm, the band 5 mm under the top of the printable area, the barcode 12 mm into it, centred in
-    // the 30 mm left of the price that start 1 mm in.
-    // Eight digits in code set C: 79 modules and two quiet zones of 10, one pixel at 96 per inch each.
-    const double width = 99 * 25.4 / 96;
+    // the 30 mm left of the price that start 1 mm in, on the label printer's dots.
+    // Eight digits in code set C: 79 modules and two quiet zones of 10, two dots of 203 per inch each.
+    const double width = 99 * 2 * labelPrinterDot;
     EXPECT_NEAR(barcode->rect.width(), width, 1e-9);
-    EXPECT_NEAR(barcode->rect.left(), 3.3 + 1 + (30 - width) / 2, 1e-9);
+    EXPECT_NEAR(barcode->rect.left(), 3.3 + 1 + (30 - width) / 2, labelPrinterDot / 2);
+    const double dots = barcode->rect.left() / labelPrinterDot;
+    EXPECT_NEAR(dots, std::round(dots), 1e-6);
     EXPECT_NEAR(barcode->rect.top(), 3.3 + 5 + 12, 1e-9);
     EXPECT_NEAR(barcode->rect.height(), 14.9, 1e-9);
 
@@ -191,11 +193,13 @@ TEST(BarcodeLabel, Ean13CarriesItsCheckDigitAndTurnsWithItsObject)
     for (const BarcodeSymbol::Caption& part : placed->barcode.captions)
         caption += part.text;
     EXPECT_EQ(caption, QStringLiteral("5901234123457"));
-    // Turned by 90 degrees, the symbol runs along the object's height: 113 modules with its quiet zones, at
-    // 1.3 pixels too long for the 15 mm, so its modules narrow to fill them.
+    // Turned by 90 degrees, the symbol runs along the object's height: 113 modules with its quiet zones, too
+    // long for the 15 mm at 1.3 pixels, so its modules narrow to two printer dots, the narrowest that scan,
+    // and the symbol grows upwards past its box, reading from the box's bottom.
     EXPECT_EQ(placed->barcode.width, 113);
-    EXPECT_NEAR(placed->rect.height(), 15, 1e-9);
-    EXPECT_NEAR(placed->object.moduleWidth, 15.0 / 113, 1e-9);
+    EXPECT_NEAR(placed->object.moduleWidth, 2 * labelPrinterDot, 1e-9);
+    EXPECT_NEAR(placed->rect.height(), 113 * 2 * labelPrinterDot, 1e-9);
+    EXPECT_NEAR(placed->rect.bottom(), 1 + 54 + 15, labelPrinterDot);
     EXPECT_NEAR(placed->rect.width(), 20, 1e-9);
 }
 
@@ -212,4 +216,17 @@ TEST(BarcodeLabel, UnencodableBarcodeIsReported)
     QString error;
     EXPECT_FALSE(layoutReport(report, ReportData(), reportMoment(), &document, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("barkoda çevrilemedi"))) << error.toStdString();
+}
+
+TEST(BarcodeLabel, ABarcodeTooLongForTheLabelIsRefusedByName)
+{
+    ReportData data;
+    data.addDataSet(reportNames::products,
+                    {product(QStringLiteral("Ekmek"), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), "12.5")});
+    ReportDocument document;
+    QString error;
+    EXPECT_FALSE(layoutReport(barcodeLabelReport(), data, reportMoment(), &document, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\" barkodu etikete sığmıyor")))
+        << error.toStdString();
+    EXPECT_TRUE(document.pages.isEmpty());
 }

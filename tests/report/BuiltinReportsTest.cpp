@@ -1,6 +1,9 @@
 #include "ReportTestSupport.h"
 
 #include "report/BuiltinReports.h"
+#include "report/ReportPainter.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,16 @@ namespace {
 QList<QVariantMap> shopRow()
 {
     return {{{QStringLiteral("UreticiAdi"), QStringLiteral("KARVEN MARKET")}}};
+}
+
+// The words of the document printed to a PDF, with their places.
+QList<PlacedPdfWord> printedWords(const ReportDocument& document)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("rapor.pdf"));
+    QString error;
+    EXPECT_TRUE(writeReportPdf(document, pdf, &error)) << error.toStdString();
+    return pdfWordPlaces(pdf);
 }
 
 } // namespace
@@ -42,6 +55,19 @@ TEST(InventoryReport, SummaryTotalsOfTwoProducts)
     const qsizetype count = texts.indexOf(QStringLiteral(" TOPLAM ÜRÜN SAYISI"));
     ASSERT_GE(count, 0);
     EXPECT_EQ(texts.mid(count + 1, 2), (QStringList{QStringLiteral(":"), QStringLiteral("2")}));
+
+    // On paper, every figure on its caption's line, in its column's order.
+    const QList<PlacedPdfWord> words = printedWords(document);
+    EXPECT_EQ(figuresBeside(words, QStringLiteral("Bir")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("10,00"), QStringLiteral("15,00")}));
+    EXPECT_EQ(figuresBeside(words, QStringLiteral("Iki")),
+              (QStringList{QStringLiteral("3"), QStringLiteral("20,00"), QStringLiteral("30,00")}));
+    EXPECT_EQ(figuresBeside(words, QStringLiteral("GENEL TOPLAM :")),
+              (QStringList{QStringLiteral("30,00"), QStringLiteral("80,00"), QStringLiteral("45,00"),
+                           QStringLiteral("120,00")}));
+    EXPECT_EQ(figuresBeside(words, QStringLiteral("TOPLAM CİRO")), QStringList{QStringLiteral("120,00")});
+    EXPECT_EQ(figuresBeside(words, QStringLiteral("TOPLAM KÂR")), QStringList{QStringLiteral("40,00")});
+    EXPECT_EQ(figuresBeside(words, QStringLiteral("TOPLAM ÜRÜN SAYISI")), QStringList{QStringLiteral("2")});
 }
 
 TEST(LowStockReport, RunsOfOneGroupAreSummedSeparately)
@@ -73,6 +99,78 @@ TEST(LowStockReport, RunsOfOneGroupAreSummedSeparately)
             sums.append(all.at(i + 1));
     }
     EXPECT_EQ(sums, (QStringList{"20,00", "25,00", "5,00", "10,00", "0,00", "0,00", "25,00", "35,00"}));
+
+    // On paper, each sum on its caption's line.
+    const QList<PlacedPdfWord> words = printedWords(laidOut(lowStockReport(), data));
+    const QStringList purchase{"20,00", "5,00", "0,00"};
+    const QStringList sale{"25,00", "10,00", "0,00"};
+    for (int group = 1; group <= 3; ++group) {
+        EXPECT_EQ(figuresBeside(words, QStringLiteral("Grup Toplam AlışTutarı :"), group),
+                  QStringList{purchase.at(group - 1)})
+            << group;
+        EXPECT_EQ(figuresBeside(words, QStringLiteral("Grup Toplam Satış Tutarı :"), group),
+                  QStringList{sale.at(group - 1)})
+            << group;
+    }
+    EXPECT_EQ(figuresBeside(words, QStringLiteral("Stokların Genel Toplam AlışTutarı :")),
+              QStringList{QStringLiteral("25,00")});
+    EXPECT_EQ(figuresBeside(words, QStringLiteral("Genel Toplam Satış Tutarı :")),
+              QStringList{QStringLiteral("35,00")});
+    // A row: limit, stock, then purchase price, its value, sale price, its value.
+    EXPECT_EQ(figuresBeside(words, QStringLiteral("Bir")), (QStringList{"5", "2", "10,00", "20,00", "12,50", "25,00"}));
+}
+
+TEST(DaySummaryReport, EachFigurePrintsBesideItsCaption)
+{
+    QVariantMap first;
+    QVariantMap second;
+    for (int i = 1; i <= 10; ++i) {
+        first.insert(QStringLiteral("Alan%1").arg(i), QStringLiteral("%1,01").arg(100 + i));
+        second.insert(QStringLiteral("Alan%1").arg(i), QStringLiteral("%1,02").arg(200 + i));
+    }
+    second.insert(QStringLiteral("Alan5"), QString());
+    ReportData data;
+    data.addDataSet(reportNames::daySummary, {first});
+    data.addDataSet(reportNames::daySummary2, {second});
+    data.addDataSet(reportNames::shop, shopRow());
+    const QList<PlacedPdfWord> words = printedWords(laidOut(daySummaryReport(), data));
+    const QList<std::pair<const char*, const char*>> expected{
+        {"TOPLAM CİRO :", "101,01"},       {"SATIŞ SAYISI :", "102,01"},        {"TOPLAM KAR :", "103,01"},
+        {"TOPLAM İNİDİRİM :", "104,01"},   {"MASRAF & GİDER :", "105,01"},      {"TOP. NAKIT SATIŞ :", "201,02"},
+        {"TOP. KARTLI SATIŞ :", "202,02"}, {"TOP. VERESIYE SATIŞ :", "203,02"}, {"TOP. YAPILAN ÖDEME :", "204,02"}};
+    for (const auto& [caption, figure] : expected)
+        EXPECT_EQ(figuresBeside(words, QString::fromUtf8(caption)), QStringList{QString::fromUtf8(figure)}) << caption;
+}
+
+TEST(CustomerDebtsReport, DebtsStandRightAlignedBesideTheirCustomers)
+{
+    ReportData data;
+    data.addDataSet(reportNames::customers, {{{QStringLiteral("MusteriNo"), 7},
+                                              {QStringLiteral("AdiSoyadi"), QStringLiteral("AYŞE")},
+                                              {QStringLiteral("TelefonNumarasi"), QStringLiteral("555")},
+                                              {QStringLiteral("ToplamBorc"), moneyField("1249976.7")}},
+                                             {{QStringLiteral("MusteriNo"), 8},
+                                              {QStringLiteral("AdiSoyadi"), QStringLiteral("VELİ")},
+                                              {QStringLiteral("TelefonNumarasi"), QStringLiteral("556")},
+                                              {QStringLiteral("ToplamBorc"), moneyField("5")}}});
+    data.addDataSet(reportNames::shop, shopRow());
+    const ReportDocument document = laidOut(customerDebtsReport(), data);
+    const QList<PlacedPdfWord> words = printedWords(document);
+    EXPECT_EQ(figuresBeside(words, QStringLiteral("AYŞE")), (QStringList{"555", "1.249.976,70"}));
+    EXPECT_EQ(figuresBeside(words, QStringLiteral("VELİ")), (QStringList{"556", "5,00"}));
+    EXPECT_EQ(figuresBeside(words, QStringLiteral("Toplam :")), QStringList{QStringLiteral("1.249.981,70")});
+    // Money ends at the right edge of its column, as in every other list.
+    const auto rightOf = [&](const QString& text) {
+        for (const PlacedPdfWord& w : words) {
+            if (w.text == text)
+                return w.box.right();
+        }
+        return -1.0;
+    };
+    const double columnEnd = (10 + 190) * 72 / 25.4; // points
+    for (const QString& amount :
+         {QStringLiteral("1.249.976,70"), QStringLiteral("5,00"), QStringLiteral("1.249.981,70")})
+        EXPECT_NEAR(rightOf(amount), columnEnd, 2.0) << amount.toStdString();
 }
 
 TEST(DaySummaryReport, ObjectsStandAtTheirFixedPlaces)

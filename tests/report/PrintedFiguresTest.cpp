@@ -22,12 +22,14 @@ namespace {
 
 const QString LongName = QStringLiteral("ŞEKERSİZ ÇİKOLATALI GOFRET ÜÇLÜ PAKET İĞDE AROMALI"); // 50 letters
 constexpr int Dpi = 300;
+// A common label printer's resolution, and the coarsest the labels are made for.
+constexpr int LabelDpi = 203;
 
 // The PDF's first page as a picture; kept under KARVEN_KEEP_PRINTS when that is set.
-QImage renderedPage(const QString& pdf, const QString& keepAs)
+QImage renderedPage(const QString& pdf, const QString& keepAs, int dpi = Dpi)
 {
     const QString stem = QFileInfo(pdf).path() + QStringLiteral("/page");
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(Dpi),
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
                                          QStringLiteral("-singlefile"), pdf, stem});
     const QString png = stem + QStringLiteral(".png");
     if (const QString keep = qEnvironmentVariable("KARVEN_KEEP_PRINTS"); !keep.isEmpty()) {
@@ -77,8 +79,12 @@ TEST(PrintedFigures, AReceiptShowsEveryDigitAndKeepsItsColumnsApart)
     QTemporaryDir dir;
     const QString pdf = writtenPdf(document, dir);
     const QString words = printedWords(pdf);
-    for (const QString& figure : {QStringLiteral("9.999,99"), QStringLiteral("29.999,97"), QStringLiteral("1204")})
-        EXPECT_TRUE(words.contains(figure)) << figure.toStdString() << " in " << words.toStdString();
+    // Each figure on its caption's line, right of it, in the order of the columns.
+    const QList<PlacedPdfWord> placed = pdfWordPlaces(pdf);
+    EXPECT_EQ(figuresBeside(placed, QStringLiteral("Fiş No :")), QStringList{QStringLiteral("1204")});
+    EXPECT_EQ(figuresBeside(placed, QStringLiteral("3*ŞEKERSİZ")),
+              (QStringList{QStringLiteral("9.999,99"), QStringLiteral("29.999,97")}));
+    EXPECT_EQ(figuresBeside(placed, QStringLiteral("Toplam :")), QStringList{QStringLiteral("29.999,97")});
     // The payment line wraps beside the total, the payment type whole.
     EXPECT_TRUE(words.contains(QStringLiteral("Ödeme Türü :"))) << words.toStdString();
     EXPECT_TRUE(words.contains(QRegularExpression(QStringLiteral("\\bVERESIYE\\b")))) << words.toStdString();
@@ -133,11 +139,16 @@ TEST_P(PrintedLabel, TheBarcodeScansAndThePriceStaysClearOfIt)
     QTemporaryDir dir;
     const QString pdf = writtenPdf(document, dir);
     EXPECT_TRUE(printedWords(pdf).contains(QStringLiteral("9.999,99")));
-    const QImage image = renderedPage(pdf, QStringLiteral("label-%1.png").arg(barcode));
+    const QImage image = renderedPage(pdf, QStringLiteral("label-%1.png").arg(barcode), LabelDpi);
     ASSERT_FALSE(image.isNull());
 
+    // Inside the printable area, with the narrowest bar two dots of the label printer.
+    EXPECT_GE(symbol->rect.left(), 3.3 - 1e-9);
+    EXPECT_LE(symbol->rect.right(), 78 - 3.3 + 1e-9);
+    EXPECT_GE(symbol->object.moduleWidth, 2 * 25.4 / LabelDpi - 1e-9);
+
     // The quiet zones beside the bars, over the bars' height, hold no ink.
-    const double pixelsPerMm = Dpi / 25.4;
+    const double pixelsPerMm = LabelDpi / 25.4;
     const double module = symbol->object.moduleWidth;
     double firstBar = symbol->barcode.width;
     double lastBar = 0;
@@ -152,8 +163,8 @@ TEST_P(PrintedLabel, TheBarcodeScansAndThePriceStaysClearOfIt)
                          QPoint(pixels(symbol->rect.left() + firstBar * module) - 2, bottom));
     const QRect rightZone(QPoint(pixels(symbol->rect.left() + lastBar * module) + 2, top),
                           QPoint(pixels(symbol->rect.right()) - 1, bottom));
-    EXPECT_GE(leftZone.width(), pixels(7 * module) - 4);
-    EXPECT_GE(rightZone.width(), pixels(7 * module) - 4);
+    EXPECT_GE(leftZone.width(), pixels(7 * module) - 3);
+    EXPECT_GE(rightZone.width(), pixels(7 * module) - 3);
     EXPECT_FALSE(inkIn(image, leftZone));
     EXPECT_FALSE(inkIn(image, rightZone));
 
@@ -162,10 +173,18 @@ TEST_P(PrintedLabel, TheBarcodeScansAndThePriceStaysClearOfIt)
     EXPECT_EQ(scanned.trimmed(), QStringLiteral("%1:%2").arg(QString::fromLatin1(GetParam().decodedAs), barcode));
 }
 
-INSTANTIATE_TEST_SUITE_P(Barcodes, PrintedLabel,
-                         ::testing::Values(LabelCase{"8690000000012", "EAN-13"},   // a shop's usual barcode
-                                           LabelCase{"8690000000013", "CODE-128"}, // wrong check digit
-                                           LabelCase{"72000001", "CODE-128"}));    // an in-store number
+INSTANTIATE_TEST_SUITE_P(
+    Barcodes, PrintedLabel,
+    ::testing::Values(LabelCase{"8690000000012", "EAN-13"}, // a shop's usual barcode
+                      LabelCase{"8690011346239", "EAN-13"}, LabelCase{"8690000000013", "CODE-128"}, // wrong check digit
+                      LabelCase{"8690000000019", "CODE-128"}, LabelCase{"72000001", "CODE-128"},    // in-store numbers
+                      LabelCase{"7000123", "CODE-128"}, LabelCase{"4053423123456789012", "CODE-128"}, // longer than EAN
+                      LabelCase{"PRF-2026-ABX-0099", "CODE-128"}), // letters and signs
+    [](const auto& info) {
+        QString name = QString::fromLatin1(info.param.barcode);
+        name.replace(QLatin1Char('-'), QLatin1Char('_'));
+        return name.toStdString();
+    });
 
 } // namespace
 } // namespace karven::test

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "platform/Currency.h"
+#include "platform/TextFit.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportDesign.h"
 #include "report/ReportLayout.h"
 
 #include <QDateTime>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <algorithm>
+#include <cmath>
 
 namespace karven::test {
 
@@ -55,6 +61,75 @@ inline QString runTool(const QString& program, const QStringList& arguments)
 inline QString pdfText(const QString& path)
 {
     return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+// A word of a PDF as a reader sees it: its text and where it is printed (points from the page's top-left corner).
+struct PlacedPdfWord
+{
+    int page = 0; // from 1
+    QString text;
+    QRectF box;
+};
+
+// Every word of a PDF with its place, as pdftotext reads them.
+inline QList<PlacedPdfWord> pdfWordPlaces(const QString& path)
+{
+    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    static const QRegularExpression pageStart(QStringLiteral("<page "));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PlacedPdfWord> words;
+    int page = 0;
+    for (const QString& line : html.split(QLatin1Char('\n'))) {
+        if (line.contains(pageStart))
+            ++page;
+        const QRegularExpressionMatch m = word.match(line);
+        if (!m.hasMatch())
+            continue;
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.append({page, text, QRectF(topLeft, bottomRight)});
+    }
+    return words;
+}
+
+// The figures a reader finds right of a caption, on its line, from left to right: the caption's words in a row
+// on the page, then every figure word whose middle lies within the caption's line. Empty when the caption is
+// not printed; the first place it is printed counts, or the n-th with occurrence.
+inline QStringList figuresBeside(const QList<PlacedPdfWord>& words, const QString& caption, int occurrence = 1)
+{
+    const QStringList parts = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int seen = 0;
+    for (qsizetype i = 0; i + parts.size() <= words.size(); ++i) {
+        bool match = true;
+        for (qsizetype k = 0; k < parts.size() && match; ++k) {
+            const PlacedPdfWord& w = words.at(i + k);
+            match = w.text == parts.at(k) && w.page == words.at(i).page &&
+                    std::abs(w.box.center().y() - words.at(i).box.center().y()) < w.box.height() / 2;
+        }
+        if (!match || ++seen < occurrence)
+            continue;
+        const PlacedPdfWord& last = words.at(i + parts.size() - 1);
+        QList<PlacedPdfWord> found;
+        for (const PlacedPdfWord& w : words) {
+            const double middle = w.box.center().y();
+            if (w.page == last.page && w.box.left() >= last.box.right() && middle > last.box.top() &&
+                middle < last.box.bottom() && isFigureText(w.text))
+                found.append(w);
+        }
+        std::sort(found.begin(), found.end(),
+                  [](const PlacedPdfWord& a, const PlacedPdfWord& b) { return a.box.left() < b.box.left(); });
+        QStringList texts;
+        for (const PlacedPdfWord& w : found)
+            texts.append(w.text);
+        return texts;
+    }
+    return {};
 }
 
 inline QVariantMap receiptLine(const QString& name, int quantity, const char* price, const char* amount)
