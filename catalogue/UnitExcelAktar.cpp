@@ -14,10 +14,16 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace karven {
 
@@ -243,23 +249,68 @@ void TFormExcelAktar::BitBtn16Click()
         prompt().information(importText::chooseLabels, Title, this);
         return;
     }
-    const ImportOutcome outcome = m_import.write();
+    const ImportOutcome outcome = writeWithProgress();
     if (!outcome.committed) {
-        prompt().error(outcome.error, Title, this);
+        if (outcome.cancelled)
+            prompt().information(outcome.error, Title, this);
+        else
+            prompt().error(outcome.error, Title, this);
         return;
     }
     const QList<QVariantMap> labels = m_import.labelRows(chosen);
-    prompt().information(ExcelImport::completionMessage(chosen, outcome, !labels.isEmpty()), Title, this);
+    ExcelImport::RefusedPlace refused;
+    if (!outcome.refused.isEmpty()) {
+        refused.rows = m_import.refusedRowNumbers();
+        refused.file = m_import.writeRefused(&refused.fileError);
+    }
+    const QString message = ExcelImport::completionMessage(chosen, outcome, !labels.isEmpty(), refused);
+    if (outcome.refused.isEmpty())
+        prompt().information(message, Title, this);
+    else
+        prompt().warning(message, Title, this);
     if (!m_import.staged().isEmpty()) {
         printLabels(chosen);
         BitBtn23->show();
         BitBtn24->show();
     }
-    if (!outcome.refused.isEmpty()) {
+    if (!refused.file.isEmpty()) {
         QString error;
-        if (!m_import.showRefused(&error))
+        if (!ExcelImport::openRefused(refused.file, &error))
             prompt().error(error, Title, this);
     }
+}
+
+ImportOutcome TFormExcelAktar::writeWithProgress()
+{
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    const int total = m_import.dataRowCount();
+    // Application-modal: while the import's transaction is open no other window may write through the same
+    // connection, or a cancel would take its rows back too.
+    QProgressDialog progress(this);
+    progress.setObjectName(QStringLiteral("importProgress"));
+    progress.setWindowTitle(Title);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setCancelButtonText(QStringLiteral("İptal"));
+    progress.setRange(0, std::max(1, total));
+    progress.setMinimumDuration(400);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    const ImportOutcome outcome = m_import.write([&](int done, int all) {
+        // Redrawn a few times a second: answering every row would cost more than writing it.
+        if (done == 0 || done == all || sinceShown.elapsed() >= 50) {
+            progress.setLabelText(
+                QStringLiteral("Ürünler kaydediliyor: %1 / %2\nİptal edilirse hiçbir ürün kaydedilmez.")
+                    .arg(turkish.toString(done), turkish.toString(all)));
+            progress.setValue(done);
+            QCoreApplication::processEvents();
+            sinceShown.restart();
+        }
+        return !progress.wasCanceled();
+    });
+    progress.close();
+    return outcome;
 }
 
 void TFormExcelAktar::BitBtn23Click()

@@ -52,6 +52,8 @@ protected:
 private:
     void FormCreate(QWidget* opener);
     void loadWorkbook(const QString& filter);
+    // The write with a progress dialog that can cancel it (nothing is written then).
+    ImportOutcome writeWithProgress();
     void setUpGrid();
     LabelChoice choice() const;
     // The label set-up; a template file that cannot be loaded is said, and the layout in force stays.

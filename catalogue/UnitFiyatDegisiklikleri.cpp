@@ -142,7 +142,7 @@ void TformFiyatDegisiklikleri::FormCreate(QWidget* opener)
     if (!error.isEmpty())
         prompt().error(error, Title, this);
     ComboKategoriler->setCurrentIndex(ComboKategoriler->count() > 0 ? 0 : -1);
-    Label2->setEnabled(PriceChangeRecord::read().present());
+    refreshUndoLink();
 
     const QSize screen = ScreenMetrics::primaryScreenSize();
     if (!screen.isEmpty())
@@ -206,19 +206,29 @@ void TformFiyatDegisiklikleri::degistirClick()
         prompt().error(outcome.error, Title, this);
         return;
     }
-    Label2->setEnabled(PriceChangeRecord::read().present());
+    refreshUndoLink();
     prompt().information(priceChangeText::changed, Title, this);
-    if (!outcome.error.isEmpty())
-        prompt().error(outcome.error, Title, this);
+    if (!outcome.copyError.isEmpty())
+        prompt().warning(outcome.copyError, Title, this);
+}
+
+void TformFiyatDegisiklikleri::refreshUndoLink()
+{
+    QString error;
+    Label2->setEnabled(PriceChangeRecord::read(m_db, &error).present());
+    if (!error.isEmpty())
+        prompt().error(error, Title, this);
 }
 
 void TformFiyatDegisiklikleri::Label2Click()
 {
     if (!Label2->isEnabled())
         return;
-    const PriceChangeRecord record = PriceChangeRecord::read();
-    if (!record.present())
+    const PriceChangeRecord record = PriceChangeRecord::read(m_db);
+    if (!record.present()) {
+        refreshUndoLink(); // says why, when it could not be read
         return;
+    }
     if (!prompt().okCancel(Title, priceChangeQuestion(record.scope, record.rate), this))
         return;
 
@@ -227,7 +237,9 @@ void TformFiyatDegisiklikleri::Label2Click()
         BulkPriceChange(m_db).undo([this](int done, int total) { progress(done, total); });
     runWithProgress(false);
     if (!outcome.done) {
-        prompt().error(outcome.error, Title, this);
+        refreshUndoLink();
+        if (!outcome.nothingToUndo)
+            prompt().error(outcome.error, Title, this);
         return;
     }
     const QString scope = turkishFold(record.scope);
@@ -237,10 +249,10 @@ void TformFiyatDegisiklikleri::Label2Click()
             break;
         }
     }
-    Label2->setEnabled(PriceChangeRecord::read().present());
+    refreshUndoLink();
     prompt().information(BulkPriceChange::undoneMessage(outcome), Title, this);
-    if (!outcome.error.isEmpty())
-        prompt().error(outcome.error, Title, this);
+    if (!outcome.copyError.isEmpty())
+        prompt().warning(outcome.copyError, Title, this);
 }
 
 void TformFiyatDegisiklikleri::Button3Click()

@@ -54,6 +54,8 @@ protected:
 
 private:
     void FormCreate(QWidget* opener);
+    // The link follows the database's record of the last change.
+    void refreshUndoLink();
     void runWithProgress(bool running);
     void progress(int done, int total);
 

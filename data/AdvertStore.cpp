@@ -10,7 +10,7 @@ namespace karven {
 bool AdvertStore::replaceAll(const QStringList& paths, QString* error)
 {
     for (const QString& path : paths) {
-        if (!sql::checkLength(path, 255, QStringLiteral("Reklam resminin konumu"), error))
+        if (!sql::checkLength(path, MaxPathLength, QStringLiteral("Reklam resminin konumu"), error))
             return false;
     }
     return Database::transaction(

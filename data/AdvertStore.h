@@ -10,6 +10,9 @@ namespace karven {
 class AdvertStore
 {
 public:
+    // The characters ResimKonum holds: a longer path cannot be listed.
+    static constexpr int MaxPathLength = 255;
+
     explicit AdvertStore(const QSqlDatabase& db) : m_db(db) {}
 
     // Empties the table and lists paths in their order, all in one transaction.

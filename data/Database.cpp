@@ -150,7 +150,7 @@ QString prepareConnection(QSqlDatabase& db, const QString& path)
     query.finish();
     if (version == 0)
         return QStringLiteral("Bu dosya bir KARVEN veritabanı değil:\n%1").arg(file);
-    if (version == 1) {
+    if (version >= 1 && version < Database::SchemaVersion) {
         const QString failure = upgradeSchema(db, version, file);
         if (!failure.isEmpty())
             return failure;

@@ -27,9 +27,10 @@ struct OpenResult
 class Database
 {
 public:
-    // 2: product names with their order key, lower-case form and trigram index; per-day totals (a file of
-    // version 1 is brought up to date when it is opened).
-    static constexpr int SchemaVersion = 2;
+    // 2: product names with their order key, lower-case form and trigram index; per-day totals. 3: the question
+    // of the last bulk price change kept with its rows. Files of an earlier version are brought up to date when
+    // they are opened.
+    static constexpr int SchemaVersion = 3;
     static QString fileName() { return QStringLiteral("veritabani.db"); }
     static QString programConnectionName() { return QStringLiteral("karven"); }
 

@@ -6,6 +6,16 @@
 
 namespace karven {
 
+std::optional<PriceChangeQuestion> PriceChangeStore::question(QString* error) const
+{
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("SELECT Kapsam, Oran FROM FiyatDegisikligiKaydi WHERE KayitNo = 1"), {}, error) ||
+        !q.next()) {
+        return std::nullopt;
+    }
+    return PriceChangeQuestion{q.value(0).toString(), q.value(1).toString()};
+}
+
 QList<PriceChangeEntry> PriceChangeStore::entries(QString* error) const
 {
     QList<PriceChangeEntry> result;
@@ -27,7 +37,15 @@ QList<PriceChangeEntry> PriceChangeStore::entries(QString* error) const
 bool PriceChangeStore::clear(QString* error)
 {
     QSqlQuery q(m_db);
-    return sql::exec(q, QStringLiteral("DELETE FROM FiyatDegisikligi"), {}, error);
+    return sql::exec(q, QStringLiteral("DELETE FROM FiyatDegisikligiKaydi"), {}, error) &&
+           sql::exec(q, QStringLiteral("DELETE FROM FiyatDegisikligi"), {}, error);
+}
+
+bool PriceChangeStore::begin(const PriceChangeQuestion& question, QString* error)
+{
+    QSqlQuery q(m_db);
+    return sql::exec(q, QStringLiteral("INSERT INTO FiyatDegisikligiKaydi (KayitNo, Kapsam, Oran) VALUES (1, ?, ?)"),
+                     {question.scope, question.rate}, error);
 }
 
 bool PriceChangeStore::add(const PriceChangeEntry& e, QString* error)

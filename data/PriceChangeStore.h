@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 namespace karven {
 
 // One product of the last bulk price change: its sale prices before and after.
@@ -18,15 +20,29 @@ struct PriceChangeEntry
     Currency YeniBirimSatisFiyati2;
 };
 
-// The record of the last bulk price change (FiyatDegisikligi), kept for its undo. Written in the change's own
-// transaction, so the record and the prices never disagree.
+// What the undo of the last bulk price change asks about: the group's name (or "Tüm Kategoriler") and the rate
+// as typed.
+struct PriceChangeQuestion
+{
+    QString scope;
+    QString rate;
+};
+
+// The record of the last bulk price change, kept for its undo: its question (FiyatDegisikligiKaydi) and its
+// products (FiyatDegisikligi). Written in the change's own transaction, so the record, its question and the
+// prices never disagree; there is a change to take back exactly while the question is there.
 class PriceChangeStore
 {
 public:
     explicit PriceChangeStore(const QSqlDatabase& db) : m_db(db) {}
 
+    // Nothing when there is no change to take back (or, with error set, when it could not be read).
+    std::optional<PriceChangeQuestion> question(QString* error = nullptr) const;
     QList<PriceChangeEntry> entries(QString* error = nullptr) const;
+    // Forgets the last change: its question and its products.
     bool clear(QString* error = nullptr);
+    // Starts the record of a new change (after clear()).
+    bool begin(const PriceChangeQuestion& question, QString* error = nullptr);
     bool add(const PriceChangeEntry& entry, QString* error = nullptr);
 
 private:

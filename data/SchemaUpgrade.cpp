@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/NameSearch.h"
 #include "data/Sql.h"
+#include "platform/Settings.h"
 
 #include <QSqlQuery>
 
@@ -90,6 +91,26 @@ bool fromVersion1(const QSqlDatabase& db, QString* error)
            DailyTotalsStore(db).rebuild(error);
 }
 
+// Version 3 keeps the question of the last bulk price change beside its rows. Until then it lived only in the
+// settings: a change still waiting there keeps its undo.
+bool fromVersion2(const QSqlDatabase& db, QString* error)
+{
+    QSqlQuery q(db);
+    if (!sql::exec(q,
+                   QStringLiteral("CREATE TABLE IF NOT EXISTS FiyatDegisikligiKaydi (KayitNo INTEGER PRIMARY KEY "
+                                  "CHECK (KayitNo = 1), Kapsam TEXT NOT NULL, Oran TEXT NOT NULL)"),
+                   {}, error)) {
+        return false;
+    }
+    const QString scope = settings::PriceUndoScope.value();
+    if (scope.isEmpty())
+        return true;
+    return sql::exec(q,
+                     QStringLiteral("INSERT OR REPLACE INTO FiyatDegisikligiKaydi (KayitNo, Kapsam, Oran) "
+                                    "SELECT 1, ?, ? WHERE EXISTS (SELECT 1 FROM FiyatDegisikligi)"),
+                     {scope, settings::PriceUndoRate.value()}, error);
+}
+
 } // namespace
 
 QString upgradeSchema(const QSqlDatabase& db, int version, const QString& file)
@@ -99,6 +120,8 @@ QString upgradeSchema(const QSqlDatabase& db, int version, const QString& file)
         db,
         [&](QString* error) {
             if (version == 1 && !fromVersion1(db, error))
+                return false;
+            if (version <= 2 && !fromVersion2(db, error))
                 return false;
             QSqlQuery q(db);
             return sql::exec(q, QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion), {}, error);

@@ -376,4 +376,4 @@ BEGIN
     ON CONFLICT (Tarih) DO UPDATE SET GiderSayisi = GiderSayisi + 1, Miktar = Miktar + excluded.Miktar;
 END;
 
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;

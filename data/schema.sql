@@ -259,6 +259,14 @@ CREATE TABLE FiyatDegisikligi (
     YeniBirimSatisFiyati2 INTEGER
 );
 
+-- The question of the last bulk price change, written with its rows in the same transaction: while this row is
+-- there, the change can be taken back. Kapsam is the group's name or "Tüm Kategoriler", Oran the rate as typed.
+CREATE TABLE FiyatDegisikligiKaydi (
+    KayitNo INTEGER PRIMARY KEY CHECK (KayitNo = 1),
+    Kapsam TEXT NOT NULL,
+    Oran TEXT NOT NULL
+);
+
 -- Look-ups the program makes. Barcodes compare exactly; a quick-sale button carries at most one product.
 CREATE INDEX Urunler_SeriNumarasi ON Urunler (SeriNumarasi);
 CREATE UNIQUE INDEX Urunler_HIZLIBUTON_NO ON Urunler (HIZLIBUTON_NO) WHERE HIZLIBUTON_NO <> '';

@@ -49,6 +49,13 @@ QString quantityLimitMessage(Currency quantity, const QString& what)
     return quantity > MaxQuantity ? quantityTooLargeText(what) : QString();
 }
 
+QString quantityChangeLimitMessage(Currency change, const QString& what)
+{
+    if (change < -MaxQuantity)
+        return QStringLiteral("%1 en az -%2 olabilir.").arg(what, maxQuantityText());
+    return quantityLimitMessage(change, what);
+}
+
 QString amountLimitMessage(Currency amount, const QString& what)
 {
     return amount > MaxAmount ? amountTooLargeText(what) : QString();

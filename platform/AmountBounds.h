@@ -26,6 +26,9 @@ QString maxAmountText();
 
 // "<what> en fazla 99.999 olabilir." when quantity is above the limit; empty otherwise.
 QString quantityLimitMessage(Currency quantity, const QString& what = quantityName());
+// Also below: "<what> en az -99.999 olabilir." when a change of a quantity (a stock addition, which may lower the
+// stock) is below the negative limit; the first message above it; empty in between.
+QString quantityChangeLimitMessage(Currency change, const QString& what = quantityName());
 // "<what> en fazla 99.999.999,99 olabilir." when amount is above the limit; empty otherwise.
 QString amountLimitMessage(Currency amount, const QString& what);
 // The same for a typed text whose number has more digits than any amount can (parseAmount's tooLarge).

@@ -109,9 +109,10 @@ inline constexpr Setting YKullaniciTipi{Karven, "YKullaniciTipi"};
 inline constexpr Setting SonOlusanBarkod{Lantika, "SonOlusanBarkod"};
 inline constexpr Setting BarkodTasarim{Lantika, "BarkodTasarim"};
 
-// System: the undo record of the last bulk price change (the group text and the rate as typed).
-inline constexpr Setting SystemStartOptions2{System, "SystemStartOptions2"};
-inline constexpr Setting SystemStartOptions3{System, "SystemStartOptions3"};
+// System: a copy of the last bulk price change's undo record for other copies of the program; the database's
+// record decides. The group's name (or "Tüm Kategoriler") and the rate as typed, emptied by the undo.
+inline constexpr Setting PriceUndoScope{System, "SystemStartOptions2"};
+inline constexpr Setting PriceUndoRate{System, "SystemStartOptions3"};
 
 } // namespace settings
 

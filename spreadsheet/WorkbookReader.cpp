@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 #include <algorithm>
 #include <climits>
@@ -21,7 +22,8 @@ WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName)
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Excel dosyası açılamadı:\n%1\n%2").arg(shown, file.errorString());
+        qWarning("Excel dosyası açılamadı: %s: %s", qPrintable(shown), qPrintable(file.errorString()));
+        result.error = QStringLiteral("Excel dosyası açılamadı:\n%1\nDosya yok ya da okuma izni yok.").arg(shown);
         return result;
     }
     const QByteArray head = file.read(8);
@@ -34,7 +36,15 @@ WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName)
         result.error = QStringLiteral("Bu dosya bir Excel çalışma kitabı değil (.xlsx ya da .xls):\n%1").arg(shown);
         return result;
     }
-    if (result.status == WorkbookRead::Status::NoSheet) {
+    if (result.status == WorkbookRead::Status::TooLarge) {
+        const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+        result.sheet = Sheet();
+        result.error = QStringLiteral("Excel sayfası \"%1\" okunamayacak kadar büyük:\n%2\nBir sayfada en fazla %3 "
+                                      "satır, %4 sütun (A'dan IV'ye) ve %5 dolu hücre olabilir. Lütfen listeyi "
+                                      "birkaç dosyaya bölüp ayrı ayrı aktarınız.")
+                           .arg(sheetName, shown, turkish.toString(sheetLimits::MaxRows),
+                                turkish.toString(sheetLimits::MaxColumns), turkish.toString(sheetLimits::MaxCells));
+    } else if (result.status == WorkbookRead::Status::NoSheet) {
         result.error = QStringLiteral("Excel dosyasında \"%1\" adlı sayfa bulunamadı:\n%2").arg(sheetName, shown);
     } else if (result.status == WorkbookRead::Status::Unreadable) {
         result.error = QStringLiteral("Excel dosyası okunamadı:\n%1\n%2").arg(shown, result.error);
@@ -42,15 +52,59 @@ WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName)
     return result;
 }
 
-namespace workbook_detail {
-
-void SheetBuilder::set(int row, int column, SheetCell cell)
+const SheetCell& Sheet::cell(int row, int column) const
 {
-    if (!cell.isEmpty())
-        m_cells.append({row, column, std::move(cell)});
+    static const SheetCell empty;
+    if (row < 0 || row >= rows.size())
+        return empty;
+    const SparseRow& cells = rows.at(row);
+    const auto found =
+        std::lower_bound(cells.begin(), cells.end(), column, [](const PlacedCell& p, int c) { return p.column < c; });
+    return found != cells.end() && found->column == column ? found->cell : empty;
 }
 
-Sheet SheetBuilder::build(const QString& name) const
+QList<SheetRow> Sheet::denseRows() const
+{
+    QList<SheetRow> dense;
+    dense.reserve(rows.size());
+    for (const SparseRow& row : rows) {
+        SheetRow out(columnCount);
+        for (const PlacedCell& p : row)
+            out[p.column] = p.cell;
+        dense << out;
+    }
+    return dense;
+}
+
+Sheet Sheet::fromRows(const QList<SheetRow>& rows, const QString& name)
+{
+    Sheet sheet;
+    sheet.name = name;
+    sheet.rows.resize(rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const SheetRow& row = rows.at(r);
+        sheet.columnCount = std::max(sheet.columnCount, int(row.size()));
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (!row.at(c).isEmpty())
+                sheet.rows[r].append({int(c), row.at(c)});
+        }
+    }
+    return sheet;
+}
+
+namespace workbook_detail {
+
+bool SheetBuilder::set(int row, int column, SheetCell cell)
+{
+    if (cell.isEmpty())
+        return true;
+    if (row >= sheetLimits::MaxRows || column >= sheetLimits::MaxColumns || m_cells.size() >= sheetLimits::MaxCells)
+        return false;
+    m_cells.append({row, column, std::move(cell)});
+    return true;
+}
+
+Sheet SheetBuilder::build(const QString& name)
 {
     Sheet sheet;
     sheet.name = name;
@@ -63,11 +117,21 @@ Sheet SheetBuilder::build(const QString& name) const
         firstColumn = std::min(firstColumn, p.column);
         lastColumn = std::max(lastColumn, p.column);
     }
+    // Writers give cells in order; a stable sort keeps a repeated cell's later value last.
+    std::stable_sort(m_cells.begin(), m_cells.end(), [](const Placed& a, const Placed& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
     sheet.columnCount = lastColumn - firstColumn + 1;
-    sheet.rows.resize(lastRow - firstRow + 1, SheetRow(sheet.columnCount));
-    // A cell given twice keeps its later value, as a writer that repeats one means.
-    for (const Placed& p : m_cells)
-        sheet.rows[p.row - firstRow][p.column - firstColumn] = p.cell;
+    sheet.firstRow = firstRow;
+    sheet.rows.resize(lastRow - firstRow + 1);
+    for (qsizetype i = 0; i < m_cells.size(); ++i) {
+        Placed& p = m_cells[i];
+        // A cell given twice keeps its later value, as a writer that repeats one means.
+        if (i + 1 < m_cells.size() && m_cells.at(i + 1).row == p.row && m_cells.at(i + 1).column == p.column)
+            continue;
+        sheet.rows[p.row - firstRow].append({p.column - firstColumn, std::move(p.cell)});
+    }
+    m_cells.clear();
     return sheet;
 }
 

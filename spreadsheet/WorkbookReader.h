@@ -8,20 +8,48 @@
 
 namespace karven {
 
-// One worksheet's cells from its first used row and column to its last used ones: every row as long as the
-// widest, blank rows inside kept, blank rows and columns around the cells left out.
+// A cell present in a row, with its column counted from the sheet's first used column.
+struct PlacedCell
+{
+    int column = 0;
+    SheetCell cell;
+
+    bool operator==(const PlacedCell&) const = default;
+};
+using SparseRow = QList<PlacedCell>;
+
+// One worksheet's cells from its first used row and column to its last used ones, blank rows inside kept, blank
+// rows and columns around the cells left out. Only the cells present are held (each row its non-empty cells in
+// column order), so a stray cell far to the right costs one cell, not a row of blanks.
 struct Sheet
 {
     QString name;
-    QList<SheetRow> rows;
+    QList<SparseRow> rows;
     int columnCount = 0;
+    int firstRow = 0; // the worksheet's row (from 0) of rows' first
+
+    int rowCount() const { return int(rows.size()); }
+    // The cell at a row and column; an empty one where nothing is.
+    const SheetCell& cell(int row, int column) const;
+    // Every row as long as the widest: for small sheets (tests, writing back).
+    QList<SheetRow> denseRows() const;
+    static Sheet fromRows(const QList<SheetRow>& rows, const QString& name = QString());
 };
+
+// The largest sheet the program reads: a shop's product list is far below it, and beyond it a sheet would
+// hold the window for minutes and take memory by the gigabyte.
+namespace sheetLimits {
+inline constexpr int MaxRows = 200000;
+inline constexpr int MaxColumns = 256; // up to column IV
+inline constexpr int MaxCells = 2000000;
+} // namespace sheetLimits
 
 struct WorkbookRead
 {
     enum class Status {
         Read,      // sheet holds the worksheet
         NoSheet,   // the workbook was read and has no worksheet of that name
+        TooLarge,  // the worksheet goes beyond the limits above; reading stopped there
         Unreadable // not a workbook, damaged, protected, or not wholly read: error says why
     };
 
@@ -41,12 +69,13 @@ namespace workbook_detail {
 void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& result);
 void readXls(const QString& path, const QString& sheetName, WorkbookRead& result);
 
-// Builds the dense sheet from cells keyed by zero-based row and column.
+// Collects the cells of a worksheet keyed by zero-based row and column and builds the sheet of them. A cell
+// beyond the limits is refused, and the reader stops.
 class SheetBuilder
 {
 public:
-    void set(int row, int column, SheetCell cell);
-    Sheet build(const QString& name) const;
+    [[nodiscard]] bool set(int row, int column, SheetCell cell);
+    Sheet build(const QString& name);
 
 private:
     struct Placed

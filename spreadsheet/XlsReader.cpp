@@ -115,7 +115,10 @@ void readXls(const QString& path, const QString& sheetName, WorkbookRead& result
             default:
                 break;
             }
-            builder.set(int(r), int(c), std::move(cell));
+            if (!builder.set(int(r), int(c), std::move(cell))) {
+                result.status = WorkbookRead::Status::TooLarge;
+                return;
+            }
         }
     }
     result.sheet = builder.build(wantedName);

@@ -4,11 +4,14 @@
 
 #include <QDir>
 #include <QHash>
+#include <QIODevice>
 #include <QUrl>
 #include <QXmlStreamReader>
 
 #include <unzip.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace karven::workbook_detail {
@@ -18,6 +21,56 @@ namespace {
 // No part of a shop's product list comes near this; a larger one is a damaged or hostile file.
 constexpr qint64 MaxPartSize = 512ll * 1024 * 1024;
 
+// One part of the zip, inflated as it is read: the worksheet is parsed as it comes, so a sheet refused at its
+// first cells is never inflated whole.
+class ZipPartDevice final : public QIODevice
+{
+public:
+    ZipPartDevice(unzFile zip, quint64 size) : m_zip(zip), m_size(size) { open(QIODevice::ReadOnly); }
+    ~ZipPartDevice() override
+    {
+        if (!m_closed)
+            unzCloseCurrentFile(m_zip);
+    }
+    bool isSequential() const override { return true; }
+
+    // After the parser has read everything: the part came out whole, its length and CRC right.
+    bool readWhole()
+    {
+        char rest[4096];
+        while (!m_failed && readData(rest, sizeof rest) > 0) {
+        }
+        m_closed = true;
+        return unzCloseCurrentFile(m_zip) == UNZ_OK && !m_failed && m_read == m_size;
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_failed)
+            return -1;
+        const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, INT_MAX)));
+        if (n < 0) {
+            m_failed = true;
+            return -1;
+        }
+        m_read += quint64(n);
+        if (m_read > m_size) {
+            m_failed = true;
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    unzFile m_zip;
+    quint64 m_size;
+    quint64 m_read = 0;
+    bool m_failed = false;
+    bool m_closed = false;
+};
+
 class ZipArchive
 {
 public:
@@ -26,6 +79,23 @@ public:
     bool isOpen() const { return m_zip != nullptr; }
 
     // The part's bytes; nothing, with error set, when it is missing or damaged.
+    // The part as a device read as it is inflated; nothing, with error set, when it is missing or damaged.
+    std::unique_ptr<ZipPartDevice> stream(const QString& name, QString* error)
+    {
+        const QByteArray key = name.toUtf8();
+        unz_file_info64 info{};
+        if (unzLocateFile(m_zip.get(), key.constData(), 2) != UNZ_OK) {
+            *error = QStringLiteral("\"%1\" bölümü bulunamadı.").arg(name);
+            return nullptr;
+        }
+        if (unzGetCurrentFileInfo64(m_zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            info.uncompressed_size > quint64(MaxPartSize) || unzOpenCurrentFile(m_zip.get()) != UNZ_OK) {
+            *error = QStringLiteral("\"%1\" bölümü açılamadı.").arg(name);
+            return nullptr;
+        }
+        return std::make_unique<ZipPartDevice>(m_zip.get(), info.uncompressed_size);
+    }
+
     std::optional<QByteArray> read(const QString& name, QString* error)
     {
         const QByteArray key = name.toUtf8();
@@ -84,10 +154,15 @@ QString relationshipsOf(const QString& part)
     return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
 }
 
+// The parser's own text is English: it goes to the log, the user reads where the file is damaged.
 bool finish(QXmlStreamReader& xml, const QString& part, QString* error)
 {
     if (xml.hasError()) {
-        *error = QStringLiteral("\"%1\" bölümü okunamadı: %2").arg(part, xml.errorString());
+        qWarning("Excel dosyasının \"%s\" bölümü okunamadı (satır %lld, sütun %lld): %s", qPrintable(part),
+                 xml.lineNumber(), xml.columnNumber(), qPrintable(xml.errorString()));
+        *error = QStringLiteral("\"%1\" bölümü bozuk: içindeki XML yapısı geçersiz (satır %2).")
+                     .arg(part)
+                     .arg(xml.lineNumber());
         return false;
     }
     return true;
@@ -233,10 +308,12 @@ std::optional<QList<SheetEntry>> readSheetList(ZipArchive& zip, const QString& p
     return sheets;
 }
 
-bool readCells(const QByteArray& data, const QString& part, const QStringList& strings, SheetBuilder& builder,
-               QString* error)
+enum class CellsRead { Read, Failed, TooLarge };
+
+CellsRead readCells(ZipPartDevice& data, const QString& part, const QStringList& strings, SheetBuilder& builder,
+                    QString* error)
 {
-    QXmlStreamReader xml(data);
+    QXmlStreamReader xml(&data);
     bool worksheet = false;
     int row = -1;
     int column = -1;
@@ -258,7 +335,7 @@ bool readCells(const QByteArray& data, const QString& part, const QStringList& s
             int cellColumn = column + 1;
             if (!reference.isEmpty() && !parseReference(reference, &cellRow, &cellColumn)) {
                 *error = QStringLiteral("\"%1\" bölümünde geçersiz hücre adresi: %2").arg(part, reference);
-                return false;
+                return CellsRead::Failed;
             }
             row = std::max(row, cellRow);
             column = cellColumn;
@@ -289,7 +366,7 @@ bool readCells(const QByteArray& data, const QString& part, const QStringList& s
                 const int index = stored.toInt(&ok);
                 if (!ok || index < 0 || index >= strings.size()) {
                     *error = QStringLiteral("\"%1\" bölümünde geçersiz metin numarası: %2").arg(part, stored);
-                    return false;
+                    return CellsRead::Failed;
                 }
                 cell = SheetCell::text(strings.at(index));
             } else if (type == QLatin1String("inlineStr")) {
@@ -305,20 +382,25 @@ bool readCells(const QByteArray& data, const QString& part, const QStringList& s
                 const std::optional<QString> exact = exactDecimal(stored);
                 if (!exact) {
                     *error = QStringLiteral("\"%1\" bölümünde sayı olmayan değer: %2").arg(part, stored);
-                    return false;
+                    return CellsRead::Failed;
                 }
                 cell = {SheetCell::Type::Number, *exact};
             }
-            builder.set(cellRow, cellColumn, std::move(cell));
+            if (!builder.set(cellRow, cellColumn, std::move(cell)))
+                return CellsRead::TooLarge;
         }
     }
     if (!finish(xml, part, error))
-        return false;
+        return CellsRead::Failed;
+    if (!data.readWhole()) {
+        *error = QStringLiteral("\"%1\" bölümü bozuk.").arg(part);
+        return CellsRead::Failed;
+    }
     if (!worksheet) {
         *error = QStringLiteral("\"%1\" bir çalışma sayfası değil.").arg(part);
-        return false;
+        return CellsRead::Failed;
     }
-    return true;
+    return CellsRead::Read;
 }
 
 bool typeIs(const QString& type, QLatin1String suffix)
@@ -378,11 +460,14 @@ void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& resul
         }
     }
 
-    const std::optional<QByteArray> data = zip.read(target->target, error);
+    const std::unique_ptr<ZipPartDevice> data = zip.stream(target->target, error);
     if (!data)
         return;
     SheetBuilder builder;
-    if (!readCells(*data, target->target, strings, builder, error))
+    const CellsRead cells = readCells(*data, target->target, strings, builder, error);
+    if (cells == CellsRead::TooLarge)
+        result.status = WorkbookRead::Status::TooLarge;
+    if (cells != CellsRead::Read)
         return;
     result.sheet = builder.build(wanted->name);
     result.status = WorkbookRead::Status::Read;

@@ -56,22 +56,27 @@ std::optional<Currency> raisedPrice(Currency price, Currency rate)
     return raised;
 }
 
-PriceChangeRecord PriceChangeRecord::read()
+PriceChangeRecord PriceChangeRecord::read(const QSqlDatabase& db, QString* error)
 {
-    return {settings::SystemStartOptions2.value(), settings::SystemStartOptions3.value()};
+    const std::optional<PriceChangeQuestion> question = PriceChangeStore(db).question(error);
+    if (!question)
+        return {};
+    return {question->scope, question->rate, true};
 }
 
-bool PriceChangeRecord::write(QString* error) const
+bool PriceChangeRecord::writeCopy(QString* error) const
 {
-    // One write: the record never holds the group of one change and the rate of another.
+    // One write: the copy never holds the group of one change and the rate of another.
     QString failure;
     if (SettingsWrite()
-            .set(settings::SystemStartOptions2, scope)
-            .set(settings::SystemStartOptions3, rate)
+            .set(settings::PriceUndoScope, exists ? scope : QString())
+            .set(settings::PriceUndoRate, exists ? rate : QString())
             .commit(&failure))
         return true;
     if (error)
-        *error = QStringLiteral("Son fiyat değişikliğinin kaydı ayarlara yazılamadı.\n%1").arg(failure);
+        *error = QStringLiteral("Son fiyat değişikliğinin kaydı ayarlara yazılamadı; değişiklik veritabanında "
+                                "kayıtlı olduğundan geri alma bundan etkilenmez.\n%1")
+                     .arg(failure);
     return false;
 }
 
@@ -90,7 +95,7 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
             ProductStore products(m_db);
             PriceChangeStore record(m_db);
             const QList<ProductPrices> selected = products.salePrices(kategoriNo, error);
-            if (!error->isEmpty() || !record.clear(error))
+            if (!error->isEmpty() || !record.clear(error) || !record.begin({scope, rateText}, error))
                 return false;
             const int total = int(selected.size());
             int done = 0;
@@ -118,9 +123,8 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
         outcome.changed = 0;
         return outcome;
     }
-    // The prices and what they replaced are in the database; the settings only carry the question. A failed
-    // settings write leaves done true with the error to show beside the success.
-    PriceChangeRecord{scope, rateText}.write(&outcome.error);
+    // The prices, what they replaced and the question are in the database; the settings get a copy.
+    PriceChangeRecord{scope, rateText, true}.writeCopy(&outcome.copyError);
     return outcome;
 }
 
@@ -132,9 +136,18 @@ BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress)
         [&](QString* error) {
             ProductStore products(m_db);
             PriceChangeStore record(m_db);
+            const std::optional<PriceChangeQuestion> question = record.question(error);
+            if (!error->isEmpty())
+                return false;
+            if (!question) {
+                outcome.nothingToUndo = true;
+                *error = QStringLiteral("Geri alınacak bir fiyat değişikliği yok.");
+                return false;
+            }
             const QList<PriceChangeEntry> entries = record.entries(error);
             if (!error->isEmpty())
                 return false;
+            outcome.recorded = int(entries.size());
             QHash<qint64, ProductPrices> current;
             for (const ProductPrices& p : products.salePrices(std::nullopt, error))
                 current.insert(p.UrunNo, p);
@@ -162,16 +175,22 @@ BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress)
         &outcome.error);
     if (!outcome.done) {
         outcome.changed = 0;
+        outcome.recorded = 0;
         outcome.keptByHand.clear();
         return outcome;
     }
-    PriceChangeRecord{}.write(&outcome.error);
+    PriceChangeRecord{}.writeCopy(&outcome.copyError);
     return outcome;
 }
 
 QString BulkPriceChange::undoneMessage(const Outcome& outcome)
 {
-    QString text = priceChangeText::undone;
+    // "Geri alındı" only when it is so: a change whose every product was repriced by hand or deleted since
+    // gives no price back.
+    QString text = outcome.changed > 0 || outcome.recorded == 0
+                       ? priceChangeText::undone
+                       : QStringLiteral("Hiçbir fiyat geri alınmadı: değişikliğin ürünleri sonradan ayrıca "
+                                        "fiyatlandırılmış ya da silinmiş. Değişikliğin kaydı silindi.");
     if (outcome.keptByHand.isEmpty())
         return text;
     text += QStringLiteral("\r\nFiyatı değişiklikten sonra ayrıca değiştirilmiş %1 ürün olduğu gibi bırakıldı:")

@@ -30,17 +30,22 @@ std::optional<Currency> parsePriceRate(const QString& text, QString* message);
 // Nothing when the result is beyond the largest price. rate must be above -100.
 std::optional<Currency> raisedPrice(Currency price, Currency rate);
 
-// The undo record of the last change in the settings ("System"): "SystemStartOptions2" the scope (the group's
-// name, or "Tüm Kategoriler"), "SystemStartOptions3" the rate as typed. Empty scope: nothing to undo.
+// The undo record of the last change. The database's record decides (it is written with the prices, in one
+// transaction); the settings ("System": PriceUndoScope, PriceUndoRate) keep a copy for other copies of the
+// program, written after the commit and never read to decide.
 struct PriceChangeRecord
 {
-    QString scope;
-    QString rate;
+    QString scope; // the group's name, or "Tüm Kategoriler"
+    QString rate;  // as typed
+    bool exists = false;
 
-    bool present() const { return !scope.isEmpty(); }
-    static PriceChangeRecord read();
-    // Writes both values; false with a Turkish error when the settings did not take them.
-    bool write(QString* error) const;
+    bool present() const { return exists; }
+    // The record in the database; absent when there is no change to take back (or, with error set, when it
+    // could not be read).
+    static PriceChangeRecord read(const QSqlDatabase& db, QString* error = nullptr);
+    // Writes the copy in the settings (both values, one write; empty texts for an absent record); false with a
+    // Turkish error when the settings did not take them.
+    bool writeCopy(QString* error) const;
 };
 
 // The bulk price change: both sale prices of every product, or of one group's, raised or lowered by one rate
@@ -54,9 +59,12 @@ public:
     struct Outcome
     {
         bool done = false;
-        QString error;          // Turkish, when not done; nothing was changed then
-        int changed = 0;        // products changed, or given their earlier prices back
-        QStringList keptByHand; // undo: products whose prices were changed since, left as they are
+        QString error;              // Turkish, when not done; nothing was changed then
+        bool nothingToUndo = false; // undo: the database holds no change to take back
+        int changed = 0;            // products changed, or given their earlier prices back
+        int recorded = 0;           // undo: products the change had changed
+        QStringList keptByHand;     // undo: products whose prices were changed since, left as they are
+        QString copyError;          // done, but the settings' copy of the record could not be written
     };
 
     explicit BulkPriceChange(const QSqlDatabase& db) : m_db(db) {}
@@ -64,11 +72,12 @@ public:
     // kategoriNo empty: every product. scope and rateText are what the undo record keeps.
     Outcome change(const std::optional<int>& kategoriNo, Currency rate, const QString& scope, const QString& rateText,
                    const Progress& progress = {});
-    // Gives every product of the last change its earlier prices back, unless its prices are no longer the
-    // ones the change set; empties the record.
+    // Gives every product of the last change its earlier prices back, unless its prices (either of them) are no
+    // longer the ones the change set; forgets the record.
     Outcome undo(const Progress& progress = {});
 
-    // "Değişiklik Geri Alındı.", and the products left with the prices given them by hand.
+    // "Değişiklik Geri Alındı." when prices were given back (or the change had changed none), else that none
+    // was; and the products left with the prices given them by hand.
     static QString undoneMessage(const Outcome& outcome);
 
 private:

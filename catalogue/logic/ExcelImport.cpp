@@ -2,6 +2,7 @@
 
 #include "data/ColumnValues.h"
 #include "data/Database.h"
+#include "data/GroupStore.h"
 #include "data/NameSearch.h"
 #include "data/ProductStore.h"
 #include "platform/AmountBounds.h"
@@ -9,8 +10,10 @@
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
 #include "spreadsheet/SpreadsheetOpener.h"
+#include "spreadsheet/WorkbookWriter.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QSet>
 
 namespace karven {
@@ -19,15 +22,18 @@ namespace {
 
 enum Column { Name, Barcode, Purchase, Sale, Stock, LabelText };
 
+// New products go to group 1; its name as the shop ships it, while the group has no row to read it from.
 const QString NewGroupName = QStringLiteral("GENEL");
 constexpr int NewGroupNumber = 1;
+// The refused rows named by their row number in the message; the rest are counted.
+constexpr int RowsNamed = 10;
 // The boxes of the label set-up start with this text, which names neither a file nor a printer.
 const QString EmptyBox = QStringLiteral("BOŞ");
 
-const SheetCell& cellAt(const SheetRow& row, int column)
+// The barcode as the scanner will type it: blanks a sheet carries around it would make a product no scan reaches.
+QString barcodeOf(const Sheet& sheet, qsizetype row)
 {
-    static const SheetCell empty;
-    return column < row.size() ? row.at(column) : empty;
+    return sheet.cell(int(row), Barcode).text().trimmed();
 }
 
 // A barcode that reads as a number not above zero ("0", "-5", "000", "0,0"); other text is a barcode as it
@@ -60,17 +66,18 @@ bool barcodeNotAboveZero(const SheetCell& cell)
 }
 
 // The five checks of a row, in their order; the message of the first that fails.
-std::optional<QString> rowProblem(const SheetRow& row)
+std::optional<QString> rowProblem(const Sheet& sheet, qsizetype r)
 {
-    if (cellAt(row, Name).isEmpty())
+    const int row = int(r);
+    if (sheet.cell(row, Name).isEmpty())
         return importText::emptyName;
-    if (cellAt(row, Barcode).isEmpty())
+    if (sheet.cell(row, Barcode).isEmpty())
         return importText::emptyBarcode;
-    if (cellAt(row, Purchase).isEmpty())
+    if (sheet.cell(row, Purchase).isEmpty())
         return importText::emptyPurchasePrice;
-    if (cellAt(row, Sale).isEmpty())
+    if (sheet.cell(row, Sale).isEmpty())
         return importText::emptySalePrice;
-    if (barcodeNotAboveZero(cellAt(row, Barcode)))
+    if (barcodeNotAboveZero(sheet.cell(row, Barcode)))
         return importText::zeroBarcode;
     return std::nullopt;
 }
@@ -84,8 +91,9 @@ struct ImportedRow
     std::optional<Currency> stock; // empty cell: a new product gets 0, a known one keeps its stock
 };
 
-// A number cell of the row within the till's limit for a price or a quantity; nothing, with the reason, for what
-// is not one.
+// A number cell of the row within the till's limit for a price or a quantity, and not below zero as stock entry
+// takes them (a negative purchase price would sell at a negative cost); nothing, with the reason, for what is not
+// one.
 std::optional<Currency> amountIn(const SheetCell& cell, const QString& what, bool quantity, QString* reason)
 {
     const std::optional<Currency> amount = cell.amount();
@@ -93,6 +101,10 @@ std::optional<Currency> amountIn(const SheetCell& cell, const QString& what, boo
         *reason = QStringLiteral("%1 geçerli bir sayı değil: \"%2\" (ondalık ayracı virgüldür, örn. 12,50).")
                       .arg(what, cell.text());
         return amount;
+    }
+    if (amount->isNegative()) {
+        *reason = QStringLiteral("%1 sıfırdan küçük olamaz: \"%2\".").arg(what, cell.text());
+        return std::nullopt;
     }
     const QString limit =
         quantity ? bounds::quantityLimitMessage(*amount, what) : bounds::amountLimitMessage(*amount, what);
@@ -103,30 +115,35 @@ std::optional<Currency> amountIn(const SheetCell& cell, const QString& what, boo
     return amount;
 }
 
-std::optional<ImportedRow> readRow(const SheetRow& row, QString* reason)
+std::optional<ImportedRow> readRow(const Sheet& sheet, qsizetype r, QString* reason)
 {
-    if (const std::optional<QString> problem = rowProblem(row)) {
+    if (const std::optional<QString> problem = rowProblem(sheet, r)) {
         *reason = *problem;
         return std::nullopt;
     }
+    const int row = int(r);
     ImportedRow imported;
-    imported.name = cellAt(row, Name).text();
-    imported.barcode = cellAt(row, Barcode).text();
+    imported.name = sheet.cell(row, Name).text();
+    imported.barcode = barcodeOf(sheet, r);
+    if (imported.barcode.isEmpty()) {
+        *reason = QStringLiteral("Barkod yalnızca boşluktan oluşuyor.");
+        return std::nullopt;
+    }
     if (!sql::checkLength(imported.name, 50, QStringLiteral("Ürün adı"), reason) ||
         !sql::checkLength(imported.barcode, 255, QStringLiteral("Barkod"), reason)) {
         return std::nullopt;
     }
     const std::optional<Currency> purchase =
-        amountIn(cellAt(row, Purchase), QStringLiteral("Birim alış fiyatı"), false, reason);
+        amountIn(sheet.cell(row, Purchase), QStringLiteral("Birim alış fiyatı"), false, reason);
     if (!purchase)
         return std::nullopt;
     const std::optional<Currency> sale =
-        amountIn(cellAt(row, Sale), QStringLiteral("Birim satış fiyatı"), false, reason);
+        amountIn(sheet.cell(row, Sale), QStringLiteral("Birim satış fiyatı"), false, reason);
     if (!sale)
         return std::nullopt;
     imported.purchase = *purchase;
     imported.sale = *sale;
-    const SheetCell& stock = cellAt(row, Stock);
+    const SheetCell& stock = sheet.cell(row, Stock);
     if (!stock.isEmpty()) {
         imported.stock = amountIn(stock, QStringLiteral("Stok miktarı"), true, reason);
         if (!imported.stock)
@@ -141,8 +158,20 @@ QStringList barcodes(const Sheet& sheet)
     QStringList result;
     result.reserve(sheet.rows.size());
     for (qsizetype r = 1; r < sheet.rows.size(); ++r)
-        result << cellAt(sheet.rows.at(r), Barcode).text();
+        result << barcodeOf(sheet, r);
     return result;
+}
+
+// "4, 9, 12" or "2, 3, … 11 ve 3 satır daha": the refused rows by their number in the worksheet.
+QString sheetRowNumbers(const Sheet& sheet, const QList<ImportOutcome::Refused>& refused)
+{
+    QStringList numbers;
+    for (qsizetype i = 0; i < refused.size() && i < RowsNamed; ++i)
+        numbers << QString::number(sheet.firstRow + refused.at(i).row + 2);
+    QString text = numbers.join(QStringLiteral(", "));
+    if (refused.size() > RowsNamed)
+        text += QStringLiteral(" ve %1 satır daha").arg(refused.size() - RowsNamed);
+    return text;
 }
 
 } // namespace
@@ -206,7 +235,7 @@ QString ExcelImport::check(const Sheet& sheet, bool labelsWanted)
     unload();
     m_labelsWanted = labelsWanted;
     for (qsizetype r = 1; r < sheet.rows.size(); ++r) {
-        if (const std::optional<QString> problem = rowProblem(sheet.rows.at(r)))
+        if (const std::optional<QString> problem = rowProblem(sheet, r))
             return *problem;
     }
 
@@ -219,12 +248,11 @@ QString ExcelImport::check(const Sheet& sheet, bool labelsWanted)
             return error;
         QSet<QString> stagedBarcodes;
         for (qsizetype r = 1; r < sheet.rows.size(); ++r) {
-            const SheetRow& row = sheet.rows.at(r);
-            const QString barcode = cellAt(row, Barcode).text();
+            const QString barcode = barcodeOf(sheet, r);
             const auto product = known.constFind(barcode);
             const bool exists = product != known.constEnd();
             updatesFound = updatesFound || exists;
-            const std::optional<Currency> price = cellAt(row, Sale).amount();
+            const std::optional<Currency> price = sheet.cell(int(r), Sale).amount();
             const bool changes = !exists || !price || *price != product->BirimSatisFiyati;
             if (changes && !stagedBarcodes.contains(barcode)) {
                 stagedBarcodes.insert(barcode);
@@ -239,16 +267,22 @@ QString ExcelImport::check(const Sheet& sheet, bool labelsWanted)
     return QString();
 }
 
-ImportOutcome ExcelImport::write()
+ImportOutcome ExcelImport::write(const Progress& progress)
 {
     ImportOutcome outcome;
     QHash<QString, qint64> written;
     QHash<QString, int> lastRow;
     QString error;
+    const int total = dataRowCount();
     outcome.committed = Database::transaction(
         m_db,
         [&](QString* failure) {
             ProductStore products(m_db);
+            // New products take group 1's name as it is now, so a renamed group stays one name.
+            const std::optional<FreePriceGroup> group = GroupStore(m_db).byId(NewGroupNumber, failure);
+            if (!failure->isEmpty())
+                return false;
+            const QString groupName = group ? group->KategoriAdi : NewGroupName;
             // Looked up once: inside this transaction only the rows below change the catalogue.
             QHash<QString, qint64> existing;
             const QHash<QString, ProductPrices> known = products.byBarcodes(barcodes(m_sheet), failure);
@@ -258,8 +292,12 @@ ImportOutcome ExcelImport::write()
                 existing.insert(it.key(), it->UrunNo);
             for (qsizetype r = 1; r < m_sheet.rows.size(); ++r) {
                 const int dataRow = int(r - 1);
+                if (progress && !progress(dataRow, total)) {
+                    outcome.cancelled = true;
+                    return false;
+                }
                 QString reason;
-                const std::optional<ImportedRow> row = readRow(m_sheet.rows.at(r), &reason);
+                const std::optional<ImportedRow> row = readRow(m_sheet, r, &reason);
                 bool added = false;
                 qint64 urunNo = 0;
                 const bool ok = row && Database::transaction(
@@ -279,7 +317,7 @@ ImportOutcome ExcelImport::write()
                                                p.BirimSatisFiyati2 = row->sale;
                                                p.StoktakiBirimMiktari = row->stock.value_or(Currency());
                                                p.KategoriNo = NewGroupNumber;
-                                               p.GrupAdi = NewGroupName;
+                                               p.GrupAdi = groupName;
                                                added = true;
                                                if (!products.insert(p, failure, ProductStore::NameColumns::Later))
                                                    return false;
@@ -296,13 +334,20 @@ ImportOutcome ExcelImport::write()
                 written.insert(row->barcode, urunNo);
                 lastRow.insert(row->barcode, dataRow);
             }
+            // The last step may still be cancelled: nothing is committed before it answers.
+            if (progress && !progress(total, total)) {
+                outcome.cancelled = true;
+                return false;
+            }
             // The names of every written row at once, before the import commits.
             return refreshProductNameColumns(m_db, failure);
         },
         &error);
     if (!outcome.committed) {
+        const bool cancelled = outcome.cancelled;
         outcome = ImportOutcome();
-        outcome.error = error;
+        outcome.cancelled = cancelled;
+        outcome.error = cancelled ? importText::cancelled : error;
         written.clear();
         lastRow.clear();
     }
@@ -327,14 +372,14 @@ QList<QVariantMap> ExcelImport::labelRows(LabelChoice choice) const
         const std::optional<Product> p = products.byId(*found);
         if (!p)
             continue;
-        const SheetRow& row = m_sheet.rows.at(m_lastWrittenRow.value(label.barcode) + 1);
+        const int row = m_lastWrittenRow.value(label.barcode) + 1;
         rows << QVariantMap{
             {QStringLiteral("Alan1"), p->UrunAdi},
             {QStringLiteral("Alan2"), p->SeriNumarasi},
             {QStringLiteral("Alan3"), QVariant::fromValue(p->BirimAlisFiyati)},
             {QStringLiteral("Alan4"), QVariant::fromValue(p->BirimSatisFiyati)},
             {QStringLiteral("Alan5"), QVariant::fromValue(p->StoktakiBirimMiktari)},
-            {QStringLiteral("Alan6"), cellAt(row, LabelText).text()},
+            {QStringLiteral("Alan6"), m_sheet.cell(row, LabelText).text()},
             {QStringLiteral("Alan7"), QString()},
             {QStringLiteral("Alan8"), QString()},
             {QStringLiteral("Alan9"), QString()},
@@ -352,44 +397,70 @@ QList<SheetRow> ExcelImport::refusedSheet() const
         SheetCell::text(QStringLiteral("Birim Alış Fiyatı")),  SheetCell::text(QStringLiteral("Birim Satış Fiyatı")),
         SheetCell::text(QStringLiteral("Stok Birim Miktarı")), SheetCell::text(QStringLiteral("Hata"))};
     for (const ImportOutcome::Refused& refused : m_lastWrite.refused) {
-        const SheetRow& row = m_sheet.rows.at(refused.row + 1);
         SheetRow out;
         for (int c = Name; c <= Stock; ++c)
-            out << cellAt(row, c);
+            out << m_sheet.cell(refused.row + 1, c);
         out << SheetCell::text(refused.reason);
         rows << out;
     }
     return rows;
 }
 
-bool ExcelImport::showRefused(QString* error) const
+QString ExcelImport::writeRefused(QString* error) const
 {
-    return showNewWorkbook(QStringLiteral("KaydedilmeyenUrunler"), importText::sheetName, refusedSheet(), error);
+    const QString path = newWorkbookPath(QStringLiteral("KaydedilmeyenUrunler"), error);
+    if (path.isEmpty() || !writeWorkbook(path, importText::sheetName, refusedSheet(), error))
+        return QString();
+    return path;
 }
 
-QString ExcelImport::completionMessage(LabelChoice choice, const ImportOutcome& outcome, bool labelsPrinted)
+bool ExcelImport::openRefused(const QString& path, QString* error)
 {
-    const bool failures = !outcome.refused.isEmpty();
-    const bool nothingWritten = outcome.added + outcome.updated == 0;
-    QString text;
-    if (failures && nothingWritten) {
-        text = QStringLiteral("Hiçbir ürün kaydedilemedi.");
-    } else {
-        text = QStringLiteral("İşleminiz Başarılı bir şekilde gerçekleştirilmiştir.");
+    return SpreadsheetOpener::instance().open(path, error);
+}
+
+QString ExcelImport::refusedRowNumbers() const
+{
+    return sheetRowNumbers(m_sheet, m_lastWrite.refused);
+}
+
+QString ExcelImport::completionMessage(LabelChoice choice, const ImportOutcome& outcome, bool labelsPrinted,
+                                       const RefusedPlace& refused)
+{
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    if (outcome.refused.isEmpty()) {
+        QString text = QStringLiteral("İşleminiz Başarılı bir şekilde gerçekleştirilmiştir.");
         if (labelsPrinted && choice == LabelChoice::All)
             text += QStringLiteral(" Şimdi Tüm Barkodlar basılmaya başlanacaktır. ");
         else if (labelsPrinted && choice == LabelChoice::Updates)
-            text += QStringLiteral(" Şimdi Güncellenen Barkodlar basılmaya başlanacaktır.") +
-                    QString(failures ? QStringLiteral(" ") : QString());
+            text += QStringLiteral(" Şimdi Güncellenen Barkodlar basılmaya başlanacaktır.");
+        return text + QStringLiteral("\r\nEklenen ürün: %1, güncellenen ürün: %2, kaydedilmeyen ürün: 0.")
+                          .arg(turkish.toString(outcome.added), turkish.toString(outcome.updated));
     }
-    if (failures) {
-        text += QStringLiteral("\r\nFAKAT SORUN TEŞKİL EDİP KAYDEDİLMEYEN ÜRÜNLER TESPİT ETTİK. İŞLEM SONRASI EXCEL "
-                               "DOSYASI OLARAK SİZE SUNACAĞIZ.\r\nDÜZENLEYİP TEKRAR YÜKLEYİNİZ.");
+    // Some rows were refused: the counts come first, never the success sentence.
+    const int written = outcome.added + outcome.updated;
+    QString text;
+    if (written == 0) {
+        text = QStringLiteral("Hiçbir ürün kaydedilmedi: %1 satırın hiçbiri yazılamadı.")
+                   .arg(turkish.toString(outcome.refused.size()));
+    } else {
+        text = QStringLiteral("%1 ürün kaydedildi (eklenen: %2, güncellenen: %3), %4 satır kaydedilmedi.")
+                   .arg(turkish.toString(written), turkish.toString(outcome.added), turkish.toString(outcome.updated),
+                        turkish.toString(outcome.refused.size()));
+        if (labelsPrinted && choice == LabelChoice::All)
+            text += QStringLiteral(" Şimdi kaydedilen ürünlerin barkodları basılmaya başlanacaktır.");
+        else if (labelsPrinted && choice == LabelChoice::Updates)
+            text += QStringLiteral(" Şimdi güncellenen ürünlerin barkodları basılmaya başlanacaktır.");
     }
-    text += QStringLiteral("\r\nEklenen ürün: %1, güncellenen ürün: %2, kaydedilmeyen ürün: %3.")
-                .arg(outcome.added)
-                .arg(outcome.updated)
-                .arg(outcome.refused.size());
+    if (!refused.rows.isEmpty())
+        text += QStringLiteral("\r\nKaydedilmeyen satırlar (Excel'deki satır numaraları): %1").arg(refused.rows);
+    if (!refused.file.isEmpty()) {
+        text += QStringLiteral("\r\nBu satırlar nedenleriyle birlikte şu Excel dosyasına yazıldı ve şimdi "
+                               "açılacak:\r\n%1\r\nDÜZENLEYİP TEKRAR YÜKLEYİNİZ.")
+                    .arg(QDir::toNativeSeparators(refused.file));
+    } else if (!refused.fileError.isEmpty()) {
+        text += QStringLiteral("\r\nBu satırların Excel dosyası yazılamadı:\r\n%1").arg(refused.fileError);
+    }
     return text;
 }
 

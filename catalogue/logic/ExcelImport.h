@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace karven {
@@ -33,6 +34,7 @@ inline const QString emptySalePrice = QStringLiteral(
     "Ürün Satış Fiyatı Boş Ürün ya da Ürünler mevcut Lütfen Excel dosyanızı kontrol edip tekrar deneyiniz.");
 inline const QString zeroBarcode = QStringLiteral(
     "Barkodu 0 (Sıfır) a eşit, Ürün ya da Ürünler mevcut Lütfen Excel dosyanızı kontrol edip tekrar deneyiniz.");
+inline const QString cancelled = QStringLiteral("Aktarma iptal edildi. Hiçbir ürün kaydedilmedi.");
 // The instructions of "Kullanım Talimatları".
 QString instructions();
 } // namespace importText
@@ -59,6 +61,7 @@ struct ImportOutcome
     };
 
     bool committed = false;
+    bool cancelled = false; // stopped by the user: nothing was written
     QString error;
     int added = 0;
     int updated = 0;
@@ -95,10 +98,15 @@ public:
     bool updatesFound() const { return m_updatesFound; }
     const QList<StagedLabel>& staged() const { return m_staged; }
 
-    // Writes every data row in one transaction, a savepoint per row: a new barcode adds a product, a known
-    // one changes its name, prices and (when given) stock. A row that cannot be written is refused with its
-    // reason and the others go on.
-    ImportOutcome write();
+    // Asked before each data row (done rows, all rows) and once more before the commit; false stops the write
+    // and nothing is written.
+    using Progress = std::function<bool(int done, int total)>;
+
+    // Writes every data row in one transaction, a savepoint per row: a new barcode adds a product (into group
+    // 1, under the group's name as it is now), a known one changes its name, prices and (when given) stock. A
+    // row that cannot be written (as stock entry refuses it: a price or stock below zero or beyond the bounds)
+    // is refused with its reason and the others go on. Barcodes are taken without blanks around them.
+    ImportOutcome write(const Progress& progress = {});
     const ImportOutcome& lastWrite() const { return m_lastWrite; }
 
     // The staged labels of products the last write wrote, with their values as written, for the choice;
@@ -108,12 +116,25 @@ public:
     // The refused rows of the last write in the import layout, so they can be mended and imported again:
     // a header, then name, barcode, purchase price, sale price, stock as the sheet had them, and the reason.
     QList<SheetRow> refusedSheet() const;
-    // The refused rows as a new workbook opened with the spreadsheet program; false with a Turkish error.
-    bool showRefused(QString* error) const;
+    // The refused rows written as a new workbook; its path, or empty with a Turkish error.
+    QString writeRefused(QString* error) const;
+    // Opens that workbook with the spreadsheet program; false with a Turkish error.
+    static bool openRefused(const QString& path, QString* error);
+    // The worksheet row numbers of the last write's refused rows: "4, 9" or "4, … ve 3 satır daha".
+    QString refusedRowNumbers() const;
 
-    // The message after a write: the Part's sentence for the choice, never claiming success for refused
-    // rows, and how many products were added, updated and refused.
-    static QString completionMessage(LabelChoice choice, const ImportOutcome& outcome, bool labelsPrinted);
+    // Where the refused rows of a write are: their row numbers in the sheet, and the workbook they were
+    // written to (or why it could not be).
+    struct RefusedPlace
+    {
+        QString rows;
+        QString file;
+        QString fileError;
+    };
+    // The message after a write. Without refused rows: the sentence for the choice and the counts. With them:
+    // never the success sentence, but how many rows were written and refused, and where the refused ones are.
+    static QString completionMessage(LabelChoice choice, const ImportOutcome& outcome, bool labelsPrinted,
+                                     const RefusedPlace& refused = {});
 
     // The label layout and printer: the built-in label on the default printer, until the settings value
     // "BarkodTasarim" (LANTIKA) lets the two boxes of the window name a template file and a printer.

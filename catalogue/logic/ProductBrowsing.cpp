@@ -1,17 +1,11 @@
 #include "catalogue/logic/ProductBrowsing.h"
 
 #include "catalogue/logic/LabelPrinting.h"
+#include "platform/AmountBounds.h"
 #include "platform/Formats.h"
 #include "report/BuiltinReports.h"
 
 namespace karven {
-
-namespace {
-
-// The largest quantity the shop works with, as the till takes it.
-constexpr Currency MaxQuantity = Currency::fromUnits(99'999);
-
-} // namespace
 
 StockAddition readStockAddition(const QString& typed)
 {
@@ -21,8 +15,8 @@ StockAddition readStockAddition(const QString& typed)
     if (!quantity)
         return {std::nullopt,
                 QStringLiteral("\"%1\" geçerli bir miktar değil. Ondalık ayracı virgüldür, Örn. ( 2,5 )").arg(typed)};
-    if (*quantity > MaxQuantity || *quantity < -MaxQuantity)
-        return {std::nullopt, QStringLiteral("Miktar en fazla 99.999 olabilir.")};
+    if (const QString limit = bounds::quantityChangeLimitMessage(*quantity); !limit.isEmpty())
+        return {std::nullopt, limit};
     if (quantity->isZero())
         return {};
     return {quantity, {}};

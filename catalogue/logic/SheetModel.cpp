@@ -23,8 +23,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
-    const SheetRow& row = m_sheet.rows.at(index.row() + 1);
-    return index.column() < row.size() ? row.at(index.column()).text() : QString();
+    return m_sheet.cell(index.row() + 1, index.column()).text();
 }
 
 QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -33,9 +32,7 @@ QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int ro
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    const QString title = m_sheet.rows.isEmpty() || section >= m_sheet.rows.first().size()
-                              ? QString()
-                              : m_sheet.rows.first().at(section).text();
+    const QString title = m_sheet.cell(0, section).text();
     return title.isEmpty() ? QStringLiteral("F%1").arg(section + 1) : title;
 }
 

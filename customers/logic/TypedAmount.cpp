@@ -4,11 +4,6 @@
 
 namespace karven {
 
-Currency largestTypedAmount()
-{
-    return Currency::fromRaw(9'999'999'999'900);
-}
-
 TypedAmount readTypedAmount(const QString& text)
 {
     TypedAmount amount;
@@ -41,7 +36,7 @@ QString typedAmountMessage(AmountProblem problem, const QString& subject)
     case AmountProblem::TooManyDecimals:
         return QStringLiteral("%1 En Fazla İki Ondalık Basamak Olabilir.").arg(subject);
     case AmountProblem::TooLarge:
-        return QStringLiteral("%1 En Fazla %2 Olabilir.").arg(subject, reportNumberText(largestTypedAmount()));
+        return QStringLiteral("%1 En Fazla %2 Olabilir.").arg(subject, bounds::maxAmountText());
     case AmountProblem::Empty:
     case AmountProblem::None:
         break;

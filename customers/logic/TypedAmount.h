@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AmountBounds.h"
 #include "platform/Currency.h"
 
 #include <QString>
@@ -16,8 +17,11 @@ struct TypedAmount
     bool ok() const { return problem == AmountProblem::None; }
 };
 
-// The largest amount a payment or an expense may be: 999.999.999,99.
-Currency largestTypedAmount();
+// The largest amount a payment or an expense may be: the shop's amount bound.
+inline Currency largestTypedAmount()
+{
+    return bounds::MaxAmount;
+}
 
 // A money amount as these boxes take it: digits with "," as the decimal separator and at most two decimals,
 // blanks around ignored. A "." is refused, not read as a thousands point: "1.250" could be meant either way.

@@ -1,5 +1,6 @@
 #include "settings/logic/CustomerDisplayLogic.h"
 
+#include "data/AdvertStore.h"
 #include "platform/PictureFile.h"
 #include "platform/Rounding.h"
 
@@ -79,8 +80,15 @@ QStringList listAdvertPictures(const QString& folder)
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
-        if (isAdvertPicture(entry.fileName()))
-            paths << entry.absoluteFilePath();
+        if (!isAdvertPicture(entry.fileName()))
+            continue;
+        // One name the advert list cannot hold must not cost the others their place in it.
+        if (entry.absoluteFilePath().size() > AdvertStore::MaxPathLength) {
+            qWarning("Reklam resminin konumu %d karakterden uzun, gösterilmiyor: %s", AdvertStore::MaxPathLength,
+                     qPrintable(entry.absoluteFilePath()));
+            continue;
+        }
+        paths << entry.absoluteFilePath();
     }
     return paths;
 }

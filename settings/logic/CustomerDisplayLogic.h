@@ -44,7 +44,8 @@ QString advertFolder(const QString& workingFolder);
 QString missingAdvertFolderText(const QString& folder);
 // A picture the display shows: ".jpg", ".jpeg", ".bmp" or ".png", in any letter case.
 bool isAdvertPicture(const QString& fileName);
-// The full paths of the advert pictures in folder, files only, by name.
+// The full paths of the advert pictures in folder, files only, by name; a path too long for the advert list
+// (REKLAM) is left out, the others stay.
 QStringList listAdvertPictures(const QString& folder);
 
 // Reads an advert: a regular file, in the format its extension names; a null image when it fails.

@@ -1,8 +1,14 @@
 #include "CatalogueFixture.h"
 #include "support/Money.h"
 
+#include "support/ReadOnlyPath.h"
+
 #include "catalogue/logic/BulkPriceChange.h"
 #include "data/PriceChangeStore.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 using namespace karven;
 using namespace karven::test;
@@ -66,6 +72,18 @@ protected:
         database.exec(QStringLiteral("UPDATE Urunler SET KategoriNo = 3 WHERE SeriNumarasi = '103'"));
     }
 
+    // The settings folder, to make it refuse writes.
+    static QString settingsFolder()
+    {
+        const QString folder = QFileInfo(SettingsStore(SettingsStore::Application::System).filePath()).absolutePath();
+        EXPECT_TRUE(QDir().mkpath(folder));
+        return folder;
+    }
+    static std::pair<QString, QString> settingsCopy()
+    {
+        return {settings::PriceUndoScope.value(), settings::PriceUndoRate.value()};
+    }
+
     std::pair<Currency, Currency> prices(const Product& p)
     {
         const std::optional<Product> now = products().byId(p.UrunNo);
@@ -90,7 +108,7 @@ TEST_F(BulkPriceChangeTest, ChangeAndUndoOfOneGroup)
     EXPECT_EQ(prices(bread), std::pair(money("11.4885"), money("11.4885")));
     EXPECT_EQ(prices(cheese), std::pair(money("14.2025"), money("12.65")));
     EXPECT_EQ(prices(tea), std::pair(money("40"), money("40"))); // another group
-    const PriceChangeRecord record = PriceChangeRecord::read();
+    const PriceChangeRecord record = PriceChangeRecord::read(db());
     EXPECT_EQ(record.scope, QStringLiteral("GIDA"));
     EXPECT_EQ(record.rate, QStringLiteral("15"));
     EXPECT_EQ(PriceChangeStore(db()).entries().size(), 2);
@@ -101,7 +119,7 @@ TEST_F(BulkPriceChangeTest, ChangeAndUndoOfOneGroup)
     EXPECT_TRUE(undone.keptByHand.isEmpty());
     EXPECT_EQ(prices(bread), std::pair(money("9.99"), money("9.99")));
     EXPECT_EQ(prices(cheese), std::pair(money("12.35"), money("11")));
-    EXPECT_FALSE(PriceChangeRecord::read().present());
+    EXPECT_FALSE(PriceChangeRecord::read(db()).present());
     EXPECT_TRUE(PriceChangeStore(db()).entries().isEmpty());
 }
 
@@ -140,7 +158,7 @@ TEST_F(BulkPriceChangeTest, OnlyTheLastChangeIsUndone)
     BulkPriceChange change(db());
     ASSERT_TRUE(change.change(std::nullopt, money("10"), priceChangeText::allGroups, QStringLiteral("10")).done);
     ASSERT_TRUE(change.change(3, money("50"), QStringLiteral("İÇECEK"), QStringLiteral("50")).done);
-    EXPECT_EQ(PriceChangeRecord::read().scope, QStringLiteral("İÇECEK"));
+    EXPECT_EQ(PriceChangeRecord::read(db()).scope, QStringLiteral("İÇECEK"));
     ASSERT_TRUE(change.undo().done);
     EXPECT_EQ(prices(tea), std::pair(money("44"), money("44")));
     EXPECT_EQ(prices(bread), std::pair(money("10.989"), money("10.989")));
@@ -154,9 +172,9 @@ TEST_F(BulkPriceChangeTest, AnEmptySelectionStillRecordsTheChange)
         change.change(4, money("10"), QStringLiteral("BOŞ GRUP"), QStringLiteral("10"));
     ASSERT_TRUE(done.done);
     EXPECT_EQ(done.changed, 0);
-    EXPECT_TRUE(PriceChangeRecord::read().present());
+    EXPECT_TRUE(PriceChangeRecord::read(db()).present());
     EXPECT_TRUE(change.undo().done);
-    EXPECT_FALSE(PriceChangeRecord::read().present());
+    EXPECT_FALSE(PriceChangeRecord::read(db()).present());
 }
 
 // A change that cannot finish changes nothing and leaves the earlier record as it was.
@@ -181,8 +199,116 @@ TEST_F(BulkPriceChangeTest, AFailedChangeChangesNothing)
 
     EXPECT_EQ(prices(bread), std::pair(money("10.989"), money("10.989")));
     EXPECT_EQ(prices(tea), std::pair(money("99999999"), money("1")));
-    EXPECT_EQ(PriceChangeRecord::read().scope, QStringLiteral("GIDA"));
+    EXPECT_EQ(PriceChangeRecord::read(db()).scope, QStringLiteral("GIDA"));
     EXPECT_EQ(PriceChangeStore(db()).entries().size(), 2);
+}
+
+// Issue: the second price alone repriced by hand is a hand price too: the product keeps both its prices.
+TEST_F(BulkPriceChangeTest, AProductWhoseSecondPriceAloneWasRepricedKeepsItsPrices)
+{
+    BulkPriceChange change(db());
+    ASSERT_TRUE(change.change(2, money("10"), QStringLiteral("GIDA"), QStringLiteral("10")).done);
+    ASSERT_EQ(prices(cheese), std::pair(money("13.585"), money("12.1")));
+    products().setSalePrices(cheese.UrunNo, money("13.585"), money("15"));
+    const BulkPriceChange::Outcome undone = change.undo();
+    ASSERT_TRUE(undone.done);
+    EXPECT_EQ(undone.changed, 1);
+    EXPECT_EQ(undone.keptByHand, QStringList{QStringLiteral("Peynir")});
+    EXPECT_EQ(prices(cheese), std::pair(money("13.585"), money("15")));
+    EXPECT_EQ(prices(bread), std::pair(money("9.99"), money("9.99")));
+}
+
+// The database's record decides what can be undone and what the question names, whatever the settings' copy
+// says: a program killed between the commit and the settings write, a settings folder that refuses writes, and
+// a copy left by another program all give the same answers.
+TEST_F(BulkPriceChangeTest, TheRecordInTheDatabaseDecidesNotTheSettings)
+{
+    BulkPriceChange change(db());
+    // The change commits, the settings write fails after it: as if the program died between the two.
+    {
+        ReadOnlyPath readOnly(settingsFolder());
+        const BulkPriceChange::Outcome done =
+            change.change(2, money("15"), QStringLiteral("GIDA"), QStringLiteral("15"));
+        ASSERT_TRUE(done.done) << done.error.toStdString();
+        EXPECT_TRUE(done.copyError.startsWith(QStringLiteral("Son fiyat değişikliğinin kaydı ayarlara yazılamadı")))
+            << done.copyError.toStdString();
+    }
+    EXPECT_EQ(settingsCopy(), std::pair(QString(), QString()));
+    PriceChangeRecord record = PriceChangeRecord::read(db());
+    ASSERT_TRUE(record.present());
+    EXPECT_EQ(record.scope, QStringLiteral("GIDA"));
+    EXPECT_EQ(record.rate, QStringLiteral("15"));
+
+    // The undo commits and its settings write fails: the copy still names the change, nothing is left to undo.
+    ASSERT_TRUE(change.undo().done);
+    ASSERT_EQ(prices(bread), std::pair(money("9.99"), money("9.99")));
+    ASSERT_TRUE(change.change(2, money("15"), QStringLiteral("GIDA"), QStringLiteral("15")).done);
+    EXPECT_EQ(settingsCopy(), std::pair(QStringLiteral("GIDA"), QStringLiteral("15")));
+    {
+        ReadOnlyPath readOnly(settingsFolder());
+        const BulkPriceChange::Outcome undone = change.undo();
+        ASSERT_TRUE(undone.done) << undone.error.toStdString();
+        EXPECT_EQ(undone.changed, 2);
+        EXPECT_FALSE(undone.copyError.isEmpty());
+        EXPECT_EQ(BulkPriceChange::undoneMessage(undone), priceChangeText::undone);
+    }
+    EXPECT_EQ(settingsCopy(), std::pair(QStringLiteral("GIDA"), QStringLiteral("15")));
+    EXPECT_FALSE(PriceChangeRecord::read(db()).present());
+    const std::pair<Currency, Currency> before = prices(bread);
+    const BulkPriceChange::Outcome again = change.undo();
+    EXPECT_FALSE(again.done);
+    EXPECT_TRUE(again.nothingToUndo);
+    EXPECT_EQ(prices(bread), before) << "an undo the settings still announce changes nothing";
+}
+
+// A change over an older record: cut short inside its transaction it leaves the older record and its question
+// whole; committed but cut short before the settings write, its own record is the one undone.
+TEST_F(BulkPriceChangeTest, AChangeOverAnOlderRecordCutShortKeepsQuestionAndRowsTogether)
+{
+    BulkPriceChange change(db());
+    ASSERT_TRUE(change.change(3, money("10"), QStringLiteral("İÇECEK"), QStringLiteral("10")).done);
+    ASSERT_EQ(prices(tea), std::pair(money("44"), money("44")));
+
+    // Cut short halfway: the second product's write fails after the first was changed.
+    database.exec(QStringLiteral("CREATE TEMP TRIGGER cut BEFORE UPDATE OF BirimSatisFiyati ON Urunler "
+                                 "WHEN OLD.SeriNumarasi = '102' BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
+    EXPECT_FALSE(change.change(std::nullopt, money("50"), priceChangeText::allGroups, QStringLiteral("50")).done);
+    database.exec(QStringLiteral("DROP TRIGGER cut"));
+    PriceChangeRecord record = PriceChangeRecord::read(db());
+    EXPECT_EQ(record.scope, QStringLiteral("İÇECEK"));
+    EXPECT_EQ(record.rate, QStringLiteral("10"));
+    EXPECT_EQ(prices(bread), std::pair(money("9.99"), money("9.99")));
+
+    // Committed, the settings write lost: the copy still names the older change; the newer one is undone.
+    {
+        ReadOnlyPath readOnly(settingsFolder());
+        ASSERT_TRUE(change.change(2, money("20"), QStringLiteral("GIDA"), QStringLiteral("20")).done);
+    }
+    EXPECT_EQ(settingsCopy(), std::pair(QStringLiteral("İÇECEK"), QStringLiteral("10")));
+    record = PriceChangeRecord::read(db());
+    EXPECT_EQ(record.scope, QStringLiteral("GIDA"));
+    EXPECT_EQ(record.rate, QStringLiteral("20"));
+    ASSERT_TRUE(change.undo().done);
+    EXPECT_EQ(prices(bread), std::pair(money("9.99"), money("9.99")));
+    EXPECT_EQ(prices(tea), std::pair(money("44"), money("44"))) << "the older change stays applied";
+}
+
+// "Değişiklik Geri Alındı." only when prices came back: an undo whose every product was repriced by hand or
+// deleted says that none did, and still forgets the change.
+TEST_F(BulkPriceChangeTest, AnUndoThatGivesNoPriceBackDoesNotSayItWasUndone)
+{
+    BulkPriceChange change(db());
+    ASSERT_TRUE(change.change(3, money("10"), QStringLiteral("İÇECEK"), QStringLiteral("10")).done);
+    products().setSalePrices(tea.UrunNo, money("50"), money("44"));
+    const BulkPriceChange::Outcome undone = change.undo();
+    ASSERT_TRUE(undone.done);
+    EXPECT_EQ(undone.changed, 0);
+    const QString text = BulkPriceChange::undoneMessage(undone);
+    EXPECT_FALSE(text.contains(priceChangeText::undone)) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Hiçbir fiyat geri alınmadı"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nÇay"))) << text.toStdString();
+    EXPECT_FALSE(PriceChangeRecord::read(db()).present());
+    EXPECT_EQ(prices(tea), std::pair(money("50"), money("44")));
 }
 
 TEST(BulkPriceChangeMessage, ManyKeptProductsAreCountedNotAllListed)

@@ -30,11 +30,7 @@ const SheetRow Header = {T(QStringLiteral("Ürün Adı")), T(QStringLiteral("Bar
 
 Sheet sheetOf(const QList<SheetRow>& rows)
 {
-    Sheet sheet;
-    sheet.name = QStringLiteral("Sayfa1");
-    sheet.rows = QList<SheetRow>{Header} + rows;
-    sheet.columnCount = 6;
-    return sheet;
+    return Sheet::fromRows(QList<SheetRow>{Header} + rows, QStringLiteral("Sayfa1"));
 }
 
 class ExcelImportTest : public CatalogueTest
@@ -187,13 +183,22 @@ TEST_F(ExcelImportTest, WriteAddsUpdatesAndRefusesRowByRow)
         {T(QStringLiteral("Sonraki")), T(QStringLiteral("8690000000002")), N("3"), T(QStringLiteral("4,5")), N("9"), E},
         {T(QStringLiteral("Çok Pahalı")), N("8690000000006"), N("1"), N("1000000000"), N("1"), E},
         {T(QStringLiteral("Çok Stok")), N("8690000000007"), N("1"), N("2"), N("100000"), E},
+        // As stock entry refuses them: below zero, whatever the cell's kind.
+        {T(QStringLiteral("Eksi Alış")), N("8690000000013"), N("-3"), N("2"), N("1"), E},
+        {T(QStringLiteral("Eksi Satış")), N("8690000000014"), N("1"), T(QStringLiteral("-2,5")), N("1"), E},
+        {T(QStringLiteral("Eksi Stok")), N("8690000000015"), N("1"), N("2"), N("-1"), E},
+        {T(QStringLiteral("Eski Ad")), N("8690000000010"), N("-1"), N("2"), N("1"), E}, // known: kept as it was
+        // Blanks around a barcode are not part of it: the scanner reaches the product.
+        {T(QStringLiteral("Boşluklu")), T(QStringLiteral(" 8690000000016 ")), N("1"), N("2"), N("1"), E},
+        {T(QStringLiteral("Boşluklu Bilinen")), T(QStringLiteral("8690000000011\t")), N("1"), N("21"), N("5"), E},
+        {T(QStringLiteral("Yalnız Boşluk")), T(QStringLiteral("  ")), N("1"), N("2"), N("1"), E},
     };
     ASSERT_TRUE(import.check(sheetOf(rows), false).isEmpty());
     const ImportOutcome outcome = import.write();
     ASSERT_TRUE(outcome.committed) << outcome.error.toStdString();
-    EXPECT_EQ(outcome.added, 3);
-    EXPECT_EQ(outcome.updated, 4);
-    ASSERT_EQ(outcome.refused.size(), 4);
+    EXPECT_EQ(outcome.added, 4);
+    EXPECT_EQ(outcome.updated, 5);
+    ASSERT_EQ(outcome.refused.size(), 9);
     EXPECT_EQ(outcome.refused[0].row, 4);
     EXPECT_TRUE(outcome.refused[0].reason.contains(QStringLiteral("Birim satış fiyatı geçerli bir sayı değil")))
         << outcome.refused[0].reason.toStdString();
@@ -201,6 +206,11 @@ TEST_F(ExcelImportTest, WriteAddsUpdatesAndRefusesRowByRow)
     EXPECT_EQ(outcome.refused[1].reason, QStringLiteral("Ürün adı en fazla 50 karakter olabilir."));
     EXPECT_EQ(outcome.refused[2].reason, QStringLiteral("Birim satış fiyatı en fazla 99.999.999,99 olabilir."));
     EXPECT_EQ(outcome.refused[3].reason, QStringLiteral("Stok miktarı en fazla 99.999 olabilir."));
+    EXPECT_EQ(outcome.refused[4].reason, QStringLiteral("Birim alış fiyatı sıfırdan küçük olamaz: \"-3\"."));
+    EXPECT_EQ(outcome.refused[5].reason, QStringLiteral("Birim satış fiyatı sıfırdan küçük olamaz: \"-2,5\"."));
+    EXPECT_EQ(outcome.refused[6].reason, QStringLiteral("Stok miktarı sıfırdan küçük olamaz: \"-1\"."));
+    EXPECT_EQ(outcome.refused[7].row, 14);
+    EXPECT_EQ(outcome.refused[8].reason, QStringLiteral("Barkod yalnızca boşluktan oluşuyor."));
 
     const struct
     {
@@ -214,8 +224,10 @@ TEST_F(ExcelImportTest, WriteAddsUpdatesAndRefusesRowByRow)
         const char* limit;
     } expected[] = {
         {"8690000000001", "Yeni Ürün", "4.25", "6.5", "6.5", "12", 1, "0"},
-        {"8690000000010", "Yeni Ad", "8", "11.75", "99", "3", 2, "3"}, // group, second price, limit kept
-        {"8690000000011", "Aynı Ürün", "1", "20", "99", "5", 2, "3"},
+        {"8690000000010", "Yeni Ad", "8", "11.75", "99", "3", 2, "3"}, // group, second price, limit kept;
+                                                                       // its negative row changed nothing
+        {"8690000000011", "Boşluklu Bilinen", "1", "21", "99", "5", 2, "3"},
+        {"8690000000016", "Boşluklu", "1", "2", "2", "1", 1, "0"},
         {"8690000000002", "Sonraki", "3", "4.5", "2", "9", 1, "0"},    // one product, the later row's values
         {"8690000000005", "Stoksuz Yeni", "1", "2", "2", "0", 1, "0"}, // no stock given: 0 for a new product
         {"8690000000012", "Stoklu", "2", "31", "99", "5", 2, "3"},     // ... and kept for a known one
@@ -236,11 +248,13 @@ TEST_F(ExcelImportTest, WriteAddsUpdatesAndRefusesRowByRow)
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler WHERE SeriNumarasi = '8690000000002'")), 1);
     EXPECT_FALSE(products().byBarcode(QStringLiteral("8690000000003")));
     EXPECT_FALSE(products().byBarcode(QStringLiteral("8690000000004")));
-    EXPECT_EQ(productCount(), 6);
+    for (const char* refusedBarcode : {"8690000000013", "8690000000014", "8690000000015"})
+        EXPECT_FALSE(products().byBarcode(QString::fromLatin1(refusedBarcode))) << refusedBarcode;
+    EXPECT_EQ(productCount(), 7);
 
     // The refused rows in the import layout, as the sheet had them, with the reason last.
     const QList<SheetRow> refused = import.refusedSheet();
-    ASSERT_EQ(refused.size(), 5);
+    ASSERT_EQ(refused.size(), 10);
     EXPECT_EQ(refused[0][0].value, QStringLiteral("Ürün Adı"));
     EXPECT_EQ(refused[0][1].value, QStringLiteral("Barkod"));
     EXPECT_EQ(refused[0][5].value, QStringLiteral("Hata"));
@@ -420,11 +434,13 @@ TEST_F(ExcelImportTest, TheLabelSwitchLetsTheBoxesNameTemplateAndPrinter)
 TEST(ImportCompletionMessage, NeverClaimsSuccessForRefusedRows)
 {
     const QString success = QStringLiteral("İşleminiz Başarılı bir şekilde gerçekleştirilmiştir.");
-    const QString failed =
-        QStringLiteral("\r\nFAKAT SORUN TEŞKİL EDİP KAYDEDİLMEYEN ÜRÜNLER TESPİT ETTİK. İŞLEM "
-                       "SONRASI EXCEL DOSYASI OLARAK SİZE SUNACAĞIZ.\r\nDÜZENLEYİP TEKRAR YÜKLEYİNİZ.");
     const QString all = QStringLiteral(" Şimdi Tüm Barkodlar basılmaya başlanacaktır. ");
     const QString updates = QStringLiteral(" Şimdi Güncellenen Barkodlar basılmaya başlanacaktır.");
+    const QString counts = QStringLiteral("\r\nEklenen ürün: 3, güncellenen ürün: 2, kaydedilmeyen ürün: 0.");
+    const QString where = QStringLiteral("\r\nKaydedilmeyen satırlar (Excel'deki satır numaraları): 6\r\nBu satırlar "
+                                         "nedenleriyle birlikte şu Excel dosyasına yazıldı ve şimdi açılacak:\r\n"
+                                         "/tmp/KaydedilmeyenUrunler-x.xlsx\r\nDÜZENLEYİP TEKRAR YÜKLEYİNİZ.");
+    const ExcelImport::RefusedPlace place{QStringLiteral("6"), QStringLiteral("/tmp/KaydedilmeyenUrunler-x.xlsx"), {}};
     ImportOutcome clean;
     clean.added = 3;
     clean.updated = 2;
@@ -432,33 +448,108 @@ TEST(ImportCompletionMessage, NeverClaimsSuccessForRefusedRows)
     mixed.refused = {{4, QStringLiteral("x")}};
     ImportOutcome none;
     none.refused = {{0, QStringLiteral("x")}, {1, QStringLiteral("y")}};
+    const QString partly = QStringLiteral("5 ürün kaydedildi (eklenen: 3, güncellenen: 2), 1 satır kaydedilmedi.");
     const struct
     {
         LabelChoice choice;
         bool printed;
         ImportOutcome outcome;
+        ExcelImport::RefusedPlace place;
         QString text;
     } cases[] = {
-        {LabelChoice::All, true, clean,
-         success + all + QStringLiteral("\r\nEklenen ürün: 3, güncellenen ürün: 2, kaydedilmeyen ürün: 0.")},
-        {LabelChoice::All, true, mixed,
-         success + all + failed + QStringLiteral("\r\nEklenen ürün: 3, güncellenen ürün: 2, kaydedilmeyen ürün: 1.")},
-        {LabelChoice::Updates, true, clean,
-         success + updates + QStringLiteral("\r\nEklenen ürün: 3, güncellenen ürün: 2, kaydedilmeyen ürün: 0.")},
-        {LabelChoice::Updates, true, mixed,
-         success + updates + QStringLiteral(" ") + failed +
-             QStringLiteral("\r\nEklenen ürün: 3, güncellenen ürün: 2, kaydedilmeyen ürün: 1.")},
-        {LabelChoice::None, false, mixed,
-         success + failed + QStringLiteral("\r\nEklenen ürün: 3, güncellenen ürün: 2, kaydedilmeyen ürün: 1.")},
+        {LabelChoice::All, true, clean, {}, success + all + counts},
+        {LabelChoice::Updates, true, clean, {}, success + updates + counts},
         // "Tümü" ticked but nothing to print: no printing is announced.
-        {LabelChoice::All, false, clean,
-         success + QStringLiteral("\r\nEklenen ürün: 3, güncellenen ürün: 2, kaydedilmeyen ürün: 0.")},
-        {LabelChoice::None, false, none,
-         QStringLiteral("Hiçbir ürün kaydedilemedi.") + failed +
-             QStringLiteral("\r\nEklenen ürün: 0, güncellenen ürün: 0, kaydedilmeyen ürün: 2.")},
+        {LabelChoice::All, false, clean, {}, success + counts},
+        {LabelChoice::None, false, clean, {}, success + counts},
+        {LabelChoice::All, true, mixed, place,
+         partly + QStringLiteral(" Şimdi kaydedilen ürünlerin barkodları basılmaya başlanacaktır.") + where},
+        {LabelChoice::Updates, true, mixed, place,
+         partly + QStringLiteral(" Şimdi güncellenen ürünlerin barkodları basılmaya başlanacaktır.") + where},
+        {LabelChoice::None, false, mixed, place, partly + where},
+        {LabelChoice::None,
+         false,
+         none,
+         {QStringLiteral("2, 3"), {}, QStringLiteral("Disk dolu.")},
+         QStringLiteral("Hiçbir ürün kaydedilmedi: 2 satırın hiçbiri yazılamadı.\r\nKaydedilmeyen satırlar (Excel'deki "
+                        "satır numaraları): 2, 3\r\nBu satırların Excel dosyası yazılamadı:\r\nDisk dolu.")},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ExcelImport::completionMessage(c.choice, c.outcome, c.printed), c.text) << c.text.toStdString();
+    for (const auto& c : cases) {
+        const QString text = ExcelImport::completionMessage(c.choice, c.outcome, c.printed, c.place);
+        EXPECT_EQ(text, c.text) << text.toStdString();
+        if (!c.outcome.refused.isEmpty()) {
+            EXPECT_FALSE(text.startsWith(success)) << text.toStdString();
+        }
+    }
+}
+
+// The refused rows are named by their row in the worksheet, wherever the sheet's first used row is.
+TEST_F(ExcelImportTest, RefusedRowsAreNamedByTheirRowInTheWorksheet)
+{
+    Sheet sheet = sheetOf({
+        {T(QStringLiteral("Bir")), N("11"), N("1"), N("2"), N("3"), E},
+        {T(QStringLiteral("İki")), N("12"), N("-1"), N("2"), N("3"), E},
+    });
+    QList<SheetRow> many;
+    for (int i = 0; i < 12; ++i)
+        many << SheetRow{T(QStringLiteral("Bozuk")), N("13"), N("1"), T(QStringLiteral("x")), E, E};
+    ExcelImport import(db());
+    ASSERT_TRUE(import.check(sheet, false).isEmpty());
+    import.write();
+    EXPECT_EQ(import.refusedRowNumbers(), QStringLiteral("3"));
+    sheet.firstRow = 4; // the header on the worksheet's fifth row
+    ASSERT_TRUE(import.check(sheet, false).isEmpty());
+    import.write();
+    EXPECT_EQ(import.refusedRowNumbers(), QStringLiteral("7"));
+    ASSERT_TRUE(import.check(sheetOf(many), false).isEmpty());
+    import.write();
+    EXPECT_EQ(import.refusedRowNumbers(), QStringLiteral("2, 3, 4, 5, 6, 7, 8, 9, 10, 11 ve 2 satır daha"));
+}
+
+// New products go into group 1 under the name it has now, so a renamed group stays one name.
+TEST_F(ExcelImportTest, NewProductsTakeTheCurrentNameOfGroupOne)
+{
+    database.exec(QStringLiteral("UPDATE Kategoriler SET KategoriAdi = 'Genel Ürünler' WHERE KategoriNo = 1"));
+    ExcelImport import(db());
+    ASSERT_TRUE(
+        import.check(sheetOf({{T(QStringLiteral("Yeni")), N("11"), N("1"), N("2"), N("3"), E}}), false).isEmpty());
+    ASSERT_EQ(import.write().added, 1);
+    EXPECT_EQ(known("11").GrupAdi, QStringLiteral("Genel Ürünler"));
+    EXPECT_EQ(known("11").KategoriNo, 1);
+}
+
+// A cancelled write writes nothing, whether it stops at the first row, halfway or just before the commit.
+TEST_F(ExcelImportTest, ACancelledWriteWritesNothing)
+{
+    addKnown(QStringLiteral("Bilinen"), QStringLiteral("20"), "5");
+    QList<SheetRow> rows;
+    for (int i = 0; i < 10; ++i)
+        rows << SheetRow{
+            T(QStringLiteral("Ürün %1").arg(i)), N(QByteArray::number(100 + i).constData()), N("1"), N("2"), E, E};
+    rows << SheetRow{T(QStringLiteral("Yeni Ad")), N("20"), N("1"), N("9"), E, E};
+    ExcelImport import(db());
+    ASSERT_TRUE(import.check(sheetOf(rows), false).isEmpty());
+    for (const int stopAt : {0, 5, 11}) {
+        QList<std::pair<int, int>> asked;
+        const ImportOutcome outcome = import.write([&](int done, int total) {
+            asked << std::pair{done, total};
+            return done < stopAt;
+        });
+        EXPECT_FALSE(outcome.committed) << stopAt;
+        EXPECT_TRUE(outcome.cancelled) << stopAt;
+        EXPECT_EQ(outcome.error, importText::cancelled) << stopAt;
+        EXPECT_EQ(outcome.added + outcome.updated, 0) << stopAt;
+        ASSERT_EQ(asked.size(), stopAt + 1) << stopAt;
+        EXPECT_EQ(asked.last(), std::pair(stopAt, 11)) << stopAt;
+        EXPECT_EQ(productCount(), 1) << stopAt;
+        EXPECT_EQ(known("20").UrunAdi, QStringLiteral("Bilinen")) << stopAt;
+        EXPECT_TRUE(import.labelRows(LabelChoice::All).isEmpty());
+    }
+    int calls = 0;
+    const ImportOutcome whole = import.write([&](int, int) { return ++calls > 0; });
+    EXPECT_TRUE(whole.committed);
+    EXPECT_EQ(calls, 12);
+    EXPECT_EQ(productCount(), 11);
 }
 
 TEST_F(ExcelImportTest, LoadingNamesWhatIsWrongWithTheFile)

@@ -13,8 +13,11 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 
 using namespace karven;
 using namespace karven::test;
@@ -157,11 +160,16 @@ TEST_F(ExcelImportWindow, ChooseCheckWritePrintAndHandOverTheRefusedRows)
     ASSERT_TRUE(box("TumBARKOD")->isChecked());
     click(form, "BitBtn16");
     ASSERT_EQ(messages().size(), 1);
+    ASSERT_EQ(opener.opened.size(), 1);
+    // Partly refused: the counts and where the refused row is, never the success sentence.
+    EXPECT_EQ(testPrompt().shown().last().kind, ScriptedPrompt::Kind::Warning);
     EXPECT_EQ(messages().first(),
-              QStringLiteral("İşleminiz Başarılı bir şekilde gerçekleştirilmiştir. Şimdi Tüm Barkodlar basılmaya "
-                             "başlanacaktır. \r\nFAKAT SORUN TEŞKİL EDİP KAYDEDİLMEYEN ÜRÜNLER TESPİT ETTİK. İŞLEM "
-                             "SONRASI EXCEL DOSYASI OLARAK SİZE SUNACAĞIZ.\r\nDÜZENLEYİP TEKRAR YÜKLEYİNİZ.\r\n"
-                             "Eklenen ürün: 1, güncellenen ürün: 1, kaydedilmeyen ürün: 1."));
+              QStringLiteral("2 ürün kaydedildi (eklenen: 1, güncellenen: 1), 1 satır kaydedilmedi. Şimdi kaydedilen "
+                             "ürünlerin barkodları basılmaya başlanacaktır.\r\nKaydedilmeyen satırlar (Excel'deki "
+                             "satır numaraları): 4\r\nBu satırlar nedenleriyle birlikte şu Excel dosyasına yazıldı ve "
+                             "şimdi açılacak:\r\n") +
+                  QDir::toNativeSeparators(opener.opened.first()) +
+                  QStringLiteral("\r\nDÜZENLEYİP TEKRAR YÜKLEYİNİZ."));
 
     const std::optional<Product> water = products().byBarcode(QStringLiteral("8690000000001"));
     ASSERT_TRUE(water);
@@ -181,9 +189,10 @@ TEST_F(ExcelImportWindow, ChooseCheckWritePrintAndHandOverTheRefusedRows)
     ASSERT_EQ(opener.opened.size(), 1);
     const WorkbookRead refused = readWorkbookSheet(opener.opened.first(), QStringLiteral("Sayfa1"));
     ASSERT_EQ(refused.status, WorkbookRead::Status::Read) << refused.error.toStdString();
-    ASSERT_EQ(refused.sheet.rows.size(), 2);
-    EXPECT_EQ(refused.sheet.rows[1].mid(0, 5), (SheetRow{T("Bozuk"), N("8690000000002"), N("1"), T("12.5"), N("1")}));
-    EXPECT_TRUE(refused.sheet.rows[1][5].value.contains(QStringLiteral("geçerli bir sayı değil")));
+    const QList<SheetRow> refusedRows = refused.sheet.denseRows();
+    ASSERT_EQ(refusedRows.size(), 2);
+    EXPECT_EQ(refusedRows[1].mid(0, 5), (SheetRow{T("Bozuk"), N("8690000000002"), N("1"), T("12.5"), N("1")}));
+    EXPECT_TRUE(refusedRows[1][5].value.contains(QStringLiteral("geçerli bir sayı değil")));
 
     // The same sheet stays loaded: another workbook needs a new window.
     testPrompt().clear();
@@ -219,6 +228,60 @@ TEST_F(ExcelImportWindow, AFailedCheckOrAMissingSheetLeavesNoSheetLoaded)
            false);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
     EXPECT_EQ(label29(), QStringLiteral("Toplam Ürün Sayısı :1"));
+}
+
+// A long write shows its progress and can be cancelled from it; cancelled, nothing is written, printed or
+// handed over.
+TEST_F(ExcelImportWindow, TheWriteCanBeCancelledFromItsProgressAndWritesNothing)
+{
+    QList<SheetRow> rows = header;
+    for (int i = 0; i < 50; ++i)
+        rows << SheetRow{T("Ürün"), N(QByteArray::number(8690000000100 + i).constData()), N("1"), N("2"), N("3"), E};
+    rows << SheetRow{T("Bozuk"), N("8690000000002"), N("1"), T("x"), N("1"), E};
+    choose(workbook(QStringLiteral("uzun.xlsx"), rows), true);
+    QTest::mouseClick(box("TumBARKOD"), Qt::LeftButton, {}, QPoint(8, box("TumBARKOD")->height() / 2));
+    testPrompt().clear();
+    bool cancelled = false;
+    // Runs inside the write, as the user's click on "İptal" would.
+    QTimer::singleShot(0, form, [&] {
+        auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("importProgress"));
+        ASSERT_NE(progress, nullptr);
+        EXPECT_EQ(progress->windowModality(), Qt::ApplicationModal);
+        auto* cancel = progress->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), QStringLiteral("İptal"));
+        cancel->click();
+        cancelled = true;
+    });
+    click(form, "BitBtn16");
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Aktarma iptal edildi. Hiçbir ürün kaydedilmedi.")});
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 0);
+    EXPECT_TRUE(printer.jobs.isEmpty());
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_FALSE(part<QPushButton>(form, "BitBtn23")->isVisible());
+    EXPECT_EQ(form->findChild<QProgressDialog*>(QStringLiteral("importProgress")), nullptr);
+
+    // Written again, uncancelled: every good row is there.
+    testPrompt().clear();
+    click(form, "BitBtn16");
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 50);
+}
+
+// A sheet beyond the limits is refused with them named, before its cells are kept; nothing is loaded.
+TEST_F(ExcelImportWindow, ASheetBeyondTheLimitsIsRefusedInTurkish)
+{
+    QList<SheetRow> rows = header;
+    rows.resize(sheetLimits::MaxRows);
+    rows << SheetRow{T("Fazla"), N("8690000000001"), N("1"), N("2"), N("3"), E};
+    choose(workbook(QStringLiteral("cok-uzun.xlsx"), rows), false);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(testPrompt().shown().last().kind, ScriptedPrompt::Kind::Error);
+    EXPECT_TRUE(messages().first().contains(QStringLiteral("en fazla 200.000 satır, 256 sütun (A'dan IV'ye) ve "
+                                                           "2.000.000 dolu hücre")))
+        << messages().first().toStdString();
+    EXPECT_FALSE(form->import().isLoaded());
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
 }
 
 TEST_F(ExcelImportWindow, ACancelledChoiceKeepsTheAnswerAndLoadsNothing)

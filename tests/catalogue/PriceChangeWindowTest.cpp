@@ -1,14 +1,18 @@
 #include "CatalogueFixture.h"
 #include "support/Money.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 
 #include "catalogue/UnitFiyatDegisiklikleri.h"
 #include "catalogue/logic/BulkPriceChange.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/Settings.h"
 
 #include <QAbstractSpinBox>
+#include <QDir>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -24,7 +28,6 @@ protected:
     void SetUp() override
     {
         CatalogueTest::SetUp();
-        PriceChangeRecord{}.write(&ignored);
         ScreenMetrics::setForTesting({QRect(0, 0, 1024, 768)});
         // The list shows groups by table position; group 2 is gone, so positions and numbers differ.
         database.exec(QStringLiteral("INSERT INTO Kategoriler (KategoriAdi) VALUES ('TEMİZLİK')"));
@@ -44,7 +47,6 @@ protected:
         delete form;
         delete settings;
         flushDeletes();
-        PriceChangeRecord{}.write(&ignored);
     }
 
     void open() { form = new TformFiyatDegisiklikleri(db(), settings); }
@@ -61,7 +63,6 @@ protected:
     QString rate() { return part<QAbstractSpinBox>(form, "zamOrani")->text(); }
     QLabel* undoLink() { return part<QLabel>(form, "Label2"); }
 
-    QString ignored;
     Product bread, soap, tea;
     QPointer<QWidget> settings;
     QPointer<TformFiyatDegisiklikleri> form;
@@ -135,7 +136,7 @@ TEST_F(PriceChangeWindow, OneGroupIsChosenByItsNumberNotItsPlace)
     EXPECT_EQ(price(tea), money("41"));
     EXPECT_EQ(price(bread), money("9.99"));
     EXPECT_EQ(price(soap), money("20"));
-    EXPECT_EQ(PriceChangeRecord::read().scope, QStringLiteral("İÇECEK"));
+    EXPECT_EQ(PriceChangeRecord::read(db()).scope, QStringLiteral("İÇECEK"));
 
     // Repriced by hand before the undo: kept, and named.
     products().setSalePrices(tea.UrunNo, money("45"), money("45"));
@@ -143,11 +144,60 @@ TEST_F(PriceChangeWindow, OneGroupIsChosenByItsNumberNotItsPlace)
     QTest::mouseClick(part<QRadioButton>(form, "tumKategoriler"), Qt::LeftButton, {}, QPoint(8, 12));
     testPrompt().setNextAnswer(true);
     clickLabel(form, "Label2");
+    // Its only product kept its hand price: no price came back, and the message does not say one did.
     EXPECT_EQ(testPrompt().shown()[1].text,
-              QStringLiteral("Değişiklik Geri Alındı.\r\nFiyatı değişiklikten sonra ayrıca değiştirilmiş 1 ürün olduğu "
-                             "gibi bırakıldı:\r\nÇay"));
+              QStringLiteral("Hiçbir fiyat geri alınmadı: değişikliğin ürünleri sonradan ayrıca fiyatlandırılmış ya da "
+                             "silinmiş. Değişikliğin kaydı silindi.\r\nFiyatı değişiklikten sonra ayrıca değiştirilmiş "
+                             "1 ürün olduğu gibi bırakıldı:\r\nÇay"));
     EXPECT_EQ(price(tea), money("45"));
     EXPECT_EQ(part<QComboBox>(form, "ComboKategoriler")->currentText(), QStringLiteral("İÇECEK"));
+}
+
+// The link and its question follow the database, whatever the settings' copy says: a settings folder that
+// refuses writes neither loses the undo nor brings back one already done.
+TEST_F(PriceChangeWindow, TheUndoLinkFollowsTheDatabaseNotTheSettings)
+{
+    const QString folder = QFileInfo(SettingsStore(SettingsStore::Application::System).filePath()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    open();
+    typeRate(QStringLiteral("15"));
+    {
+        ReadOnlyPath readOnly(folder);
+        testPrompt().setNextAnswer(true);
+        click(form, "degistir");
+    }
+    ASSERT_EQ(testPrompt().shown().size(), 3);
+    EXPECT_EQ(testPrompt().shown()[1].text, QStringLiteral("Fiyatlar Değiştirildi."));
+    EXPECT_EQ(testPrompt().shown()[2].kind, ScriptedPrompt::Kind::Warning);
+    EXPECT_TRUE(undoLink()->isEnabled());
+    EXPECT_EQ(price(bread), money("11.4885"));
+
+    // Opened again with nothing in the settings: the undo is still offered, with its own question.
+    form->close();
+    flushDeletes();
+    open();
+    ASSERT_TRUE(undoLink()->isEnabled());
+    testPrompt().clear();
+    {
+        ReadOnlyPath readOnly(folder);
+        testPrompt().setNextAnswer(true);
+        clickLabel(form, "Label2");
+    }
+    ASSERT_GE(testPrompt().shown().size(), 2);
+    EXPECT_EQ(testPrompt().shown()[0].text, QStringLiteral("Kategori : Tüm Kategoriler,   Zam Oranı : %15"));
+    EXPECT_EQ(testPrompt().shown()[1].text, QStringLiteral("Değişiklik Geri Alındı."));
+    EXPECT_EQ(price(bread), money("9.99"));
+    EXPECT_FALSE(undoLink()->isEnabled());
+
+    // A copy in the settings that names a change the database no longer holds offers nothing.
+    ASSERT_TRUE(SettingsWrite()
+                    .set(settings::PriceUndoScope, QStringLiteral("Tüm Kategoriler"))
+                    .set(settings::PriceUndoRate, QStringLiteral("15"))
+                    .commit());
+    form->close();
+    flushDeletes();
+    open();
+    EXPECT_FALSE(undoLink()->isEnabled());
 }
 
 TEST_F(PriceChangeWindow, CancelAndBadRatesChangeNothing)
@@ -156,7 +206,7 @@ TEST_F(PriceChangeWindow, CancelAndBadRatesChangeNothing)
     testPrompt().setNextAnswer(false);
     click(form, "degistir");
     EXPECT_EQ(price(bread), money("9.99"));
-    EXPECT_FALSE(PriceChangeRecord::read().present());
+    EXPECT_FALSE(PriceChangeRecord::read(db()).present());
 
     for (const char* bad : {"abc", "-100", "-100,5", ""}) {
         testPrompt().clear();
@@ -168,7 +218,7 @@ TEST_F(PriceChangeWindow, CancelAndBadRatesChangeNothing)
         EXPECT_EQ(testPrompt().shown()[0].kind, ScriptedPrompt::Kind::Warning) << bad;
     }
     EXPECT_EQ(price(bread), money("9.99"));
-    EXPECT_FALSE(PriceChangeRecord::read().present());
+    EXPECT_FALSE(PriceChangeRecord::read(db()).present());
 }
 
 TEST_F(PriceChangeWindow, TheRateBoxKeepsWholeNumbersInRangeAndFractionsAsTyped)
@@ -196,7 +246,8 @@ TEST_F(PriceChangeWindow, TheRateBoxKeepsWholeNumbersInRangeAndFractionsAsTyped)
 
 TEST_F(PriceChangeWindow, TheUndoLinkTurnsBlueUnderTheMouseOnlyWhileItWorks)
 {
-    PriceChangeRecord{QStringLiteral("Tüm Kategoriler"), QStringLiteral("10")}.write(&ignored);
+    database.exec(QStringLiteral("INSERT INTO FiyatDegisikligiKaydi (KayitNo, Kapsam, Oran) VALUES "
+                                 "(1, 'Tüm Kategoriler', '10')"));
     open();
     QLabel* link = undoLink();
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));

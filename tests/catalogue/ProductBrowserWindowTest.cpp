@@ -9,6 +9,7 @@
 
 #include "catalogue/UnitUrunBilgileriD.h"
 #include "catalogue/logic/LabelPrinting.h"
+#include "catalogue/logic/ProductBrowsing.h"
 #include "data/ShopStore.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
@@ -153,8 +154,9 @@ TEST_F(ProductBrowser, StockAdditionByQuantity)
         const char* stockAfter;
         int messages;
     };
-    for (const Case& c : {Case{"", -1, "10", 0}, Case{"0", -1, "10", 0}, Case{"abc", -1, "10", 1},
-                          Case{"5", 0, "10", 1}, Case{"-3", 1, "7", 1}, Case{"100000", -1, "7", 1}}) {
+    for (const Case& c :
+         {Case{"", -1, "10", 0}, Case{"0", -1, "10", 0}, Case{"abc", -1, "10", 1}, Case{"5", 0, "10", 1},
+          Case{"-3", 1, "7", 1}, Case{"100000", -1, "7", 1}, Case{"-100000", -1, "7", 1}}) {
         testPrompt().clear();
         if (c.answer >= 0)
             testPrompt().setNextAnswer(c.answer == 1);
@@ -162,6 +164,36 @@ TEST_F(ProductBrowser, StockAdditionByQuantity)
         click(browser, "ekle");
         EXPECT_EQ(stockOf(cheese), money(c.stockAfter)) << c.typed;
         EXPECT_EQ(testPrompt().shown().size(), c.messages) << c.typed;
+    }
+}
+
+// The quantity "Ekle" takes: within the shop's quantity bound either way, a reduction included, and refused
+// beyond it with the side it went past.
+TEST(StockAdditionText, QuantitiesWithinTheSharedBound)
+{
+    const struct
+    {
+        const char* typed;
+        std::optional<const char*> quantity;
+        const char* refusal;
+    } cases[] = {
+        {"", {}, ""},
+        {"0", {}, ""},
+        {"2,5", "2.5", ""},
+        {"99999", "99999", ""},
+        {"-99999", "-99999", ""},
+        {"100000", {}, "Miktar en fazla 99.999 olabilir."},
+        {"-100000", {}, "Miktar en az -99.999 olabilir."},
+        {"-99999,5", {}, "Miktar en az -99.999 olabilir."},
+        {"abc", {}, "\"abc\" geçerli bir miktar değil. Ondalık ayracı virgüldür, Örn. ( 2,5 )"},
+    };
+    for (const auto& c : cases) {
+        const StockAddition addition = readStockAddition(QString::fromUtf8(c.typed));
+        EXPECT_EQ(addition.quantity.has_value(), c.quantity.has_value()) << c.typed;
+        if (addition.quantity && c.quantity) {
+            EXPECT_EQ(*addition.quantity, money(*c.quantity)) << c.typed;
+        }
+        EXPECT_EQ(addition.refusal, QString::fromUtf8(c.refusal)) << c.typed;
     }
 }
 

@@ -50,7 +50,7 @@ TEST_F(ProductExportTest, TheListedProductsGoToANewWorkbookInTheListsOrder)
          SheetCell::number(u"12.5")},
         {number(rows[2].UrunNo), text("Grupsuz"), empty, empty, number(0), number(0), number(0)},
     };
-    EXPECT_EQ(read.sheet.rows, expected);
+    EXPECT_EQ(read.sheet.denseRows(), expected);
 }
 
 TEST_F(ProductExportTest, AnEmptyListOnlySaysSo)

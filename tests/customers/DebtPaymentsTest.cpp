@@ -49,8 +49,13 @@ TEST_F(DebtPayments, PaymentTable)
         EXPECT_EQ(check.ok, c.message == nullptr) << c.typed;
         EXPECT_EQ(check.message, c.message ? QString::fromUtf8(c.message) : QString()) << c.typed;
     }
-    EXPECT_EQ(checkPayment(QStringLiteral("1000000000"), money("2000000000")).message,
-              QStringLiteral("Ödenecek Miktar En Fazla 999.999.999,99 Olabilir."));
+    // The shop's one amount bound: the largest amount the money text shows to the last digit.
+    EXPECT_TRUE(checkPayment(QStringLiteral("99999999,99"), money("99999999.99")).ok);
+    for (const char* tooLarge : {"100000000", "123456789,12"}) {
+        EXPECT_EQ(checkPayment(QString::fromLatin1(tooLarge), money("200000000")).message,
+                  QStringLiteral("Ödenecek Miktar En Fazla 99.999.999,99 Olabilir."))
+            << tooLarge;
+    }
 }
 
 TEST_F(DebtPayments, APaymentLowersTheDebtAndIsRecordedForToday)

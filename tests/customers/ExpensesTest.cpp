@@ -55,6 +55,8 @@ TEST_F(CustomersTest, ExpenseChecksInTheirOrder)
         {"Kira", "0", "Miktar Sıfırdan Büyük Olmalıdır.", Field::Amount},
         {"Kira", "-3", "Miktar Sıfırdan Büyük Olmalıdır.", Field::Amount},
         {"Kira", "1,005", "Miktar En Fazla İki Ondalık Basamak Olabilir.", Field::Amount},
+        // The shop's one amount bound: nothing the money text would show rounded.
+        {"Kira", "123456789,12", "Miktar En Fazla 99.999.999,99 Olabilir.", Field::Amount},
         {"Kira", "12,5", "Yeni Masraf & Gider Kaydedildi.", Field::None},
         {"  ", "1", "Yeni Masraf & Gider Kaydedildi.", Field::None},
     };

@@ -3,8 +3,10 @@
 #include "data/CustomerStore.h"
 #include "data/DailyTotalsStore.h"
 #include "data/Database.h"
+#include "data/PriceChangeStore.h"
 #include "data/ProductStore.h"
 #include "data/SaleStore.h"
+#include "platform/Settings.h"
 #include "platform/TurkishText.h"
 #include "support/Money.h"
 #include "support/db/CartLines.h"
@@ -207,6 +209,39 @@ TEST(SchemaUpgrade, AVersion1FileIsBroughtUpToDateWhenOpened)
     // What the stock shell now makes of it.
     EXPECT_EQ(sqliteShell(path, QStringLiteral("PRAGMA integrity_check;\nSELECT count(*) FROM Urunler;\n")).out,
               QStringLiteral("ok\n5"));
+}
+
+// Version 2 kept the last price change's question only in the settings: a change still waiting there is taken
+// into the database, one already undone (no rows left) is not.
+TEST(SchemaUpgrade, AVersion2FileTakesThePriceUndoQuestionFromTheSettings)
+{
+    for (const bool rowsWaiting : {true, false}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(Database::fileName());
+        QString error;
+        ASSERT_TRUE(Database::create(path, &error)) << error.toStdString();
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &handle), SQLITE_OK);
+        const QByteArray script =
+            QByteArray("DROP TABLE FiyatDegisikligiKaydi; PRAGMA user_version = 2;") +
+            (rowsWaiting ? "INSERT INTO FiyatDegisikligi VALUES (1, 10000, 10000, 11000, 11000);" : "");
+        ASSERT_EQ(sqlite3_exec(handle, script.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(handle);
+        ASSERT_TRUE(SettingsWrite()
+                        .set(settings::PriceUndoScope, QStringLiteral("GIDA"))
+                        .set(settings::PriceUndoRate, QStringLiteral("10"))
+                        .commit());
+
+        Opened shop(path);
+        ASSERT_TRUE(shop.result.ok()) << shop.result.error.toStdString();
+        EXPECT_EQ(scalar(shop.db(), QStringLiteral("PRAGMA user_version")), Database::SchemaVersion);
+        const std::optional<PriceChangeQuestion> question = PriceChangeStore(shop.db()).question();
+        EXPECT_EQ(question.has_value(), rowsWaiting);
+        if (question) {
+            EXPECT_EQ(question->scope, QStringLiteral("GIDA"));
+            EXPECT_EQ(question->rate, QStringLiteral("10"));
+        }
+    }
 }
 
 TEST(SchemaUpgrade, AFailedUpgradeLeavesTheFileAsItWas)

@@ -217,6 +217,29 @@ TEST_F(CustomerDisplayTest, AdvertsOfTheFourKindsShowInTurnAndTheCartChoosesTheL
     EXPECT_FALSE(window->showsSaleLayout());
 }
 
+// A picture whose path is longer than the advert list holds is left out; the others still show.
+TEST_F(CustomerDisplayTest, AnAdvertNameTooLongForTheListIsSkippedAndTheOthersShow)
+{
+    const QString prefix = db.folder() + QStringLiteral("/RESIMLER/REKLAM/");
+    const qsizetype stem = AdvertStore::MaxPathLength + 1 - prefix.size() - 4;
+    ASSERT_GT(stem, 0);
+    ASSERT_LE(stem + 4, 255) << "the test folder's path is too long for a file name to pass the limit";
+    const QString longName = QString(stem, QLatin1Char('r')) + QStringLiteral(".jpg");
+    makeAdverts({QStringLiteral("a.jpg"), longName, QStringLiteral("b.png")});
+    showSaleScreen();
+    testPrompt().clear();
+    TForm2* window = openDisplay();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(testPrompt().shown().isEmpty()) << testPrompt().texts().join(u'|').toStdString();
+    EXPECT_EQ(AdvertStore(Database::connection()).paths().size(), 2);
+    QStringList shown;
+    for (int tick = 0; tick < 3; ++tick) {
+        window->Timer9Timer();
+        shown << QFileInfo(window->slideshow().currentPath()).fileName();
+    }
+    EXPECT_EQ(shown, QStringList({"a.jpg", "b.png", "a.jpg"}));
+}
+
 TEST_F(CustomerDisplayTest, PriceModeAndEveryCartChangeRefreshTheDisplay)
 {
     ShopSeed(Database::connection())

@@ -95,7 +95,8 @@ TEST_F(WorkbookReaderTest, EveryWriterGivesTheSameRows)
         ASSERT_EQ(read.status, WorkbookRead::Status::Read) << file.toStdString() << " " << read.error.toStdString();
         EXPECT_EQ(read.sheet.name, QStringLiteral("Sayfa1"));
         EXPECT_EQ(read.sheet.columnCount, 7) << file.toStdString();
-        EXPECT_EQ(read.sheet.rows, ProductSheet) << file.toStdString() << "\n" << describe(read.sheet.rows);
+        EXPECT_EQ(read.sheet.denseRows(), ProductSheet) << file.toStdString() << "\n"
+                                                        << describe(read.sheet.denseRows());
         EXPECT_EQ(read.sheetNames,
                   QStringList({QStringLiteral("Açıklama"), QStringLiteral("Sayfa1"), QStringLiteral("Sayfa2")}));
     }
@@ -107,7 +108,7 @@ TEST_F(WorkbookReaderTest, FormatComesFromTheContentNotTheName)
     ASSERT_TRUE(QFile::copy(fixture("urunler-libreoffice.xls"), renamed));
     const WorkbookRead read = readWorkbookSheet(renamed, QStringLiteral("Sayfa1"));
     ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
-    EXPECT_EQ(read.sheet.rows, ProductSheet);
+    EXPECT_EQ(read.sheet.denseRows(), ProductSheet);
 }
 
 TEST_F(WorkbookReaderTest, SheetNameIgnoresLetterCaseAndAMissingSheetIsNamed)
@@ -117,7 +118,7 @@ TEST_F(WorkbookReaderTest, SheetNameIgnoresLetterCaseAndAMissingSheetIsNamed)
                                          {QStringLiteral("SAYFA1"), "<row r=\"1\"><c r=\"A1\"><v>2</v></c></row>"}}));
     const WorkbookRead upper = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
     ASSERT_EQ(upper.status, WorkbookRead::Status::Read) << upper.error.toStdString();
-    EXPECT_EQ(upper.sheet.rows, QList<SheetRow>({{N("2")}}));
+    EXPECT_EQ(upper.sheet.denseRows(), QList<SheetRow>({{N("2")}}));
 
     const QString without = path(QStringLiteral("without.xlsx"));
     ASSERT_TRUE(
@@ -151,7 +152,7 @@ TEST_F(WorkbookReaderTest, CellsAsWritersStoreThem)
         {E, E, E}, // a blank row between values stays a row
         {E, E, T("satır\rsonu")},
     };
-    EXPECT_EQ(read.sheet.rows, expected) << describe(read.sheet.rows);
+    EXPECT_EQ(read.sheet.denseRows(), expected) << describe(read.sheet.denseRows());
 }
 
 TEST_F(WorkbookReaderTest, RowsStartAtTheFirstUsedCellAndBlankEdgesAreDropped)
@@ -167,7 +168,7 @@ TEST_F(WorkbookReaderTest, RowsStartAtTheFirstUsedCellAndBlankEdgesAreDropped)
                                     "</row>"}}));
     const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
     ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
-    EXPECT_EQ(read.sheet.rows, QList<SheetRow>({{T("Ad"), T("Barkod")}, {E, N("5")}}));
+    EXPECT_EQ(read.sheet.denseRows(), QList<SheetRow>({{T("Ad"), T("Barkod")}, {E, N("5")}}));
 }
 
 TEST_F(WorkbookReaderTest, AnEmptySheetIsReadAsEmpty)
@@ -177,6 +178,80 @@ TEST_F(WorkbookReaderTest, AnEmptySheetIsReadAsEmpty)
     const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
     ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
     EXPECT_TRUE(read.sheet.rows.isEmpty());
+}
+
+// Memory follows the cells present: a far column costs one cell a row, not a row of blanks up to it.
+TEST_F(WorkbookReaderTest, OnlyTheCellsPresentAreKept)
+{
+    QByteArray cells = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Ad</t></is></c></row>";
+    const int rows = 3000;
+    for (int r = 2; r <= rows; ++r)
+        cells += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"IV" + QByteArray::number(r) + "\"><v>" +
+                 QByteArray::number(r) + "</v></c></row>";
+    const QString file = path(QStringLiteral("uzak-sutun.xlsx"));
+    ASSERT_TRUE(writeHandmadeXlsx(file, {{QStringLiteral("Sayfa1"), cells}}));
+    const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    EXPECT_EQ(read.sheet.columnCount, 256);
+    ASSERT_EQ(read.sheet.rowCount(), rows);
+    qsizetype kept = 0;
+    for (const SparseRow& row : read.sheet.rows)
+        kept += row.size();
+    EXPECT_EQ(kept, rows);
+    EXPECT_EQ(read.sheet.cell(0, 0), T("Ad"));
+    EXPECT_EQ(read.sheet.cell(41, 255), N("42"));
+    EXPECT_EQ(read.sheet.cell(41, 254), E);
+    EXPECT_EQ(read.sheet.cell(rows, 0), E);
+}
+
+// A sheet beyond the limits (the 4,6 MB sheet of one cell a row in column XFD that crashed the reader, a row
+// past the last one read, a column past IV) is refused with the limits named, before its cells are kept.
+TEST_F(WorkbookReaderTest, ASheetBeyondTheLimitsIsRefused)
+{
+    QByteArray xfd;
+    for (int r = 1; r <= 2000; ++r)
+        xfd += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    const struct
+    {
+        const char* name;
+        QByteArray cells;
+    } cases[] = {
+        {"xfd", xfd},
+        {"row", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"200001\"><c r=\"A200001\"><v>2</v></c></row>"},
+        {"column", "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"IW1\"><v>2</v></c></row>"},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(writeHandmadeXlsx(file, {{QStringLiteral("Sayfa1"), c.cells}}));
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+        EXPECT_EQ(read.status, WorkbookRead::Status::TooLarge) << c.name;
+        EXPECT_TRUE(read.sheet.rows.isEmpty()) << c.name;
+        EXPECT_TRUE(read.error.contains(QStringLiteral("en fazla 200.000 satır, 256 sütun (A'dan IV'ye) ve 2.000.000 "
+                                                       "dolu hücre")))
+            << c.name << read.error.toStdString();
+        EXPECT_TRUE(read.error.contains(QDir::toNativeSeparators(file))) << c.name;
+    }
+    // At the limits themselves the sheet is read.
+    const QString file = path(QStringLiteral("sinirda.xlsx"));
+    ASSERT_TRUE(writeHandmadeXlsx(file, {{QStringLiteral("Sayfa1"), "<row r=\"1\"><c r=\"A1\"><v>1</v></c>"
+                                                                    "<c r=\"IV1\"><v>2</v></c></row><row r=\"200000\">"
+                                                                    "<c r=\"A200000\"><v>3</v></c></row>"}}));
+    const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    EXPECT_EQ(read.sheet.rowCount(), 200000);
+    EXPECT_EQ(read.sheet.columnCount, 256);
+}
+
+// The XML parser's own English text goes to the log; the user reads Turkish.
+TEST_F(WorkbookReaderTest, BrokenXmlIsToldInTurkish)
+{
+    const QString file = path(QStringLiteral("bozuk-xml.xlsx"));
+    ASSERT_TRUE(writeHandmadeXlsx(file, {{QStringLiteral("Sayfa1"), "<row><c r=\"A1\" <v>1</v></c></row>"}}));
+    const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+    EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable);
+    EXPECT_TRUE(read.error.contains(QStringLiteral("XML yapısı geçersiz"))) << read.error.toStdString();
+    for (const char* english : {"Expected", "but got", "Premature", "document"})
+        EXPECT_FALSE(read.error.contains(QLatin1String(english), Qt::CaseInsensitive)) << read.error.toStdString();
 }
 
 // A file read only in part must never look like a short or empty sheet.

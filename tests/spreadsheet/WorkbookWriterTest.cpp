@@ -32,7 +32,7 @@ TEST(WorkbookWriter, WhatIsWrittenReadsBackCellForCell)
     ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
     QList<SheetRow> expected = rows;
     expected[0].resize(3);
-    EXPECT_EQ(read.sheet.rows, expected);
+    EXPECT_EQ(read.sheet.denseRows(), expected);
 }
 
 TEST(WorkbookWriter, ColumnsAreWideEnoughForTheirLongestEntry)
