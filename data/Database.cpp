@@ -4,6 +4,7 @@
 #include "data/NameSearch.h"
 #include "data/SchemaUpgrade.h"
 #include "data/Sql.h"
+#include "platform/ShopDatabaseFiles.h"
 #include "platform/SingleInstance.h"
 #include "platform/TurkishText.h"
 
@@ -548,6 +549,7 @@ OpenResult Database::open(const QString& path, const QString& connectionName)
         dropLock(lock);
     } else if (lock) {
         programLock() = std::move(lock);
+        setShopDatabasePath(path);
     }
     return result;
 }
@@ -561,8 +563,10 @@ void Database::close(const QString& connectionName)
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
-    if (connectionName == programConnectionName())
+    if (connectionName == programConnectionName()) {
         programLock().reset();
+        setShopDatabasePath(QString());
+    }
 }
 
 QString Database::filePath(const QString& connectionName)
@@ -621,6 +625,7 @@ bool Database::switchTo(const QString& path, QString* error)
     if (failure.isEmpty()) {
         if (lock)
             programLock() = std::move(lock);
+        setShopDatabasePath(path);
         return true;
     }
     dropLock(lock);
