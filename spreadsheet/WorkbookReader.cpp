@@ -1,5 +1,7 @@
 #include "spreadsheet/WorkbookReader.h"
 
+#include "platform/ShopDatabaseFiles.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -19,6 +21,8 @@ WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName)
 {
     WorkbookRead result;
     const QString shown = QDir::toNativeSeparators(path);
+    if (!refuseShopDatabaseFile(path, &result.error))
+        return result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("Excel dosyası açılamadı:\n%1\n%2").arg(shown, file.errorString());

@@ -73,7 +73,8 @@ public:
         if (info.isDir())
             return QStringLiteral("Klasör");
         const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QStringLiteral("Dosya") : QStringLiteral("%1 Dosyası").arg(suffix.toUpper());
+        // The kind column is narrow: the extension says it.
+        return suffix.isEmpty() ? QStringLiteral("Dosya") : suffix.toUpper();
     }
 
 private:

@@ -1,6 +1,7 @@
 // The program's side of the dialog lock test: opens the shop database in the folder given as the program
 // does, lists that folder in the picture dialog of the quick-sale buttons, then, each on a line of its input,
-// posts a sale and holds a read transaction. Reports each step on its output; the test kills it.
+// posts a sale and holds a read transaction. Reports each step on its output; the test kills it. With
+// KARVEN_DIALOG_GRAB set, the listed dialog is saved there as a picture.
 #include "data/CartStore.h"
 #include "data/Database.h"
 #include "data/SaleStore.h"
@@ -55,6 +56,10 @@ void closeWhenListed(const QString& folder)
         poll->stop();
         poll->deleteLater();
         delete started;
+        // To look at the dialog as the user sees it.
+        const QString grab = qEnvironmentVariable("KARVEN_DIALOG_GRAB");
+        if (!grab.isEmpty())
+            dialog->grab().save(grab);
         dialog->reject();
     });
     poll->start(50);
