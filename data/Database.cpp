@@ -6,6 +6,7 @@
 #include "data/SchemaUpgrade.h"
 #include "data/Sql.h"
 #include "data/TurkishSqlFunctions.h"
+#include "platform/ShopDatabaseFiles.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -248,6 +249,7 @@ OpenResult Database::open(const QString& path, const QString& connectionName)
         dropLock(lock);
     } else if (lock) {
         programLock() = std::move(lock);
+        setShopDatabasePath(path);
     }
     return result;
 }
@@ -261,8 +263,10 @@ void Database::close(const QString& connectionName)
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
-    if (connectionName == programConnectionName())
+    if (connectionName == programConnectionName()) {
         programLock().reset();
+        setShopDatabasePath(QString());
+    }
 }
 
 QString Database::filePath(const QString& connectionName)
@@ -321,6 +325,7 @@ bool Database::switchTo(const QString& path, QString* error)
     if (failure.isEmpty()) {
         if (lock)
             programLock() = std::move(lock);
+        setShopDatabasePath(path);
         return true;
     }
     dropLock(lock);

@@ -47,6 +47,17 @@ QList<ButtonFields> QuickSaleButtonStore::picturesNamed(const QString& fileName,
     return readAll(m_db, sql::likeClause(QStringLiteral("URUN_RESIM")), {sql::likePattern(fileName)}, error);
 }
 
+QStringList QuickSaleButtonStore::picturePaths(QString* error) const
+{
+    QSqlQuery q(m_db);
+    QStringList paths;
+    if (!sql::exec(q, QStringLiteral("SELECT DISTINCT URUN_RESIM FROM Urunler WHERE URUN_RESIM <> ''"), {}, error))
+        return paths;
+    while (q.next())
+        paths.append(q.value(0).toString());
+    return paths;
+}
+
 bool QuickSaleButtonStore::write(const ButtonFields& fields, QString* error)
 {
     if (!sql::checkLength(fields.HIZLIBUTON_NO, 255, QStringLiteral("Hızlı buton numarası"), error) ||
@@ -58,7 +69,9 @@ bool QuickSaleButtonStore::write(const ButtonFields& fields, QString* error)
     if (!sql::exec(q,
                    QStringLiteral("UPDATE Urunler SET HIZLIBUTON_NO = ?, URUN_RESIM = ?, BUTON_RENK = ? "
                                   "WHERE UrunNo = ?"),
-                   {fields.HIZLIBUTON_NO, fields.URUN_RESIM, fields.BUTON_RENK, fields.UrunNo}, error)) {
+                   {fields.HIZLIBUTON_NO, fields.URUN_RESIM.isNull() ? QStringLiteral("") : fields.URUN_RESIM,
+                    fields.BUTON_RENK, fields.UrunNo},
+                   error)) {
         return false;
     }
     if (q.numRowsAffected() != 1) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -30,8 +31,11 @@ public:
     std::optional<ButtonFields> onButton(const QString& number, QString* error = nullptr) const;
     // Products whose picture path contains fileName (letter case ignored); callers compare the full paths.
     QList<ButtonFields> picturesNamed(const QString& fileName, QString* error = nullptr) const;
+    // Every picture path a product names, each once; empty with *error set when the read failed.
+    QStringList picturePaths(QString* error = nullptr) const;
 
-    // Writes the three button columns of fields.UrunNo; false when the product no longer exists.
+    // Writes the three button columns of fields.UrunNo; false when the product no longer exists. A product
+    // without a picture gets the empty text in URUN_RESIM, never NULL.
     bool write(const ButtonFields& fields, QString* error = nullptr);
 
 private:

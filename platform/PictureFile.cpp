@@ -1,5 +1,7 @@
 #include "platform/PictureFile.h"
 
+#include "platform/ShopDatabaseFiles.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +32,8 @@ PictureStamp stampOf(const struct stat& info)
 // The content of a regular file, opened without waiting on a FIFO's writer or a device.
 bool readRegularFile(const QString& path, QByteArray* content, PictureStamp* stamp)
 {
+    if (isShopDatabaseFile(path))
+        return false;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;

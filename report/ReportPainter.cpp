@@ -1,5 +1,8 @@
 #include "report/ReportPainter.h"
 
+#include "platform/FileWriter.h"
+
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -174,12 +177,23 @@ bool paintReportDocument(QPagedPaintDevice& device, const ReportDocument& docume
 
 bool writeReportPdf(const ReportDocument& document, const QString& path, QString* error)
 {
-    QPdfWriter writer(path);
-    writer.setCreator(QStringLiteral("KARVEN"));
-    writer.setResolution(600);
-    if (!paintReportDocument(writer, document, error)) {
-        if (error && document.pages.size() > 0)
-            *error = QStringLiteral("\"%1\" PDF dosyası yazılamadı.").arg(path);
+    // Painted in memory first: the file is then written whole, or the one there stays as it was.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&bytes);
+        writer.setCreator(QStringLiteral("KARVEN"));
+        writer.setResolution(600);
+        if (!paintReportDocument(writer, document, error)) {
+            if (error && document.pages.size() > 0)
+                *error = QStringLiteral("\"%1\" PDF dosyası yazılamadı.").arg(path);
+            return false;
+        }
+    }
+    QString failure;
+    if (!writeFileWhole(path, bytes.data(), &failure)) {
+        if (error)
+            *error = QStringLiteral("PDF dosyası yazılamadı:\n%1").arg(failure);
         return false;
     }
     return true;

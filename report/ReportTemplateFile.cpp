@@ -1,5 +1,7 @@
 #include "report/ReportTemplateFile.h"
 
+#include "platform/FileWriter.h"
+#include "platform/ShopDatabaseFiles.h"
 #include "report/ReportExpression.h"
 
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <array>
 #include <utility>
@@ -425,7 +426,9 @@ bool loadReportTemplate(const QString& fileName, ReportTemplate* report, QString
     const QString path = QDir::current().absoluteFilePath(QDir::fromNativeSeparators(fileName));
     QFile file(path);
     QString problem;
-    if (!file.exists()) {
+    if (isShopDatabaseFile(path)) {
+        problem = QStringLiteral("bu dosya programın kullandığı veritabanının dosyasıdır");
+    } else if (!file.exists()) {
         problem = QStringLiteral("dosya bulunamadı");
     } else if (!file.open(QIODevice::ReadOnly)) {
         problem = QStringLiteral("dosya açılamadı");
@@ -444,10 +447,11 @@ bool loadReportTemplate(const QString& fileName, ReportTemplate* report, QString
 
 bool saveReportTemplate(const QString& fileName, const ReportTemplate& report, QString* error)
 {
-    QSaveFile file(QDir::current().absoluteFilePath(fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(reportTemplateToJson(report)) < 0 || !file.commit()) {
+    QString failure;
+    if (!writeFileWhole(QDir::current().absoluteFilePath(fileName), reportTemplateToJson(report), &failure)) {
         if (error)
-            *error = QStringLiteral("\"%1\" şablon dosyası yazılamadı.").arg(QFileInfo(fileName).fileName());
+            *error =
+                QStringLiteral("\"%1\" şablon dosyası yazılamadı:\n%2").arg(QFileInfo(fileName).fileName(), failure);
         return false;
     }
     return true;

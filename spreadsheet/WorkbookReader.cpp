@@ -1,5 +1,7 @@
 #include "spreadsheet/WorkbookReader.h"
 
+#include "platform/ShopDatabaseFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -20,6 +22,8 @@ WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName)
 {
     WorkbookRead result;
     const QString shown = QDir::toNativeSeparators(path);
+    if (!refuseShopDatabaseFile(path, &result.error))
+        return result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("Excel dosyası açılamadı: %s: %s", qPrintable(shown), qPrintable(file.errorString()));

@@ -1,7 +1,10 @@
 #include "spreadsheet/WorkbookWriter.h"
 
+#include "platform/FileWriter.h"
+
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -13,9 +16,15 @@ namespace {
 
 QString failure(const QString& path, lxw_error code)
 {
-    return QStringLiteral("Excel dosyası yazılamadı:\n%1\n%2")
-        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(code)));
+    // The library's texts are English: its code goes to the user, the text to the log.
+    qWarning("xlsxwriter: %s", lxw_strerror(code));
+    return QStringLiteral("Excel dosyası oluşturulamadı:\n%1\nGeçici çalışma kitabı yazılamadı (hata kodu %2).")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(int(code));
 }
+
+bool buildWorkbook(const QString& path, const QString& file, const QString& sheetName, const QList<SheetRow>& rows,
+                   QString* error);
 
 } // namespace
 
@@ -29,10 +38,39 @@ double fittedColumnWidth(int longestText)
 
 bool writeWorkbook(const QString& path, const QString& sheetName, const QList<SheetRow>& rows, QString* error)
 {
+    // The library opens the path it is given itself: it builds a scratch copy, which then replaces the
+    // workbook whole through the program's file writer.
+    const QTemporaryDir scratch;
+    const QString built = scratch.filePath(QStringLiteral("kitap.xlsx"));
+    if (!scratch.isValid()) {
+        *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    if (!buildWorkbook(path, built, sheetName, rows, error))
+        return false;
+    QFile file(built);
+    const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QString failure;
+    if (content.isEmpty()) {
+        *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    if (!writeFileWhole(path, content, &failure)) {
+        *error = QStringLiteral("Excel dosyası yazılamadı:\n%1").arg(failure);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// path is the workbook as the user knows it, for messages; file the scratch copy the library writes.
+bool buildWorkbook(const QString& path, const QString& file, const QString& sheetName, const QList<SheetRow>& rows,
+                   QString* error)
+{
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* workbook = workbook_new_opt(file.constData(), &options);
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file).constData(), &options);
     if (!workbook) {
         *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1").arg(QDir::toNativeSeparators(path));
         return false;
@@ -41,7 +79,6 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QList<Sh
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.constData());
     if (!sheet) {
         workbook_close(workbook);
-        QFile::remove(path);
         *error = QStringLiteral("Excel sayfası oluşturulamadı: %1").arg(sheetName);
         return false;
     }
@@ -82,11 +119,12 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QList<Sh
     if (rc == LXW_NO_ERROR)
         rc = closed;
     if (rc != LXW_NO_ERROR) {
-        QFile::remove(path);
         *error = failure(path, rc);
         return false;
     }
     return true;
 }
+
+} // namespace
 
 } // namespace karven

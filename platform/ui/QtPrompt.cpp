@@ -1,9 +1,12 @@
 #include "platform/ui/QtPrompt.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace karven {
 
@@ -33,6 +36,67 @@ int runBox(QMessageBox::Icon icon, const QString& title, const QString& text, QW
     box.setEscapeButton(added.last());
     box.exec();
     return int(added.indexOf(box.clickedButton()));
+}
+
+// Icons and type names from what a file is and its name alone. Qt's own provider reads each listed file to
+// guess its type; reading the shop's database file and closing it again would drop SQLite's locks on it.
+class NameOnlyIconProvider final : public QAbstractFileIconProvider
+{
+public:
+    // Made once in the window thread: the dialog's model asks for icons from a thread of its own.
+    NameOnlyIconProvider()
+    {
+        QStyle* style = QApplication::style();
+        m_icons = {style->standardIcon(QStyle::SP_ComputerIcon), style->standardIcon(QStyle::SP_DesktopIcon),
+                   style->standardIcon(QStyle::SP_TrashIcon),    style->standardIcon(QStyle::SP_DriveNetIcon),
+                   style->standardIcon(QStyle::SP_DriveHDIcon),  style->standardIcon(QStyle::SP_DirIcon),
+                   style->standardIcon(QStyle::SP_FileIcon)};
+    }
+
+    QIcon icon(IconType type) const override
+    {
+        static_assert(Computer == 0 && File == 6);
+        return m_icons.value(int(type));
+    }
+
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return icon(Drive);
+        return icon(info.isDir() ? Folder : File);
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return QStringLiteral("Sürücü");
+        if (info.isDir())
+            return QStringLiteral("Klasör");
+        const QString suffix = info.suffix();
+        // The kind column is narrow: the extension says it.
+        return suffix.isEmpty() ? QStringLiteral("Dosya") : suffix.toUpper();
+    }
+
+private:
+    QList<QIcon> m_icons;
+};
+
+// Qt's own dialog (a desktop's native one would read the files itself), given the provider above and
+// told not to follow links or look for folder icons in the folders.
+QString runFileDialog(QFileDialog::AcceptMode mode, const QString& title, const QString& directory,
+                      const QString& filter, QWidget* parent)
+{
+    static NameOnlyIconProvider icons;
+    QFileDialog dialog(ownerWindow(parent), title, directory, filter);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks |
+                      QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
 }
 
 } // namespace
@@ -68,12 +132,12 @@ bool QtPrompt::okCancel(const QString& title, const QString& text, QWidget* pare
 
 QString QtPrompt::openFileName(const QString& title, const QString& directory, const QString& filter, QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(ownerWindow(parent), title, directory, filter);
+    return runFileDialog(QFileDialog::AcceptOpen, title, directory, filter, parent);
 }
 
 QString QtPrompt::saveFileName(const QString& title, const QString& directory, const QString& filter, QWidget* parent)
 {
-    return QFileDialog::getSaveFileName(ownerWindow(parent), title, directory, filter);
+    return runFileDialog(QFileDialog::AcceptSave, title, directory, filter, parent);
 }
 
 void QtPrompt::install()

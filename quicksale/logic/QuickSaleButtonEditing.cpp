@@ -4,18 +4,19 @@
 #include "data/Database.h"
 #include "data/ProductStore.h"
 #include "platform/ColourText.h"
+#include "platform/FileWriter.h"
 #include "platform/PictureFile.h"
 #include "platform/Rounding.h"
+#include "platform/ShopDatabaseFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
-
-#include <filesystem>
+#include <QSet>
 
 namespace karven {
 
@@ -38,31 +39,18 @@ QByteArray pictureFormat(const QString& extension)
     return {};
 }
 
-void keepFirstSnapshot(QList<ButtonFields>* rows, const ButtonFields& row)
+// A file of ours, read whole; a read that fails gives nothing.
+std::optional<QByteArray> readWhole(const QString& path)
 {
-    for (const ButtonFields& known : *rows) {
-        if (known.UrunNo == row.UrunNo)
-            return;
-    }
-    rows->append(row);
-}
-
-// Moves a button picture file, replacing a file of the new name in one step; a picture from elsewhere is
-// copied, so that a file outside the picture folder is never taken away.
-bool placePicture(const QString& from, const QString& to, bool copy)
-{
-    if (!QDir().mkpath(QFileInfo(to).absolutePath()))
-        return false;
-    if (!copy) {
-        std::error_code failure;
-        std::filesystem::rename(from.toStdString(), to.toStdString(), failure);
-        return !failure;
-    }
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile target(to);
-    return target.open(QIODevice::WriteOnly) && target.write(source.readAll()) == source.size() && target.commit();
+    if (isShopDatabaseFile(path) || !QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 // The product on the button; without one *outcome tells whether the button is empty or the read failed.
@@ -114,8 +102,8 @@ bool QuickSaleButtonEditing::isButtonPictureFile(const QString& resolvedPath) co
     return QDir::cleanPath(info.absolutePath()) == pictureFolder() && name.match(info.fileName()).hasMatch();
 }
 
-bool QuickSaleButtonEditing::releasePicture(const QString& resolvedPath, qint64 exceptUrunNo,
-                                            QList<ButtonFields>* changed, QString* error)
+bool QuickSaleButtonEditing::releasePicture(const QString& resolvedPath, qint64 exceptUrunNo, QString* error,
+                                            QList<ButtonFields>* released)
 {
     QuickSaleButtonStore store(m_db);
     QString readError;
@@ -127,12 +115,103 @@ bool QuickSaleButtonEditing::releasePicture(const QString& resolvedPath, qint64 
     for (ButtonFields row : naming) {
         if (row.UrunNo == exceptUrunNo || resolve(row.URUN_RESIM) != resolvedPath)
             continue;
-        keepFirstSnapshot(changed, row);
+        if (released)
+            released->append(row);
         row.URUN_RESIM.clear();
         if (!store.write(row, error))
             return false;
     }
     return true;
+}
+
+bool QuickSaleButtonEditing::placeWithRows(PreparedFile& file, qint64 owner, const std::function<bool(QString*)>& rows,
+                                           QString* error)
+{
+    const QString destination = file.path();
+    // Rows that name the file about to be replaced must not show the new picture as theirs, even for a moment.
+    QList<ButtonFields> released;
+    if (!Database::transaction(
+            m_db, [&](QString* failure) { return releasePicture(destination, owner, failure, &released); }, error)) {
+        return false;
+    }
+    if (!goOn(Step::OthersReleased))
+        return false;
+
+    // The replaced file is kept aside until the rows are stored, so that a refusal can put it back.
+    PreparedFile kept;
+    QString why;
+    if (QFileInfo(destination).isFile()) {
+        const std::optional<QByteArray> old = readWhole(destination);
+        if (!old || !kept.prepare(destination, *old, &why)) {
+            sql::setError(error, why.isEmpty() ? FileFailure : FileFailure + u'\n' + why);
+            return false;
+        }
+    }
+    if (!goOn(Step::OldFileKept))
+        return false;
+    if (!file.put(&why)) {
+        sql::setError(error, FileFailure + u'\n' + why);
+        return false;
+    }
+    if (!goOn(Step::FilePlaced))
+        return false;
+    if (!Database::transaction(m_db, rows, error)) {
+        if (!kept.temporaryPath().isEmpty())
+            kept.put();
+        else
+            QFile::remove(destination);
+        // Their file is back, so are their rows; should the database refuse this too, they are left without
+        // a picture, never with another's.
+        QString ignored;
+        Database::transaction(
+            m_db,
+            [&](QString* failure) {
+                QuickSaleButtonStore store(m_db);
+                for (const ButtonFields& row : released) {
+                    if (!store.write(row, failure))
+                        return false;
+                }
+                return true;
+            },
+            &ignored);
+        return false;
+    }
+    return goOn(Step::RowsStored);
+}
+
+void QuickSaleButtonEditing::removeIfUnnamed(const QString& resolvedPath) const
+{
+    if (resolvedPath.isEmpty() || !isButtonPictureFile(resolvedPath))
+        return;
+    QString error;
+    const QList<ButtonFields> naming =
+        QuickSaleButtonStore(m_db).picturesNamed(QFileInfo(resolvedPath).fileName(), &error);
+    if (!error.isEmpty())
+        return;
+    for (const ButtonFields& row : naming) {
+        if (resolve(row.URUN_RESIM) == resolvedPath)
+            return;
+    }
+    QFile::remove(resolvedPath);
+}
+
+void QuickSaleButtonEditing::removeUnnamedPictures() const
+{
+    static const QRegularExpression leftover(QStringLiteral("^buton[0-9]+\\.[A-Za-z]+(%1[0-9a-z]+)?$")
+                                                 .arg(QRegularExpression::escape(PreparedFile::temporaryMark())));
+    QString error;
+    const QStringList paths = QuickSaleButtonStore(m_db).picturePaths(&error);
+    if (!error.isEmpty())
+        return; // without the names nothing is known to be unused
+    // By name alone, in any letter case and any folder: a file that some row might mean stays.
+    QSet<QString> named;
+    for (QString path : paths)
+        named.insert(QFileInfo(path.replace(u'\\', u'/')).fileName().toLower());
+    const QDir folder(pictureFolder());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (leftover.match(name).hasMatch() && !named.contains(name.toLower()))
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 std::optional<bool> QuickSaleButtonEditing::hasProduct(int number, QString* error) const
@@ -149,74 +228,71 @@ std::optional<bool> QuickSaleButtonEditing::hasProduct(int number, QString* erro
 QuickSaleButtonEditing::Assignment QuickSaleButtonEditing::assign(qint64 urunNo, int number)
 {
     Assignment result;
+    removeUnnamedPictures();
     QuickSaleButtonStore store(m_db);
     const QString target = QString::number(number);
-    QList<ButtonFields> before; // every changed row as it was, the product first
-    QString moveFrom;
-    QString moveTo;
 
-    const bool stored = Database::transaction(
-        m_db,
-        [&](QString* error) {
-            const std::optional<ButtonFields> product = store.byId(urunNo, error);
-            if (!product) {
-                if (error->isEmpty())
-                    *error = QStringLiteral("Ürün bulunamadı (Ürün No %1).").arg(urunNo);
-                return false;
-            }
-            before.append(*product);
-            result.formerButton = quickSaleButtonNumber(product->HIZLIBUTON_NO);
-
-            const std::optional<ButtonFields> holder = store.onButton(target, error);
-            if (!error->isEmpty())
-                return false;
-            if (holder && holder->UrunNo != urunNo) {
-                keepFirstSnapshot(&before, *holder);
-                ButtonFields off = *holder;
-                off.HIZLIBUTON_NO.clear();
-                off.BUTON_RENK.clear();
-                if (!store.write(off, error))
-                    return false;
-            }
-
-            ButtonFields changed = *product;
-            changed.HIZLIBUTON_NO = target;
-            const QString source = resolve(product->URUN_RESIM);
-            if (!source.isEmpty() && !QFileInfo(source).isFile()) {
-                // A path to a file that is gone would later name another product's picture.
-                changed.URUN_RESIM.clear();
-            } else if (!source.isEmpty()) {
-                changed.URUN_RESIM = quickSalePictureFile(number, QFileInfo(source).suffix());
-                const QString destination = resolve(changed.URUN_RESIM);
-                if (destination != source) {
-                    moveFrom = source;
-                    moveTo = destination;
-                    if (!releasePicture(destination, urunNo, &before, error))
-                        return false;
-                }
-            }
-            return store.write(changed, error);
-        },
-        &result.error);
-    if (!stored)
-        return result;
-
-    if (!moveFrom.isEmpty() && !placePicture(moveFrom, moveTo, !isButtonPictureFile(moveFrom))) {
-        // The rows go back as they were; the product first, so that the button number is free again.
-        QString restoreError;
-        Database::transaction(
-            m_db,
-            [&](QString* error) {
-                for (const ButtonFields& row : before) {
-                    if (!store.write(row, error))
-                        return false;
-                }
-                return true;
-            },
-            &restoreError);
-        result.error = restoreError.isEmpty() ? FileFailure : FileFailure + u'\n' + restoreError;
+    const std::optional<ButtonFields> before = store.byId(urunNo, &result.error);
+    if (!before) {
+        if (result.error.isEmpty())
+            result.error = QStringLiteral("Ürün bulunamadı (Ürün No %1).").arg(urunNo);
         return result;
     }
+    result.formerButton = quickSaleButtonNumber(before->HIZLIBUTON_NO);
+
+    // The picture goes with the product under the button's name; a path to a file that is gone is dropped,
+    // as it could later name another product's picture.
+    const QString source = resolve(before->URUN_RESIM);
+    QString stored;
+    QString destination;
+    PreparedFile file;
+    if (!source.isEmpty() && QFileInfo(source).isFile()) {
+        stored = quickSalePictureFile(number, QFileInfo(source).suffix());
+        destination = resolve(stored);
+        if (destination != source) {
+            const std::optional<QByteArray> bytes = readWhole(source);
+            QString why;
+            QDir().mkpath(pictureFolder());
+            if (!bytes || !file.prepare(destination, *bytes, &why)) {
+                result.error = why.isEmpty() ? FileFailure : FileFailure + u'\n' + why;
+                return result;
+            }
+            if (!goOn(Step::FilePrepared))
+                return result;
+        }
+    }
+
+    const auto rows = [&](QString* error) {
+        const std::optional<ButtonFields> holder = store.onButton(target, error);
+        if (!error->isEmpty())
+            return false;
+        if (holder && holder->UrunNo != urunNo) {
+            ButtonFields off = *holder;
+            off.HIZLIBUTON_NO.clear();
+            off.BUTON_RENK.clear();
+            if (!store.write(off, error))
+                return false;
+        }
+        if (!destination.isEmpty() && !releasePicture(destination, urunNo, error))
+            return false;
+        const std::optional<ButtonFields> product = store.byId(urunNo, error);
+        if (!product) {
+            if (error->isEmpty())
+                *error = QStringLiteral("Ürün bulunamadı (Ürün No %1).").arg(urunNo);
+            return false;
+        }
+        ButtonFields changed = *product;
+        changed.HIZLIBUTON_NO = target;
+        changed.URUN_RESIM = stored;
+        return store.write(changed, error);
+    };
+    const bool done = file.temporaryPath().isEmpty() ? Database::transaction(m_db, rows, &result.error)
+                                                     : placeWithRows(file, urunNo, rows, &result.error);
+    if (!done)
+        return result;
+    // A picture from outside the picture folder was copied; the shop's own file stays where it was.
+    if (source != destination)
+        removeIfUnnamed(source);
 
     QString readError;
     const std::optional<Product> product = ProductStore(m_db).byId(urunNo, &readError);
@@ -248,6 +324,8 @@ QuickSaleButtonEditing::Outcome QuickSaleButtonEditing::addPicture(int number, c
     if (!product)
         return missing;
 
+    if (!refuseShopDatabaseFile(chosenFile, error))
+        return Outcome::Failed;
     const QString extension = QFileInfo(chosenFile).suffix();
     const QByteArray format = pictureFormat(extension);
     if (format.isEmpty()) {
@@ -270,43 +348,45 @@ QuickSaleButtonEditing::Outcome QuickSaleButtonEditing::addPicture(int number, c
         painter.drawImage(QRect(QPoint(0, 0), size), picture);
     }
 
-    const QString storedPath = quickSalePictureFile(number, extension);
-    const QString destination = resolve(storedPath);
-    const bool existed = QFileInfo::exists(destination);
-    QDir().mkpath(pictureFolder());
-    QSaveFile file(destination);
-    QImageWriter writer(&file, format);
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, format);
     if (format == "jpeg") {
         writer.setQuality(70);
         writer.setOptimizedWrite(false);
         writer.setProgressiveScanWrite(false);
     }
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(thumbnail) || !file.commit()) {
-        sql::setError(error, FileFailure);
+    if (!writer.write(thumbnail)) {
+        sql::setError(error, InvalidPicture);
         return Outcome::Failed;
     }
 
-    QList<ButtonFields> released;
-    const bool stored = Database::transaction(
-        m_db,
-        [&](QString* failure) {
-            if (!releasePicture(destination, product->UrunNo, &released, failure))
-                return false;
-            ButtonFields changed = *product;
-            changed.URUN_RESIM = storedPath;
-            return store.write(changed, failure);
-        },
-        error);
-    if (!stored) {
-        if (!existed)
-            QFile::remove(destination);
+    removeUnnamedPictures();
+    const QString storedPath = quickSalePictureFile(number, extension);
+    const QString destination = resolve(storedPath);
+    QDir().mkpath(pictureFolder());
+    PreparedFile file;
+    QString why;
+    if (!file.prepare(destination, encoded.data(), &why)) {
+        sql::setError(error, FileFailure + u'\n' + why);
         return Outcome::Failed;
     }
+    if (!goOn(Step::FilePrepared))
+        return Outcome::Failed;
+    const auto rows = [&](QString* failure) {
+        if (!releasePicture(destination, product->UrunNo, failure))
+            return false;
+        ButtonFields changed = *product;
+        changed.URUN_RESIM = storedPath;
+        return store.write(changed, failure);
+    };
+    if (!placeWithRows(file, product->UrunNo, rows, error))
+        return Outcome::Failed;
 
     // The old picture goes only now that the new one is in place and stored.
     const QString old = resolve(product->URUN_RESIM);
-    if (!old.isEmpty() && old != destination && isButtonPictureFile(old))
-        QFile::remove(old);
+    if (old != destination)
+        removeIfUnnamed(old);
     if (resolved)
         *resolved = destination;
     return Outcome::Done;

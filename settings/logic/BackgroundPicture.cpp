@@ -2,6 +2,7 @@
 
 #include "platform/PictureFile.h"
 #include "platform/Settings.h"
+#include "platform/ShopDatabaseFiles.h"
 
 #include <QFileInfo>
 
@@ -37,6 +38,8 @@ QString questionText()
 Result choose(const QString& path)
 {
     Result result;
+    if (!refuseShopDatabaseFile(path, &result.message))
+        return result;
     result.picture = readPictureFile(path, pictureFormatOfExtension(path));
     if (result.picture.isNull()) {
         result.message = QStringLiteral("HATA! Geçerli olmayan Resim.");

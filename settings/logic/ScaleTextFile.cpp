@@ -1,10 +1,9 @@
 #include "settings/logic/ScaleTextFile.h"
 
+#include "platform/FileWriter.h"
 #include "platform/Formats.h"
 #include "platform/Windows1254.h"
 #include "sale/logic/CashierSale.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -67,11 +66,9 @@ ScaleFileResult writeScaleFile(const QSqlDatabase& db, const QDir& folder)
     }
 
     const QString path = folder.absoluteFilePath(scalefile::fileName());
-    QSaveFile file(path);
-    const QByteArray bytes = scalefile::content(products);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        result.message = QStringLiteral("%1 dosyası yazılamadı:\n%2\n%3")
-                             .arg(scalefile::fileName(), QDir::toNativeSeparators(path), file.errorString());
+    QString failure;
+    if (!writeFileWhole(path, scalefile::content(products), &failure)) {
+        result.message = QStringLiteral("%1 dosyası yazılamadı:\n%2").arg(scalefile::fileName(), failure);
         return result;
     }
     result.outcome = ScaleFileResult::Outcome::Written;

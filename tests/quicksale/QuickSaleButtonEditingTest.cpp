@@ -1,6 +1,7 @@
 #include "quicksale/logic/QuickSaleButtonEditing.h"
 
 #include "data/QuickSaleButtonStore.h"
+#include "platform/FileWriter.h"
 #include "support/ReadOnlyPath.h"
 #include "support/db/ShopSeed.h"
 #include "support/db/TestDatabase.h"
@@ -374,3 +375,230 @@ TEST_F(ButtonEditingTest, AColourIsStoredAsItsColourText)
 }
 
 } // namespace
+
+// A picture change stopped after each of its steps, as a kill would stop it, and one whose rows are refused.
+class PictureChangeStopTest : public ButtonEditingTest
+{
+protected:
+    using Step = QuickSaleButtonEditing::Step;
+
+    struct Expected
+    {
+        qint64 urunNo;
+        QList<QByteArray> allowed; // the contents it may show; an empty entry allows no picture
+    };
+
+    // Every product shows one of its allowed pictures: never a missing file, never another's.
+    void expectOldOrNew(const QList<Expected>& products) const
+    {
+        for (const Expected& e : products) {
+            const ButtonFields row = fields(e.urunNo);
+            SCOPED_TRACE(row.URUN_RESIM.toStdString());
+            if (row.URUN_RESIM.isEmpty()) {
+                EXPECT_TRUE(e.allowed.contains(QByteArray())) << e.urunNo << " has no picture";
+                continue;
+            }
+            ASSERT_TRUE(QFileInfo(file(row.URUN_RESIM)).isFile()) << e.urunNo << " names a missing file";
+            EXPECT_TRUE(e.allowed.contains(content(row.URUN_RESIM))) << e.urunNo << " shows another picture";
+        }
+    }
+
+    // Only files that a product names are left in the picture folder.
+    void expectOnlyNamedFiles() const
+    {
+        QStringList named;
+        for (const QString& path : QuickSaleButtonStore(m_database.db()).picturePaths())
+            named << QFileInfo(path).fileName();
+        for (const QString& name : QDir(file(QStringLiteral("RESIMLER"))).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(named.contains(name)) << name.toStdString() << " is left over";
+    }
+
+    QuickSaleButtonEditing stoppedAt(std::optional<Step> stop) const
+    {
+        QuickSaleButtonEditing e = editing();
+        if (stop)
+            e.setStepHook([stop](Step step) { return step != *stop; });
+        return e;
+    }
+
+    static QList<Step> allSteps()
+    {
+        return {Step::FilePrepared, Step::OthersReleased, Step::OldFileKept, Step::FilePlaced, Step::RowsStored};
+    }
+
+    void reset()
+    {
+        QDir(file(QStringLiteral("RESIMLER"))).removeRecursively();
+        m_database.exec(QStringLiteral("DELETE FROM Urunler"));
+    }
+};
+
+TEST_F(PictureChangeStopTest, AMoveToAnOccupiedButtonLeavesEveryProductItsOldOrItsNewPicture)
+{
+    for (const std::optional<Step> stop : QList<std::optional<Step>>{std::nullopt} + [] {
+             QList<std::optional<Step>> all;
+             for (Step s : allSteps())
+                 all << s;
+             return all;
+         }()) {
+        SCOPED_TRACE(stop ? int(*stop) : -1);
+        reset();
+        writeFile(QStringLiteral("RESIMLER/buton12.jpg"), "moved");
+        writeFile(QStringLiteral("RESIMLER/buton40.jpg"), "holder");
+        writeFile(QStringLiteral("RESIMLER/buton13.jpg"), "bystander");
+        const qint64 moved =
+            product(QStringLiteral("KEK"), QStringLiteral("12"), QStringLiteral("RESIMLER/buton12.jpg"));
+        const qint64 holder =
+            product(QStringLiteral("ÇAY"), QStringLiteral("40"), QStringLiteral("RESIMLER/buton40.jpg"));
+        const qint64 bystander =
+            product(QStringLiteral("SİMİT"), QStringLiteral("13"), QStringLiteral("RESIMLER/buton13.jpg"));
+
+        const bool ok = stoppedAt(stop).assign(moved, 40).ok;
+        EXPECT_EQ(ok, !stop);
+        // The holder's file is the one the moved picture replaces: afterwards it has none.
+        expectOldOrNew({{moved, {"moved"}}, {holder, {"holder", QByteArray()}}, {bystander, {"bystander"}}});
+        if (!stop) {
+            expectFields(fields(moved), "40", "RESIMLER/buton40.jpg", "");
+            expectFields(fields(holder), "", "", "");
+        }
+
+        // The next assignment clears what the stop left behind, and nothing else.
+        const qint64 next = product(QStringLiteral("AYRAN"));
+        ASSERT_TRUE(editing().assign(next, 44).ok);
+        expectOldOrNew({{moved, {"moved"}}, {holder, {"holder", QByteArray()}}, {bystander, {"bystander"}}});
+        expectOnlyNamedFiles();
+    }
+}
+
+TEST_F(PictureChangeStopTest, ANewPictureLeavesEveryProductItsOldOrItsNewPicture)
+{
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (const char* kind : {"png", "jpg"}) {
+        for (const std::optional<Step> stop :
+             QList<std::optional<Step>>{std::nullopt, Step::FilePrepared, Step::OthersReleased, Step::OldFileKept,
+                                        Step::FilePlaced, Step::RowsStored}) {
+            SCOPED_TRACE(std::string(kind) + " " + std::to_string(stop ? int(*stop) : -1));
+            reset();
+            writeFile(QStringLiteral("RESIMLER/buton12.png"), "old");
+            writeFile(QStringLiteral("RESIMLER/buton13.png"), "bystander");
+            const qint64 kek =
+                product(QStringLiteral("KEK"), QStringLiteral("12"), QStringLiteral("RESIMLER/buton12.png"));
+            const qint64 bystander =
+                product(QStringLiteral("SİMİT"), QStringLiteral("13"), QStringLiteral("RESIMLER/buton13.png"));
+            const QString chosen = picture(QStringLiteral("kek.") + kind, red, kind);
+
+            QString shown;
+            const QuickSaleButtonEditing::Outcome outcome = stoppedAt(stop).addPicture(12, chosen, 768, &shown);
+            EXPECT_EQ(outcome == QuickSaleButtonEditing::Outcome::Done, !stop);
+            // The new picture is the thumbnail of the chosen one.
+            const QString newFile = QStringLiteral("RESIMLER/buton12.") + kind;
+            QByteArray thumbnail;
+            if (!stop || fields(kek).URUN_RESIM == newFile || std::string_view(kind) == "png")
+                thumbnail = content(newFile);
+            EXPECT_NE(thumbnail, QByteArray("bystander"));
+            expectOldOrNew({{kek, {"old", thumbnail}}, {bystander, {"bystander"}}});
+            if (!stop) {
+                EXPECT_EQ(fields(kek).URUN_RESIM, newFile);
+                EXPECT_FALSE(QImage::fromData(content(newFile)).isNull());
+            }
+
+            const qint64 next = product(QStringLiteral("AYRAN"));
+            ASSERT_TRUE(editing().assign(next, 44).ok);
+            expectOldOrNew({{kek, {"old", thumbnail}}, {bystander, {"bystander"}}});
+            expectOnlyNamedFiles();
+        }
+    }
+}
+
+TEST_F(PictureChangeStopTest, RefusedRowsLeaveEveryFileAsItWas)
+{
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (const char* kind : {"png", "jpg"}) {
+        SCOPED_TRACE(kind);
+        reset();
+        writeFile(QStringLiteral("RESIMLER/buton12.png"), "old");
+        writeFile(QStringLiteral("RESIMLER/buton40.png"), "holder");
+        const qint64 kek = product(QStringLiteral("KEK"), QStringLiteral("12"), QStringLiteral("RESIMLER/buton12.png"));
+        const qint64 holder =
+            product(QStringLiteral("ÇAY"), QStringLiteral("40"), QStringLiteral("RESIMLER/buton40.png"));
+        const QString chosen = picture(QStringLiteral("kek.") + kind, red, kind);
+        m_database.exec(QStringLiteral("CREATE TEMP TRIGGER fail BEFORE UPDATE ON Urunler WHEN NEW.UrunNo = %1 "
+                                       "BEGIN SELECT RAISE(ABORT, 'kilitli'); END")
+                            .arg(kek));
+
+        QString shown;
+        QString error;
+        EXPECT_EQ(editing().addPicture(12, chosen, 768, &shown, &error), QuickSaleButtonEditing::Outcome::Failed);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(editing().assign(kek, 40).ok);
+
+        m_database.exec(QStringLiteral("DROP TRIGGER fail"));
+        expectFields(fields(kek), "12", "RESIMLER/buton12.png", "");
+        expectFields(fields(holder), "40", "RESIMLER/buton40.png", "");
+        EXPECT_EQ(content(QStringLiteral("RESIMLER/buton12.png")), QByteArray("old"));
+        EXPECT_EQ(content(QStringLiteral("RESIMLER/buton40.png")), QByteArray("holder"));
+        EXPECT_EQ(QDir(file(QStringLiteral("RESIMLER"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({QStringLiteral("buton12.png"), QStringLiteral("buton40.png")}));
+    }
+}
+
+TEST_F(ButtonEditingTest, RemovingThePictureStoresTheEmptyTextAndCleaningSparesOtherFiles)
+{
+    writeFile(QStringLiteral("RESIMLER/buton12.jpg"), "12");
+    const qint64 kek = product(QStringLiteral("KEK"), QStringLiteral("12"), QStringLiteral("RESIMLER/buton12.jpg"));
+    EXPECT_EQ(editing().removePicture(12), QuickSaleButtonEditing::Outcome::Done);
+    EXPECT_EQ(m_database
+                  .scalar(QStringLiteral("SELECT typeof(URUN_RESIM) || ':' || URUN_RESIM FROM Urunler "
+                                         "WHERE UrunNo = %1")
+                              .arg(kek))
+                  .toString(),
+              QStringLiteral("text:"));
+
+    // Files no row names go at the next assignment, but only the buttons' own and their temporary files;
+    // a name in another letter case or with Windows separators still holds its file.
+    for (const char* name : {"buton3.jpg", "buton4.png.yaziliyor-abc1", "buton5.JPG", "buton6.bmp", "kek.jpg",
+                             "buton7.jpg.yedek", "REKLAM/buton8.jpg"})
+        writeFile(QStringLiteral("RESIMLER/") + QString::fromUtf8(name), name);
+    product(QStringLiteral("ÇAY"), {}, QStringLiteral("RESIMLER\\BUTON5.jpg"));
+    product(QStringLiteral("SİMİT"), {}, QStringLiteral("RESIMLER/buton6.bmp"));
+    ASSERT_TRUE(editing().assign(kek, 20).ok);
+    QStringList left = QDir(file(QStringLiteral("RESIMLER"))).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, QStringList({QStringLiteral("buton5.JPG"), QStringLiteral("buton6.bmp"),
+                                 QStringLiteral("buton7.jpg.yedek"), QStringLiteral("kek.jpg")}));
+    EXPECT_TRUE(exists(QStringLiteral("RESIMLER/REKLAM/buton8.jpg")));
+}
+
+TEST_F(ButtonEditingTest, OnAFullDiskAPictureIsRefusedAndTheOldOneStays)
+{
+    writeFile(QStringLiteral("RESIMLER/buton12.png"), "old");
+    writeFile(QStringLiteral("RESIMLER/buton20.png"), "moved");
+    const qint64 kek = product(QStringLiteral("KEK"), QStringLiteral("12"), QStringLiteral("RESIMLER/buton12.png"));
+    const qint64 cay = product(QStringLiteral("ÇAY"), QStringLiteral("20"), QStringLiteral("RESIMLER/buton20.png"));
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString chosen = picture(QStringLiteral("kek.png"), red, "png");
+
+    setFileWriteDeviceForTests(QStringLiteral("/dev/full"));
+    QString shown;
+    QString error;
+    const QuickSaleButtonEditing::Outcome added = editing().addPicture(12, chosen, 768, &shown, &error);
+    const QuickSaleButtonEditing::Assignment moved = editing().assign(cay, 21);
+    setFileWriteDeviceForTests(QString());
+
+    const QString cause = QStringLiteral("diskte yer kalmadı");
+    EXPECT_EQ(added, QuickSaleButtonEditing::Outcome::Failed);
+    EXPECT_EQ(error, kFileFailure + QStringLiteral("\n\"%1\" dosyası kaydedilemedi: %2.")
+                                        .arg(file(QStringLiteral("RESIMLER/buton12.png")), cause));
+    EXPECT_FALSE(moved.ok);
+    EXPECT_TRUE(moved.error.startsWith(kFileFailure)) << moved.error.toStdString();
+    EXPECT_TRUE(moved.error.contains(cause));
+    expectFields(fields(kek), "12", "RESIMLER/buton12.png", "");
+    expectFields(fields(cay), "20", "RESIMLER/buton20.png", "");
+    EXPECT_EQ(content(QStringLiteral("RESIMLER/buton12.png")), QByteArray("old"));
+    EXPECT_EQ(content(QStringLiteral("RESIMLER/buton20.png")), QByteArray("moved"));
+    EXPECT_EQ(QDir(file(QStringLiteral("RESIMLER"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("buton12.png"), QStringLiteral("buton20.png")}));
+}

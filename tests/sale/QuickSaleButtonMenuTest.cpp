@@ -1,6 +1,7 @@
 // The quick-sale button menu through the real widgets: a right press on a button, an item of its menu, the
 // product list in button mode, the picture file dialog and the colour editor.
 #include "SaleScreenFixture.h"
+#include "platform/FileWriter.h"
 
 #include "quicksale/HexaColorPicker.h"
 #include "quicksale/QuickSaleButton.h"
@@ -129,8 +130,24 @@ TEST_F(ButtonMenuTest, PictureItemsPutAndTakeTheButtonsPicture)
 
     choose(37, "R2");
     EXPECT_FALSE(button(37)->hasPicture());
-    EXPECT_TRUE(stored(QStringLiteral("URUN_RESIM"), QStringLiteral("KEK")).isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("typeof(URUN_RESIM) || ':' || URUN_RESIM"), QStringLiteral("KEK")),
+              QStringLiteral("text:"));
     EXPECT_FALSE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("RESIMLER/buton37.PNG"))));
+
+    // On a full disk the picture is refused with its cause, and no empty file is stored.
+    prompt().clear();
+    setFileWriteDeviceForTests(QStringLiteral("/dev/full"));
+    prompt().setNextFileName(chosen);
+    choose(37, "R1");
+    setFileWriteDeviceForTests(QString());
+    EXPECT_EQ(prompt().texts().last(),
+              QStringLiteral("HATA! Şuanda işleminizi gerçekleştiremiyoruz.\n\"%1\" dosyası kaydedilemedi: diskte yer "
+                             "kalmadı.")
+                  .arg(QDir(folder()).filePath(QStringLiteral("RESIMLER/buton37.PNG"))));
+    EXPECT_FALSE(button(37)->hasPicture());
+    EXPECT_EQ(stored(QStringLiteral("URUN_RESIM"), QStringLiteral("KEK")), QString());
+    EXPECT_EQ(QDir(QDir(folder()).filePath(QStringLiteral("RESIMLER"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList());
 
     // On an empty button the picture items offer the list instead; "Hayır" opens nothing.
     prompt().setNextAnswer(false);

@@ -2,7 +2,9 @@
 #include "settings/UnitUreticiBilgileriD.h"
 
 #include "FakeSerialPorts.h"
+#include "data/Database.h"
 #include "data/ShopStore.h"
+#include "platform/FileWriter.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/HomeTileButton.h"
@@ -366,6 +368,18 @@ TEST_F(SettingsWindowTest, BackgroundPictureIsChosenReplacedAndRemoved)
     EXPECT_EQ(stored("ResimYolu"), first);
     EXPECT_FALSE(m_main->backgroundPicture().isNull());
 
+    // The shop's own database is refused before anything opens it.
+    const QString database = Database::filePath();
+    ASSERT_FALSE(database.isEmpty());
+    testPrompt().clear();
+    testPrompt().setNextAnswer(true);
+    testPrompt().setNextFileName(database);
+    tap(window, "BitBtn6");
+    EXPECT_EQ(lastMessage(), QStringLiteral("\"%1\" programın kullandığı veritabanının dosyasıdır; bu dosya açılamaz "
+                                            "ya da üzerine yazılamaz. Lütfen başka bir dosya seçiniz.")
+                                 .arg(database));
+    EXPECT_EQ(stored("ResimYolu"), first);
+
     // Cancelling the dialog changes nothing and says nothing.
     testPrompt().clear();
     testPrompt().setNextAnswer(true);
@@ -411,7 +425,36 @@ TEST_F(SettingsWindowTest, TheScaleFileGoesToTheWorkingFolder)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "2700001          Domates                     12,5\r\n");
     file.close();
-    QFile::remove(QStringLiteral("TERAZI.TXT"));
+
+    // A full disk, or a folder where the file should go: an error naming the cause, never "başarılı",
+    // and the file the scale was loaded from stays whole.
+    const QString shown = QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("TERAZI.TXT")));
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "disk full" : "folder in the way");
+        testPrompt().clear();
+        if (full) {
+            setFileWriteDeviceForTests(QStringLiteral("/dev/full"));
+        } else {
+            QFile::remove(QStringLiteral("TERAZI.TXT"));
+            QDir().mkdir(QStringLiteral("TERAZI.TXT"));
+        }
+        tap(window, "BitBtn7");
+        setFileWriteDeviceForTests(QString());
+        ASSERT_EQ(testPrompt().shown().size(), 1);
+        EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Error);
+        EXPECT_EQ(lastMessage(), QStringLiteral("TERAZI.TXT dosyası yazılamadı:\n\"%1\" dosyası kaydedilemedi: %2.")
+                                     .arg(shown, full ? QStringLiteral("diskte yer kalmadı")
+                                                      : QStringLiteral("bu adda bir klasör var")));
+        EXPECT_FALSE(lastMessage().contains(QStringLiteral("başarılı")));
+        if (full) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "2700001          Domates                     12,5\r\n");
+            file.close();
+        }
+    }
+    QDir().rmdir(QStringLiteral("TERAZI.TXT"));
+    EXPECT_EQ(QDir::current().entryList({QStringLiteral("TERAZI.TXT*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(SettingsWindowTest, TilesOpenTheirWindowsOverTheDisabledSettingsWindow)

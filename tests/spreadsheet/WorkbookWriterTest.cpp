@@ -1,9 +1,13 @@
 #include "WorkbookFiles.h"
 
+#include "platform/FileWriter.h"
+#include "platform/ShopDatabaseFiles.h"
 #include "spreadsheet/SpreadsheetOpener.h"
 #include "spreadsheet/WorkbookReader.h"
 #include "spreadsheet/WorkbookWriter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -62,6 +66,50 @@ TEST(WorkbookWriter, AFileThatCannotBeWrittenSaysSo)
     EXPECT_FALSE(writeWorkbook(QStringLiteral("/proc/karven/yok.xlsx"), QStringLiteral("Sayfa1"),
                                {{SheetCell::text(QStringLiteral("a"))}}, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("yok.xlsx"))) << error.toStdString();
+}
+
+TEST(WorkbookWriter, AWorkbookThatCannotBeWrittenWholeLeavesTheOldOne)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("urunler.xlsx"));
+    const QList<SheetRow> old = {{SheetCell::text(QStringLiteral("eski"))}};
+    QString error;
+    ASSERT_TRUE(writeWorkbook(file, QStringLiteral("Sayfa1"), old, &error)) << error.toStdString();
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "disk full" : "folder in the way");
+        const QString target = full ? file : dir.filePath(QStringLiteral("klasor.xlsx"));
+        if (full)
+            setFileWriteDeviceForTests(QStringLiteral("/dev/full"));
+        else
+            QDir(dir.path()).mkdir(QStringLiteral("klasor.xlsx"));
+        EXPECT_FALSE(
+            writeWorkbook(target, QStringLiteral("Sayfa1"), {{SheetCell::text(QStringLiteral("yeni"))}}, &error));
+        setFileWriteDeviceForTests(QString());
+        EXPECT_EQ(error, QStringLiteral("Excel dosyası yazılamadı:\n\"%1\" dosyası kaydedilemedi: %2.")
+                             .arg(target, full ? QStringLiteral("diskte yer kalmadı")
+                                               : QStringLiteral("bu adda bir klasör var")));
+    }
+    const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    EXPECT_EQ(read.sheet.rows, old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("klasor.xlsx"), QStringLiteral("urunler.xlsx")}));
+}
+
+TEST(WorkbookReader, TheShopDatabaseIsNeverOpenedAsAWorkbook)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("veritabani.db"));
+    QFile file(database);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SQLite format 3");
+    file.close();
+    setShopDatabasePath(database);
+    const WorkbookRead read = readWorkbookSheet(database + QStringLiteral("-wal"), QStringLiteral("Sayfa1"));
+    setShopDatabasePath(QString());
+    EXPECT_NE(read.status, WorkbookRead::Status::Read);
+    EXPECT_TRUE(read.error.contains(QStringLiteral("programın kullandığı veritabanının dosyasıdır")))
+        << read.error.toStdString();
 }
 
 TEST(WorkbookWriter, NewWorkbookPathsAreUniqueInTheirFolder)

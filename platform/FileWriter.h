@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace karven {
+
+// Writes every file the program makes, whole or not at all: the bytes go to a new file beside the target,
+// each write and the flush to disk are checked, then the new file takes the target's name in one step and
+// the folder is flushed. On any failure the old file stays exactly as it was, the new one is removed and
+// *error says in Turkish which file and why (disk full, no permission, a folder in the way, ...).
+bool writeFileWhole(const QString& path, const QByteArray& content, QString* error = nullptr);
+
+// Two steps, for a change that must be stored elsewhere between them (button pictures): prepare() writes
+// and flushes the bytes under a temporary name beside the target; put() gives them the target's name;
+// discard(), or the destructor, removes what put() did not place.
+class PreparedFile
+{
+public:
+    PreparedFile() = default;
+    ~PreparedFile();
+    PreparedFile(const PreparedFile&) = delete;
+    PreparedFile& operator=(const PreparedFile&) = delete;
+    PreparedFile(PreparedFile&& other) noexcept;
+    PreparedFile& operator=(PreparedFile&& other) noexcept;
+
+    bool prepare(const QString& path, const QByteArray& content, QString* error = nullptr);
+    bool put(QString* error = nullptr);
+    void discard();
+
+    // The temporary file while it waits; empty before prepare() and after put() or discard().
+    QString temporaryPath() const { return m_temporary; }
+    QString path() const { return m_path; }
+
+    // Every temporary name starts with the target's name and this mark, so a leftover can be told apart.
+    static QString temporaryMark() { return QStringLiteral(".yaziliyor-"); }
+
+private:
+    QString m_path;
+    QString m_temporary;
+};
+
+// The Turkish cause of a failed file operation's errno ("diskte yer kalmadı", ...).
+QString fileErrorCause(int errorNumber);
+
+// Tests only: when set, the bytes of every file written go to this device (e.g. "/dev/full") instead of the
+// temporary file; empty puts things back.
+void setFileWriteDeviceForTests(const QString& device);
+
+} // namespace karven
