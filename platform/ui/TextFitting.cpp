@@ -48,6 +48,8 @@ QString shownText(const QWidget* widget)
     return {};
 }
 
+constexpr const char* kDesignPixelSize = "karvenDesignPixelSize";
+
 // Lives on a widget and keeps its text fitted.
 class TextKeeper final : public QObject
 {
@@ -94,6 +96,7 @@ private:
     {
         m_design = m_widget->font();
         m_designExplicit = m_widget->testAttribute(Qt::WA_SetFont);
+        m_widget->setProperty(kDesignPixelSize, fontPixelSize(m_design));
     }
 
     void refit(bool always)
@@ -284,6 +287,12 @@ TextFitRules screenFitRules(const QWidget* widget)
     if (const auto* label = qobject_cast<const QLabel*>(widget))
         return screenTextRules(label->wordWrap(), true);
     return screenTextRules(false, qobject_cast<const QAbstractButton*>(widget) != nullptr);
+}
+
+int designPixelSize(const QWidget* widget)
+{
+    const QVariant size = widget->property(kDesignPixelSize);
+    return size.isValid() ? size.toInt() : fontPixelSize(widget->font());
 }
 
 QRect textArea(const QWidget* widget)

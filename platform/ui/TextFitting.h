@@ -24,6 +24,9 @@ void keepTextFitted(QWidget* widget);
 // The same for every label, box and button of a window, as they stand when it is called.
 void keepTextsFitted(QWidget* window);
 
+// The size in pixels of the font a window gave a widget whose text is kept fitted, before any shrinking.
+int designPixelSize(const QWidget* widget);
+
 // Where a label, box or button draws its text: its content area less the frame and the margins its style
 // keeps. An empty rectangle for widgets of other kinds.
 QRect textArea(const QWidget* widget);
