@@ -8,6 +8,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -52,6 +53,8 @@ TformBugununSatislari::TformBugununSatislari(const QSqlDatabase& db, const Sessi
     QFont big = font;
     big.setPixelSize(31);
     Label2->setFont(big);
+    // The title keeps its own height: the grids below would squeeze it to a third of its size.
+    Label2->setMinimumHeight(QFontMetrics(big).height());
     Label4 = new QLabel(QStringLiteral("Satışlar"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label5 = new QLabel(QStringLiteral("Satışa Ait Ürünler"), this);
@@ -80,7 +83,9 @@ TformBugununSatislari::TformBugununSatislari(const QSqlDatabase& db, const Sessi
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 4);
     grid->setColumnStretch(2, 3);
-    DBGrid1->hideColumn(2); // the day is the window's own
+    // The day is the window's own: its column stays hidden through every load.
+    DBGrid1->hideColumn(2);
+    connect(m_sales, &QAbstractItemModel::modelReset, DBGrid1, [this] { DBGrid1->hideColumn(2); });
     keepTextsFitted(this);
 
     connectGuarded(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -151,6 +151,8 @@ void TFormMasraflarGiderler::FormCreate()
     shiftForWideScreen({DBGrid1, GroupBox1, GroupBox2, BtnZamanagore, Button2, Label1, Label10, Label9, Label5, Label7,
                         Label8, Label6, tarih1, tarih2},
                        false);
+    m_listPlace = DBGrid1->geometry();
+    m_closePlace = Button2->geometry();
     keepTextsFitted(this);
     EdtGiderAdi->setFocus();
 }
@@ -265,6 +267,23 @@ void TFormMasraflarGiderler::deleteSelectedExpense()
 void TFormMasraflarGiderler::Button2Click()
 {
     close();
+}
+
+void TFormMasraflarGiderler::resizeEvent(QResizeEvent* event)
+{
+    BackOfficeWindow::resizeEvent(event);
+    if (m_closePlace.isNull())
+        return;
+    // Lower than its design (the low-stock banner takes the top of the screen): "Kapat" keeps its margin
+    // at the bottom and the list gives up the height.
+    constexpr int bottomMargin = 11;
+    QRect close = m_closePlace;
+    if (close.bottom() > height() - 1 - bottomMargin)
+        close.moveBottom(height() - 1 - bottomMargin);
+    Button2->setGeometry(close);
+    QRect list = m_listPlace;
+    list.setBottom(std::max(list.top() + 60, std::min(list.bottom(), close.top() - 9)));
+    DBGrid1->setGeometry(list);
 }
 
 void TFormMasraflarGiderler::BitBtn2Click()

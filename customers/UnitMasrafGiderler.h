@@ -41,6 +41,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormCreate();
@@ -51,6 +52,9 @@ private:
     ExpenseListModel* m_list = nullptr;
     QDate m_periodFirst; // of the last period query; invalid before the first
     QDate m_periodLast;
+    // Where the list and "Kapat" stand when the window has its full height.
+    QRect m_listPlace;
+    QRect m_closePlace;
 
     QLabel* Label1 = nullptr;
     QGroupBox* GroupBox1 = nullptr;

@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -67,7 +68,7 @@ public:
         if (index.isValid() && index.column() == CartModel::UrunNo && role == Qt::DisplayRole) {
             const auto* cart = static_cast<const CartModel*>(sourceModel());
             const CartLine* line = cart->lineAt(index.row());
-            return line ? QVariant(line->SatisNo) : QVariant();
+            return line ? QVariant(QString::number(line->SatisNo)) : QVariant();
         }
         if (index.isValid() && role == Qt::TextAlignmentRole) {
             const bool centred = index.column() == CartModel::UrunNo || index.column() == CartModel::BirimAdedi;
@@ -197,28 +198,12 @@ void TForm2::buildControls()
 
 void TForm2::FormCreate(const QString& workingFolder)
 {
-    // Sizes: the parts scale with the primary screen, the split and the grid with the second monitor.
-    const int primaryWidth = ScreenMetrics::primaryScreenSize().width();
-    const auto scaled = [primaryWidth](int design) { return mulDiv(design, primaryWidth, kDesignWidth); };
+    // Sizes: the split and the grid follow the second monitor, the parts and the fonts the screen width
+    // the layout takes.
     const QRect monitor = ScreenMetrics::secondMonitor().value_or(QRect(QPoint(0, 0), QSize(784, 646)));
     m_monitor = monitor.size();
-    m_layout = customerDisplayLayout(m_monitor, primaryWidth);
-
-    sLabelFX2->setFont(arial(scaled(45), true));
-    sLabelFX2->setFixedHeight(scaled(113));
-    sLabelFX1->setFont(arial(scaled(48)));
-    sLabelFX1->setFixedHeight(scaled(73));
-    sPanel466->setFixedHeight(m_layout.totalHeight);
-    labelToplamTutar->setFont(arial(scaled(69), true));
-    Panel2->setFixedHeight(scaled(93));
-    Image12->setFixedWidth(scaled(96));
-    Image12->setPixmap(programIcon().pixmap(QSize(scaled(80), scaled(80))));
-    Label1->setFont(arial(scaled(23)));
-    sLabelFX3->setFont(arial(scaled(19)));
-    sLabelFX3->setFixedHeight(scaled(42));
-    DBGrid1->setFont(arial(fontPointsToPixels(m_layout.cellPoints)));
-    DBGrid1->horizontalHeader()->setFont(arial(fontPointsToPixels(m_layout.titlePoints), true));
-    DBGrid1->verticalHeader()->setDefaultSectionSize(fontPointsToPixels(m_layout.cellPoints) + 10);
+    m_layout = customerDisplayLayout(m_monitor, ScreenMetrics::primaryScreenSize().width());
+    applyScale();
 
     QString error;
     const std::optional<ShopInfo> shop = ShopStore(m_db).shop(&error);
@@ -248,6 +233,27 @@ void TForm2::FormCreate(const QString& workingFolder)
     keepTextsFitted(this);
 }
 
+void TForm2::applyScale()
+{
+    const int width = m_layout.scaleWidth;
+    const auto scaled = [width](int design) { return mulDiv(design, width, kDesignWidth); };
+    sLabelFX2->setFont(arial(scaled(45), true));
+    sLabelFX2->setFixedHeight(scaled(113));
+    sLabelFX1->setFont(arial(scaled(48)));
+    sLabelFX1->setFixedHeight(scaled(73));
+    sPanel466->setFixedHeight(m_layout.totalHeight);
+    labelToplamTutar->setFont(arial(scaled(69), true));
+    Panel2->setFixedHeight(scaled(93));
+    Image12->setFixedWidth(scaled(96));
+    Image12->setPixmap(programIcon().pixmap(QSize(scaled(80), scaled(80))));
+    Label1->setFont(arial(scaled(23)));
+    sLabelFX3->setFont(arial(scaled(19)));
+    sLabelFX3->setFixedHeight(scaled(42));
+    DBGrid1->setFont(arial(fontPointsToPixels(m_layout.cellPoints)));
+    DBGrid1->horizontalHeader()->setFont(titleFont());
+    DBGrid1->verticalHeader()->setDefaultSectionSize(fontPointsToPixels(m_layout.cellPoints) + 10);
+}
+
 void TForm2::bindSale(CashierSale* sale)
 {
     m_sale = sale;
@@ -264,7 +270,7 @@ void TForm2::placeOn(const QRect& monitor)
 {
     m_monitor = monitor.size();
     m_layout = customerDisplayLayout(m_monitor, ScreenMetrics::primaryScreenSize().width());
-    sPanel466->setFixedHeight(m_layout.totalHeight);
+    applyScale();
     setGeometry(monitor);
     applySizes();
 }
@@ -330,9 +336,42 @@ void TForm2::applySizes()
         Panel1->setGeometry(0, 0, 0, height);
         sImage1->setGeometry(0, 0, m_monitor.width(), height);
     }
+    // The columns make room for the figures they show now; the titles fit what they get.
+    const auto widths = customerDisplayColumns(m_layout, neededColumnWidths());
     for (int c = 0; c < CustomerDisplayLayout::ColumnCount; ++c)
-        DBGrid1->setColumnWidth(c, m_layout.columnWidths[c]);
+        DBGrid1->setColumnWidth(c, widths[c]);
+    DBGrid1->horizontalHeader()->setFont(titleFont());
+    fitHeaderTitles(DBGrid1->horizontalHeader());
     showPicture(m_picture);
+}
+
+QFont TForm2::titleFont() const
+{
+    return arial(fontPointsToPixels(m_layout.titlePoints), true);
+}
+
+std::array<int, CustomerDisplayLayout::ColumnCount> TForm2::neededColumnWidths() const
+{
+    std::array<int, CustomerDisplayLayout::ColumnCount> needed{};
+    const QHeaderView* header = DBGrid1->horizontalHeader();
+    const int titleMargins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    const QFontMetricsF titles(titleFont());
+    // The current line is drawn bold: figures are measured bold.
+    QFont cellFont = DBGrid1->font();
+    cellFont.setBold(true);
+    const QFontMetricsF cells(cellFont);
+    const int cellMargins = 4 + 2;
+    const QAbstractItemModel* model = DBGrid1->model();
+    for (int c = 0; c < CustomerDisplayLayout::ColumnCount && model && c < model->columnCount(); ++c) {
+        double width = titles.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) + titleMargins;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString text = model->index(row, c).data().toString();
+            if (isFigureText(text))
+                width = std::max(width, cells.horizontalAdvance(text) + cellMargins);
+        }
+        needed[c] = int(std::ceil(width));
+    }
+    return needed;
 }
 
 void TForm2::showPicture(const QImage& image)

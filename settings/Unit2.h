@@ -62,7 +62,12 @@ protected:
 private:
     void FormCreate(const QString& workingFolder);
     void buildControls();
+    // The window's sizes and fonts for m_layout.
+    void applyScale();
     void applySizes();
+    // What each grid column needs to show its title and its figures whole at the grid's fonts.
+    std::array<int, CustomerDisplayLayout::ColumnCount> neededColumnWidths() const;
+    QFont titleFont() const;
     void showPicture(const QImage& image);
 
     QSqlDatabase m_db;

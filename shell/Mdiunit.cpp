@@ -546,7 +546,7 @@ void TMdiForm::R3Click()
             target->setPalette(palette);
         },
         this);
-    editor->move(m_layout.colourEditorLeft, editor->y());
+    placeOnScreen(editor, QPoint(m_layout.colourEditorLeft, editor->y()));
 }
 
 void TMdiForm::openSaleScreen()

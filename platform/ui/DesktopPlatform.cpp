@@ -1,6 +1,7 @@
 #include "platform/ui/DesktopPlatform.h"
 
 #include "platform/Beeper.h"
+#include "platform/TurkishLook.h"
 #include "platform/ui/QtPrompt.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ namespace karven {
 
 void installDesktopPlatform()
 {
+    installTurkishLook();
     QtPrompt::install();
     static ToneBeeper beeper([] { QApplication::beep(); });
     Beeper::setInstance(&beeper);

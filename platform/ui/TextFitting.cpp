@@ -7,15 +7,18 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QTableView>
 
 namespace karven {
 
@@ -44,6 +47,8 @@ QString shownText(const QWidget* widget)
         return shownButtonText(button->text());
     return {};
 }
+
+constexpr const char* kDesignPixelSize = "karvenDesignPixelSize";
 
 // Lives on a widget and keeps its text fitted.
 class TextKeeper final : public QObject
@@ -91,6 +96,7 @@ private:
     {
         m_design = m_widget->font();
         m_designExplicit = m_widget->testAttribute(Qt::WA_SetFont);
+        m_widget->setProperty(kDesignPixelSize, fontPixelSize(m_design));
     }
 
     void refit(bool always)
@@ -119,7 +125,152 @@ private:
     bool m_setting = false;
 };
 
+// Lives on a grid and keeps its columns inside the viewport (keepColumnsInView).
+class ColumnKeeper final : public QObject
+{
+public:
+    explicit ColumnKeeper(QTableView* grid) : QObject(grid), m_grid(grid)
+    {
+        setObjectName(QStringLiteral("karvenColumnKeeper"));
+        grid->viewport()->installEventFilter(this);
+        QHeaderView* header = grid->horizontalHeader();
+        connect(header, &QHeaderView::sectionResized, this, [this](int logical) {
+            if (m_adjusting)
+                return;
+            // The window sized that column: nothing of it is ours to give back.
+            m_taken.remove(logical);
+            schedule();
+        });
+        connect(header, &QHeaderView::sectionCountChanged, this, [this] {
+            m_taken.clear();
+            schedule();
+        });
+        schedule();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+            schedule();
+        return false;
+    }
+
+private:
+    // The room a vertical scrollbar and the frame take from columns sized for the grid's outer width.
+    int scrollbarRoom() const
+    {
+        return m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid->verticalScrollBar()) +
+               2 * m_grid->frameWidth() + 8;
+    }
+
+    // A column of names: no figure among its first rows, which the view elides when narrower.
+    bool holdsNames(int logical) const
+    {
+        const QAbstractItemModel* model = m_grid->model();
+        bool text = false;
+        for (int row = 0; row < std::min(model->rowCount(), 30); ++row) {
+            const QString shown = model->index(row, logical).data().toString();
+            if (isFigureText(shown))
+                return false;
+            text = text || !shown.isEmpty();
+        }
+        return text;
+    }
+
+    void schedule()
+    {
+        if (m_scheduled)
+            return;
+        m_scheduled = true;
+        QMetaObject::invokeMethod(
+            this, [this] { adjust(); }, Qt::QueuedConnection);
+    }
+
+    void resize(int logical, int width) { m_grid->horizontalHeader()->resizeSection(logical, width); }
+
+    void adjust()
+    {
+        m_scheduled = false;
+        QHeaderView* header = m_grid->horizontalHeader();
+        if (!m_grid->model() || header->count() == 0)
+            return;
+        QList<int> columns;
+        int total = 0;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (header->isSectionHidden(logical))
+                continue;
+            columns.append(logical);
+            total += header->sectionSize(logical);
+        }
+        const int room = m_grid->viewport()->width();
+        int overflow = total - room;
+        if (columns.isEmpty() || room <= 0 || overflow == 0 || overflow > scrollbarRoom())
+            return;
+        m_adjusting = true;
+        if (overflow < 0) {
+            // The scrollbar went: the columns take back what they gave, as far as the room goes.
+            for (auto it = m_taken.begin(); it != m_taken.end() && overflow < 0;) {
+                const int back = std::min(it.value(), -overflow);
+                resize(it.key(), header->sectionSize(it.key()) + back);
+                overflow += back;
+                it.value() -= back;
+                it = it.value() == 0 ? m_taken.erase(it) : std::next(it);
+            }
+        } else {
+            QList<int> names;
+            for (int logical : std::as_const(columns)) {
+                if (holdsNames(logical))
+                    names.append(logical);
+            }
+            std::sort(names.begin(), names.end(),
+                      [header](int a, int b) { return header->sectionSize(a) > header->sectionSize(b); });
+            // A name column gives up to all but this much; a name elides.
+            constexpr int nameFloor = 40;
+            for (int logical : std::as_const(names)) {
+                const int give = std::min(overflow, header->sectionSize(logical) - nameFloor);
+                if (give <= 0)
+                    continue;
+                resize(logical, header->sectionSize(logical) - give);
+                m_taken[logical] += give;
+                overflow -= give;
+                if (overflow == 0)
+                    break;
+            }
+            // No name column: every column gives its share.
+            for (int i = 0; overflow > 0 && i < columns.size(); ++i) {
+                const int logical = columns.at(i);
+                const int remaining = int(columns.size()) - i;
+                const int give = std::min((overflow + remaining - 1) / remaining, header->sectionSize(logical) - 1);
+                resize(logical, header->sectionSize(logical) - give);
+                m_taken[logical] += give;
+                overflow -= give;
+            }
+        }
+        fitHeaderTitles(header);
+        m_adjusting = false;
+    }
+
+    QTableView* m_grid;
+    QHash<int, int> m_taken; // by column: the pixels it gave up
+    bool m_adjusting = false;
+    bool m_scheduled = false;
+};
+
 } // namespace
+
+FittingItemDelegate::FittingItemDelegate(QObject* parent) : QStyledItemDelegate(parent)
+{
+    if (auto* grid = qobject_cast<QTableView*>(parent))
+        keepColumnsInView(grid);
+}
+
+void keepColumnsInView(QTableView* grid)
+{
+    if (grid && !grid->findChild<ColumnKeeper*>(QStringLiteral("karvenColumnKeeper"), Qt::FindDirectChildrenOnly))
+        new ColumnKeeper(grid);
+}
 
 TextFitRules screenTextRules(bool wrap, bool shrinkText)
 {
@@ -136,6 +287,12 @@ TextFitRules screenFitRules(const QWidget* widget)
     if (const auto* label = qobject_cast<const QLabel*>(widget))
         return screenTextRules(label->wordWrap(), true);
     return screenTextRules(false, qobject_cast<const QAbstractButton*>(widget) != nullptr);
+}
+
+int designPixelSize(const QWidget* widget)
+{
+    const QVariant size = widget->property(kDesignPixelSize);
+    return size.isValid() ? size.toInt() : fontPixelSize(widget->font());
 }
 
 QRect textArea(const QWidget* widget)

@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 class QHeaderView;
+class QTableView;
 class QPainter;
 class QWidget;
 
@@ -23,6 +24,9 @@ void keepTextFitted(QWidget* widget);
 // The same for every label, box and button of a window, as they stand when it is called.
 void keepTextsFitted(QWidget* window);
 
+// The size in pixels of the font a window gave a widget whose text is kept fitted, before any shrinking.
+int designPixelSize(const QWidget* widget);
+
 // Where a label, box or button draws its text: its content area less the frame and the margins its style
 // keeps. An empty rectangle for widgets of other kinds.
 QRect textArea(const QWidget* widget);
@@ -34,11 +38,11 @@ TextFitRules screenFitRules(const QWidget* widget);
 
 // A grid cell delegate that shows a figure whole: its font shrinks to the cell instead of the text being
 // cut to "…", and it keeps only a narrow margin. Other texts are drawn as the view draws them (a long name
-// is elided).
+// is elided). Made for a grid (its parent), it also keeps the grid's columns in view (keepColumnsInView).
 class FittingItemDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit FittingItemDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -48,6 +52,13 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
+
+// Keeps a grid's columns, sized for the grid, inside the room its viewport leaves: when a vertical scrollbar
+// (or the frame) takes the last pixels, the columns give them up, a name column first (its names elide),
+// else all columns alike, so no figure at the right edge is cut. They take the room back when the scrollbar
+// goes. Columns that overflow the grid by more than a scrollbar are meant to scroll sideways and are left
+// as they are.
+void keepColumnsInView(QTableView* grid);
 
 // The area of a cell where a figure is drawn.
 QRect cellTextArea(const QStyleOptionViewItem& option);

@@ -48,9 +48,8 @@ void ToolWindow::scaleToScreen(int designWidth)
 
 void ToolWindow::centreOnScreen()
 {
-    const QSize screen = ScreenMetrics::primaryScreenSize();
-    if (screen.isValid())
-        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    if (ScreenMetrics::primaryScreenSize().isValid())
+        karven::centreOnScreen(this);
 }
 
 void ToolWindow::lockOpener()

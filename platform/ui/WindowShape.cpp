@@ -169,7 +169,35 @@ void collectEnabledWindows(QWidget* widget, QList<QWidget*>& out)
 void centreOnScreen(QWidget* window)
 {
     const QSize screen = ScreenMetrics::primaryScreenSize();
-    window->move((screen.width() - window->width()) / 2, (screen.height() - window->height()) / 2);
+    placeOnScreen(window, QPoint((screen.width() - window->width()) / 2, (screen.height() - window->height()) / 2));
+}
+
+void placeOnScreen(QWidget* window, QPoint topLeft)
+{
+    const QList<QRect> monitors = ScreenMetrics::monitors();
+    if (monitors.isEmpty()) {
+        window->move(topLeft);
+        return;
+    }
+    QRect monitor = monitors.first();
+    for (const QRect& m : monitors) {
+        if (m.contains(topLeft)) {
+            monitor = m;
+            break;
+        }
+    }
+    // The frame the window system adds counts: the whole window stays on the monitor.
+    const QMargins frame(window->geometry().left() - window->frameGeometry().left(),
+                         window->geometry().top() - window->frameGeometry().top(),
+                         window->frameGeometry().right() - window->geometry().right(),
+                         window->frameGeometry().bottom() - window->geometry().bottom());
+    const QSize room = monitor.size().shrunkBy(frame);
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(window->size().boundedTo(room));
+    const QRect frameRect(topLeft, window->size().grownBy(frame));
+    const int x = std::clamp(frameRect.left(), monitor.left(), monitor.right() - frameRect.width() + 1);
+    const int y = std::clamp(frameRect.top(), monitor.top(), monitor.bottom() - frameRect.height() + 1);
+    window->move(x, y);
 }
 
 OpenerLock* OpenerLock::lock(QWidget* opener, QWidget* window)

@@ -35,8 +35,12 @@ void applyRoundedClip(QWidget* widget, int leftTop = 7, int rightBottomInset = 2
 // are left alone.
 void scaleWidgetTree(QWidget* root, int screenWidth, int designWidth);
 
-// Centres a top-level window on the primary screen.
+// Centres a top-level window on the primary screen (inside it, placeOnScreen).
 void centreOnScreen(QWidget* window);
+// Places a top-level window with its top left corner at topLeft, kept inside the monitor that holds that
+// point (the primary where none does): a window placed by a formula never sticks out of its screen, and
+// one larger than the monitor is made as large as the monitor.
+void placeOnScreen(QWidget* window, QPoint topLeft);
 
 // Keeps an opener window disabled while a dialog-like window is open: from lock() until the window is
 // closed or hidden by the program, or destroyed. Several locks on one opener enable it only when the

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace karven {
 
 namespace {
@@ -48,9 +50,35 @@ CustomerDisplayLayout customerDisplayLayout(QSize secondMonitor, int primaryWidt
     layout.totalHeight = proportional(secondMonitor.height(), 975, 10000);
     for (int c = 0; c < CustomerDisplayLayout::ColumnCount; ++c)
         layout.columnWidths[c] = proportional(layout.panelWidth, kColumnShares[c], 10000);
-    layout.titlePoints = proportional(primaryWidth, 11, 1000);
-    layout.cellPoints = proportional(primaryWidth, 9, 1000);
+    layout.scaleWidth = secondMonitor.width() > 0 ? std::min(primaryWidth, secondMonitor.width()) : primaryWidth;
+    layout.titlePoints = std::max(kReadableTitlePoints, proportional(layout.scaleWidth, 11, 1000));
+    layout.cellPoints = std::max(kReadableCellPoints, proportional(layout.scaleWidth, 9, 1000));
     return layout;
+}
+
+std::array<int, CustomerDisplayLayout::ColumnCount>
+customerDisplayColumns(const CustomerDisplayLayout& layout,
+                       const std::array<int, CustomerDisplayLayout::ColumnCount>& needed)
+{
+    constexpr int names = 1;
+    std::array<int, CustomerDisplayLayout::ColumnCount> widths = layout.columnWidths;
+    std::array<int, CustomerDisplayLayout::ColumnCount> extra{};
+    int wanted = 0;
+    for (int c = 0; c < CustomerDisplayLayout::ColumnCount; ++c) {
+        if (c != names)
+            extra[c] = std::max(0, needed[c] - widths[c]);
+        wanted += extra[c];
+    }
+    const int spare = std::max(0, widths[names] - layout.panelWidth / 4);
+    const int given = std::min(wanted, spare);
+    int handedOut = 0;
+    for (int c = 0; c < CustomerDisplayLayout::ColumnCount && wanted > 0; ++c) {
+        const int share = int(qint64(extra[c]) * given / wanted);
+        widths[c] += share;
+        handedOut += share;
+    }
+    widths[names] -= handedOut;
+    return widths;
 }
 
 QString advertFolder(const QString& workingFolder)

@@ -25,7 +25,13 @@ int slideIntervalMs(const QString& storedSeconds);
 // Turkish message to show.
 QString slideSecondsError(const QString& text);
 
-// Sizes on the second monitor. Widths follow the second monitor, the grid's fonts the primary screen.
+// The smallest sizes a customer reads on the display: its grid's cells and titles never start smaller.
+inline constexpr int kReadableCellPoints = 9;
+inline constexpr int kReadableTitlePoints = 11;
+
+// Sizes on the second monitor. The split and the columns follow the second monitor's width. The window's
+// scale and the grid's fonts follow the primary screen's width, or the display's own where the display is
+// narrower: a wider till's sizes would be squeezed to a few pixels in the display's columns.
 struct CustomerDisplayLayout
 {
     static constexpr int ColumnCount = 5;
@@ -33,10 +39,18 @@ struct CustomerDisplayLayout
     int panelWidth = 0;   // Panel1 in the sale layout
     int totalHeight = 0;  // sPanel466
     std::array<int, ColumnCount> columnWidths{};
+    int scaleWidth = 0;  // the screen width the window's sizes and the grid's fonts follow
     int titlePoints = 0; // column titles
     int cellPoints = 0;  // cells
 };
 CustomerDisplayLayout customerDisplayLayout(QSize secondMonitor, int primaryWidth);
+
+// The grid's columns for what they show now: a column of figures as wide as its widest figure or its title
+// needs (needed, in pixels), "Stok Adı" (column 1, whose names elide) giving up the room down to a quarter
+// of the sale panel; where that is not enough, the figure columns share what there is.
+std::array<int, CustomerDisplayLayout::ColumnCount>
+customerDisplayColumns(const CustomerDisplayLayout& layout,
+                       const std::array<int, CustomerDisplayLayout::ColumnCount>& needed);
 
 // The advert folder of a working folder: "RESIMLER/REKLAM".
 QString advertFolder(const QString& workingFolder);

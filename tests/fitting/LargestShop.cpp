@@ -1,5 +1,7 @@
 #include "LargestShop.h"
 
+#include <QDate>
+
 namespace karven::test {
 
 LargestShop::LargestShop()
@@ -46,6 +48,63 @@ void LargestShop::fillCart()
                   raw(QStringLiteral("999999000"))});
     exec(insert, {999999, productNumber - 1, productName2, raw(quantity), raw(QStringLiteral("0.01")),
                   raw(QStringLiteral("999.99"))});
+}
+
+void LargestShop::addRowsToScroll()
+{
+    using namespace largest;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    // A realistic wide figure, different on every row.
+    const auto amount = [](int row) { return raw(QStringLiteral("1249976.70")) - qint64(row) * 1234500; };
+    QSqlDatabase db = Database::connection();
+    db.transaction();
+    for (int row = 0; row < scrollingRows; ++row) {
+        const qint64 number = 500000 + row;
+        exec(QStringLiteral("INSERT INTO Musteriler (MusteriNo, AdiSoyadi, TelefonNumarasi, ToplamBorc) "
+                            "VALUES (?, ?, '0 (532) 123 45 67', ?)"),
+             {number, QStringLiteral("MÜŞTERİ %1 GÜLBAHÇE ÇİÇEKÇİLİK").arg(row + 1), amount(row)});
+        exec(QStringLiteral(
+                 "INSERT INTO Urunler (UrunNo, UrunAdi, SeriNumarasi, StoktakiBirimMiktari, BirimAlisFiyati, "
+                 "BirimSatisFiyati, BirimSatisFiyati2, GrupAdi, \"LIMIT\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+             {number, QStringLiteral("ÜRÜN %1 KÖY PEYNİRİ TAM YAĞLI").arg(row + 1),
+              QStringLiteral("86900%1").arg(number, 8, 10, QLatin1Char('0')), raw(QStringLiteral("1250")), amount(row),
+              amount(row), amount(row), groupName});
+        exec(QStringLiteral(
+                 "INSERT INTO Kategoriler (KategoriAdi, KategoriKDVorani, FiyatlaSat, Kar) VALUES (?, 180000, 0, 0)"),
+             {QStringLiteral("ŞARKÜTERİ GRUBU %1").arg(row + 1)});
+        exec(QStringLiteral("INSERT INTO Bedenler (Beden_No, BedenAdi) VALUES (?, ?)"),
+             {number, QStringLiteral("BEDEN %1").arg(row + 1)});
+        exec(QStringLiteral("INSERT INTO Renkler (Renk_No, RenkAdi) VALUES (?, ?)"),
+             {number, QStringLiteral("RENK %1").arg(row + 1)});
+        // Receipts of today, all the largest customer's, each with one line.
+        exec(
+            QStringLiteral("INSERT INTO Satislar (SatisNo, MusteriNo, SatisTarihi, ToplamTutar, Kazanc, KullaniciTipi, "
+                           "SatisTipi) VALUES (?, ?, ?, ?, ?, 'Kasiyer 1', 'VERESIYE')"),
+            {number, customerNumber, today, amount(row), raw(QStringLiteral("124997.67"))});
+        exec(QStringLiteral("INSERT INTO SatilanUrunler (SatisNo, UrunNo, UrunAdi, BirimAdedi, UrunSatisTutari, "
+                            "BirimSatisFiyati, SatisTarihi, MusteriNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+             {number, number, QStringLiteral("ÜRÜN %1 KÖY PEYNİRİ TAM YAĞLI").arg(row + 1), raw(QStringLiteral("1")),
+              amount(row), amount(row), today, customerNumber});
+        exec(QStringLiteral("INSERT INTO Odemeler (MusteriNo, OdemeMiktari, OdemeTarihi) VALUES (?, ?, ?)"),
+             {customerNumber, amount(row), today});
+        exec(
+            QStringLiteral("INSERT INTO MasrafGiderler (Tarih, Miktar, GiderAdi, GiderAciklamasi) VALUES (?, ?, ?, ?)"),
+            {today, amount(row), QStringLiteral("KİRA VE AİDAT %1").arg(row + 1), QStringLiteral("ÇARŞI ŞUBESİ")});
+    }
+    // Cart lines under the largest line, which gives up what they add, so the total stays the largest.
+    const int cartLines = scrollingRows / 2;
+    qint64 added = 0;
+    for (int row = 0; row < cartLines; ++row) {
+        exec(QStringLiteral("INSERT INTO GeciciSatilanUrunler (SatisNo, UrunNo, UrunAdi, BirimAdedi, BirimSatisFiyati, "
+                            "UrunSatisTutari) VALUES (999999, ?, ?, ?, ?, ?)"),
+             {500000 + row, QStringLiteral("ÜRÜN %1 KÖY PEYNİRİ TAM YAĞLI").arg(row + 1), raw(QStringLiteral("1")),
+              amount(row), amount(row)});
+        added += amount(row);
+    }
+    exec(QStringLiteral("UPDATE GeciciSatilanUrunler SET BirimSatisFiyati = BirimSatisFiyati - ?, "
+                        "UrunSatisTutari = UrunSatisTutari - ? WHERE UrunNo = ?"),
+         {added, added, productNumber});
+    db.commit();
 }
 
 } // namespace karven::test

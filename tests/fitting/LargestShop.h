@@ -23,6 +23,10 @@ inline const QString productName2 = QStringLiteral("KÖY TEREYAĞI TAM YAĞLI KA
 inline const QString customerName = QStringLiteral("ABDÜLKADİR ŞÜKRÜOĞLU İNŞAAT ÇİÇEKÇİLİK GIDA TİCARET");
 inline const QString groupName = QStringLiteral("KURUYEMİŞ VE ŞEKERLEME ÜRÜNLERİ");
 inline const QString shopName = QStringLiteral("KARADENİZ ŞARKÜTERİ VE GIDA PAZARI");
+// Fifty letters, as long as the shop's name may be.
+inline const QString longShopName = QStringLiteral("ÖZGÜVEN KARADENİZ ŞARKÜTERİ VE GIDA PAZARI LTD ŞTİ");
+// How many rows of each list make every grid scroll, at the largest screen too.
+inline constexpr int scrollingRows = 60;
 } // namespace largest
 
 // Raw ten-thousandths of a decimal text, as the database stores money and quantities.
@@ -41,6 +45,12 @@ public:
 
     // Fills the cart again (parking empties it).
     static void fillCart();
+
+    // A shop in its busy years beside the largest figures: so many customers, products, groups, sizes,
+    // colours, receipts of today for the largest customer, payments, expenses and cart lines that every list
+    // is longer than its grid and scrolls. Their figures are as wide as a real shop's (1.249.976,70); the
+    // cart's total stays the largest the till allows.
+    static void addRowsToScroll();
 };
 
 } // namespace karven::test

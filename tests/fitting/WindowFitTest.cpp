@@ -1,6 +1,9 @@
 // Every window of the program at 1024×768, 1366×768 and 1920×1080, opened as its user opens it over a shop
 // holding the largest figures the bounds allow and long Turkish names: no label, box, button, grid cell or
-// column title may show a figure, or a fixed caption, wider than its content area.
+// column title may show a figure, or a fixed caption, wider than its content area. The shop is a busy one
+// too: every list is longer than its grid, so the grids scroll; the back office is reached by closing the
+// sale screen, so the low-stock banner takes its room; the customer display also stands on a 1024×768
+// screen beside the till; every window lies inside the monitor it opens on.
 //
 // A new window joins with one entry in windowsUnderTest() below: its name and a function that opens it the
 // way its user does (a tile of the main window, a button of the sale screen) on the Till, fills it with the
@@ -23,7 +26,10 @@
 #include "customers/UnitYapilmisOdemeler.h"
 #include "data/ParkedCartStore.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/ScreenScaling.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextFit.h"
+#include "platform/ui/TextFitting.h"
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitUrunSatis.h"
@@ -32,6 +38,7 @@
 #include "settings/UnitAyarlar.h"
 #include "settings/UnitREKLAM.h"
 #include "settings/UnitTASARIMDIZAYN.h"
+#include "settings/logic/CustomerDisplayLogic.h"
 #include "shell/Mdiunit.h"
 #include "shell/logic/LowStock.h"
 #include "spreadsheet/WorkbookWriter.h"
@@ -46,6 +53,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -76,6 +84,9 @@ class Till
 public:
     explicit Till(QSize screenSize)
     {
+        LargestShop::addRowsToScroll();
+        ProgramDatabase::exec(QStringLiteral("UPDATE Ureticiler SET UreticiAdi = ? WHERE UreticiNo = 1"),
+                              {largest::longShopName});
         ScreenMetrics::setForTesting({QRect(QPoint(0, 0), screenSize)});
         mainWindow = std::make_unique<TMdiForm>(session);
         mainWindow->setGeometry(QRect(QPoint(0, 0), screenSize));
@@ -105,6 +116,14 @@ public:
         T* found = window ? window->findChild<T*>(name) : nullptr;
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
+    }
+
+    // The administrator leaves the sale screen for the back office by its close button: the main window
+    // finds the products low in stock and shows its banner, which takes room from the back-office windows.
+    void closeSaleScreen() const
+    {
+        testPrompt().setNextAnswer(true);
+        press(QStringLiteral("sSpeedButton1"));
     }
 
     // A touch on a button or key of the sale screen by its objectName.
@@ -203,7 +222,7 @@ void recordLargestSale()
 // The sales history over the largest receipt, from its tile.
 QWidget* openSalesHistory(Till& till)
 {
-    till.saleScreen->hide();
+    till.closeSaleScreen();
     recordLargestSale();
     till.mainWindow->MenuTumSatislarClick();
     return till.mainWindow->findChild<QWidget*>(QStringLiteral("formTumSatislar"));
@@ -221,9 +240,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
     static const std::vector<WindowUnderTest> windows{
         {"MainWindow",
          [](Till& till) -> QWidget* {
-             // Closing the sale screen finds the low-stock products and shows the banner.
-             testPrompt().setNextAnswer(true);
-             till.press(QStringLiteral("sSpeedButton1"));
+             till.closeSaleScreen();
              return till.mainWindow.get();
          }},
         {"SaleScreen",
@@ -332,7 +349,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"StockEntry",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->MenuYeniUrunClick();
              auto* form = till.mainWindow->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
              if (!form)
@@ -344,7 +361,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"ProductBrowser",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->menuUrunBilgileriDClick();
              auto* browser = till.mainWindow->findChild<TformUrunBilgileriD*>(QStringLiteral("formUrunBilgileriD"));
              if (!browser)
@@ -354,7 +371,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"GroupEditor",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->sSpeedButton14Click();
              QWidget* editor = Till::window(QStringLiteral("formKategoriBilgileriD"));
              // The largest group loaded for change, its rate 100 %.
@@ -367,7 +384,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"SizeEditor",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->MenuYeniUrunClick();
              auto* form = till.mainWindow->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
              if (!form)
@@ -377,7 +394,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"ColourEditor",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->MenuYeniUrunClick();
              auto* form = till.mainWindow->findChild<TFormUrunKayit*>(QStringLiteral("FormUrunKayit"));
              if (!form)
@@ -387,13 +404,13 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"CustomerCard",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->MenuYeniMusteriClick();
              return openedBackOffice(till, "formMusteriKayit");
          }},
         {"DebtPayments",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->MenuAylikOdemelerClick();
              QWidget* window = openedBackOffice(till, "formAylikOdemeler");
              till.type(window, QStringLiteral("yapilanOdeme"), QStringLiteral("99999999,99"));
@@ -402,7 +419,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
         {"PaymentsMade",
          [](Till& till) -> QWidget* {
              seedLargestHistory();
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->MenuAylikOdemelerClick();
              if (QWidget* window = openedBackOffice(till, "formAylikOdemeler"))
                  QTest::mouseClick(till.part(window, QStringLiteral("odemeler")), Qt::LeftButton);
@@ -411,26 +428,27 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
         {"CustomerSales",
          [](Till& till) -> QWidget* {
              seedLargestHistory();
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->MenuSatisAyrintilariClick();
              return openedBackOffice(till, "formSatisAyrintilari");
          }},
         {"Returns",
          [](Till& till) -> QWidget* {
              seedLargestHistory();
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->MenuUrunSatisIptaliClick();
              QWidget* window = openedBackOffice(till, "formUrunSatisIptali");
              if (auto* box = till.part<QComboBox>(window, QStringLiteral("comboMusteriAdi"))) {
-                 box->setCurrentIndex(1);
-                 emit box->activated(1);
+                 const int entry = box->findData(largest::customerNumber);
+                 box->setCurrentIndex(entry);
+                 emit box->activated(entry);
              }
              return window;
          }},
         {"Expenses",
          [](Till& till) -> QWidget* {
              seedLargestHistory();
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->Masraflar1Click();
              QWidget* window = openedBackOffice(till, "FormMasraflarGiderler");
              if (QWidget* period = till.part(window, QStringLiteral("BtnZamanagore")))
@@ -439,7 +457,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"DaySummary",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              recordLargestSale();
              till.mainWindow->MenuBugununSatislariClick();
              return till.mainWindow->findChild<QWidget*>(QStringLiteral("formBugununSatislari"));
@@ -477,13 +495,13 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"Reports",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->sSpeedButton6Click();
              return Till::window(QStringLiteral("FormRAPORLAR"));
          }},
         {"SalesReportOptions",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->sSpeedButton6Click();
              QWidget* reports = Till::window(QStringLiteral("FormRAPORLAR"));
              if (QWidget* button = till.part(reports, QStringLiteral("sSpeedButton1")))
@@ -492,7 +510,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"PasswordSettings",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              return TformSifreDegisimi::open(till.accounts, till.mainWindow.get());
          }},
         {"SignIn",
@@ -511,13 +529,13 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"DatabaseConnection",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->Image2DblClick();
              return till.part(till.mainWindow.get(), QStringLiteral("BaglantiEditoru"));
          }},
         {"ExcelImport",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              auto* window = new TFormExcelAktar(Database::connection(), till.mainWindow.get());
              window->setAttribute(Qt::WA_DeleteOnClose);
              window->show();
@@ -542,7 +560,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"BulkPriceChange",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              auto* window = new TformFiyatDegisiklikleri(Database::connection(), till.mainWindow.get());
              window->setAttribute(Qt::WA_DeleteOnClose);
              window->show();
@@ -550,12 +568,12 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"DesignLauncher",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              return TFormTASARIMDIZAYN::open(till.mainWindow.get());
          }},
         {"SettingsWindow",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->menuUreticiBilgileriDClick();
              QWidget* window = Till::window(QStringLiteral("formUreticiBilgileriD"));
              if (auto* name = till.part<QLineEdit>(window, QStringLiteral("Edit1")))
@@ -565,7 +583,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"ScaleSettings",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->menuUreticiBilgileriDClick();
              if (QWidget* tile =
                      till.part(Till::window(QStringLiteral("formUreticiBilgileriD")), QStringLiteral("BitBtn8")))
@@ -576,7 +594,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"TemplateEditor",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              QWidget* launcher = TFormTASARIMDIZAYN::open(till.mainWindow.get());
              if (QWidget* receipt = till.part(launcher, QStringLiteral("sSpeedButton2")))
                  QTest::mouseClick(receipt, Qt::LeftButton);
@@ -593,9 +611,33 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
                  display.window()->refreshCart();
              return display.window();
          }},
+        {"CustomerDisplayOn1024",
+         [](Till& till) -> QWidget* {
+             // A common pair: the customer's screen 1024×768 beside a larger till, over the largest cart.
+             const QSize size = ScreenMetrics::primaryScreenSize();
+             ScreenMetrics::setForTesting({QRect(QPoint(0, 0), size), QRect(size.width(), 0, 1024, 768)});
+             CustomerDisplay& display = till.mainWindow->customerDisplay();
+             display.open();
+             if (display.window())
+                 display.window()->refreshCart();
+             return display.window();
+         }},
+        {"TileColourEditor",
+         [](Till& till) -> QWidget* {
+             // The colour of the last home tile, from its menu.
+             till.closeSaleScreen();
+             if (QWidget* tile = till.part(till.mainWindow.get(), QStringLiteral("sSpeedButton15")))
+                 QTest::mouseClick(tile, Qt::RightButton);
+             if (auto* menu = till.part<QMenu>(till.mainWindow.get(), QStringLiteral("PopupMenu1"))) {
+                 menu->hide();
+                 if (!menu->actions().isEmpty())
+                     menu->actions().first()->trigger();
+             }
+             return Till::window(QStringLiteral("FormRENK_DEGISTIRME"));
+         }},
         {"SecondScreenSettings",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              return TFormREKLAM::open(till.mainWindow->customerDisplay(), till.mainWindow.get());
          }},
         {"PageSettings",
@@ -606,7 +648,7 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
         {"About",
          [](Till& till) -> QWidget* {
-             till.saleScreen->hide();
+             till.closeSaleScreen();
              till.mainWindow->sSpeedButton10Click();
              return Till::window(QStringLiteral("FormHakkinda"));
          }},
@@ -626,6 +668,43 @@ const std::vector<WindowUnderTest>& windowsUnderTest()
          }},
     };
     return windows;
+}
+
+// The customer reads the display's grid from across the counter: its titles and figures show at least at
+// the display's readable size.
+QStringList displayReadabilityProblems(QWidget* window)
+{
+    QStringList problems;
+    auto* grid = window->objectName() == QLatin1String("Form2")
+                     ? window->findChild<QTableView*>(QStringLiteral("DBGrid1"))
+                     : nullptr;
+    if (!grid || !grid->isVisibleTo(window) || grid->width() <= 0)
+        return problems;
+    const int readable = fontPointsToPixels(kReadableCellPoints);
+    if (const int title = fontPixelSize(grid->horizontalHeader()->font()); title < readable)
+        problems.append(QStringLiteral("DBGrid1: column titles at %1 px, below %2 px").arg(title).arg(readable));
+    const auto* delegate = dynamic_cast<const FittingItemDelegate*>(grid->itemDelegate());
+    QAbstractItemModel* model = grid->model();
+    for (int row = 0; delegate && row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (!isFigureText(index.data().toString()))
+                continue;
+            QStyleOptionViewItem option;
+            option.initFrom(grid);
+            option.widget = grid;
+            option.rect =
+                QRect(grid->columnViewportPosition(column), 0, grid->columnWidth(column), grid->rowHeight(row));
+            option.font = grid->font();
+            if (const int size = fontPixelSize(delegate->cellFont(option, index)); size < readable)
+                problems.append(QStringLiteral("DBGrid1: \"%1\" (row %2) at %3 px, below %4 px")
+                                    .arg(index.data().toString())
+                                    .arg(row + 1)
+                                    .arg(size)
+                                    .arg(readable));
+        }
+    }
+    return problems;
 }
 
 const QSize screenSizes[] = {{1024, 768}, {1366, 768}, {1920, 1080}};
@@ -651,7 +730,28 @@ TEST_P(WindowFit, EveryFigureAndCaptionShowsWhole)
         picture.save(
             QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(QString::fromLatin1(entry.name)).arg(size.width())));
     }
-    const QStringList problems = textFitProblems(window);
+    QStringList problems = textFitProblems(window) + displayReadabilityProblems(window);
+    // A window lies inside the monitor it opens on; the window system fits a maximised one (the headless
+    // platform's screen is not the one walked).
+    if (const QWidget* top = window->window(); top->isWindow() && !top->isMaximized() && !top->isFullScreen()) {
+        const QRect frame = top->frameGeometry();
+        QRect monitor = ScreenMetrics::monitors().value(0);
+        for (const QRect& m : ScreenMetrics::monitors()) {
+            if (m.contains(frame.topLeft()))
+                monitor = m;
+        }
+        if (!monitor.contains(frame))
+            problems.append(QStringLiteral("%1: the window at %2,%3 %4×%5 leaves the monitor %6,%7 %8×%9")
+                                .arg(top->objectName())
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(monitor.x())
+                                .arg(monitor.y())
+                                .arg(monitor.width())
+                                .arg(monitor.height()));
+    }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/WindowShape.h"
 
+#include "platform/ScreenMetrics.h"
+
 #include <QLabel>
 #include <QPoint>
 #include <QWidget>
@@ -164,4 +166,32 @@ TEST(OpenerLock, OpenerStaysDisabledUntilItsLastDialogClosesOrIsDeleted)
     OpenerLock::lock(shortLived, &dialog);
     delete shortLived;
     dialog.close();
+}
+
+TEST(PlaceOnScreen, AWindowPlacedByAFormulaStaysInsideTheMonitorItOpensOn)
+{
+    struct Case
+    {
+        const char* name;
+        QPoint asked;
+        QSize size;
+        QRect placed;
+    };
+    // A till of 1024 × 768 and a customer display of 1024 × 768 to its right.
+    const QList<Case> cases = {
+        {"inside stays", {100, 50}, {282, 335}, {100, 50, 282, 335}},
+        {"past the right edge comes back", {750, 216}, {282, 335}, {742, 216, 282, 335}},
+        {"past the bottom comes back", {10, 600}, {282, 335}, {10, 433, 282, 335}},
+        {"left of the screen comes in", {-40, -5}, {282, 335}, {0, 0, 282, 335}},
+        {"on the second monitor stays there", {1900, 100}, {282, 335}, {1766, 100, 282, 335}},
+        {"larger than the monitor is made its size", {0, 0}, {800, 800}, {0, 0, 800, 768}},
+    };
+    karven::ScreenMetrics::setForTesting({QRect(0, 0, 1024, 768), QRect(1024, 0, 1024, 768)});
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(c.size);
+        karven::placeOnScreen(&window, c.asked);
+        EXPECT_EQ(window.geometry(), c.placed) << c.name;
+    }
+    karven::ScreenMetrics::resetForTesting();
 }

@@ -30,7 +30,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-TEST(CustomerDisplayLayoutTest, SplitAndColumnsFollowTheSecondMonitorFontsThePrimary)
+TEST(CustomerDisplayLayoutTest, SplitAndColumnsFollowTheSecondMonitorFontsThePrimaryOrTheNarrowerDisplay)
 {
     const struct
     {
@@ -38,14 +38,15 @@ TEST(CustomerDisplayLayoutTest, SplitAndColumnsFollowTheSecondMonitorFontsThePri
         int primaryWidth;
         int picture, panel, total;
         std::array<int, 5> columns;
-        int titlePoints, cellPoints;
+        int scaleWidth, titlePoints, cellPoints;
     } cases[] = {
-        // 1920 × 53 % = 1017,6 and × 47 % = 902,4; 1080 × 9,75 % = 105,3.
-        {{1920, 1080}, 1366, 1018, 902, 105, {82, 437, 93, 113, 129}, 15, 12},
-        // 1024 × 47 % = 481,28; 768 × 9,75 % = 74,88; fonts from a 1920 primary.
-        {{1024, 768}, 1920, 543, 481, 75, {44, 233, 50, 60, 69}, 21, 17},
-        // 850 × 53 % = 450,5 and 850 × 47 % = 399,5: both halves to even.
-        {{850, 600}, 1024, 450, 400, 58, {36, 194, 41, 50, 57}, 11, 9},
+        // 1920 × 53 % = 1017,6 and × 47 % = 902,4; 1080 × 9,75 % = 105,3; fonts from the narrower primary.
+        {{1920, 1080}, 1366, 1018, 902, 105, {82, 437, 93, 113, 129}, 1366, 15, 12},
+        // 1024 × 47 % = 481,28; 768 × 9,75 % = 74,88; beside a 1920 till the fonts follow the display:
+        // 21 and 17 points would shrink to a few pixels in its columns.
+        {{1024, 768}, 1920, 543, 481, 75, {44, 233, 50, 60, 69}, 1024, 11, 9},
+        // 850 × 53 % = 450,5 and 850 × 47 % = 399,5: both halves to even; the fonts never below readable.
+        {{850, 600}, 1024, 450, 400, 58, {36, 194, 41, 50, 57}, 850, 11, 9},
     };
     for (const auto& c : cases) {
         const CustomerDisplayLayout layout = customerDisplayLayout(c.second, c.primaryWidth);
@@ -53,9 +54,29 @@ TEST(CustomerDisplayLayoutTest, SplitAndColumnsFollowTheSecondMonitorFontsThePri
         EXPECT_EQ(layout.panelWidth, c.panel) << c.second.width();
         EXPECT_EQ(layout.totalHeight, c.total) << c.second.height();
         EXPECT_EQ(layout.columnWidths, c.columns) << c.second.width();
+        EXPECT_EQ(layout.scaleWidth, c.scaleWidth) << c.primaryWidth;
         EXPECT_EQ(layout.titlePoints, c.titlePoints) << c.primaryWidth;
         EXPECT_EQ(layout.cellPoints, c.cellPoints) << c.primaryWidth;
     }
+}
+
+TEST(CustomerDisplayLayoutTest, FigureColumnsWidenForTheirFiguresAtTheCostOfTheNames)
+{
+    // The 1024 × 768 display: panel 481, columns 44, 233, 50, 60, 69 and "Stok Adı" down to 481 / 4 = 120.
+    const CustomerDisplayLayout layout = customerDisplayLayout({1024, 768}, 1024);
+    const struct
+    {
+        const char* name;
+        std::array<int, 5> needed;
+        std::array<int, 5> columns;
+    } cases[] = {
+        {"all fit", {30, 500, 40, 55, 60}, {44, 233, 50, 60, 69}},
+        {"the largest figures", {47, 0, 63, 90, 90}, {47, 166, 63, 90, 90}},
+        // 3 + 53 + 90 + 101 = 247 wanted, 233 - 120 = 113 to give: each its share.
+        {"more than the names can give", {47, 0, 103, 150, 170}, {45, 121, 74, 101, 115}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(customerDisplayColumns(layout, c.needed), c.columns) << c.name;
 }
 
 TEST(CustomerDisplaySlidesTest, IntervalFromTheStoredSecondsWithTheDefaultForAnythingUnusable)

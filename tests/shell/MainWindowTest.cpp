@@ -216,7 +216,8 @@ TEST_F(MainWindowTest, RightClickOrLongPressAsksForTheTileColourMenu)
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     QWidget* editor = topLevel("FormRENK_DEGISTIRME");
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->x(), window->layout().colourEditorLeft);
+    // Over the side picture, as far as the 1366 pixels of the screen let it.
+    EXPECT_EQ(editor->x(), std::min(window->layout().colourEditorLeft, 1366 - editor->frameGeometry().width()));
     EXPECT_FALSE(window->isEnabled());
     editor->close();
     flushDeletes();

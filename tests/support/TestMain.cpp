@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 
 #include "platform/SettingsStore.h"
+#include "platform/TurkishLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,8 @@ int main(int argc, char* argv[])
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KARVEN"));
+    // Windows are measured in the fonts the program draws them with.
+    karven::installFontStandIns();
 
     QTemporaryDir workDir;
     QTemporaryDir configDir;

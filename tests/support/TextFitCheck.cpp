@@ -5,11 +5,13 @@
 #include "report/ReportLayout.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 
@@ -115,22 +117,29 @@ void checkView(QTableView* view, QStringList* problems)
     QHeaderView* header = view->horizontalHeader();
     const int headerMargin = view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int column = 0; column < model->columnCount(); ++column) {
-        if (view->isColumnHidden(column))
+        if (view->isColumnHidden(column) || view->columnWidth(column) <= 0)
             continue;
+        // A column the grid scrolls to sideways is seen whole once there; a figure at the grid's edge must show
+        // whole now, and so must a title unless the grid scrolls sideways.
+        const int left = view->columnViewportPosition(column);
+        const bool outOfView = left >= view->viewport()->width() || left + view->columnWidth(column) <= 0;
+        const bool sideways = view->horizontalScrollBar()->isVisible() && view->horizontalScrollBar()->maximum() > 0;
+        const auto shownColumn = [view, column, left, outOfView](int height) {
+            const QRect section(left, 0, view->columnWidth(column), height);
+            return outOfView ? section : section.intersected(QRect(0, 0, view->viewport()->width(), height));
+        };
         if (header->isVisible()) {
             const QString title = model->headerData(column, Qt::Horizontal).toString();
-            const QRect area(0, 0, header->sectionSize(column) - 2 * headerMargin, header->height());
+            const int width = sideways ? view->columnWidth(column) : shownColumn(header->height()).width();
+            const QRect area(0, 0, width - 2 * headerMargin, header->height());
             if (!title.isEmpty()) {
                 const QString why = unwrappedFault(title, header->font(), area);
                 if (!why.isEmpty())
                     problems->append(fault(view, title, QStringLiteral("(column title) ") + why));
             }
         }
-        const int first = std::max(0, view->rowAt(0));
-        int last = view->rowAt(view->viewport()->height() - 1);
-        if (last < 0)
-            last = model->rowCount() - 1;
-        for (int row = first; row <= last; ++row) {
+        // Every row, scrolled into view or not: the rows below the grid's edge come up as it scrolls.
+        for (int row = 0; row < model->rowCount(); ++row) {
             const QModelIndex index = model->index(row, column);
             const QString text = index.data().toString();
             if (!isFigureText(text))
@@ -138,7 +147,7 @@ void checkView(QTableView* view, QStringList* problems)
             QStyleOptionViewItem option;
             option.initFrom(view);
             option.widget = view;
-            option.rect = view->visualRect(index);
+            option.rect = QRect(left, 0, view->columnWidth(column), view->rowHeight(row));
             option.text = text;
             option.features |= QStyleOptionViewItem::HasDisplay;
             option.font = view->font();
@@ -148,11 +157,60 @@ void checkView(QTableView* view, QStringList* problems)
                 font = fitting->cellFont(option, index);
             else if (const QVariant f = index.data(Qt::FontRole); f.isValid())
                 font = f.value<QFont>();
-            const QString why = unwrappedFault(text, font, cellTextArea(option));
+            const QRect area = cellTextArea(option);
+            QString why = unwrappedFault(text, font, area);
+            if (why.isEmpty()) {
+                // Drawn where its alignment puts it in the whole cell, seen only where the viewport shows it.
+                const double width = QFontMetricsF(font).horizontalAdvance(text);
+                double left = area.left();
+                if (option.displayAlignment & Qt::AlignHCenter)
+                    left += (area.width() - width) / 2;
+                else if (option.displayAlignment & Qt::AlignRight)
+                    left += area.width() - width;
+                const QRect shown = shownColumn(option.rect.height());
+                if (left < shown.left() - PixelSlack || left + width > shown.left() + shown.width() + PixelSlack)
+                    why = QStringLiteral("is drawn at %1 to %2 px, the grid shows %3 to %4 px")
+                              .arg(left, 0, 'f', 1)
+                              .arg(left + width, 0, 'f', 1)
+                              .arg(shown.left())
+                              .arg(shown.left() + shown.width());
+            }
             if (!why.isEmpty())
                 problems->append(fault(view, text, QStringLiteral("(row %1) ").arg(row + 1) + why));
         }
     }
+}
+
+// The part of a widget that its parents leave in view, up to its window; a scroll area that can scroll there
+// shows the rest on scrolling.
+QRect shownPart(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != window->parentWidget();
+         parent = parent->parentWidget()) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+            area && area->viewport() == parent &&
+            (area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible()))
+            break;
+        shown &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+    }
+    return shown.translated(-widget->mapTo(window, QPoint(0, 0)));
+}
+
+// A control with something to read that its window cuts: a button or a box past the window's edge.
+QString cutFault(const QWidget* widget)
+{
+    // A pixel lost to the rounding of a scaled layout cuts nothing that reads.
+    QRect shown = shownPart(widget).adjusted(-1, -1, 1, 1);
+    if (shown.contains(widget->rect()))
+        return {};
+    shown.adjust(1, 1, -1, -1);
+    return QStringLiteral("is cut by its window: %1×%2 of %3×%4 px shown")
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(widget->width())
+        .arg(widget->height());
 }
 
 void checkWidget(QWidget* widget, QStringList* problems)
@@ -175,6 +233,11 @@ void checkWidget(QWidget* widget, QStringList* problems)
         text = label->text();
         why = label->wordWrap() ? wrappedFault(text, label->font(), textArea(label))
                                 : unwrappedFault(text, label->font(), textArea(label));
+        // A caption (a figure may shrink to fit) squeezed to less than half its size: its window gave it too
+        // little room.
+        const int design = designPixelSize(label);
+        if (why.isEmpty() && !isFigureText(text) && fontPixelSize(label->font()) * 2 < design)
+            why = QStringLiteral("is squeezed to %1 px from %2 px").arg(fontPixelSize(label->font())).arg(design);
     } else if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
         text = edit->displayText();
         // A name in a box scrolls as it is typed; a figure must show whole.
@@ -205,6 +268,32 @@ void checkWidget(QWidget* widget, QStringList* problems)
         problems->append(fault(widget, text, why));
 }
 
+QString shownText(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->displayText();
+    if (const auto* box = qobject_cast<const QComboBox*>(widget))
+        return box->currentText();
+    return {};
+}
+
+// A control that shows a text or a figure, or takes one.
+bool showsSomething(const QWidget* widget)
+{
+    if (dynamic_cast<const PaintedText*>(widget) || qobject_cast<const QAbstractItemView*>(widget) ||
+        qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget))
+        return true;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return !label->text().isEmpty();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return !button->text().isEmpty();
+    return false;
+}
+
 } // namespace
 
 QStringList textFitProblems(QWidget* window)
@@ -220,6 +309,10 @@ QStringList textFitProblems(QWidget* window)
         if (widget->width() <= 0 || widget->height() <= 0)
             continue;
         checkWidget(widget, &problems);
+        if (widget != window && showsSomething(widget)) {
+            if (const QString why = cutFault(widget); !why.isEmpty())
+                problems.append(fault(widget, shownText(widget), why));
+        }
     }
     return problems;
 }
