@@ -457,9 +457,10 @@ TEST_F(ProductBrowser, ExportLeavesAmountsStoredEmptyEmpty)
     ASSERT_EQ(opener.opened.size(), 1) << testPrompt().texts().join(u'|').toStdString();
     const WorkbookRead read = readWorkbookSheet(opener.opened.first(), QStringLiteral("Sayfa1"));
     ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
-    ASSERT_EQ(read.sheet.rows.size(), 4);
-    const SheetRow& first = read.sheet.rows.at(2);
-    const SheetRow& second = read.sheet.rows.at(3);
+    const QList<SheetRow> rows = read.sheet.denseRows();
+    ASSERT_EQ(rows.size(), 4);
+    const SheetRow& first = rows.at(2);
+    const SheetRow& second = rows.at(3);
     EXPECT_EQ(first.value(0), SheetCell::number(QString::number(lokum)));
     EXPECT_EQ(first.value(4), SheetCell::number(u"0"));
     EXPECT_EQ(first.value(5), SheetCell::number(u"0"));

@@ -91,7 +91,7 @@ TEST(WorkbookWriter, AWorkbookThatCannotBeWrittenWholeLeavesTheOldOne)
     }
     const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
     ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
-    EXPECT_EQ(read.sheet.rows, old);
+    EXPECT_EQ(read.sheet.denseRows(), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({QStringLiteral("klasor.xlsx"), QStringLiteral("urunler.xlsx")}));
 }
