@@ -29,7 +29,6 @@
 #include "shell/logic/ProgramStart.h"
 #include "spreadsheet/WorkbookWriter.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,7 +36,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
@@ -542,7 +543,7 @@ public:
         if (!q.exec(QStringLiteral("UPDATE Urunler SET \"LIMIT\" = (SELECT k.\"LIMIT\" FROM KayitliLimitler k "
                                    "WHERE k.UrunNo = Urunler.UrunNo) WHERE UrunNo % 3 = 0")) ||
             !q.exec(QStringLiteral("DROP TABLE KayitliLimitler"))) {
-            qFatal("worst case not put back");
+            qFatal("worst case not put back: %s", qPrintable(q.lastError().text()));
         }
     }
 };
@@ -583,14 +584,25 @@ void SaleScreenCloseLowStockWorstCase(benchmark::State& state)
     YesPrompt yes;
     Prompt::setPrompt(&yes);
     {
-        std::unique_ptr<TMdiForm> window = openMainWindow();
+        // On the open connection: reopening it would drop the worst case's saved limits.
+        auto window = std::make_unique<TMdiForm>(benchSession());
+        window->showMaximized();
         std::unique_ptr<TFormUrunSatis> screen = openSaleScreen();
         window->attachSaleScreen(*screen);
-        auto* kapat = screen->findChild<QAbstractButton*>(QStringLiteral("Button3"));
+        auto* kapat = screen->findChild<QWidget*>(QStringLiteral("sSpeedButton1"));
         if (!kapat)
-            qFatal("Button3 not found");
+            qFatal("sSpeedButton1 not found");
+        const auto click = [kapat] {
+            const QPointF at = QRectF(kapat->rect()).center();
+            QMouseEvent press(QEvent::MouseButtonPress, at, kapat->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(kapat, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, kapat->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(kapat, &release);
+        };
         for (auto _ : state) {
-            kapat->click();
+            click();
             settle();
             state.PauseTiming();
             if (screen->isVisible() || window->lowStockList().isEmpty())
