@@ -16,6 +16,7 @@
 #include "customers/logic/SalesStatistics.h"
 #include "data/Database.h"
 #include "data/Sql.h"
+#include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
@@ -35,7 +36,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
@@ -63,6 +66,7 @@ namespace {
 struct Shop
 {
     QString folder; // working folder holding veritabani.db
+    QString source; // the generated shop, never opened: copied for every case that needs a fresh one
     double scale = 1;
     QDate lastDay; // the day of the last sale: the day summary's "today"
     QStringList barcodes;
@@ -518,17 +522,35 @@ void LowStockRebuild(benchmark::State& state)
 }
 
 // The worst case: a limit on every third product above any stock, so a third of the catalogue qualifies. The
-// limits are stored as a shop would store them (committed) and put back afterwards.
+// limits are stored as a shop would store them (committed) and put back when it ends.
+class LowStockWorstCase
+{
+public:
+    LowStockWorstCase()
+    {
+        QSqlQuery q(db());
+        if (!q.exec(QStringLiteral("CREATE TEMP TABLE KayitliLimitler (UrunNo INTEGER PRIMARY KEY, \"LIMIT\")")) ||
+            !q.exec(QStringLiteral(
+                "INSERT INTO KayitliLimitler SELECT UrunNo, \"LIMIT\" FROM Urunler WHERE UrunNo % 3 = 0")) ||
+            !q.exec(QStringLiteral("UPDATE Urunler SET \"LIMIT\" = 10000000 WHERE UrunNo % 3 = 0")) ||
+            !q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"))) {
+            qFatal("worst case not set up");
+        }
+    }
+    ~LowStockWorstCase()
+    {
+        QSqlQuery q(db());
+        if (!q.exec(QStringLiteral("UPDATE Urunler SET \"LIMIT\" = (SELECT k.\"LIMIT\" FROM KayitliLimitler k "
+                                   "WHERE k.UrunNo = Urunler.UrunNo) WHERE UrunNo % 3 = 0")) ||
+            !q.exec(QStringLiteral("DROP TABLE KayitliLimitler"))) {
+            qFatal("worst case not put back: %s", qPrintable(q.lastError().text()));
+        }
+    }
+};
+
 void LowStockRebuildWorstCase(benchmark::State& state)
 {
-    QSqlQuery q(db());
-    if (!q.exec(QStringLiteral("CREATE TEMP TABLE KayitliLimitler (UrunNo INTEGER PRIMARY KEY, \"LIMIT\")")) ||
-        !q.exec(
-            QStringLiteral("INSERT INTO KayitliLimitler SELECT UrunNo, \"LIMIT\" FROM Urunler WHERE UrunNo % 3 = 0")) ||
-        !q.exec(QStringLiteral("UPDATE Urunler SET \"LIMIT\" = 10000000 WHERE UrunNo % 3 = 0")) ||
-        !q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"))) {
-        qFatal("worst case not set up");
-    }
+    LowStockWorstCase worst;
     LowStockList list;
     for (auto _ : state) {
         QString error;
@@ -538,11 +560,61 @@ void LowStockRebuildWorstCase(benchmark::State& state)
     }
     state.counters["qualifying"] = double(list.size());
     measureLowStockFloor("LowStockRebuildWorstCase");
-    if (!q.exec(QStringLiteral("UPDATE Urunler SET \"LIMIT\" = (SELECT k.\"LIMIT\" FROM KayitliLimitler k "
-                               "WHERE k.UrunNo = Urunler.UrunNo) WHERE UrunNo % 3 = 0")) ||
-        !q.exec(QStringLiteral("DROP TABLE KayitliLimitler"))) {
-        qFatal("worst case not put back");
+}
+
+// Answers "Evet" to every question, as the cashier closing the sale screen does.
+class YesPrompt final : public Prompt
+{
+public:
+    void information(const QString&, const QString&, QWidget*) override {}
+    void warning(const QString& text, const QString&, QWidget*) override { qFatal("%s", qPrintable(text)); }
+    void error(const QString& text, const QString&, QWidget*) override { qFatal("%s", qPrintable(text)); }
+    bool question(const QString&, const QString&, QWidget*) override { return true; }
+    bool okCancel(const QString&, const QString&, QWidget*) override { return true; }
+    QString openFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
+};
+
+// "KAPAT" on the sale screen, answered "Evet", in the low-stock worst case: the screen closes and the main
+// window decides whether its banner blinks, staging the list that a click on the banner shows. From the click
+// until the main window has painted; the staged list is waited for between runs, untimed.
+void SaleScreenCloseLowStockWorstCase(benchmark::State& state)
+{
+    LowStockWorstCase worst;
+    YesPrompt yes;
+    Prompt::setPrompt(&yes);
+    {
+        // On the open connection: reopening it would drop the worst case's saved limits.
+        auto window = std::make_unique<TMdiForm>(benchSession());
+        window->showMaximized();
+        std::unique_ptr<TFormUrunSatis> screen = openSaleScreen();
+        window->attachSaleScreen(*screen);
+        auto* kapat = screen->findChild<QWidget*>(QStringLiteral("sSpeedButton1"));
+        if (!kapat)
+            qFatal("sSpeedButton1 not found");
+        const auto click = [kapat] {
+            const QPointF at = QRectF(kapat->rect()).center();
+            QMouseEvent press(QEvent::MouseButtonPress, at, kapat->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(kapat, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, kapat->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(kapat, &release);
+        };
+        for (auto _ : state) {
+            click();
+            settle();
+            state.PauseTiming();
+            if (screen->isVisible() || window->lowStockList().isEmpty())
+                qFatal("the sale screen did not close with the banner up");
+            state.counters["qualifying"] = double(window->lowStockList().size());
+            screen->resetForOpening();
+            screen->showMaximized();
+            settle();
+            state.ResumeTiming();
+        }
     }
+    Prompt::setPrompt(nullptr);
 }
 
 // The day summary of the last day, a day like the others of the generated history.
@@ -611,13 +683,18 @@ bool writeImportWorkbook(const QString& folder)
 }
 
 // The import window's two steps on a 10 000-row sheet: reading and checking it with labels wanted (every barcode
-// looked up), then writing it (one transaction, a savepoint per row). The write runs inside a transaction that is
-// rolled back afterwards, so every run imports into the same shop; only the final commit's flush is not counted.
+// looked up), then writing it in its own transaction (a savepoint per row), committed, as the program runs it.
+// Each run imports into a fresh copy of the generated shop, made untimed; the shop's own copy is reopened after.
 void ExcelImport10000Rows(benchmark::State& state)
 {
+    QTemporaryDir fresh;
+    const QString copy = QDir(fresh.path()).filePath(Database::fileName());
     for (auto _ : state) {
         state.PauseTiming();
-        db().transaction();
+        QFile::remove(copy);
+        QString error;
+        if (!QFile::copy(shop().source, copy) || !Database::switchTo(copy, &error))
+            qFatal("fresh shop not opened for the import: %s", qPrintable(error));
         state.ResumeTiming();
         ExcelImport import(db());
         const ExcelImport::Load load = import.load(g_importWorkbook, true);
@@ -627,12 +704,12 @@ void ExcelImport10000Rows(benchmark::State& state)
         if (!outcome.committed || outcome.added + outcome.updated != ImportRows)
             qFatal("import wrote %d of %d rows: %s", outcome.added + outcome.updated, ImportRows,
                    qPrintable(outcome.error));
-        state.PauseTiming();
-        db().rollback();
-        state.ResumeTiming();
         state.counters["added"] = outcome.added;
         state.counters["updated"] = outcome.updated;
     }
+    QString error;
+    if (!Database::switchTo(databasePath(), &error))
+        qFatal("shop not reopened: %s", qPrintable(error));
 }
 
 // "VERİTABANI YEDEKLE" on the large shop: the online backup of the open database, its check and the rename,
@@ -695,6 +772,7 @@ const std::vector<Budget> BaseBudgets = {
     {"DaySummaryStatistics", 50, "ms"},
     {"SalesHistoryStatisticsAll", 1500, "ms"},
     {"ExcelImport10000Rows", 3000, "ms"},
+    {"SaleScreenCloseLowStockWorstCase", 50, "ms"},
     {"PeakMemoryWithSaleScreen", 250, "MiB"},
     {"DatabaseBackup", 5000, "ms"},
     {"ScaleTextFile", 500, "ms"},
@@ -828,6 +906,7 @@ bool prepareShop(const QString& source, const QTemporaryDir& work)
     }
     Shop& s = shop();
     s.folder = work.path();
+    s.source = source;
     if (!QFile::copy(source, databasePath())) {
         std::fprintf(stderr, "Veritabanı kopyalanamadı: %s\n", qPrintable(source));
         return false;
@@ -938,7 +1017,8 @@ int main(int argc, char** argv)
     timed("LowStockRebuildWorstCase", LowStockRebuildWorstCase);
     timed("DaySummaryStatistics", DaySummaryStatistics);
     timed("SalesHistoryStatisticsAll", SalesHistoryStatisticsAll);
-    timed("ExcelImport10000Rows", ExcelImport10000Rows);
+    timed("SaleScreenCloseLowStockWorstCase", SaleScreenCloseLowStockWorstCase);
+    timed("ExcelImport10000Rows", ExcelImport10000Rows)->Iterations(1);
     timed("DatabaseBackup", DatabaseBackup);
     timed("ScaleTextFile", ScaleTextFile);
 

@@ -1,3 +1,42 @@
+# Precompiled headers: the Qt and standard headers nearly every file pulls in, compiled once for each kind of
+# target (logic, windows, tests) and reused by all targets of that kind. A precompiled header is only taken by a
+# compile that defines at least its macros, so each is built with the definitions every target of its kind has
+# (through Qt6::Multimedia, which the platform library brings to all) and sees the other modules' headers through
+# their include folders alone. A logic library's set holds no widget header. KARVEN_PCH=OFF (the clang build)
+# compiles every file on its own includes.
+option(KARVEN_PCH "Use precompiled headers" ON)
+set(KARVEN_PCH_LOGIC_HEADERS
+    <algorithm> <array> <functional> <memory> <optional> <vector>
+    <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject> <QPointer> <QString>
+    <QStringList> <QVariant> <QColor> <QImage> <QSqlDatabase> <QSqlQuery>)
+set(KARVEN_PCH_WINDOW_HEADERS
+    ${KARVEN_PCH_LOGIC_HEADERS}
+    <QApplication> <QComboBox> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QPainter> <QPushButton>
+    <QTableView> <QTimer> <QWidget>)
+
+function(karven_pch_target name headers)
+    set(source ${CMAKE_BINARY_DIR}/pch/${name}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled headers of ${name}.\n")
+    add_library(${name} STATIC EXCLUDE_FROM_ALL ${source})
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+    target_link_libraries(${name} PRIVATE Qt6::Multimedia ${ARGN})
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:Qt6::Sql,INTERFACE_INCLUDE_DIRECTORIES>
+                                                $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
+
+if(KARVEN_PCH)
+    karven_pch_target(karven_pch_logic "${KARVEN_PCH_LOGIC_HEADERS}")
+    karven_pch_target(karven_pch_windows "${KARVEN_PCH_WINDOW_HEADERS}")
+endif()
+
+# Makes target compile with the precompiled headers of kind (logic, windows or tests).
+function(karven_use_pch target kind)
+    if(KARVEN_PCH)
+        target_precompile_headers(${target} REUSE_FROM karven_pch_${kind})
+    endif()
+endfunction()
+
 # karven_library(name SOURCES ... [LIBS ...]): a static library of one layer, its sources all in one folder.
 # Its consumers see its own headers only, under their paths from the project root ("sale/logic/CashierSale.h"):
 # each header is linked into an include folder of the library's own, so a header of a library that is not
@@ -31,6 +70,12 @@ function(karven_library name)
     set_property(GLOBAL APPEND PROPERTY KARVEN_LIBRARIES ${name})
     set_target_properties(${name} PROPERTIES KARVEN_FOLDER "${folder}" KARVEN_SOURCES "${absolute_sources}"
                                              KARVEN_LIBS "${ARG_LIBS}")
+    karven_reached(${name} reached)
+    if(Qt6::Widgets IN_LIST reached)
+        karven_use_pch(${name} windows)
+    else()
+        karven_use_pch(${name} logic)
+    endif()
 endfunction()
 
 # karven_test(name SOURCES ... [LIBS ...] [ENV ...]): the GoogleTest program of one test folder, run headless by
@@ -55,6 +100,7 @@ function(karven_test name)
     endforeach()
     list(REMOVE_DUPLICATES resets)
     target_sources(${name} PRIVATE ${resets})
+    karven_use_pch(${name} tests)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" TIMEOUT 900)
 endfunction()

@@ -3,6 +3,7 @@
 #include "data/Sql.h"
 #include "platform/TurkishText.h"
 
+#include <QFile>
 #include <QHash>
 
 #include <sqlite3.h>
@@ -43,16 +44,19 @@ std::optional<Currency> money(sqlite3_stmt* statement, int column)
     return sql::readOptionalMoney(columnVariant(statement, column));
 }
 
-} // namespace
-
-QList<LowStockProduct> lowStockProducts(const QSqlDatabase& db, QString* error)
+QString failure(sqlite3* handle)
 {
-    // The rows come in UrunNo order from the index Urunler_LIMIT and are put in group order here: a shop has few
-    // groups, so they are ordered once and the rows by their group's place. SQLite's sorter would call the Turkish
-    // collation, converting both texts, for every comparison of tens of thousands of rows. They are read straight
-    // from SQLite: a worst case lists a hundred thousand products.
+    return QStringLiteral("Veritabanı işlemi yapılamadı: %1")
+        .arg(handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString());
+}
+
+// The rows come in UrunNo order from the index Urunler_LIMIT and are put in group order here: a shop has few
+// groups, so they are ordered once and the rows by their group's place. SQLite's sorter would call the Turkish
+// collation, converting both texts, for every comparison of tens of thousands of rows. They are read straight
+// from SQLite: a worst case lists a hundred thousand products.
+QList<LowStockProduct> readLowStock(sqlite3* handle, QString* error)
+{
     QList<LowStockProduct> products;
-    sqlite3* handle = sql::handle(db);
     sqlite3_stmt* statement = nullptr;
     if (!handle ||
         sqlite3_prepare_v2(handle,
@@ -60,8 +64,7 @@ QList<LowStockProduct> lowStockProducts(const QSqlDatabase& db, QString* error)
                            "BirimSatisFiyati, BirimSatisFiyati2, \"LIMIT\" FROM Urunler "
                            "WHERE \"LIMIT\" > 0 AND IFNULL(StoktakiBirimMiktari, 0) <= \"LIMIT\" ORDER BY UrunNo",
                            -1, &statement, nullptr) != SQLITE_OK) {
-        sql::setError(error, QStringLiteral("Veritabanı işlemi yapılamadı: %1")
-                                 .arg(handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString()));
+        sql::setError(error, failure(handle));
         return products;
     }
     constexpr int NoGroup = -1; // an empty GrupAdi (NULL) comes before every group, as in SQL
@@ -98,8 +101,7 @@ QList<LowStockProduct> lowStockProducts(const QSqlDatabase& db, QString* error)
         products << std::move(p);
     }
     if (step != SQLITE_DONE) {
-        sql::setError(
-            error, QStringLiteral("Veritabanı işlemi yapılamadı: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
+        sql::setError(error, failure(handle));
         products.clear();
     }
     sqlite3_finalize(statement);
@@ -126,6 +128,53 @@ QList<LowStockProduct> lowStockProducts(const QSqlDatabase& db, QString* error)
     for (const qsizetype row : rows)
         ordered << std::move(products[row]);
     return ordered;
+}
+
+} // namespace
+
+QList<LowStockProduct> lowStockProducts(const QSqlDatabase& db, QString* error)
+{
+    return readLowStock(sql::handle(db), error);
+}
+
+std::unique_ptr<LowStockSnapshot> LowStockSnapshot::open(const QString& databaseFile, QString* error)
+{
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(databaseFile).constData(), &handle, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sql::setError(error, failure(handle));
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(handle, 5000);
+    std::unique_ptr<LowStockSnapshot> snapshot(new LowStockSnapshot(handle));
+    // The read transaction's first statement fixes what the list will show.
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(handle,
+                           "SELECT EXISTS (SELECT 1 FROM Urunler "
+                           "WHERE \"LIMIT\" > 0 AND IFNULL(StoktakiBirimMiktari, 0) <= \"LIMIT\")",
+                           -1, &statement, nullptr) != SQLITE_OK ||
+        sqlite3_step(statement) != SQLITE_ROW) {
+        sql::setError(error, failure(handle));
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    snapshot->m_any = sqlite3_column_int(statement, 0) != 0;
+    sqlite3_finalize(statement);
+    return snapshot;
+}
+
+LowStockSnapshot::~LowStockSnapshot()
+{
+    sqlite3_close_v2(m_handle);
+}
+
+QList<LowStockProduct> LowStockSnapshot::products(QString* error)
+{
+    QList<LowStockProduct> products = readLowStock(m_handle, error);
+    sqlite3_exec(m_handle, "COMMIT", nullptr, nullptr, nullptr);
+    return products;
 }
 
 } // namespace karven

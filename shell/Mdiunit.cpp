@@ -598,8 +598,9 @@ void TMdiForm::closeActiveChildWindow()
 
 bool TMdiForm::refreshLowStockBanner()
 {
+    // Whether the banner shows is known at once; the list of this moment is read beside the window.
     QString error;
-    if (!m_lowStock.rebuild(Database::connection(), &error))
+    if (!m_lowStock.stage(Database::filePath(), &error))
         prompt().error(error, this);
     setBannerVisible(!m_lowStock.isEmpty());
     return !m_lowStock.isEmpty();

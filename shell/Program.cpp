@@ -12,7 +12,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QTextStream>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace karven {
 
@@ -34,10 +39,52 @@ void showStartMessage(const QString& text, bool warning)
         prompt().error(text);
 }
 
+// Runs work once, from the event loop, after widget's first paint (or at once when it is not shown).
+void afterFirstPaint(QWidget* widget, std::function<void()> work)
+{
+    class Watch : public QObject
+    {
+    public:
+        Watch(QWidget* widget, std::function<void()> work) : QObject(widget), m_work(std::move(work)) {}
+
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && m_work) {
+                watched->removeEventFilter(this);
+                QTimer::singleShot(0, this, [this, work = std::exchange(m_work, {})] {
+                    work();
+                    deleteLater();
+                });
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_work;
+    };
+    if (!widget || !widget->isVisible()) {
+        work();
+        return;
+    }
+    widget->installEventFilter(new Watch(widget, std::move(work)));
+}
+
 } // namespace
 
 int runProgram(int argc, char** argv)
 {
+    // Without a desktop Qt only ends with its English line; the shop reads it in Turkish first.
+    bool platformGiven = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    for (int i = 1; i < argc; ++i)
+        platformGiven = platformGiven || qstrcmp(argv[i], "-platform") == 0;
+    if (!platformGiven && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        QTextStream(stderr) << Title
+                            << QStringLiteral(": Grafik masaüstü bulunamadı (DISPLAY tanımlı değil). KARVEN bir "
+                                              "masaüstü oturumunda, ekranın başında çalıştırılmalıdır.")
+                            << '\n';
+        return 1;
+    }
+
     QApplication app(argc, argv);
     installDesktopPlatform();
 
@@ -74,10 +121,12 @@ int runProgram(int argc, char** argv)
         auto saleScreen = createSaleScreen(session);
         mainWindow.attachSaleScreen(*saleScreen);
 
+        // The check reads the whole file: it starts once the sale screen has been painted, so that its reading
+        // does not hold up the first screen (a cold start reads the same disk).
         DatabaseCheck databaseCheck;
         QObject::connect(&databaseCheck, &DatabaseCheck::damaged, &mainWindow,
                          [&mainWindow](const QString& message) { prompt().warning(message, &mainWindow); });
-        databaseCheck.start(Database::filePath());
+        afterFirstPaint(saleScreen.get(), [&databaseCheck] { databaseCheck.start(Database::filePath()); });
 
         code = app.exec();
     }

@@ -16,9 +16,48 @@ QVariant column(const std::optional<Currency>& value)
 
 } // namespace
 
+LowStockList::~LowStockList()
+{
+    clear();
+}
+
+void LowStockList::clear()
+{
+    if (m_staged.valid())
+        m_staged.wait();
+    m_staged = {};
+    m_products.clear();
+}
+
+bool LowStockList::isEmpty() const
+{
+    return m_staged.valid() ? !m_stagedAny : m_products.isEmpty();
+}
+
+const QList<LowStockProduct>& LowStockList::products() const
+{
+    if (m_staged.valid())
+        m_products = m_staged.get();
+    return m_products;
+}
+
+bool LowStockList::stage(const QString& databaseFile, QString* error)
+{
+    clear();
+    std::shared_ptr<LowStockSnapshot> snapshot = LowStockSnapshot::open(databaseFile, error);
+    if (!snapshot)
+        return false;
+    m_stagedAny = snapshot->any();
+    if (m_stagedAny) {
+        // A failed read leaves the list empty; the banner's click then reads it again.
+        m_staged = std::async(std::launch::async, [snapshot] { return snapshot->products(); });
+    }
+    return true;
+}
+
 bool LowStockList::rebuild(const QSqlDatabase& db, QString* error)
 {
-    m_products.clear();
+    clear();
     QString failure;
     QList<LowStockProduct> products = lowStockProducts(db, &failure);
     if (!failure.isEmpty()) {
@@ -33,8 +72,9 @@ bool LowStockList::rebuild(const QSqlDatabase& db, QString* error)
 ReportData LowStockList::reportData(const QString& shopName) const
 {
     QList<QVariantMap> rows;
-    rows.reserve(m_products.size());
-    for (const LowStockProduct& p : m_products) {
+    const QList<LowStockProduct>& products = this->products();
+    rows.reserve(products.size());
+    for (const LowStockProduct& p : products) {
         rows.append({{QStringLiteral("SeriNumarasi"), p.SeriNumarasi},
                      {QStringLiteral("UrunAdi"), p.UrunAdi},
                      {QStringLiteral("GrupAdi"), p.GrupAdi},

@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <future>
+
 namespace karven {
 
 // The low-stock list behind the main window's banner: built from the products when the sale screen closes
@@ -14,20 +16,28 @@ namespace karven {
 class LowStockList
 {
 public:
+    ~LowStockList();
+
     // Drops the list and reads every qualifying product anew. false and *error when the read fails; the list
     // is empty then.
     bool rebuild(const QSqlDatabase& db, QString* error = nullptr);
-    void clear() { m_products.clear(); }
+    // As rebuild, from the products as they stand now in databaseFile, but only whether any qualifies is read
+    // at once: the list of that moment is read on a worker thread and waited for when it is first used.
+    bool stage(const QString& databaseFile, QString* error = nullptr);
+    void clear();
 
-    bool isEmpty() const { return m_products.isEmpty(); }
-    qsizetype size() const { return m_products.size(); }
-    const QList<LowStockProduct>& products() const { return m_products; }
+    bool isEmpty() const;
+    qsizetype size() const { return products().size(); }
+    const QList<LowStockProduct>& products() const;
 
     // The data sets of the low-stock report: the list (reportNames::lowStock) and the shop row with its name.
     ReportData reportData(const QString& shopName) const;
 
 private:
-    QList<LowStockProduct> m_products;
+    mutable QList<LowStockProduct> m_products;
+    // The staged list still being read, and whether it has any product.
+    mutable std::future<QList<LowStockProduct>> m_staged;
+    bool m_stagedAny = false;
 };
 
 } // namespace karven

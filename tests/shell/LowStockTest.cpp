@@ -112,3 +112,32 @@ TEST(LowStock, GroupsComeInTurkishOrderAndEveryProductIsExamined)
     list.clear();
     EXPECT_TRUE(list.isEmpty());
 }
+
+TEST(LowStock, AStagedListShowsTheProductsAsTheyStoodWhenItWasStaged)
+{
+    ProgramDatabase db;
+    addProduct(QStringLiteral("Toz"), QStringLiteral("Şeker"), 5, 1);
+    addProduct(QStringLiteral("Rize"), QStringLiteral("Çay"), 5, 1);
+    addProduct(QStringLiteral("Bol"), QStringLiteral("Çay"), 5, 50);
+
+    LowStockList list;
+    QString error;
+    ASSERT_TRUE(list.stage(db.path(), &error)) << error.toStdString();
+    EXPECT_FALSE(list.isEmpty());
+    // Written after the staging: the list read beside the window does not see it.
+    ProgramDatabase::exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 990000 WHERE UrunAdi = 'Toz'"));
+    ProgramDatabase::exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 0 WHERE UrunAdi = 'Bol'"));
+    EXPECT_EQ(listedNames(list), (QStringList{QStringLiteral("Rize"), QStringLiteral("Toz")}));
+    EXPECT_EQ(list.reportData(QString()).dataSet(reportNames::lowStock)->rows.size(), 2);
+
+    // Nothing at or below its limit: empty at once.
+    ProgramDatabase::exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 990000"));
+    ASSERT_TRUE(list.stage(db.path()));
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(list.size(), 0);
+
+    // A file that cannot be read says so and leaves the list empty.
+    EXPECT_FALSE(list.stage(db.folder() + QStringLiteral("/yok.db"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(list.isEmpty());
+}

@@ -281,3 +281,23 @@ TEST(ProgramStart, TheDatabaseCheckReportsADamagedPageAtOnceOrInTheBackground)
         EXPECT_TRUE(damaged.first().first().toString().contains(QStringLiteral("yedeğinizi")));
     }
 }
+
+TEST(ProgramStart, WithoutADesktopSaysSoInTurkish)
+{
+    QTemporaryDir folder;
+    QTemporaryDir runtime;
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KARVEN_BIN_DIR "/karven"), {});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(
+        QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("Grafik masaüstü bulunamadı")));
+}
