@@ -5,6 +5,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh" clang
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S "$root" -B "$root/build-clang" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DKARVEN_WERROR=ON -DKARVEN_PCH=OFF >/dev/null
+    -DCMAKE_CXX_COMPILER=clang++ -DKARVEN_WERROR=ON -DKARVEN_PCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$root/build-clang" -j "${KARVEN_JOBS:-$(nproc)}"
