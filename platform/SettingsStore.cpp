@@ -267,16 +267,8 @@ bool SettingsStore::write(const Changes& changes, QString* error)
                                      .arg(QDir::toNativeSeparators(m_path), fileErrorCause(cause)));
         return false;
     }
-    QByteArray oldBytes;
-    if (existed) {
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            setError(error, notWritable);
-            return false;
-        }
-        oldBytes = file.readAll();
-    }
-    const std::optional<QByteArray> bytes = rewritten(oldBytes, changes);
+    const std::optional<QByteArray> oldBytes = existed ? readPlain(m_path) : QByteArray();
+    const std::optional<QByteArray> bytes = oldBytes ? rewritten(*oldBytes, changes) : std::nullopt;
     if (!bytes) {
         setError(error, notWritable);
         return false;
