@@ -1,11 +1,21 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/FileWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace karven {
 
@@ -70,6 +80,104 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+// Every name with its value, as QSettings reads the file at path; nullopt when it cannot read it.
+std::optional<QMap<QString, QVariant>> readValues(const QString& path)
+{
+    const QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return std::nullopt;
+    QMap<QString, QVariant> values;
+    const QStringList keys = settings.allKeys();
+    for (const QString& key : keys)
+        values.insert(key, settings.value(key));
+    return values;
+}
+
+bool writePlain(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush() &&
+           file.error() == QFileDevice::NoError;
+}
+
+std::optional<QByteArray> readPlain(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+// The settings file's new bytes: old with the changes made. QSettings makes them on a private copy and never
+// writes the real file, because it reports a write that failed on a full disk as done; what it made is
+// parsed again and must hold exactly the old values with the changes.
+std::optional<QByteArray> rewritten(const QByteArray& old, const SettingsStore::Changes& changes)
+{
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return std::nullopt;
+    const QString copy = scratch.filePath(QStringLiteral("ayarlar.ini"));
+    if (!writePlain(copy, old))
+        return std::nullopt;
+    QMap<QString, QVariant> expected;
+    {
+        QSettings settings(copy, QSettings::IniFormat);
+        if (settings.status() != QSettings::NoError)
+            return std::nullopt;
+        const QStringList keys = settings.allKeys();
+        for (const QString& key : keys)
+            expected.insert(key, settings.value(key));
+        for (const auto& [name, value] : changes) {
+            const QString existing = storedName(settings, name);
+            const QString key = existing.isEmpty() ? name : existing;
+            if (value) {
+                settings.setValue(key, *value);
+                expected.insert(key, *value);
+            } else {
+                // As QSettings does: the name goes with the names below it.
+                settings.remove(key);
+                expected.remove(key);
+                for (auto it = expected.begin(); it != expected.end();)
+                    it = it.key().startsWith(key + u'/') ? expected.erase(it) : std::next(it);
+            }
+        }
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return std::nullopt;
+    }
+    const std::optional<QByteArray> bytes = readPlain(copy);
+    if (!bytes || !looksLikeSettings(*bytes))
+        return std::nullopt;
+    // A path QSettings has never seen, so the bytes are parsed and not taken from its cache.
+    const QString check = scratch.filePath(QStringLiteral("kontrol.ini"));
+    if (!writePlain(check, *bytes) || readValues(check) != expected)
+        return std::nullopt;
+    return bytes;
+}
+
+// QSettings in this process takes a file to be unchanged while its size and modification time (to the
+// millisecond) are. The file that replaces old gets a later time than old, so the next read sees it.
+void keepNewerThan(const QString& replacement, const struct stat& old)
+{
+    const auto milliseconds = [](const struct timespec& time) {
+        return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+    };
+    struct stat now;
+    const QByteArray path = QFile::encodeName(replacement);
+    if (::stat(path.constData(), &now) != 0 || milliseconds(now.st_mtim) > milliseconds(old.st_mtim))
+        return;
+    const qint64 later = milliseconds(old.st_mtim) + 1;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(later / 1000);
+    times[1].tv_nsec = long(later % 1000) * 1000000;
+    ::utimensat(AT_FDCWD, path.constData(), times, 0);
 }
 
 } // namespace
@@ -149,38 +257,36 @@ bool SettingsStore::write(const Changes& changes, QString* error)
     QFile::setPermissions(folder,
                           QFile::permissions(folder) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    QSettings settings(m_path, QSettings::IniFormat);
-    struct Before
-    {
-        QString key;
-        std::optional<QVariant> value;
-    };
-    QList<Before> before;
-    for (const auto& [name, value] : changes) {
-        const QString existing = storedName(settings, name);
-        const QString key = existing.isEmpty() ? name : existing;
-        before.append({key, existing.isEmpty() ? std::nullopt : std::optional<QVariant>(settings.value(key))});
-        if (value)
-            settings.setValue(key, *value);
-        else
-            settings.remove(key);
+    const QByteArray path = QFile::encodeName(m_path);
+    struct stat old;
+    const bool existed = ::stat(path.constData(), &old) == 0;
+    // A settings file the user made read-only stays as it is.
+    if (existed && ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0) {
+        const int cause = errno;
+        setError(error, failed + QStringLiteral("\"%1\" dosyası kaydedilemedi: %2.")
+                                     .arg(QDir::toNativeSeparators(m_path), fileErrorCause(cause)));
+        return false;
     }
-    // One sync is one rewrite of the file, replaced atomically (QSaveFile).
-    settings.sync();
-    if (settings.status() == QSettings::NoError) {
-        protectFile();
-        return true;
+    const std::optional<QByteArray> oldBytes = existed ? readPlain(m_path) : QByteArray();
+    const std::optional<QByteArray> bytes = oldBytes ? rewritten(*oldBytes, changes) : std::nullopt;
+    if (!bytes) {
+        setError(error, notWritable);
+        return false;
     }
-    // QSettings keeps unsaved values for the whole process: later reads would show them and the next write
-    // of any value would store them too. Put back what the file holds.
-    for (auto it = before.crbegin(); it != before.crend(); ++it) {
-        if (it->value)
-            settings.setValue(it->key, *it->value);
-        else
-            settings.remove(it->key);
+
+    PreparedFile file;
+    if (!file.prepare(m_path, *bytes, &problem)) {
+        setError(error, failed + problem);
+        return false;
     }
-    setError(error, notWritable);
-    return false;
+    if (existed)
+        keepNewerThan(file.temporaryPath(), old);
+    if (!file.put(&problem)) {
+        setError(error, failed + problem);
+        return false;
+    }
+    protectFile();
+    return true;
 }
 
 bool SettingsStore::setValue(const QString& name, const QString& value, QString* error)

@@ -1,9 +1,13 @@
 #include "platform/SettingsStore.h"
+#include "platform/FileWriter.h"
 #include "support/ReadOnlyPath.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -158,4 +162,103 @@ TEST_F(SettingsFolderTest, ADamagedFileIsNotTakenForAnEmptyOne)
     QString error;
     EXPECT_FALSE(store.checkReadable(&error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Ayar dosyası okunamıyor"))) << error.toStdString();
+}
+
+namespace {
+
+// Sends the bytes of every file written to a device for the life of this object.
+class WriteDevice
+{
+public:
+    explicit WriteDevice(const QString& device) { karven::setFileWriteDeviceForTests(device); }
+    ~WriteDevice() { karven::setFileWriteDeviceForTests(QString()); }
+    WriteDevice(const WriteDevice&) = delete;
+    WriteDevice& operator=(const WriteDevice&) = delete;
+};
+
+} // namespace
+
+TEST_F(SettingsFolderTest, AWriteThatCannotReachTheDiskKeepsTheAccounts)
+{
+    SettingsStore store;
+    ASSERT_TRUE(store.write({{QStringLiteral("YKullaniciAdi"), QStringLiteral("patron")},
+                             {QStringLiteral("YSifre"), QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$a$b")},
+                             {QStringLiteral("FisYazicisi"), QStringLiteral("Fis58")}}));
+    const QByteArray before = fileContent(store);
+    const QString shown = QDir::toNativeSeparators(store.filePath());
+
+    struct Case
+    {
+        const char* what;
+        std::function<bool(QString*)> write;
+    };
+    const Case cases[] = {
+        {"new account",
+         [&store](QString* error) {
+             return store.write({{QStringLiteral("YKullaniciAdi"), QStringLiteral("kasiyer")},
+                                 {QStringLiteral("YSifre"), QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c$d")}},
+                                error);
+         }},
+        {"one value",
+         [&store](QString* error) {
+             return store.setValue(QStringLiteral("fisyazicisi"), QStringLiteral("Fis80"), error);
+         }},
+        {"a removal", [&store](QString* error) { return store.remove(QStringLiteral("YSifre"), error); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        {
+            const WriteDevice full(QStringLiteral("/dev/full"));
+            EXPECT_FALSE(c.write(&error));
+        }
+        EXPECT_EQ(
+            error,
+            QStringLiteral("Ayarlar kaydedilemedi. \"%1\" dosyası kaydedilemedi: diskte yer kalmadı.").arg(shown));
+        EXPECT_EQ(fileContent(store), before);
+        EXPECT_EQ(store.value(QStringLiteral("YKullaniciAdi")), QStringLiteral("patron"));
+        EXPECT_EQ(store.value(QStringLiteral("YSifre")), QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$a$b"));
+        EXPECT_EQ(store.value(QStringLiteral("FisYazicisi")), QStringLiteral("Fis58"));
+        // Nothing half-written is left beside it.
+        EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("KARVEN1_5.ini")});
+    }
+
+    // The file itself made read-only by the user, or a folder in its place: refused, left as it is.
+    {
+        const ReadOnlyPath readOnly(store.filePath());
+        QString error;
+        EXPECT_FALSE(store.setValue(QStringLiteral("FisYazicisi"), QStringLiteral("Fis80"), &error));
+        EXPECT_EQ(error, QStringLiteral("Ayarlar kaydedilemedi. \"%1\" dosyası kaydedilemedi: bu klasöre ya da dosyaya "
+                                        "yazma izniniz yok.")
+                             .arg(shown));
+    }
+    EXPECT_EQ(fileContent(store), before);
+    SettingsStore lantika(SettingsStore::Application::Lantika);
+    ASSERT_TRUE(QDir().mkdir(lantika.filePath()));
+    QString error;
+    EXPECT_FALSE(lantika.setValue(QStringLiteral("BarkodTasarim"), QStringLiteral("barkod.sablon"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Ayarlar kaydedilemedi. Ayar dosyası okunamıyor")))
+        << error.toStdString();
+    EXPECT_TRUE(QFileInfo(lantika.filePath()).isDir());
+
+    // Once the disk takes it again, the change is stored and the rest is kept.
+    ASSERT_TRUE(store.setValue(QStringLiteral("FisYazicisi"), QStringLiteral("Fis80")));
+    EXPECT_EQ(store.value(QStringLiteral("FisYazicisi")), QStringLiteral("Fis80"));
+    EXPECT_EQ(store.value(QStringLiteral("YSifre")), QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$a$b"));
+    EXPECT_EQ(QFileInfo(store.filePath()).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(SettingsFolderTest, EveryWriteIsReadBackAtOnce)
+{
+    // Values of one length make files of one size, written faster than the clock moves.
+    SettingsStore store;
+    SettingsStore other;
+    for (int i = 0; i < 60; ++i) {
+        const QString value = QStringLiteral("Yazici%1").arg(i % 2 ? 1 : 2);
+        ASSERT_TRUE(store.setValue(QStringLiteral("FisYazicisi"), value));
+        ASSERT_EQ(store.value(QStringLiteral("FisYazicisi")), value) << "write " << i;
+        ASSERT_EQ(other.value(QStringLiteral("fisyazicisi")), value) << "write " << i;
+    }
 }
