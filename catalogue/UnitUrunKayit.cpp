@@ -369,9 +369,9 @@ void TFormUrunKayit::loadProduct(const Product& product)
 void TFormUrunKayit::loadForEdit(qint64 urunNo)
 {
     QString error;
-    const std::optional<Product> product = ProductStore(m_db).byId(urunNo, &error);
+    const std::optional<Product> product = ProductStore(m_db).existing(urunNo, &error);
     if (!product) {
-        prompt().information(error.isEmpty() ? QStringLiteral("Bu ürün artık kayıtlı değil.") : error, this);
+        prompt().information(error, this);
         return;
     }
     // Writing the barcode counts as a change of it: a later Enter looks it up anew.
@@ -553,7 +553,8 @@ void TFormUrunKayit::BitBtn2Click()
 {
     selectEntry(ComboKategoriler, WeighedGoodsGroup);
     if (ComboKategoriler->currentIndex() < 0) {
-        prompt().information(QStringLiteral("Lütfen Önce \"Terazili Ürün Grubu\" Adında bir Grup Oluşturunuz."), this);
+        prompt().information(QStringLiteral("Lütfen Önce \"%1\" Adında bir Grup Oluşturunuz.").arg(WeighedGoodsGroup),
+                             this);
         return;
     }
     ComboKategorilerChange();
@@ -573,9 +574,9 @@ void TFormUrunKayit::BitBtn4Click()
     }
     // The label shows the product as stored, not the window's unsaved inputs.
     QString error;
-    const std::optional<Product> product = ProductStore(m_db).byId(m_loadedUrunNo.toLongLong(), &error);
+    const std::optional<Product> product = ProductStore(m_db).existing(m_loadedUrunNo.toLongLong(), &error);
     if (!product) {
-        prompt().information(error.isEmpty() ? QStringLiteral("Bu ürün artık kayıtlı değil.") : error, this);
+        prompt().information(error, this);
         return;
     }
     runLabelPrint({*product}, chosen(ComboBarkod), this);

@@ -32,7 +32,7 @@ SalesFiguresPanel::SalesFiguresPanel(Kind kind, QWidget* parent) : QGroupBox(par
     const auto figure = [&](QLabel*& value, const QString& name, const QString& caption, const QString& captionName) {
         QLabel* title = makeLabel(this, captionName, caption, Qt::AlignRight);
         grid->addWidget(title, row, 0, 1, 2);
-        value = makeLabel(this, name, QStringLiteral("0 00"), Qt::AlignLeft);
+        value = makeLabel(this, name, QString(), Qt::AlignLeft);
         grid->addWidget(value, row, 2);
         ++row;
         return title;
@@ -40,7 +40,7 @@ SalesFiguresPanel::SalesFiguresPanel(Kind kind, QWidget* parent) : QGroupBox(par
     if (day) {
         grid->addWidget(makeLabel(this, QString(), QStringLiteral("Günlük Toplam Ciro  :"), Qt::AlignLeft), row++, 0, 1,
                         3);
-        m_turnover = makeLabel(this, QStringLiteral("toplam"), QStringLiteral("0 00"), Qt::AlignCenter);
+        m_turnover = makeLabel(this, QStringLiteral("toplam"), QString(), Qt::AlignCenter);
         QFont big = m_turnover->font();
         big.setPixelSize(24);
         big.setBold(true);
@@ -77,16 +77,17 @@ SalesFiguresPanel::SalesFiguresPanel(Kind kind, QWidget* parent) : QGroupBox(par
     static const std::array<int, 5> countLabels{17, 22, 23, 24, 25};
     for (int n = 0; n < 5; ++n) {
         grid->addWidget(makeLabel(this, QString(), QStringLiteral("Kasiyer %1").arg(n + 1), Qt::AlignLeft), row, 0);
-        m_cashierCounts[std::size_t(n)] = makeLabel(this, QStringLiteral("Label%1").arg(countLabels[std::size_t(n)]),
-                                                    QStringLiteral("0 00"), Qt::AlignCenter);
+        m_cashierCounts[std::size_t(n)] =
+            makeLabel(this, QStringLiteral("Label%1").arg(countLabels[std::size_t(n)]), QString(), Qt::AlignCenter);
         m_cashierTotals[std::size_t(n)] =
-            makeLabel(this, QStringLiteral("Label%1").arg(26 + n), QStringLiteral("0 00"), Qt::AlignRight);
+            makeLabel(this, QStringLiteral("Label%1").arg(26 + n), QString(), Qt::AlignRight);
         grid->addWidget(m_cashierCounts[std::size_t(n)], row, 1);
         grid->addWidget(m_cashierTotals[std::size_t(n)], row, 2);
         ++row;
     }
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(row, 1);
+    setTexts(initialSummaryTexts());
     keepTextsFitted(this);
 }
 

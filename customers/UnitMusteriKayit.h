@@ -22,8 +22,6 @@ public:
     explicit TformMusteriKayit(const QSqlDatabase& db, QWidget* parent = nullptr);
 
     CustomerRowsModel* listModel() const { return m_list; }
-    // The customer being corrected; 0 while a new one is typed.
-    qint64 MusteriNoGizli() const { return m_correcting; }
 
     void kaydetClick();
     void TemizleClick();

@@ -22,10 +22,6 @@ class TformSatisAyrintilari : public BackOfficeWindow
 public:
     explicit TformSatisAyrintilari(const QSqlDatabase& db, QWidget* parent = nullptr);
 
-    CustomerRowsModel* customerModel() const { return m_customers; }
-    ReceiptListModel* saleModel() const { return m_sales; }
-    SaleLineListModel* lineModel() const { return m_lines; }
-
     void dSetMusterilerAfterScroll();
     void musteriAdiChange();
     void tableSatislarAfterScroll();

@@ -139,7 +139,7 @@ void TformUrunSatisIptali::Button1Click()
     QString error;
     const std::optional<ReturnEffect> effect = store.lineReturnEffect(urunSatisNo, &error);
     if (!effect) {
-        reportFailure(error.isEmpty() ? QStringLiteral("Bu satış satırı artık kayıtlı değil.") : error);
+        reportFailure(error);
         reloadReceipts(m_receipts->satisNo(receipt), receipt);
         return;
     }
@@ -160,7 +160,7 @@ void TformUrunSatisIptali::Button2Click()
     QString error;
     const std::optional<ReturnEffect> effect = store.receiptCancelEffect(satisNo, &error);
     if (!effect) {
-        reportFailure(error.isEmpty() ? QStringLiteral("Bu fiş artık kayıtlı değil.") : error);
+        reportFailure(error);
         reloadReceipts(0, receipt);
         return;
     }

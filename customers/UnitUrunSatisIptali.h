@@ -24,12 +24,6 @@ class TformUrunSatisIptali : public BackOfficeWindow
 public:
     explicit TformUrunSatisIptali(const QSqlDatabase& db, QWidget* parent = nullptr);
 
-    ReceiptListModel* receiptModel() const { return m_receipts; }
-    SaleLineListModel* lineModel() const { return m_lines; }
-    // The customer whose receipts are shown: 0 for the sales without customer, nothing when the box names
-    // nobody.
-    std::optional<qint64> chosenCustomer() const { return m_customer; }
-
     void comboMusteriAdiChange();
     void tableSatislarAfterScroll();
     void Button1Click();

@@ -35,16 +35,6 @@ std::optional<Currency> readOptionalMoney(const QVariant& value)
     return Currency::fromRaw(raw);
 }
 
-QString isoDate(const QDate& date)
-{
-    return date.toString(DateFormat);
-}
-
-QString isoDateTime(const QDateTime& time)
-{
-    return time.toString(DateTimeFormat);
-}
-
 QVariant date(const QDate& date)
 {
     return date.isValid() ? QVariant(isoDate(date)) : QVariant(QMetaType::fromType<QString>());

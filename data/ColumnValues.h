@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Currency.h"
+#include "platform/Formats.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,10 +19,11 @@ QVariant money(const std::optional<Currency>& value);
 Currency readMoney(const QVariant& value);
 std::optional<Currency> readOptionalMoney(const QVariant& value);
 
-QString isoDate(const QDate& date);         // "2024-03-05"
-QString isoDateTime(const QDateTime& time); // "2024-03-05 14:07:09"
-QVariant date(const QDate& date);           // NULL for an invalid date
-QVariant dateTime(const QDateTime& time);   // NULL for an invalid time
+// The stored text forms are platform's isoDate() and isoDateTime(); the bench still names them through sql::.
+using karven::isoDate;
+using karven::isoDateTime;
+QVariant date(const QDate& date);         // NULL for an invalid date
+QVariant dateTime(const QDateTime& time); // NULL for an invalid time
 QDate readDate(const QVariant& value);
 QDateTime readDateTime(const QVariant& value);
 

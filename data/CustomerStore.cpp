@@ -64,6 +64,16 @@ std::optional<Customer> CustomerStore::byId(qint64 musteriNo, QString* error) co
     return readCustomer(q);
 }
 
+std::optional<Customer> CustomerStore::existing(qint64 musteriNo, QString* error) const
+{
+    QString failure;
+    std::optional<Customer> customer = byId(musteriNo, &failure);
+    if (!customer && failure.isEmpty())
+        failure = goneText();
+    sql::setError(error, failure);
+    return customer;
+}
+
 QList<Customer> CustomerStore::byName(const QString& name, QString* error) const
 {
     return list(sql::likeClause(QStringLiteral("AdiSoyadi")), {sql::likePattern(name, sql::NameMatch::Whole)}, error);

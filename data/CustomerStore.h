@@ -34,6 +34,10 @@ public:
     explicit CustomerStore(const QSqlDatabase& db) : m_db(db) {}
 
     std::optional<Customer> byId(qint64 musteriNo, QString* error = nullptr) const;
+    // A customer a window loaded earlier: like byId, but one that is gone since is a failure too (goneText()).
+    std::optional<Customer> existing(qint64 musteriNo, QString* error = nullptr) const;
+    // What the user reads when a customer was removed elsewhere (NoCustomer below).
+    static QString goneText() { return QStringLiteral("Bu müşteri artık kayıtlı değil."); }
     // The customers whose whole name is name, Turkish letter case ignored, in name order.
     QList<Customer> byName(const QString& name, QString* error = nullptr) const;
     // All customers in Turkish name order.

@@ -38,8 +38,8 @@ sql::SqlCondition dayCondition(const QString& day, const std::optional<DayRange>
     if (!range)
         return {QStringLiteral("1"), {}};
     if (!range->last.isValid())
-        return {QStringLiteral("%1 >= ?").arg(day), {sql::isoDate(range->first)}};
-    return {QStringLiteral("%1 BETWEEN ? AND ?").arg(day), {sql::isoDate(range->first), sql::isoDate(range->last)}};
+        return {QStringLiteral("%1 >= ?").arg(day), {isoDate(range->first)}};
+    return {QStringLiteral("%1 BETWEEN ? AND ?").arg(day), {isoDate(range->first), isoDate(range->last)}};
 }
 
 // A whole number read from a sum; nothing when the sum is a fraction (or left 64 bits and became one).

@@ -39,10 +39,10 @@ std::optional<Currency> ExpenseStore::total(const QDate& first, const QDate& las
 {
     // Up to, not including, the day after the last, so that a date written with a time still counts.
     QString statement = QStringLiteral("SELECT SUM(Miktar) FROM MasrafGiderler WHERE Tarih >= ?");
-    QVariantList values = {sql::isoDate(first)};
+    QVariantList values = {isoDate(first)};
     if (last.isValid()) {
         statement += QStringLiteral(" AND Tarih < ?");
-        values << sql::isoDate(last.addDays(1));
+        values << isoDate(last.addDays(1));
     }
     QSqlQuery q(m_db);
     if (!sql::exec(q, statement, values, error) || !q.next())

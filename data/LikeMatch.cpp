@@ -94,9 +94,4 @@ bool LikePattern::matches(QStringView text) const
     return pi == p.size();
 }
 
-bool likeMatches(const QString& pattern, const QString& text, char32_t escape)
-{
-    return LikePattern(pattern, escape).matches(text);
-}
-
 } // namespace karven::sqltext

@@ -26,7 +26,4 @@ private:
     std::vector<Item> m_items;
 };
 
-// SQL LIKE as above, for one text. Registered on every database connection.
-bool likeMatches(const QString& pattern, const QString& text, char32_t escape);
-
 } // namespace karven::sqltext

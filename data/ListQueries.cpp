@@ -96,12 +96,12 @@ ListQuery expenses(const std::optional<DayRange>& days)
         return {Expenses,
                 QStringLiteral("Kimlik"),
                 QStringLiteral(" WHERE Tarih >= ? ORDER BY Kimlik"),
-                {sql::isoDate(days->first)}};
+                {isoDate(days->first)}};
     // Up to the day after the last, so that a date written with a time of day still falls on its day.
     return {Expenses,
             QStringLiteral("Kimlik"),
             QStringLiteral(" WHERE Tarih >= ? AND Tarih < ? ORDER BY Kimlik"),
-            {sql::isoDate(days->first), sql::isoDate(days->last.addDays(1))}};
+            {isoDate(days->first), isoDate(days->last.addDays(1))}};
 }
 
 } // namespace karven::lists

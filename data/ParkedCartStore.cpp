@@ -66,7 +66,7 @@ QStringList ParkedCartStore::rowTexts(const CartLine& line)
     t[2] = QString::number(line.SatisNo);
     t[3] = line.UrunAdi;
     t[4] = decimalText(line.BirimAdedi);
-    t[5] = sql::isoDateTime(line.UrunAciklamasi);
+    t[5] = isoDateTime(line.UrunAciklamasi);
     t[6] = decimalText(line.BirimSatisFiyati);
     t[7] = decimalText(line.UrunSatisTutari);
     t[8] = decimalText(line.AlisFiyati);

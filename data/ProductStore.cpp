@@ -240,6 +240,16 @@ std::optional<Product> ProductStore::byId(qint64 urunNo, QString* error) const
     return first(QStringLiteral("UrunNo = ?"), {urunNo}, error);
 }
 
+std::optional<Product> ProductStore::existing(qint64 urunNo, QString* error) const
+{
+    QString failure;
+    std::optional<Product> product = byId(urunNo, &failure);
+    if (!product && failure.isEmpty())
+        failure = QStringLiteral("Bu ürün artık kayıtlı değil.");
+    sql::setError(error, failure);
+    return product;
+}
+
 std::optional<Product> ProductStore::byButton(int buttonNo, QString* error) const
 {
     return first(ButtonWhere, {QString::number(buttonNo)}, error);
@@ -296,18 +306,6 @@ QList<Product> ProductStore::searchByName(const QString& text, sql::NameMatch ma
     names.prepare(m_db);
     const sql::SqlCondition where = names.condition(text, match);
     return list(where.sql, where.values, names.order(), error);
-}
-
-QSqlQuery ProductStore::searchByNameQuery(const QString& text, sql::NameMatch match, QString* error) const
-{
-    // Not forward-only: a list model moves back and forth over the rows it has fetched.
-    const NameSearch names = NameSearch::products();
-    names.prepare(m_db);
-    const sql::SqlCondition where = names.condition(text, match);
-    QSqlQuery q(m_db);
-    sql::exec(q, QStringLiteral("SELECT %1 FROM Urunler WHERE %2 ORDER BY %3").arg(Columns, where.sql, names.order()),
-              where.values, error);
-    return q;
 }
 
 QStringList ProductStore::allNames(QString* error) const

@@ -106,6 +106,9 @@ public:
     // Exact barcode, as scanned.
     std::optional<Product> byBarcode(const QString& barcode, QString* error = nullptr) const;
     std::optional<Product> byId(qint64 urunNo, QString* error = nullptr) const;
+    // A product a window loaded earlier: like byId, but one that is gone since is a failure too ("Bu ürün artık
+    // kayıtlı değil.").
+    std::optional<Product> existing(qint64 urunNo, QString* error = nullptr) const;
     // The product on quick-sale button buttonNo.
     std::optional<Product> byButton(int buttonNo, QString* error = nullptr) const;
     // Name equal to name, Turkish letter case ignored.
@@ -120,11 +123,6 @@ public:
     QList<Product> inGroup(const QString& group, QString* error = nullptr) const;
     // Names containing (or starting with) text, Turkish case-insensitive, in Turkish name order.
     QList<Product> searchByName(const QString& text, sql::NameMatch match = sql::NameMatch::Contains,
-                                QString* error = nullptr) const;
-    // The rows of searchByName, in its order, as an open query whose columns are those of Product
-    // in order: a list model fetches from it lazily, so a keystroke reads only the rows the list shows (the
-    // name index gives them in order without sorting the catalogue). Not active when the query fails.
-    QSqlQuery searchByNameQuery(const QString& text, sql::NameMatch match = sql::NameMatch::Contains,
                                 QString* error = nullptr) const;
     // The products of a listing put into model, whose columns are then those of Product in order, for a list that
     // fetches its rows lazily (fromRecord reads one; the model is untouched when the query fails); and the same rows

@@ -32,7 +32,7 @@ std::optional<QList<QVariantMap>> ReportRowsStore::customerSaleLines(qint64 must
                                "FROM SatilanUrunler l LEFT JOIN Satislar s ON s.SatisNo = l.SatisNo "
                                "WHERE l.MusteriNo = ? AND l.SatisTarihi >= ? AND l.SatisTarihi < ? "
                                "ORDER BY l.SatisNo, l.UrunSatisNo"),
-                {musteriNo, sql::isoDate(days.first), sql::isoDate(days.last.addDays(1))},
+                {musteriNo, isoDate(days.first), isoDate(days.last.addDays(1))},
                 {QStringLiteral("BirimAdedi"), QStringLiteral("BirimSatisFiyati"), QStringLiteral("UrunSatisTutari"),
                  QStringLiteral("Kazanc")},
                 error);

@@ -70,6 +70,9 @@ std::optional<QString> customerName(const QSqlDatabase& db, qint64 musteriNo, QS
     return q.value(0).toString();
 }
 
+const QString ReceiptGone = QStringLiteral("Bu fiş artık kayıtlı değil.");
+const QString LineGone = QStringLiteral("Bu satış satırı artık kayıtlı değil.");
+
 // The header fields a return reads.
 struct ReturnedReceipt
 {
@@ -85,8 +88,11 @@ std::optional<ReturnedReceipt> returnedReceipt(const QSqlDatabase& db, qint64 sa
                    QStringLiteral("SELECT ToplamTutar, MusteriNo, SatisTipi, "
                                   "(SELECT COUNT(*) FROM SatilanUrunler WHERE SatisNo = Satislar.SatisNo) "
                                   "FROM Satislar WHERE SatisNo = ?"),
-                   {satisNo}, error) ||
-        !q.next()) {
+                   {satisNo}, error)) {
+        return std::nullopt;
+    }
+    if (!q.next()) {
+        sql::setError(error, ReceiptGone);
         return std::nullopt;
     }
     ReturnedReceipt receipt;
@@ -174,7 +180,7 @@ bool SaleStore::post(const SaleRequest& request, Sale* posted, QString* error)
         sql::setError(error, discountError(posting.discount, Currency()));
         return false;
     }
-    posting.day = sql::isoDate(request.SatisTarihi.isValid() ? request.SatisTarihi : QDate::currentDate());
+    posting.day = isoDate(request.SatisTarihi.isValid() ? request.SatisTarihi : QDate::currentDate());
 
     const bool ok = Database::transaction(
         m_db,
@@ -309,8 +315,11 @@ std::optional<Sale> SaleStore::sale(qint64 satisNo, QString* error) const
 {
     QSqlQuery q(m_db);
     if (!sql::exec(q, QStringLiteral("SELECT %1 FROM Satislar WHERE SatisNo = ?").arg(HeaderColumns), {satisNo},
-                   error) ||
-        !q.next()) {
+                   error)) {
+        return std::nullopt;
+    }
+    if (!q.next()) {
+        sql::setError(error, ReceiptGone);
         return std::nullopt;
     }
     Sale result;
@@ -342,8 +351,9 @@ qint64 SaleStore::nextSaleNumber(QString* error) const
 bool SaleStore::hasSalesOn(const QDate& day, QString* error) const
 {
     QSqlQuery q(m_db);
-    if (!sql::exec(q, QStringLiteral("SELECT 1 FROM Satislar WHERE SatisTarihi = ? LIMIT 1"), {sql::isoDate(day)},
-                   error))
+    // A sale written with a time of day by another program counts for its day, as in the day's figures.
+    if (!sql::exec(q, QStringLiteral("SELECT 1 FROM Satislar WHERE SatisTarihi >= ? AND SatisTarihi < ? LIMIT 1"),
+                   {isoDate(day), isoDate(day.addDays(1))}, error))
         return false;
     return q.next();
 }
@@ -363,8 +373,11 @@ std::optional<ReturnEffect> SaleStore::lineReturnEffect(qint64 urunSatisNo, QStr
 {
     QSqlQuery q(m_db);
     if (!sql::exec(q, QStringLiteral("SELECT SatisNo, UrunSatisTutari FROM SatilanUrunler WHERE UrunSatisNo = ?"),
-                   {urunSatisNo}, error) ||
-        !q.next()) {
+                   {urunSatisNo}, error)) {
+        return std::nullopt;
+    }
+    if (!q.next()) {
+        sql::setError(error, LineGone);
         return std::nullopt;
     }
     ReturnEffect effect;
@@ -391,11 +404,8 @@ bool SaleStore::returnLine(qint64 urunSatisNo, ReturnEffect* effect, QString* er
         m_db,
         [&](QString* failure) {
             const std::optional<ReturnEffect> found = lineReturnEffect(urunSatisNo, failure);
-            if (!found) {
-                if (failure->isEmpty())
-                    *failure = QStringLiteral("Bu satış satırı artık kayıtlı değil.");
+            if (!found)
                 return false;
-            }
             done = *found;
             QList<std::pair<QString, QVariantList>> statements = {
                 {RaiseStock, {urunSatisNo, urunSatisNo}},
@@ -436,11 +446,8 @@ bool SaleStore::cancelReceipt(qint64 satisNo, ReturnEffect* effect, QString* err
         m_db,
         [&](QString* failure) {
             const std::optional<ReturnEffect> found = receiptCancelEffect(satisNo, failure);
-            if (!found) {
-                if (failure->isEmpty())
-                    *failure = QStringLiteral("Bu fiş artık kayıtlı değil.");
+            if (!found)
                 return false;
-            }
             done = *found;
             QSqlQuery lines(m_db);
             if (!sql::exec(lines, QStringLiteral("SELECT UrunSatisNo FROM SatilanUrunler WHERE SatisNo = ?"), {satisNo},

@@ -98,6 +98,7 @@ public:
     // existing customer, with a Turkish message and nothing written. posted receives the sale as stored.
     bool post(const SaleRequest& request, Sale* posted = nullptr, QString* error = nullptr);
 
+    // The sale as stored; nothing, with "Bu fiş artık kayıtlı değil.", when it is gone.
     std::optional<Sale> sale(qint64 satisNo, QString* error = nullptr) const;
 
     // The number the next sale will most likely get: the provisional receipt number of new cart lines.
@@ -111,12 +112,14 @@ public:
 
     // Taking back one line: its product's stock (when the product still exists) rises by its quantity, the
     // line goes, the receipt's total falls by the line amount but not below 0, and the receipt goes with its
-    // last line. The effect as it would be now, or nothing when the line is gone.
+    // last line. The effect as it would be now, or nothing when the line is gone ("Bu satış satırı artık kayıtlı
+    // değil.").
     std::optional<ReturnEffect> lineReturnEffect(qint64 urunSatisNo, QString* error = nullptr) const;
     // Takes the line back in one transaction, the effect worked out again inside it; effect receives it.
     bool returnLine(qint64 urunSatisNo, ReturnEffect* effect = nullptr, QString* error = nullptr);
 
-    // Cancelling a receipt: every line taken back as above, the header deleted, the whole total taken back.
+    // Cancelling a receipt: every line taken back as above, the header deleted, the whole total taken back. Nothing
+    // when the receipt is gone ("Bu fiş artık kayıtlı değil.").
     std::optional<ReturnEffect> receiptCancelEffect(qint64 satisNo, QString* error = nullptr) const;
     bool cancelReceipt(qint64 satisNo, ReturnEffect* effect = nullptr, QString* error = nullptr);
 

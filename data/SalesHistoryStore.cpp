@@ -14,10 +14,10 @@ QString daysCondition(const QString& column, const std::optional<DayRange>& days
 {
     if (!days)
         return QStringLiteral("1");
-    values << sql::isoDate(days->first);
+    values << isoDate(days->first);
     if (!days->last.isValid())
         return QStringLiteral("%1 >= ?").arg(column);
-    values << sql::isoDate(days->last.addDays(1));
+    values << isoDate(days->last.addDays(1));
     return QStringLiteral("%1 >= ? AND %1 < ?").arg(column);
 }
 

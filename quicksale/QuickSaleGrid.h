@@ -41,7 +41,6 @@ public:
 
     // Pages and selector sets. showPage also brings up the set whose slot shows that page.
     int currentPage() const { return m_currentPage; }
-    SelectorSet visibleSelectorSet() const { return m_visibleSet; }
     void showPage(int page);
     // As the set switches do: the other set, with its first page.
     void switchSelectorSet();

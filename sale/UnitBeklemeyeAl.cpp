@@ -69,6 +69,9 @@ TFormBeklemeyeAlma::TFormBeklemeyeAlma(CashierSale& sale, QWidget* saleScreen)
       m_sale(sale)
 {
 
+    using Handler = void (TFormBeklemeyeAlma::*)();
+    const Handler handlers[] = {&TFormBeklemeyeAlma::beklemeBtnClick, &TFormBeklemeyeAlma::beklemeBtn2Click,
+                                &TFormBeklemeyeAlma::beklemeBtn3Click};
     for (int i = 0; i < 3; ++i) {
         const SlotTile& t = Tiles[i];
         QFrame* frame = tile(this, QStringLiteral("beklemePanel%1").arg(i + 1), QRect(t.at, QSize(150, 131)),
@@ -85,8 +88,7 @@ TFormBeklemeyeAlma::TFormBeklemeyeAlma(CashierSale& sale, QWidget* saleScreen)
         for (ClickLabel* label : {m_number[i], m_action[i], m_amount[i]}) {
             label->setAlignment(Qt::AlignCenter);
             whiteText(label);
-            const int slot = i + 1;
-            connectGuarded(label, &ClickLabel::clicked, this, [this, slot] { slotPressed(slot); });
+            connectGuarded(label, &ClickLabel::clicked, this, [this, handler = handlers[i]] { (this->*handler)(); });
         }
         applyRoundedClip(frame);
     }

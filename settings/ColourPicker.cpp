@@ -63,7 +63,6 @@ void ColourPicker::mousePressEvent(QMouseEvent* event)
     for (int i = 0; i < m_swatches.size(); ++i) {
         if (swatchRect(i).contains(event->position().toPoint())) {
             setSelectedColour(m_swatches.at(i));
-            emit colourChosen(m_selected);
             return;
         }
     }

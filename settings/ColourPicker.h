@@ -22,9 +22,6 @@ public:
     // Where swatch index lies on the widget.
     QRect swatchRect(int index) const;
 
-signals:
-    void colourChosen(const QColor& colour);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -125,16 +125,6 @@ TformUreticiBilgileriD* TformUreticiBilgileriD::open(const QSqlDatabase& db, QWi
     return window;
 }
 
-TFormterazi* TformUreticiBilgileriD::scaleSettings() const
-{
-    return Formterazi;
-}
-
-TFormTASARIMDIZAYN* TformUreticiBilgileriD::designLauncher() const
-{
-    return FormTASARIMDIZAYN;
-}
-
 void TformUreticiBilgileriD::buildShopData()
 {
     const QString captions[] = {QStringLiteral("Mağaza Adı"), QStringLiteral("Kişi Adı"), QStringLiteral("Telefon No"),
@@ -379,12 +369,12 @@ void TformUreticiBilgileriD::BitBtn7Click()
 
 void TformUreticiBilgileriD::BitBtn8Click()
 {
-    Formterazi = TFormterazi::open(this);
+    TFormterazi::open(this);
 }
 
 void TformUreticiBilgileriD::BitBtn4Click()
 {
-    FormTASARIMDIZAYN = TFormTASARIMDIZAYN::open(this);
+    TFormTASARIMDIZAYN::open(this);
 }
 
 void TformUreticiBilgileriD::BitBtn5Click()

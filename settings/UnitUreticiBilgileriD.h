@@ -21,8 +21,6 @@ class QRadioButton;
 namespace karven {
 
 class HomeTileButton;
-class TFormTASARIMDIZAYN;
-class TFormterazi;
 class TformFiyatDegisiklikleri;
 
 // What the settings window changes or opens outside its own subsystem; the main window plugs them in.
@@ -65,10 +63,6 @@ public:
     void sSpeedButton9Click(); // "REKLAM İKİNCİ EKRAN"
     void sSpeedButton8Click(); // "KLAVYE"
 
-    // The windows last opened from here, while they are open.
-    TFormterazi* scaleSettings() const;
-    TFormTASARIMDIZAYN* designLauncher() const;
-
 private:
     // One payment type's receipt mode: a group box of four choices and its own "Kaydet".
     struct ReceiptModeGroup
@@ -90,8 +84,6 @@ private:
 
     QSqlDatabase m_db;
     SettingsWindowLinks m_links;
-    QPointer<TFormterazi> Formterazi;
-    QPointer<TFormTASARIMDIZAYN> FormTASARIMDIZAYN;
     QPointer<TformFiyatDegisiklikleri> formFiyatDegisiklikleri;
 
     std::array<QLineEdit*, 6> m_shopBoxes{}; // Edit1 .. Edit6

@@ -13,8 +13,8 @@
 #include "customers/UnitTumSatislar.h"
 #include "customers/UnitUrunSatisIptali.h"
 #include "customers/UnitUrunlereGoreS.h"
+#include "customers/logic/SalesStatistics.h"
 #include "data/Database.h"
-#include "data/SaleStore.h"
 #include "data/SettingsRowStore.h"
 #include "data/ShopStore.h"
 #include "platform/ColourText.h"
@@ -398,15 +398,6 @@ void TMdiForm::backOfficeClosed(QObject* gone)
     showTiles();
 }
 
-void TMdiForm::openDialog(QWidget* window)
-{
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    OpenerLock::lock(this, window);
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 void TMdiForm::MenuYeniUrunClick()
 {
     openStockEntry();
@@ -497,16 +488,13 @@ void TMdiForm::menuAcilisSifresiClick()
 
 void TMdiForm::MenuBugununSatislariClick()
 {
-    QString error;
-    const bool anySales = SaleStore(Database::connection()).hasSalesOn(QDate::currentDate(), &error);
-    if (!error.isEmpty()) {
-        prompt().error(error, this);
+    const DaySummaryOpening opening = daySummaryOpening(Database::connection(), QDate::currentDate());
+    if (!opening.error.isEmpty())
+        prompt().error(opening.error, this);
+    else if (!opening.opens)
+        prompt().information(opening.notice, this);
+    if (!opening.opens)
         return;
-    }
-    if (!anySales) {
-        prompt().information(QStringLiteral("Bugün Satışınız bulunmamaktadır."), this);
-        return;
-    }
     // The day summary is handed today's date: it shows that day's sales.
     openBackOffice(new TformBugununSatislari(Database::connection(), m_session, QDate::currentDate()));
 }

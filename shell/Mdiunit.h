@@ -45,9 +45,6 @@ public:
     // A back-office window: hides the tiles and shows the window maximised inside the main window; the tiles
     // come back when the last such window closes. The window frees itself when closed.
     QMdiSubWindow* openBackOffice(QWidget* window);
-    // A dialog-like window (a top-level window without parent): shown above the main window, which stays
-    // disabled until it closes or hides.
-    void openDialog(QWidget* window);
     void showTiles();
     void hideTiles();
     // The picture behind the tiles; a null picture shows none.

@@ -31,9 +31,9 @@ CustomerCardSave saveCustomerCard(const QSqlDatabase& db, const CustomerCardInpu
     CustomerStore store(db);
     QString error;
     if (correcting > 0) {
-        std::optional<Customer> customer = store.byId(correcting, &error);
+        std::optional<Customer> customer = store.existing(correcting, &error);
         if (!customer) {
-            result.message = error.isEmpty() ? QStringLiteral("Bu müşteri artık kayıtlı değil.") : error;
+            result.message = error;
             return result;
         }
         customer->AdiSoyadi = input.adiSoyadi;

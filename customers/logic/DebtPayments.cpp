@@ -9,7 +9,6 @@ namespace karven {
 namespace {
 
 const QString AboveDebt = QStringLiteral("Ödenecek Miktar Müşterinin Borcundan Fazla. Lütfen Kontrol Edin.");
-const QString Gone = QStringLiteral("Bu müşteri artık kayıtlı değil.");
 
 } // namespace
 
@@ -50,7 +49,7 @@ QString takeDebtPayment(const QSqlDatabase& db, qint64 musteriNo, Currency amoun
     case CustomerStore::Payment::Taken:
         return QString();
     case CustomerStore::Payment::NoCustomer:
-        return Gone;
+        return CustomerStore::goneText();
     case CustomerStore::Payment::AboveDebt:
         return AboveDebt;
     case CustomerStore::Payment::Failed:
@@ -76,7 +75,7 @@ QString removeCustomer(const QSqlDatabase& db, qint64 musteriNo)
     case CustomerStore::Removal::Removed:
         return QString();
     case CustomerStore::Removal::NoCustomer:
-        return Gone;
+        return CustomerStore::goneText();
     case CustomerStore::Removal::HasDebt:
         return customerRemovalRefusal(Currency::fromRaw(1));
     case CustomerStore::Removal::HasCredit:

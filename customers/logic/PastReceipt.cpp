@@ -33,7 +33,7 @@ bool pastReceiptData(const QSqlDatabase& db, qint64 satisNo, ReportData* data, Q
     const std::optional<ShopInfo> shop = sale ? ShopStore(db).shop(&failure) : std::nullopt;
     if (!failure.isEmpty() || !sale) {
         if (error)
-            *error = failure.isEmpty() ? QStringLiteral("Bu fiş artık kayıtlı değil.") : failure;
+            *error = failure;
         return false;
     }
     *data = pastReceiptData(*sale, shop.value_or(ShopInfo()));

@@ -52,6 +52,19 @@ std::optional<SalesFigures> salesStatistics(const QSqlDatabase& db, const SalesS
     return figures;
 }
 
+DaySummaryOpening daySummaryOpening(const QSqlDatabase& db, const QDate& day)
+{
+    DaySummaryOpening opening;
+    const bool anySales = SaleStore(db).hasSalesOn(day, &opening.error);
+    if (!opening.error.isEmpty())
+        return opening;
+    if (!anySales)
+        opening.notice = QStringLiteral("Bugün Satışınız bulunmamaktadır.");
+    else
+        opening.opens = true;
+    return opening;
+}
+
 std::optional<SalesFigures> daySummaryStatistics(const QSqlDatabase& db, const QDate& day, QString* error)
 {
     const DateRange today{day, day};

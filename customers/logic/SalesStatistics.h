@@ -55,6 +55,16 @@ struct SalesStatisticsScope
 std::optional<SalesFigures> salesStatistics(const QSqlDatabase& db, const SalesStatisticsScope& scope,
                                             QString* error = nullptr);
 
+// Whether the day summary's tile opens it for day: only when the day has sales. Otherwise notice says why (the
+// day has none) or error what failed.
+struct DaySummaryOpening
+{
+    bool opens = false;
+    QString notice;
+    QString error;
+};
+DaySummaryOpening daySummaryOpening(const QSqlDatabase& db, const QDate& day);
+
 // The day summary: the day's sales, expenses and payments.
 std::optional<SalesFigures> daySummaryStatistics(const QSqlDatabase& db, const QDate& day, QString* error = nullptr);
 

@@ -169,7 +169,7 @@ AddResult CashierSale::addFound(const std::optional<Product>& product, const QSt
     }
 
     // Every value is checked before the line is written, so a bad one leaves no half line behind.
-    const bool weighed = product->GrupAdi == weighedGroup() && scale.active;
+    const bool weighed = product->GrupAdi == WeighedGoodsGroup && scale.active;
     QString error;
     std::optional<Currency> quantity =
         weighed ? weighedQuantity(scale.gramaj, &error) : parseMultiplier(m_multiplierText, &error);
@@ -477,7 +477,6 @@ void CashierSale::setCustomer(qint64 musteriNo, const QString& name)
         return;
     m_customerNo = musteriNo;
     m_customerName = name;
-    emit customerChanged(musteriNo, name);
 }
 
 SaleResult CashierSale::post(PaymentType type, Sale* posted)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CartStore.h"
+#include "data/CatalogueListStore.h"
 #include "data/ProductStore.h"
 #include "data/SaleStore.h"
 #include "platform/Currency.h"
@@ -73,7 +74,8 @@ class CashierSale : public QObject
 public:
     static constexpr int NotFoundBeepHz = 700;
     static constexpr int NotFoundBeepMs = 200;
-    static QString weighedGroup() { return QStringLiteral("Terazili Ürün Grubu"); }
+    // Kept until the scale text file reads WeighedGoodsGroup itself.
+    static QString weighedGroup() { return WeighedGoodsGroup; }
     static QString notFoundText() { return QStringLiteral("Bu Ürün Kayıtlı Değil."); }
     static constexpr int MultiplierSetCount = 3;
     static constexpr int MultiplierButtonCount = 8;
@@ -202,7 +204,6 @@ signals:
     void multiplierTextChanged(const QString& text);
     void multiplierSetChanged(int set);
     void discountTextChanged(const QString& text);
-    void customerChanged(qint64 musteriNo, const QString& name);
     void priceModeChanged(bool secondPrice);
     void priceCheckModeChanged(bool on);
 

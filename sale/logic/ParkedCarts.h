@@ -25,7 +25,6 @@ public:
     static QString recallCaption() { return QStringLiteral("BEKLEYEN\r\nÇEK"); }
     // The sale screen's parking button: "MÜŞTERİ\r\nBEKLET", or "BEKLEYEN\r\nÇEK" right after a park.
     static QString buttonCaption() { return QStringLiteral("MÜŞTERİ\r\nBEKLET"); }
-    static QString buttonCaptionAfterPark() { return recallCaption(); }
 
     static QString nothingToParkText() { return QStringLiteral("Beklemeye Alınacak Ürünler Listesi Boş."); }
     static QString noFreeSlotText()

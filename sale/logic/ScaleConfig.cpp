@@ -34,11 +34,6 @@ std::optional<int> scaleIntervalMs(const QString& text, int defaultMs)
     return value == 0 ? defaultMs : int(value);
 }
 
-const std::array<ScaleModelInfo, 3>& scaleModels()
-{
-    return models;
-}
-
 const ScaleModelInfo& scaleModelInfo(ScaleModel model)
 {
     for (const ScaleModelInfo& info : models) {

@@ -26,8 +26,6 @@ struct ScaleModelInfo
     int weightLength;
 };
 
-// In the order of precedence: the first active model is the one used.
-const std::array<ScaleModelInfo, 3>& scaleModels();
 const ScaleModelInfo& scaleModelInfo(ScaleModel model);
 
 // A poll interval as stored: decimal digits only; empty or 0 stand for the model's default (a timer of 0 ms

@@ -56,6 +56,33 @@ protected:
     test::TestDatabase m_db;
 };
 
+TEST_F(SalesStatisticsTest, DaySummaryOpensOnlyOnADayWithSales)
+{
+    const QString none = QStringLiteral("Bugün Satışınız bulunmamaktadır.");
+    const struct
+    {
+        QDate day;
+        bool opens;
+    } cases[] = {
+        {QDate(2024, 3, 10), true},
+        {QDate(2024, 3, 11), true}, // its one sale was written with a time of day
+        {QDate(2024, 3, 8), false},
+        {QDate(2024, 3, 12), false},
+    };
+    for (const auto& c : cases) {
+        const DaySummaryOpening opening = daySummaryOpening(m_db.db(), c.day);
+        EXPECT_EQ(opening.opens, c.opens) << c.day.toString().toStdString();
+        EXPECT_EQ(opening.notice, c.opens ? QString() : none) << c.day.toString().toStdString();
+        EXPECT_EQ(opening.error, QString()) << c.day.toString().toStdString();
+    }
+
+    m_db.exec("DROP TABLE Satislar");
+    const DaySummaryOpening failed = daySummaryOpening(m_db.db(), QDate(2024, 3, 10));
+    EXPECT_FALSE(failed.opens);
+    EXPECT_EQ(failed.notice, QString());
+    EXPECT_FALSE(failed.error.isEmpty());
+}
+
 TEST_F(SalesStatisticsTest, DaySummaryCountsTheDaysSalesExpensesAndPayments)
 {
     QString error;

@@ -17,7 +17,7 @@ TEST(LikeMatch, QuickFoldAgreesWithTurkishFold)
             continue;
         for (const QString& text : {letter, turkishUpper(letter), turkishLower(letter)}) {
             const bool same = turkishFold(text) == turkishFold(letter);
-            EXPECT_EQ(likeMatches(letter, text, 0), same) << int(c);
+            EXPECT_EQ(LikePattern(letter, 0).matches(text), same) << int(c);
             EXPECT_EQ(LikePattern(QStringLiteral("%") + letter + QStringLiteral("%"), 0)
                           .matches(QStringLiteral("a") + text + QStringLiteral("b")),
                       same)

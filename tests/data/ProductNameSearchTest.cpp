@@ -129,25 +129,29 @@ TEST_F(ProductNameSearchTest, FindsWhatWalkingEveryNameFoundInTheSameOrder)
 
 TEST_F(ProductNameSearchTest, ListAndKeyboardShowTheSameFirstRows)
 {
+    const auto nameOf = [this](qint64 urunNo) {
+        QSqlQuery name(m_db.db());
+        name.prepare(QStringLiteral("SELECT UrunAdi FROM Urunler WHERE UrunNo = ?"));
+        name.addBindValue(urunNo);
+        EXPECT_TRUE(name.exec() && name.next());
+        return name.value(0).toString();
+    };
     for (const char* text : {"", "ş", "çi", "ÇİK", "süt", "kâr", "çikolatax"}) {
         SCOPED_TRACE(text);
         const QList<qint64> expected = walkingEveryName(u8(text), sql::NameMatch::Contains);
-        QSqlQuery rows = ProductStore(m_db.db()).searchByNameQuery(u8(text));
-        QList<qint64> first;
-        while (first.size() < 40 && rows.next())
-            first << rows.value(0).toLongLong();
-        EXPECT_EQ(first, expected.mid(0, 40));
+        QStringList firstNames;
+        for (const qint64 urunNo : expected.mid(0, 40))
+            firstNames << nameOf(urunNo);
+        // An empty text pages through every product, nameless ones too; the search matches names only.
+        if (*text)
+            EXPECT_EQ(ProductStore(m_db.db()).namePage(u8(text), 0, 40), firstNames);
 
         const std::optional<QString> shown = NameLookup(m_db.db()).firstProductName(u8(text));
         if (expected.isEmpty()) {
             EXPECT_FALSE(shown);
         } else {
             ASSERT_TRUE(shown);
-            QSqlQuery name(m_db.db());
-            name.prepare(QStringLiteral("SELECT UrunAdi FROM Urunler WHERE UrunNo = ?"));
-            name.addBindValue(expected.first());
-            ASSERT_TRUE(name.exec() && name.next());
-            EXPECT_EQ(*shown, name.value(0).toString());
+            EXPECT_EQ(*shown, firstNames.first());
         }
     }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace karven;
 using karven::test::money;
 using karven::test::TestDatabase;
@@ -263,4 +265,50 @@ TEST_F(SalePosting, ReceiptLinesAddUpToTheTotal)
         sum += line.UrunSatisTutari;
     EXPECT_EQ(sum, posted.header.ToplamTutar);
     EXPECT_EQ(posted.header.ToplamTutar, money("13.88"));
+}
+
+// A row a window loaded earlier and another window removed since: the store names what is gone, so no window
+// needs its own text for it; a row still there reads without a message.
+TEST(GoneRows, EachStoreSaysWhatIsGone)
+{
+    TestDatabase t;
+    ASSERT_TRUE(t.error().isEmpty()) << t.error().toStdString();
+    Product tea;
+    tea.UrunAdi = QStringLiteral("Çay");
+    ASSERT_TRUE(ProductStore(t.db()).insert(tea));
+    Customer ayse;
+    ayse.AdiSoyadi = QStringLiteral("Ayşe Yılmaz");
+    ASSERT_TRUE(CustomerStore(t.db()).insert(ayse));
+
+    SaleStore sales(t.db());
+    const QString line = QStringLiteral("Bu satış satırı artık kayıtlı değil.");
+    const QString receipt = QStringLiteral("Bu fiş artık kayıtlı değil.");
+    const struct
+    {
+        const char* what;
+        std::function<bool(QString*)> read;
+        QString gone;
+    } cases[] = {
+        {"line return effect", [&](QString* e) { return bool(sales.lineReturnEffect(999, e)); }, line},
+        {"line return", [&](QString* e) { return sales.returnLine(999, nullptr, e); }, line},
+        {"cancel effect", [&](QString* e) { return bool(sales.receiptCancelEffect(999, e)); }, receipt},
+        {"cancel", [&](QString* e) { return sales.cancelReceipt(999, nullptr, e); }, receipt},
+        {"sale", [&](QString* e) { return bool(sales.sale(999, e)); }, receipt},
+        {"product", [&](QString* e) { return bool(ProductStore(t.db()).existing(999, e)); },
+         QStringLiteral("Bu ürün artık kayıtlı değil.")},
+        {"customer", [&](QString* e) { return bool(CustomerStore(t.db()).existing(999, e)); },
+         QStringLiteral("Bu müşteri artık kayıtlı değil.")},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(c.read(&error)) << c.what;
+        EXPECT_EQ(error, c.gone) << c.what;
+    }
+
+    QString error;
+    EXPECT_EQ(ProductStore(t.db()).existing(tea.UrunNo, &error)->UrunAdi, tea.UrunAdi);
+    EXPECT_EQ(CustomerStore(t.db()).existing(ayse.MusteriNo, &error)->AdiSoyadi, ayse.AdiSoyadi);
+    EXPECT_EQ(error, QString());
+    EXPECT_FALSE(ProductStore(t.db()).byId(999, &error)) << "byId keeps telling a missing row from a failure";
+    EXPECT_EQ(error, QString());
 }

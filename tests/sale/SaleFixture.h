@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CartStore.h"
+#include "data/CatalogueListStore.h"
 #include "data/CustomerStore.h"
 #include "data/ProductStore.h"
 #include "data/SaleStore.h"
@@ -28,7 +29,7 @@ protected:
         m_tea = product("Çay", "8690001", "10", "20");
         m_sugar = product("Şeker", "8690002", "70", "1");
         m_cheese = product("Kaşar Peyniri", "2700001", "10", "5");
-        m_cheese.GrupAdi = CashierSale::weighedGroup();
+        m_cheese.GrupAdi = WeighedGoodsGroup;
         ASSERT_TRUE(m_products.update(m_cheese));
         m_bread = product("Ekmek", "8690003", "2.5", "100");
         m_bread.BirimSatisFiyati2 = money("3");

@@ -324,7 +324,7 @@ TEST_F(CustomerDisplayTest, MainWindowOpensItAtStartWhenSwitchedOnAndAfterTheSig
     EXPECT_EQ(topLevel("Form2"), nullptr);
 
     ASSERT_TRUE(settings::IkinciEkran.set(QStringLiteral("Pasif")));
-    AccountStore accounts;
+    AccountStore accounts{HashCost::lowest()}; // the program's cost would only slow the test
     ASSERT_TRUE(accounts.save(kAdministratorSlot, {QStringLiteral("patron"), QStringLiteral("patron-parola"),
                                                    securityQuestions().first(), QStringLiteral("Pamuk")}));
     TMdiForm main(session);

@@ -2,6 +2,7 @@
 #include "settings/UnitUreticiBilgileriD.h"
 
 #include "FakeSerialPorts.h"
+#include "data/CatalogueListStore.h"
 #include "data/Database.h"
 #include "data/ShopStore.h"
 #include "platform/FileWriter.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/HomeTileButton.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
-#include "sale/logic/CashierSale.h"
 #include "settings/UnitTASARIMDIZAYN.h"
 #include "settings/Unitteraziayar.h"
 #include "shell/Mdiunit.h"
@@ -417,7 +417,7 @@ TEST_F(SettingsWindowTest, TheScaleFileGoesToTheWorkingFolder)
 
     ProgramDatabase::exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, GrupAdi) "
                                          "VALUES ('Domates', '2700001', 125000, ?)"),
-                          {CashierSale::weighedGroup()});
+                          {WeighedGoodsGroup});
     tap(window, "BitBtn7");
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("TERAZI.TXT dosyası başarılı bir şekilde %1 klasörüne")
                                              .arg(QDir::toNativeSeparators(QDir::currentPath()))));

@@ -40,14 +40,12 @@ TEST(AccountSession, TypeTextDecidesAccess)
     struct Case
     {
         const char* tipi;
-        bool admin;
         int cashier;
         bool mainWindow;
     };
-    for (const Case c : {Case{"", false, 0, true}, Case{"Yönetici", true, 0, true}, Case{"Kasiyer 1", false, 1, false},
-                         Case{"Kasiyer 5", false, 5, false}}) {
+    for (const Case c :
+         {Case{"", 0, true}, Case{"Yönetici", 0, true}, Case{"Kasiyer 1", 1, false}, Case{"Kasiyer 5", 5, false}}) {
         Session session{QStringLiteral("ayse"), QString::fromUtf8(c.tipi)};
-        EXPECT_EQ(session.isAdministrator(), c.admin) << c.tipi;
         EXPECT_EQ(session.cashierNumber(), c.cashier) << c.tipi;
         EXPECT_EQ(session.mayUseMainWindow(), c.mainWindow) << c.tipi;
     }

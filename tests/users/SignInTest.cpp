@@ -98,7 +98,7 @@ TEST_F(SignInTest, TheChosenTypeDecidesBetweenTwoSlotsWithOneNameAndPassword)
     const SignInResult asAdministrator =
         signIn.attempt(kAdministratorSlot, QStringLiteral("patron"), QStringLiteral("patron-parola"));
     ASSERT_TRUE(asAdministrator.signedIn());
-    EXPECT_TRUE(asAdministrator.session.isAdministrator());
+    EXPECT_EQ(accountSlotOfType(asAdministrator.session.kullaniciTipi), kAdministratorSlot);
     EXPECT_FALSE(flags.flags.at(2));
 }
 

@@ -119,11 +119,6 @@ QString AccountStore::userName(int slot) const
     return isAccountSlot(slot) ? values(slot).KullaniciAdi.value() : QString();
 }
 
-QString AccountStore::securityQuestion(int slot) const
-{
-    return isAccountSlot(slot) ? values(slot).GuvenlikSorusu.value() : QString();
-}
-
 bool AccountStore::exists(int slot) const
 {
     return isAccountSlot(slot) &&

@@ -57,7 +57,6 @@ public:
     explicit AccountStore(HashCost cost);
 
     QString userName(int slot) const;
-    QString securityQuestion(int slot) const;
     // A slot's account exists when its name or its password is stored.
     bool exists(int slot) const;
     bool anyExists() const;

@@ -4,11 +4,6 @@
 
 namespace karven {
 
-bool Session::isAdministrator() const
-{
-    return accountSlotOfType(kullaniciTipi) == kAdministratorSlot;
-}
-
 int Session::cashierNumber() const
 {
     const int slot = accountSlotOfType(kullaniciTipi);

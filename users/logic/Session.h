@@ -11,7 +11,6 @@ struct Session
     QString kullaniciTipi; // "Yönetici" or "Kasiyer 1" .. "Kasiyer 5"
 
     bool isSignedIn() const { return !kullaniciAdi.isEmpty(); }
-    bool isAdministrator() const;
     bool isCashier() const { return cashierNumber() != 0; }
     // 1..5 for a cashier, 0 otherwise.
     int cashierNumber() const;
