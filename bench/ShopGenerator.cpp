@@ -1,10 +1,12 @@
 #include "bench/ShopGenerator.h"
 
 #include "data/CartStore.h"
+#include "data/CatalogueListStore.h"
 #include "data/Database.h"
 #include "data/NameSearch.h"
 #include "data/Sql.h"
 #include "platform/Currency.h"
+#include "platform/Formats.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -47,8 +49,6 @@ private:
     quint64 m_state;
 };
 
-const QString WeighedGroup = QStringLiteral("Terazili Ürün Grubu");
-
 const std::vector<QString> Groups = {QStringLiteral("Süt Ürünleri"),   QStringLiteral("İçecekler"),
                                      QStringLiteral("Temizlik"),       QStringLiteral("Kişisel Bakım"),
                                      QStringLiteral("Atıştırmalık"),   QStringLiteral("Bakliyat"),
@@ -56,7 +56,7 @@ const std::vector<QString> Groups = {QStringLiteral("Süt Ürünleri"),   QStrin
                                      QStringLiteral("Kahvaltılık"),    QStringLiteral("Dondurulmuş"),
                                      QStringLiteral("Çay ve Kahve"),   QStringLiteral("Şekerleme"),
                                      QStringLiteral("Kırtasiye"),      QStringLiteral("Züccaciye"),
-                                     QStringLiteral("Bebek Ürünleri"), WeighedGroup};
+                                     QStringLiteral("Bebek Ürünleri"), WeighedGoodsGroup};
 
 const std::vector<QString> Brands = {
     QStringLiteral("Anadolu"), QStringLiteral("Ege"),      QStringLiteral("Karadeniz"), QStringLiteral("Yayla"),
@@ -285,7 +285,7 @@ bool Generator::groups(QString* error)
     Inserter insert(m_db, QStringLiteral("INSERT INTO Kategoriler (KategoriAdi, KategoriKDVorani, FiyatlaSat, Kar) "
                                          "VALUES (?, ?, ?, ?)"));
     for (const QString& name : Groups) {
-        const int vat = name == WeighedGroup ? 1 : (m_random.chance(50) ? 10 : 20);
+        const int vat = name == WeighedGoodsGroup ? 1 : (m_random.chance(50) ? 10 : 20);
         if (!insert.run({name, vat, m_random.chance(20) ? 1 : 0, 0}, error))
             return false;
     }
@@ -340,7 +340,7 @@ bool Generator::products(QString* error)
         const int button = buttonOf[size_t(urunNo)];
         const QVariant expiry =
             m_random.chance(30)
-                ? QVariant(sql::isoDateTime(QDateTime(m_lastDay.addDays(m_random.between(-30, 700)), QTime(0, 0))))
+                ? QVariant(isoDateTime(QDateTime(m_lastDay.addDays(m_random.between(-30, 700)), QTime(0, 0))))
                 : noText;
         if (!insert.run({0,
                          p.name,
@@ -440,7 +440,7 @@ bool Generator::sales(QString* error)
         }
         const int second = int(std::min<qint64>(secondsPerDay - 1, ofDay++ * secondsPerDay / perDay));
         const QString time = QTime(9, 0).addSecs(second).toString(QStringLiteral("HH:mm:ss"));
-        const QString isoDay = sql::isoDate(day);
+        const QString isoDay = isoDate(day);
 
         const qint64 salesLeft = m_size.sales - s;
         const qint64 average = std::max<qint64>(1, (2 * linesLeft + salesLeft) / (2 * salesLeft));
@@ -503,7 +503,7 @@ bool Generator::payments(QString* error)
         GeneratedCustomer& c = m_customers[size_t(musteriNo - 1)];
         const Currency amount = kurus(m_random, 1000, 50000);
         c.debt -= amount;
-        if (!insert.run({musteriNo, sql::money(amount), sql::isoDate(dayOf(i, m_size.payments))}, error))
+        if (!insert.run({musteriNo, sql::money(amount), isoDate(dayOf(i, m_size.payments))}, error))
             return false;
     }
     return true;
@@ -515,7 +515,7 @@ bool Generator::expenses(QString* error)
                                          "VALUES (?, ?, ?, ?)"));
     for (int i = 0; i < m_size.expenses; ++i) {
         const QString name = m_random.pick(ExpenseNames);
-        if (!insert.run({sql::isoDate(dayOf(i, m_size.expenses)), sql::money(kurus(m_random, 2000, 2000000)),
+        if (!insert.run({isoDate(dayOf(i, m_size.expenses)), sql::money(kurus(m_random, 2000, 2000000)),
                          name + QStringLiteral(" ödemesi"), name},
                         error)) {
             return false;

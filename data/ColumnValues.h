@@ -19,9 +19,6 @@ QVariant money(const std::optional<Currency>& value);
 Currency readMoney(const QVariant& value);
 std::optional<Currency> readOptionalMoney(const QVariant& value);
 
-// The stored text forms are platform's isoDate() and isoDateTime(); the bench still names them through sql::.
-using karven::isoDate;
-using karven::isoDateTime;
 QVariant date(const QDate& date);         // NULL for an invalid date
 QVariant dateTime(const QDateTime& time); // NULL for an invalid time
 QDate readDate(const QVariant& value);

@@ -38,7 +38,6 @@ public:
 
     Mode mode() const { return m_mode; }
     int hizlibutonNo() const { return m_number; }
-    HexaColorPicker* colorBox() const { return ColorBox1; }
 
     void ColorBox1Change();
     void BitBtn1Click();

@@ -28,7 +28,6 @@ public:
     static bool preview(const ReportTemplate& report, const ReportData& data, const QString& printerName,
                         QWidget* parent, QString* error);
 
-    int pageIndex() const { return m_page; }
     int pageCount() const { return int(m_document.pages.size()); }
     double zoom() const { return m_zoom; }
     void showPage(int index);

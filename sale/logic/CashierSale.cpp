@@ -1,5 +1,6 @@
 #include "sale/logic/CashierSale.h"
 
+#include "data/CatalogueListStore.h"
 #include "data/CustomerStore.h"
 #include "data/Database.h"
 #include "platform/AmountBounds.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/CartStore.h"
-#include "data/CatalogueListStore.h"
 #include "data/ProductStore.h"
 #include "data/SaleStore.h"
 #include "platform/Currency.h"
@@ -74,8 +73,6 @@ class CashierSale : public QObject
 public:
     static constexpr int NotFoundBeepHz = 700;
     static constexpr int NotFoundBeepMs = 200;
-    // Kept until the scale text file reads WeighedGoodsGroup itself.
-    static QString weighedGroup() { return WeighedGoodsGroup; }
     static QString notFoundText() { return QStringLiteral("Bu Ürün Kayıtlı Değil."); }
     static constexpr int MultiplierSetCount = 3;
     static constexpr int MultiplierButtonCount = 8;

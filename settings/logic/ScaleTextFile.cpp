@@ -1,9 +1,10 @@
 #include "settings/logic/ScaleTextFile.h"
 
+#include "data/CatalogueListStore.h"
+#include "data/ProductStore.h"
 #include "platform/FileWriter.h"
 #include "platform/Formats.h"
 #include "platform/Windows1254.h"
-#include "sale/logic/CashierSale.h"
 
 #include <algorithm>
 
@@ -53,7 +54,7 @@ ScaleFileResult writeScaleFile(const QSqlDatabase& db, const QDir& folder)
 {
     ScaleFileResult result;
     QString error;
-    const QList<Product> products = ProductStore(db).inGroup(CashierSale::weighedGroup(), &error);
+    const QList<Product> products = ProductStore(db).inGroup(WeighedGoodsGroup, &error);
     if (!error.isEmpty()) {
         result.message = error;
         return result;

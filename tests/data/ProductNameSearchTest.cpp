@@ -143,8 +143,9 @@ TEST_F(ProductNameSearchTest, ListAndKeyboardShowTheSameFirstRows)
         for (const qint64 urunNo : expected.mid(0, 40))
             firstNames << nameOf(urunNo);
         // An empty text pages through every product, nameless ones too; the search matches names only.
-        if (*text)
+        if (*text) {
             EXPECT_EQ(ProductStore(m_db.db()).namePage(u8(text), 0, 40), firstNames);
+        }
 
         const std::optional<QString> shown = NameLookup(m_db.db()).firstProductName(u8(text));
         if (expected.isEmpty()) {

@@ -156,7 +156,7 @@ public:
     Session session;
     std::unique_ptr<TMdiForm> mainWindow;
     std::unique_ptr<TFormUrunSatis> saleScreen;
-    AccountStore accounts;
+    AccountStore accounts{HashCost::lowest()};
     ShopCashierFlags flags;
 };
 

@@ -1,7 +1,7 @@
 #include "settings/logic/ScaleTextFile.h"
 
+#include "data/CatalogueListStore.h"
 #include "data/ProductStore.h"
-#include "sale/logic/CashierSale.h"
 #include "support/Money.h"
 #include "support/db/TestDatabase.h"
 
@@ -25,7 +25,7 @@ protected:
         p.UrunAdi = name;
         p.SeriNumarasi = QString::fromLatin1(barcode);
         p.BirimSatisFiyati = money(price);
-        p.GrupAdi = CashierSale::weighedGroup();
+        p.GrupAdi = WeighedGoodsGroup;
         EXPECT_TRUE(m_products.insert(p));
         return p.UrunNo;
     }
