@@ -97,6 +97,19 @@ bool checkTarget(const QString& path, QString* error)
 
 } // namespace
 
+std::optional<QByteArray> readFileWhole(const QString& path)
+{
+    if (isShopDatabaseFile(path) || !QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
 QString fileErrorCause(int errorNumber)
 {
     switch (errorNumber) {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace karven {
 
 // Writes every file the program makes, whole or not at all: the bytes go to a new file beside the target,
@@ -39,6 +41,10 @@ private:
     QString m_path;
     QString m_temporary;
 };
+
+// A file read whole; nothing when it is not a regular file, is one of the shop database's files (opening and
+// closing those would drop SQLite's locks) or cannot be read.
+std::optional<QByteArray> readFileWhole(const QString& path);
 
 // The Turkish cause of a failed file operation's errno ("diskte yer kalmadı", ...).
 QString fileErrorCause(int errorNumber);

@@ -102,17 +102,6 @@ bool writePlain(const QString& path, const QByteArray& bytes)
            file.error() == QFileDevice::NoError;
 }
 
-std::optional<QByteArray> readPlain(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 // The settings file's new bytes: old with the changes made. QSettings makes them on a private copy and never
 // writes the real file, because it reports a write that failed on a full disk as done; what it made is
 // parsed again and must hold exactly the old values with the changes.
@@ -150,7 +139,7 @@ std::optional<QByteArray> rewritten(const QByteArray& old, const SettingsStore::
         if (settings.status() != QSettings::NoError)
             return std::nullopt;
     }
-    const std::optional<QByteArray> bytes = readPlain(copy);
+    const std::optional<QByteArray> bytes = readFileWhole(copy);
     if (!bytes || !looksLikeSettings(*bytes))
         return std::nullopt;
     // A path QSettings has never seen, so the bytes are parsed and not taken from its cache.
@@ -267,7 +256,7 @@ bool SettingsStore::write(const Changes& changes, QString* error)
                                      .arg(QDir::toNativeSeparators(m_path), fileErrorCause(cause)));
         return false;
     }
-    const std::optional<QByteArray> oldBytes = existed ? readPlain(m_path) : QByteArray();
+    const std::optional<QByteArray> oldBytes = existed ? readFileWhole(m_path) : QByteArray();
     const std::optional<QByteArray> bytes = oldBytes ? rewritten(*oldBytes, changes) : std::nullopt;
     if (!bytes) {
         setError(error, notWritable);

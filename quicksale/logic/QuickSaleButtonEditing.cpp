@@ -39,20 +39,6 @@ QByteArray pictureFormat(const QString& extension)
     return {};
 }
 
-// A file of ours, read whole; a read that fails gives nothing.
-std::optional<QByteArray> readWhole(const QString& path)
-{
-    if (isShopDatabaseFile(path) || !QFileInfo(path).isFile())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 // The product on the button; without one *outcome tells whether the button is empty or the read failed.
 std::optional<ButtonFields> productOn(const QuickSaleButtonStore& store, int number,
                                       QuickSaleButtonEditing::Outcome* outcome, QString* error)
@@ -141,7 +127,7 @@ bool QuickSaleButtonEditing::placeWithRows(PreparedFile& file, qint64 owner, con
     PreparedFile kept;
     QString why;
     if (QFileInfo(destination).isFile()) {
-        const std::optional<QByteArray> old = readWhole(destination);
+        const std::optional<QByteArray> old = readFileWhole(destination);
         if (!old || !kept.prepare(destination, *old, &why)) {
             sql::setError(error, why.isEmpty() ? FileFailure : FileFailure + u'\n' + why);
             return false;
@@ -250,7 +236,7 @@ QuickSaleButtonEditing::Assignment QuickSaleButtonEditing::assign(qint64 urunNo,
         stored = quickSalePictureFile(number, QFileInfo(source).suffix());
         destination = resolve(stored);
         if (destination != source) {
-            const std::optional<QByteArray> bytes = readWhole(source);
+            const std::optional<QByteArray> bytes = readFileWhole(source);
             QString why;
             QDir().mkpath(pictureFolder());
             if (!bytes || !file.prepare(destination, *bytes, &why)) {
