@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 data=${1:-$HOME/KARVEN}
-"$root/tools/build.sh"
+# The program and the empty database maker only: the tests are built by ./test.sh.
+"$root/tools/build.sh" karven karven-newdb
 mkdir -p "$data"
 data=$(cd "$data" && pwd)
 if [ ! -e "$data/veritabani.db" ] && [ -x "$root/build/bin/karven-newdb" ]; then

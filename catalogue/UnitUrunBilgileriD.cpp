@@ -14,6 +14,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/TurkishText.h"
+#include "platform/ui/BoxColours.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
@@ -543,7 +544,7 @@ void TformUrunBilgileriD::closeBrowser()
 
 void TformUrunBilgileriD::paintBarcodeBox(bool focused)
 {
-    seriNumarasi->setStyleSheet(QStringLiteral("QLineEdit { color: yellow; background-color: %1; }")
+    setBoxColours(seriNumarasi, QStringLiteral("QLineEdit { color: yellow; background-color: %1; }")
                                     .arg(focused ? QStringLiteral("green") : QStringLiteral("red")));
 }
 

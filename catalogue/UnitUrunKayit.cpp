@@ -15,6 +15,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/TurkishText.h"
+#include "platform/ui/BoxColours.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 #include "report/ReportTemplateFile.h"
@@ -584,7 +585,7 @@ void TFormUrunKayit::BitBtn4Click()
 
 void TFormUrunKayit::paintBarcodeBox(bool focused)
 {
-    seriNumarasi->setStyleSheet(QStringLiteral("QLineEdit { color: yellow; background-color: %1; }")
+    setBoxColours(seriNumarasi, QStringLiteral("QLineEdit { color: yellow; background-color: %1; }")
                                     .arg(focused ? QStringLiteral("green") : QStringLiteral("red")));
 }
 

@@ -6,6 +6,7 @@
 #include "data/ProductStore.h"
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/ui/AfterPaint.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
 #include "quicksale/QuickSaleGrid.h"
@@ -355,9 +356,11 @@ void TFormUrunSatis::applyLayout(const SaleScreenLayout& layout)
 void TFormUrunSatis::refreshNameLists()
 {
     // Both lists follow the catalogue and the customer cards as they stand now; the typed text stays.
+    // Quietly, box and line alike: a customer chosen while the list was still being read stays chosen.
     const auto refill = [](QComboBox* box, const std::function<void()>& fill) {
         const QString text = box->currentText();
-        QSignalBlocker blocker(box);
+        const QSignalBlocker blocker(box);
+        const QSignalBlocker lineBlocker(box->lineEdit());
         fill();
         box->setCurrentIndex(-1);
         box->setEditText(text);
@@ -400,9 +403,26 @@ void TFormUrunSatis::FormShow()
     QString error;
     if (!m_grid->reload(m_db, &error))
         reportOnce(error);
-    refreshNameLists();
+    // The name lists (the first page of the catalogue, every customer) are not on show until a box is used:
+    // they are read once the screen is painted, or before, as soon as either box is touched.
+    m_nameListsDue = true;
+    runAfterNextPaint(this, [this] { guarded([this] { fillNameListsIfDue(); }); });
     cartChanged();
     focusBarcode();
+}
+
+void TFormUrunSatis::fillNameListsIfDue()
+{
+    if (!m_nameListsDue)
+        return;
+    m_nameListsDue = false;
+    refreshNameLists();
+}
+
+bool TFormUrunSatis::isNameBox(const QObject* object) const
+{
+    return object == urunAdi || object == urunAdi->lineEdit() || object == comboMusteriAdi ||
+           object == comboMusteriAdi->lineEdit();
 }
 
 void TFormUrunSatis::changeEvent(QEvent* event)

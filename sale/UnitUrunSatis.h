@@ -92,6 +92,10 @@ private:
     void applyLayout(const SaleScreenLayout& layout);
     void applyFonts(int screenWidth);
     void refreshNameLists();
+    // Fills the two name lists when a showing left them to fill; called after the first paint and before
+    // either box takes a key, a click or the focus.
+    void fillNameListsIfDue();
+    bool isNameBox(const QObject* object) const;
     void setUpScale();
     void applyPageLook();
     void FormShow();
@@ -168,6 +172,7 @@ private:
     ScaleReader m_scale;
     QString m_label450;
     QString m_lastReported;
+    bool m_nameListsDue = false;
 
     QLineEdit* Edit2 = nullptr;
     QLineEdit* seriNumarasi = nullptr;

@@ -3,6 +3,7 @@
 
 #include "platform/Formats.h"
 #include "platform/Prompt.h"
+#include "platform/ui/BoxColours.h"
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/SaleAnnounce.h"
@@ -387,6 +388,17 @@ bool TFormUrunSatis::eventFilter(QObject* watched, QEvent* event)
 {
     bool consumed = false;
     guarded([&] {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::InputMethod:
+            if (isNameBox(watched))
+                fillNameListsIfDue();
+            break;
+        default:
+            break;
+        }
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (watched == seriNumarasi) {
@@ -406,10 +418,10 @@ bool TFormUrunSatis::eventFilter(QObject* watched, QEvent* event)
                 consumed = indirimKeyPress(key);
             }
         } else if (event->type() == QEvent::FocusIn && watched == seriNumarasi) {
-            seriNumarasi->setStyleSheet(
-                QStringLiteral("background: palette(highlight); color: palette(highlighted-text);"));
+            setBoxColours(seriNumarasi,
+                          QStringLiteral("background: palette(highlight); color: palette(highlighted-text);"));
         } else if (event->type() == QEvent::FocusOut && watched == seriNumarasi) {
-            seriNumarasi->setStyleSheet(QStringLiteral("background: red; color: white;"));
+            setBoxColours(seriNumarasi, QStringLiteral("background: red; color: white;"));
         } else if (event->type() == QEvent::FocusOut && watched == urunAdi->lineEdit()) {
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
                 urunAdiExit();

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
+#include "platform/ui/AfterPaint.h"
 #include "platform/ui/DesktopPlatform.h"
 #include "platform/ui/ProgramIcon.h"
 #include "sale/UnitUrunSatis.h"
@@ -12,12 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QTextStream>
-#include <QTimer>
-
-#include <functional>
-#include <utility>
 
 namespace karven {
 
@@ -37,36 +33,6 @@ void showStartMessage(const QString& text, bool warning)
         prompt().warning(text);
     else
         prompt().error(text);
-}
-
-// Runs work once, from the event loop, after widget's first paint (or at once when it is not shown).
-void afterFirstPaint(QWidget* widget, std::function<void()> work)
-{
-    class Watch : public QObject
-    {
-    public:
-        Watch(QWidget* widget, std::function<void()> work) : QObject(widget), m_work(std::move(work)) {}
-
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && m_work) {
-                watched->removeEventFilter(this);
-                QTimer::singleShot(0, this, [this, work = std::exchange(m_work, {})] {
-                    work();
-                    deleteLater();
-                });
-            }
-            return false;
-        }
-
-    private:
-        std::function<void()> m_work;
-    };
-    if (!widget || !widget->isVisible()) {
-        work();
-        return;
-    }
-    widget->installEventFilter(new Watch(widget, std::move(work)));
 }
 
 } // namespace
@@ -126,7 +92,7 @@ int runProgram(int argc, char** argv)
         DatabaseCheck databaseCheck;
         QObject::connect(&databaseCheck, &DatabaseCheck::damaged, &mainWindow,
                          [&mainWindow](const QString& message) { prompt().warning(message, &mainWindow); });
-        afterFirstPaint(saleScreen.get(), [&databaseCheck] { databaseCheck.start(Database::filePath()); });
+        runAfterNextPaint(saleScreen.get(), [&databaseCheck] { databaseCheck.start(Database::filePath()); });
 
         code = app.exec();
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build (shared by run.sh and test.sh). KARVEN_WERROR=ON makes warnings errors
-# (the CI sets it); KARVEN_JOBS limits the parallel jobs. ccache, when installed, keeps rebuilds short.
+# tools/build.sh [target...]: configures and builds into ./build (shared by run.sh, which builds the program's
+# targets alone, and test.sh, which builds everything). KARVEN_WERROR=ON makes warnings errors (the CI sets it);
+# KARVEN_JOBS limits the parallel jobs. ccache, when installed, keeps rebuilds short.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -12,4 +13,8 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARVEN_WERROR="${KARVEN_WERROR:-OFF}" \
     "${launcher[@]}" >/dev/null
-cmake --build "$root/build" -j "${KARVEN_JOBS:-$(nproc)}"
+targets=()
+for target in "$@"; do
+    targets+=(--target "$target")
+done
+cmake --build "$root/build" -j "${KARVEN_JOBS:-$(nproc)}" "${targets[@]}"

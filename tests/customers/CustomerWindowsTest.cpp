@@ -161,6 +161,7 @@ TEST_F(CustomerWindows, CreditSaleFromCardToPayment)
     SettingsStore().setValue(QStringLiteral("VeresiyeSatisFisi"), QStringLiteral("4"));
     till = createSaleScreen(session);
     main->attachSaleScreen(*till);
+    waitUntilPainted(till.get());
     auto* barcode = part<QLineEdit>(till.get(), "seriNumarasi");
     typeInto(barcode, QStringLiteral("8690001"));
     QTest::keyClick(barcode, Qt::Key_Return);

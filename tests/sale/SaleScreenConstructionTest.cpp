@@ -6,6 +6,7 @@
 #include "quicksale/QuickSaleGrid.h"
 #include "quicksale/QuickSaleSelectorButton.h"
 #include "quicksale/logic/QuickSaleLayout.h"
+#include "sale/logic/CashierSale.h"
 #include "sale/logic/SaleScreenLayout.h"
 #include "support/FakeScale.h"
 
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 using namespace karven;
 using namespace karven::test;
@@ -116,6 +119,9 @@ TEST_F(SaleScreenTest, ColumnTitlesAndTheBarcodeAreDrawnInTheirScaledFonts)
         TFormUrunSatis& window = show(screen);
         auto* barcode = child<QLineEdit>("seriNumarasi");
         barcode->setText(QStringLiteral("8690000000012"));
+        // Out of the box again, as the cashier taps elsewhere: its colours change twice, its font never. The
+        // caret, as tall as the line, is gone.
+        barcode->clearFocus();
         auto* header = child<QTableView>("DBGrid1")->horizontalHeader();
         const QImage titles =
             header->grab(QRect(0, 0, header->sectionSize(0), header->height()).adjusted(2, 2, -2, -2)).toImage();
@@ -223,9 +229,58 @@ TEST_F(SaleScreenTest, TheNameListsFollowTheCatalogueAndTheCustomers)
     seed().customer(QStringLiteral("ALİ VELİ"));
     window.hide();
     window.show();
+    waitUntilPainted(&window);
     EXPECT_EQ(products->count(), 3);
     auto* customers = child<QComboBox>("comboMusteriAdi");
     EXPECT_NE(customers->findText(QStringLiteral("ALİ VELİ")), -1);
+}
+
+TEST_F(SaleScreenTest, TheNameListsAreReadAfterThePaintOrWhenABoxIsTouchedBefore)
+{
+    // The first screen is painted without them; whatever reaches a box before that reads them first.
+    addProduct(QStringLiteral("EKMEK"), "1", 50000);
+    const qint64 ali = seed().customer(QStringLiteral("ALİ VELİ"));
+    const struct
+    {
+        const char* how;
+        std::function<void(QComboBox* box)> touch;
+    } cases[] = {
+        {"focus",
+         [](QComboBox* box) {
+             QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+             QApplication::sendEvent(box->lineEdit(), &in);
+         }},
+        {"key", [](QComboBox* box) { QTest::keyClick(box->lineEdit(), Qt::Key_A); }},
+        {"press",
+         [](QComboBox* box) {
+             QTest::mousePress(box, Qt::LeftButton);
+             QTest::mouseRelease(box, Qt::LeftButton);
+             box->hidePopup();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        build();
+        m_screen->show(); // not yet painted
+        auto* customers = child<QComboBox>("comboMusteriAdi");
+        ASSERT_EQ(customers->count(), 0);
+        c.touch(customers);
+        EXPECT_NE(customers->findText(QStringLiteral("ALİ VELİ")), -1);
+        EXPECT_EQ(child<QComboBox>("urunAdi")->findText(QStringLiteral("EKMEK")), 1);
+    }
+
+    // A customer chosen before the lists arrive stays chosen when they do.
+    build();
+    m_screen->show();
+    auto* customers = child<QComboBox>("comboMusteriAdi");
+    customers->setEditText(QStringLiteral("ALİ VELİ"));
+    emit customers->activated(-1);
+    ASSERT_EQ(m_screen->sale().customerNo(), ali);
+    ASSERT_EQ(customers->count(), 0);
+    waitUntilPainted(m_screen.get());
+    EXPECT_NE(customers->findText(QStringLiteral("ALİ VELİ")), -1);
+    EXPECT_EQ(customers->currentText(), QStringLiteral("ALİ VELİ"));
+    EXPECT_EQ(m_screen->sale().customerNo(), ali);
 }
 
 TEST_F(SaleScreenTest, TheProductNameListReadsItsNamesAsItScrolls)

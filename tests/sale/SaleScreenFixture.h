@@ -47,10 +47,12 @@ protected:
         return *m_screen;
     }
 
+    // Shown and painted, as the cashier first sees it.
     TFormUrunSatis& show(QSize screen = QSize(1366, 768))
     {
         build(screen);
         m_screen->show();
+        waitUntilPainted(m_screen.get());
         return *m_screen;
     }
 

@@ -45,6 +45,27 @@ inline void pressEnter(QWidget* window, const QString& name)
         QTest::keyClick(w, Qt::Key_Return);
 }
 
+// Waits until a window just shown has painted and run what it leaves for after its first paint: a user sees
+// the screen before touching it.
+inline void waitUntilPainted(QWidget* window)
+{
+    class PaintSeen : public QObject
+    {
+    public:
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            seen = seen || event->type() == QEvent::Paint;
+            return false;
+        }
+    } watch;
+    window->installEventFilter(&watch);
+    const bool painted = QTest::qWaitFor([&] { return watch.seen; }, 5000);
+    window->removeEventFilter(&watch);
+    ASSERT_TRUE(painted) << window->objectName().toStdString() << " never painted";
+    QCoreApplication::processEvents(); // what the paint posted to follow it
+}
+
 // A left click on any named part: a button, a touch key, a tile label.
 inline void tap(QWidget* window, const QString& name)
 {
