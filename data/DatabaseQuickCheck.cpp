@@ -34,6 +34,10 @@ QString Database::quickCheck(const QString& path, const std::atomic<bool>* cance
         sqlite3_finalize(statement);
     }
     const int primary = code & 0xff;
+    if (primary == SQLITE_INTERRUPT && cancel && cancel->load()) {
+        sqlite3_close(handle); // cancelled as the program ends: nothing was found, nothing failed
+        return QString();
+    }
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
         problems << QString::fromUtf8(sqlite3_errmsg(handle));
     else if (code != SQLITE_DONE && code != SQLITE_OK)

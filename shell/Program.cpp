@@ -81,11 +81,17 @@ int runProgram(int argc, char** argv)
         TMdiForm mainWindow(session);
         QObject::connect(&mainWindow, &TMdiForm::programEndRequested, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);
-        mainWindow.showMaximized();
 
         // The sale screen lives for the whole run, above the main window.
         auto saleScreen = createSaleScreen(session);
         mainWindow.attachSaleScreen(*saleScreen);
+        // The main window lies under it: it is shown once the sale screen is on the glass, and leaves it the
+        // activation, so the barcode reader still types into the barcode box.
+        runAfterNextPaint(saleScreen.get(), [&mainWindow] {
+            mainWindow.setAttribute(Qt::WA_ShowWithoutActivating);
+            mainWindow.showMaximized();
+            mainWindow.setAttribute(Qt::WA_ShowWithoutActivating, false);
+        });
 
         // The check reads the whole file: it starts once the sale screen has been painted, so that its reading
         // does not hold up the first screen (a cold start reads the same disk).

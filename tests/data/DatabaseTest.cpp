@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -447,6 +448,18 @@ TEST(Database, TheQuickCheckFindsADamagedPageAndPointsToTheBackup)
     }
     Database::close(QStringLiteral("doldur"));
     EXPECT_EQ(Database::quickCheck(path), QString()) << "a sound file";
+    {
+        // Cancelled, as when the program ends while it runs: nothing found, and no failure in the log.
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { logged << message; });
+        const std::atomic<bool> cancelled{true};
+        const QString found = Database::quickCheck(path, &cancelled);
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(found, QString());
+        EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
+    }
 
     // A page of the table's rows, well past the schema, overwritten.
     const int pageSize = 4096;

@@ -92,7 +92,11 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql)
 
 } // namespace
 
-TEST(TillOnX11, TheFirstScanAfterTheSignInLandsInTheCart)
+namespace {
+
+// Starts the program on an X server of its own with openbox, signs cashier 1 in when the shop has accounts, and
+// scans one product as a scanner does, into whatever has the keyboard.
+void scanAtTheTill(bool withAccounts)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
@@ -152,39 +156,59 @@ TEST(TillOnX11, TheFirstScanAfterTheSignInLandsInTheCart)
                                     .arg(kBarcode)));
     }
     Database::close(connection);
-    const QString testSettings = SettingsStore::configDirectory();
-    SettingsStore::setConfigDirectory(env.value(QStringLiteral("XDG_CONFIG_HOME")));
-    AccountStore accounts{HashCost::lowest()};
-    const QString question = securityQuestions().first();
-    const bool saved =
-        accounts.save(kAdministratorSlot,
-                      {QStringLiteral("patron"), QStringLiteral("patron-parola"), question, QStringLiteral("Pamuk")}) &&
-        accounts.save(1, {QStringLiteral("kasa1"), QStringLiteral("kasa1-parola"), question, QStringLiteral("Pamuk")});
-    SettingsStore::setConfigDirectory(testSettings);
-    ASSERT_TRUE(saved);
+    if (withAccounts) {
+        const QString testSettings = SettingsStore::configDirectory();
+        SettingsStore::setConfigDirectory(env.value(QStringLiteral("XDG_CONFIG_HOME")));
+        AccountStore accounts{HashCost::lowest()};
+        const QString question = securityQuestions().first();
+        const bool saved = accounts.save(kAdministratorSlot, {QStringLiteral("patron"), QStringLiteral("patron-parola"),
+                                                              question, QStringLiteral("Pamuk")}) &&
+                           accounts.save(1, {QStringLiteral("kasa1"), QStringLiteral("kasa1-parola"), question,
+                                             QStringLiteral("Pamuk")});
+        SettingsStore::setConfigDirectory(testSettings);
+        ASSERT_TRUE(saved);
+    }
 
     QProcess& program = processes.start(QStringLiteral(KARVEN_BIN_DIR "/karven"), {}, env, shop.path());
-    ASSERT_TRUE(waitFor([&] { return focusedWindowName(env).contains(QStringLiteral("ifre Giri")); }, 30000))
-        << "the sign-in window did not get the keyboard; focused: " << focusedWindowName(env).toStdString()
-        << "; program: " << program.readAllStandardError().toStdString();
+    if (withAccounts) {
+        ASSERT_TRUE(waitFor([&] { return focusedWindowName(env).contains(QStringLiteral("ifre Giri")); }, 30000))
+            << "the sign-in window did not get the keyboard; focused: " << focusedWindowName(env).toStdString()
+            << "; program: " << program.readAllStandardError().toStdString();
 
-    // As a cashier does with the keyboard: the type list has the focus; choosing a type moves on to the
-    // password box, so back to the list for "Kasiyer 1".
-    for (const char* key : {"Down", "shift+Tab", "shift+Tab", "Down"})
-        xdotool(env, {QStringLiteral("key"), QLatin1String(key)});
-    xdotool(env,
-            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("kasa1-parola")});
-    xdotool(env, {QStringLiteral("key"), QStringLiteral("Return")});
+        // As a cashier does with the keyboard: the type list has the focus; choosing a type moves on to the
+        // password box, so back to the list for "Kasiyer 1".
+        for (const char* key : {"Down", "shift+Tab", "shift+Tab", "Down"})
+            xdotool(env, {QStringLiteral("key"), QLatin1String(key)});
+        xdotool(env, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                      QStringLiteral("kasa1-parola")});
+        xdotool(env, {QStringLiteral("key"), QStringLiteral("Return")});
+    }
 
     {
         const OpenResult opened = Database::open(dbPath, connection);
         ASSERT_TRUE(opened.ok()) << opened.error.toStdString();
-        const auto signedIn = [&] {
-            return scalar(opened.db, QStringLiteral("SELECT Alan1 FROM Ureticiler WHERE UreticiNo = 1")).toInt() == 1;
-        };
-        ASSERT_TRUE(waitFor(signedIn, 20000)) << "cashier 1 was not signed in";
-        ASSERT_TRUE(waitFor([&] { return focusedWindowName(env).contains(QStringLiteral("POS")); }, 20000))
-            << "the till did not get the keyboard after the sign-in; focused: " << focusedWindowName(env).toStdString();
+        if (withAccounts) {
+            const auto signedIn = [&] {
+                return scalar(opened.db, QStringLiteral("SELECT Alan1 FROM Ureticiler WHERE UreticiNo = 1")).toInt() ==
+                       1;
+            };
+            ASSERT_TRUE(waitFor(signedIn, 20000)) << "cashier 1 was not signed in";
+        }
+        // The main window, shown under the till after its first paint, must not have taken the keyboard.
+        ASSERT_TRUE(waitFor([&] { return focusedWindowName(env).contains(QStringLiteral("POS")); }, 30000))
+            << "the till did not get the keyboard; focused: " << focusedWindowName(env).toStdString()
+            << "; program: " << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return !xdotool(env, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                      QStringLiteral("--name"), QStringLiteral("^KARVEN")})
+                            .isEmpty();
+            },
+            20000))
+            << "the main window never came under the till";
+        QThread::msleep(300); // what a window manager does late to a window just mapped
+        ASSERT_TRUE(focusedWindowName(env).contains(QStringLiteral("POS")))
+            << "the main window took the keyboard: " << focusedWindowName(env).toStdString();
 
         // The scanner: digits a few milliseconds apart, then Enter, into whatever has the focus.
         xdotool(env, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), kBarcode});
@@ -200,4 +224,16 @@ TEST(TillOnX11, TheFirstScanAfterTheSignInLandsInTheCart)
             << "one piece of the product scanned";
     }
     Database::close(connection);
+}
+
+} // namespace
+
+TEST(TillOnX11, TheFirstScanAfterTheSignInLandsInTheCart)
+{
+    scanAtTheTill(true);
+}
+
+TEST(TillOnX11, AtANewShopTheFirstScanAfterTheStartLandsInTheCart)
+{
+    scanAtTheTill(false);
 }
