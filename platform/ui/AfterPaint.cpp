@@ -10,7 +10,7 @@ namespace karven {
 
 namespace {
 
-// Watches one widget for its paint and goes with it: a widget closed before painting drops the work.
+// Watches one widget for its next paint. It lives on the widget: a widget destroyed before it paints drops the work.
 class PaintWatch : public QObject
 {
 public:

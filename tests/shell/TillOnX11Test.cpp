@@ -90,10 +90,6 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql)
     return query.exec(sql) && query.next() ? query.value(0) : QVariant();
 }
 
-} // namespace
-
-namespace {
-
 // Starts the program on an X server of its own with openbox, signs cashier 1 in when the shop has accounts, and
 // scans one product as a scanner does, into whatever has the keyboard.
 void scanAtTheTill(bool withAccounts)
