@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace karven;
 
@@ -47,6 +48,13 @@ public:
     explicit DeviceRoute(const QString& device) { setFileWriteDeviceForTests(device); }
     ~DeviceRoute() { setFileWriteDeviceForTests(QString()); }
 };
+
+// A symbolic link at link that holds the text target, as a user would make it with "ln -s".
+void symlinkTo(const QString& target, const QString& link)
+{
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0)
+        << link.toStdString();
+}
 
 } // namespace
 
@@ -152,6 +160,19 @@ protected:
     }
     void TearDown() override { setShopDatabasePath(QString()); }
 
+    // The database in use opened as veritabani.db, a link to data/real.db (with its -wal); the real path.
+    QString openThroughALink()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+        const QString real = m_dir.filePath(QStringLiteral("data/real.db"));
+        put(real, "SQLite format 3");
+        put(real + QStringLiteral("-wal"), "wal");
+        const QString database = m_dir.filePath(QStringLiteral("veritabani.db"));
+        symlinkTo(QStringLiteral("data/real.db"), database);
+        setShopDatabasePath(database);
+        return real;
+    }
+
     QTemporaryDir m_dir;
     QString m_database;
 };
@@ -214,4 +235,38 @@ TEST_F(ShopDatabaseGuard, NeitherReadersNorTheWriterTouchTheDatabase)
     const QString png = m_dir.filePath(QStringLiteral("dukkan/resim.png"));
     ASSERT_TRUE(image.save(png));
     EXPECT_FALSE(readPictureFile(png, "png").isNull());
+}
+
+TEST_F(ShopDatabaseGuard, NoFileOfTheDatabaseIsReadByAnyName)
+{
+    const QString link = m_dir.filePath(QStringLiteral("kisayol"));
+    ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("dukkan")), link));
+    const QString other = m_dir.filePath(QStringLiteral("baska-ad.db"));
+    symlinkTo(m_database, other);
+    put(m_dir.filePath(QStringLiteral("dukkan/fis.txt")), "fiş");
+
+    for (const QString& path : {m_database, m_database + QStringLiteral("-wal"), other,
+                                link + QStringLiteral("/veritabani.db"), link + QStringLiteral("/veritabani.db-wal")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(readFileWhole(path), std::nullopt);
+    }
+    EXPECT_EQ(readFileWhole(link + QStringLiteral("/fis.txt")), QByteArray("fiş"));
+}
+
+TEST_F(ShopDatabaseGuard, ADatabaseOpenedThroughALinkHasItsCompanionsBesideTheLinksTarget)
+{
+    // SQLite keeps -wal and -shm beside the file the link points to.
+    const QString real = openThroughALink();
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+        const QString path = real + QString::fromLatin1(companion);
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(isShopDatabaseFile(path));
+        QString error;
+        EXPECT_FALSE(writeFileWhole(path, "PDF", &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("veritabanının dosyasıdır"))) << error.toStdString();
+    }
+    EXPECT_EQ(readFileWhole(real + QStringLiteral("-wal")), std::nullopt);
+    EXPECT_EQ(contentOf(real + QStringLiteral("-wal")), QByteArray("wal"));
+    EXPECT_FALSE(QFileInfo::exists(real + QStringLiteral("-shm")));
+    EXPECT_FALSE(isShopDatabaseFile(m_dir.filePath(QStringLiteral("data/real.db.lock"))));
 }
