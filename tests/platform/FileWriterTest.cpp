@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -49,6 +51,30 @@ class DeviceRoute
 public:
     explicit DeviceRoute(const QString& device) { setFileWriteDeviceForTests(device); }
     ~DeviceRoute() { setFileWriteDeviceForTests(QString()); }
+};
+
+// Files of this process may not grow past bytes; a write beyond it fails with EFBIG instead of a signal.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {bytes, m_before.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit m_before = {};
+    void (*m_signal)(int) = SIG_DFL;
 };
 
 // A symbolic link at link that holds the text target, as a user would make it with "ln -s".
@@ -89,6 +115,8 @@ TEST(FileWriter, AFailureLeavesTheOldFileAsItWasAndSaysWhyInTurkish)
     enum class Fault {
         None,
         FullDisk,
+        RefusedFlush,
+        SizeLimit,
         ReadOnlyFolder,
         ProtectedFile,
     };
@@ -102,6 +130,10 @@ TEST(FileWriter, AFailureLeavesTheOldFileAsItWasAndSaysWhyInTurkish)
     };
     const Case cases[] = {
         {"a full disk", Fault::FullDisk, {}, "TERAZI.TXT", "diskte yer kalmadı"},
+        // Every byte accepted, the flush refused (/dev/null cannot be flushed).
+        {"a refused flush", Fault::RefusedFlush, {}, "TERAZI.TXT", "sistem hatası (kod 22)"},
+        // The file may not grow past a limit: the first write takes part of the bytes, the next none.
+        {"a short write", Fault::SizeLimit, {}, "TERAZI.TXT", "dosya bu disk için çok büyük"},
         {"a folder in the way", Fault::None,
          [](const QString& folder) { QDir(folder).mkpath(QStringLiteral("TERAZI.TXT")); }, "TERAZI.TXT",
          "bu adda bir klasör var"},
@@ -125,12 +157,19 @@ TEST(FileWriter, AFailureLeavesTheOldFileAsItWasAndSaysWhyInTurkish)
         if (c.arrange)
             c.arrange(dir.path());
         std::optional<DeviceRoute> route;
+        std::optional<FileSizeLimit> limit;
         std::optional<test::ReadOnlyPath> locked;
         switch (c.fault) {
         case Fault::None:
             break;
         case Fault::FullDisk:
             route.emplace(QStringLiteral("/dev/full"));
+            break;
+        case Fault::RefusedFlush:
+            route.emplace(QStringLiteral("/dev/null"));
+            break;
+        case Fault::SizeLimit:
+            limit.emplace(4096);
             break;
         case Fault::ReadOnlyFolder:
             locked.emplace(dir.path());
@@ -143,6 +182,7 @@ TEST(FileWriter, AFailureLeavesTheOldFileAsItWasAndSaysWhyInTurkish)
         QString error;
         EXPECT_FALSE(writeFileWhole(target, QByteArray(100000, 'x'), &error));
         locked.reset();
+        limit.reset();
         route.reset();
         EXPECT_EQ(error, QStringLiteral("\"%1\" dosyası kaydedilemedi: %2.").arg(target, QString::fromUtf8(c.cause)));
         if (QFileInfo(target).isFile()) {
