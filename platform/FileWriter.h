@@ -11,6 +11,8 @@ namespace karven {
 // each write and the flush to disk are checked, then the new file takes the target's name in one step and
 // the folder is flushed. On any failure the old file stays exactly as it was, the new one is removed and
 // *error says in Turkish which file and why (disk full, no permission, a folder in the way, ...).
+// A symbolic link is written through: the file at the end of its chain gets the bytes and the link stays.
+// A file without write permission is refused, and temporaries a killed write left beside the file go.
 bool writeFileWhole(const QString& path, const QByteArray& content, QString* error = nullptr);
 
 // Two steps, for a change that must be stored elsewhere between them (button pictures): prepare() writes
@@ -30,15 +32,20 @@ public:
     bool put(QString* error = nullptr);
     void discard();
 
-    // The temporary file while it waits; empty before prepare() and after put() or discard().
+    // The temporary file while it waits; empty before prepare() and once put() or discard() has placed or
+    // removed it.
     QString temporaryPath() const { return m_temporary; }
+    // The name given to prepare(), also when it is a link to the file written.
     QString path() const { return m_path; }
 
     // Every temporary name starts with the target's name and this mark, so a leftover can be told apart.
     static QString temporaryMark() { return QStringLiteral(".yaziliyor-"); }
 
 private:
+    void forget();
+
     QString m_path;
+    QString m_target; // the file at the end of m_path's links
     QString m_temporary;
 };
 

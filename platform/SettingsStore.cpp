@@ -12,10 +12,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace karven {
 
@@ -246,16 +244,8 @@ bool SettingsStore::write(const Changes& changes, QString* error)
     QFile::setPermissions(folder,
                           QFile::permissions(folder) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    const QByteArray path = QFile::encodeName(m_path);
     struct stat old;
-    const bool existed = ::stat(path.constData(), &old) == 0;
-    // A settings file the user made read-only stays as it is.
-    if (existed && ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0) {
-        const int cause = errno;
-        setError(error, failed + QStringLiteral("\"%1\" dosyası kaydedilemedi: %2.")
-                                     .arg(QDir::toNativeSeparators(m_path), fileErrorCause(cause)));
-        return false;
-    }
+    const bool existed = ::stat(QFile::encodeName(m_path).constData(), &old) == 0;
     const std::optional<QByteArray> oldBytes = existed ? readFileWhole(m_path) : QByteArray();
     const std::optional<QByteArray> bytes = oldBytes ? rewritten(*oldBytes, changes) : std::nullopt;
     if (!bytes) {

@@ -72,12 +72,19 @@ bool isShopDatabaseFile(const QString& path)
         return false;
     const QString chosen = canonicalPath(path);
     const std::optional<FileIdentity> chosenFile = identityOf(path);
-    for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
-        const QString member = database + QLatin1String(companion);
-        if (canonicalPath(member) == chosen)
-            return true;
-        if (chosenFile && identityOf(member) == chosenFile)
-            return true;
+    // SQLite keeps the companions of a database opened through a link beside the link's target.
+    QStringList bases{database};
+    const QString real = canonicalPath(database);
+    if (real != database)
+        bases.append(real);
+    for (const QString& base : std::as_const(bases)) {
+        for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+            const QString member = base + QLatin1String(companion);
+            if (canonicalPath(member) == chosen)
+                return true;
+            if (chosenFile && identityOf(member) == chosenFile)
+                return true;
+        }
     }
     return false;
 }

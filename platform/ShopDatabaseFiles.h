@@ -13,7 +13,8 @@ void setShopDatabasePath(const QString& path);
 QString shopDatabasePath();
 
 // Whether path is the database in use or one of its companion files, by canonical path and by the file
-// itself (a link or another name of it counts). Nothing is opened to find out.
+// itself (a link or another name of it counts; a database opened through a link has its companions beside
+// the link's target). Nothing is opened to find out.
 bool isShopDatabaseFile(const QString& path);
 
 // The check every place that opens or replaces a file the user chose makes first: false and a Turkish

@@ -229,9 +229,9 @@ TEST_F(SettingsFolderTest, AWriteThatCannotReachTheDiskKeepsTheAccounts)
         const ReadOnlyPath readOnly(store.filePath());
         QString error;
         EXPECT_FALSE(store.setValue(QStringLiteral("FisYazicisi"), QStringLiteral("Fis80"), &error));
-        EXPECT_EQ(error, QStringLiteral("Ayarlar kaydedilemedi. \"%1\" dosyası kaydedilemedi: bu klasöre ya da dosyaya "
-                                        "yazma izniniz yok.")
-                             .arg(shown));
+        EXPECT_EQ(
+            error,
+            QStringLiteral("Ayarlar kaydedilemedi. \"%1\" dosyası kaydedilemedi: dosyanın yazma izni yok.").arg(shown));
     }
     EXPECT_EQ(fileContent(store), before);
     SettingsStore lantika(SettingsStore::Application::Lantika);

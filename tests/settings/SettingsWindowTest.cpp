@@ -16,6 +16,7 @@
 #include "shell/Mdiunit.h"
 #include "shell/ProgramDatabase.h"
 #include "support/FakePrinterSink.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 #include "users/logic/Session.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unistd.h>
 
 using namespace karven;
 using namespace karven::test;
@@ -455,6 +457,63 @@ TEST_F(SettingsWindowTest, TheScaleFileGoesToTheWorkingFolder)
     QDir().rmdir(QStringLiteral("TERAZI.TXT"));
     EXPECT_EQ(QDir::current().entryList({QStringLiteral("TERAZI.TXT*")}, QDir::AllEntries | QDir::Hidden),
               QStringList());
+}
+
+TEST_F(SettingsWindowTest, TheScaleFileReachesTheFileItsLinkPointsTo)
+{
+    // The scale program reads terazi/TERAZI.TXT; the working folder's TERAZI.TXT is a link to it.
+    QFile::remove(QStringLiteral("TERAZI.TXT"));
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("terazi")));
+    {
+        QFile old(QStringLiteral("terazi/TERAZI.TXT"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("eski\r\n");
+    }
+    ASSERT_EQ(::symlink("terazi/TERAZI.TXT", "TERAZI.TXT"), 0);
+    // What a write killed before its rename left beside the file.
+    const QString leftover =
+        QStringLiteral("terazi/TERAZI.TXT") + PreparedFile::temporaryMark() + QStringLiteral("k9x2");
+    {
+        QFile half(leftover);
+        ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+        half.write("2700001   ");
+    }
+    const auto linked = [] {
+        QFile file(QStringLiteral("terazi/TERAZI.TXT"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ProgramDatabase::exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, GrupAdi) "
+                                         "VALUES ('Domates', '2700001', 125000, ?)"),
+                          {WeighedGoodsGroup});
+    QWidget* window = open();
+    tap(window, "BitBtn7");
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("TERAZI.TXT dosyası başarılı bir şekilde %1 klasörüne")
+                                             .arg(QDir::toNativeSeparators(QDir::currentPath()))))
+        << lastMessage().toStdString();
+    EXPECT_EQ(linked(), "2700001          Domates                     12,5\r\n");
+    EXPECT_EQ(QFileInfo(QStringLiteral("TERAZI.TXT")).symLinkTarget(),
+              QDir::current().absoluteFilePath(QStringLiteral("terazi/TERAZI.TXT")));
+    EXPECT_EQ(QDir(QStringLiteral("terazi")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("TERAZI.TXT")});
+
+    // The shop protected the file the scale reads: refused, never "başarılı", the file as it was.
+    ProgramDatabase::exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, GrupAdi) "
+                                         "VALUES ('Biber', '2700002', 90000, ?)"),
+                          {WeighedGoodsGroup});
+    testPrompt().clear();
+    {
+        const ReadOnlyPath locked(QStringLiteral("terazi/TERAZI.TXT"));
+        tap(window, "BitBtn7");
+    }
+    ASSERT_EQ(testPrompt().shown().size(), 1);
+    EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Error);
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("TERAZI.TXT dosyası yazılamadı:\n\"%1\" dosyası kaydedilemedi: dosyanın yazma izni yok.")
+                  .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("TERAZI.TXT")))));
+    EXPECT_EQ(linked(), "2700001          Domates                     12,5\r\n");
+
+    QFile::remove(QStringLiteral("TERAZI.TXT"));
+    QDir(QStringLiteral("terazi")).removeRecursively();
 }
 
 TEST_F(SettingsWindowTest, TilesOpenTheirWindowsOverTheDisabledSettingsWindow)

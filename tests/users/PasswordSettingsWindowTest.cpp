@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <unistd.h>
+
 using namespace karven;
 using namespace karven::test;
 
@@ -188,4 +190,37 @@ TEST_F(PasswordSettingsWindowTest, AReadOnlySettingsFolderShowsTheFailureAndNoSu
         delete window;
         flushDeletes();
     }
+}
+
+TEST_F(PasswordSettingsWindowTest, TheAdministratorReachesASettingsFileKeptBehindALink)
+{
+    // KARVEN1_5.ini is a link into a folder where the shop keeps its settings.
+    const QString link = SettingsStore::configDirectory() + QStringLiteral("/KUVO/KARVEN1_5.ini");
+    const QString keptFolder = SettingsStore::configDirectory() + QStringLiteral("/saklanan");
+    const QString kept = keptFolder + QStringLiteral("/KARVEN1_5.ini");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+    ASSERT_TRUE(QDir().mkpath(keptFolder));
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nFisYazicisi=Fis58\n");
+    }
+    ASSERT_EQ(::symlink(QFile::encodeName(kept).constData(), QFile::encodeName(link).constData()), 0);
+
+    open();
+    fill(kAdministratorSlot, QStringLiteral("patron"), QString(), QStringLiteral("ilk-parola"));
+    click(window, "BitBtn1");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Yeni Yönetici Şifre Kaydedildi. ")});
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), kept);
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    EXPECT_TRUE(content.contains("patron")) << content.toStdString();
+    EXPECT_TRUE(content.contains("FisYazicisi=Fis58")) << content.toStdString();
+    EXPECT_TRUE(accounts.passwordMatches(kAdministratorSlot, QStringLiteral("ilk-parola")));
+
+    QFile::remove(link);
+    QDir(keptFolder).removeRecursively();
 }
