@@ -563,6 +563,7 @@ TEST_F(SaleToolWindowsTest, PriceWindowBeepsShowsThePriceAndClosesItself)
 TEST_F(SaleToolWindowsTest, PriceWindowKeepsItsTextsInsideItsRoundedShape)
 {
     const QString names[] = {
+        QStringLiteral("ŞEKERSİZ ÇİKOLATALI GOFRET ÜÇLÜ PAKET İĞDE AROMA"),
         QStringLiteral("ŞÖLEN ÇİKOLATALI GOFRET FINDIK KREMALI 36GR X 24"),
         QStringLiteral("MWMWMWMWMWMW ĞŞÜÖMWMW WMWMWMWMWMWMW MWMWMWMWMWMW"),
         QStringLiteral("MWMWMWMWMWMWĞŞÜÖMWMWWMWMWMWMWMWMWMWMWMWMWMWMWMWM"),
@@ -576,7 +577,6 @@ TEST_F(SaleToolWindowsTest, PriceWindowKeepsItsTextsInsideItsRoundedShape)
             const std::string where = std::to_string(screen.width()) + " " + name.toStdString();
             QPointer<TFormFiyatGor> window = TFormFiyatGor::open(name, money("1234567.89"), &m_saleScreen);
             ASSERT_TRUE(window);
-            QTest::qWait(0); // the fitted texts settle once shown
             const QRegion shape = window->mask();
             ASSERT_FALSE(shape.isEmpty()) << where;
             const QLabel* icon = part<QLabel>(window, "sImage1");
