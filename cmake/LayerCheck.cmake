@@ -5,8 +5,10 @@
 #   - the core (platform, data, report, spreadsheet and every logic/ library) reaches neither QtWidgets nor
 #     QtPrintSupport;
 #   - SQL stays in data/: no other source includes data/Sql.h, <QSqlQuery> (or another query header of QtSql,
-#     sqlite3.h) or names QSqlQuery. A window or a logic library asks a store of data/ instead. The generator of
-#     bench/ fills a test shop through its own statements and is no part of the program.
+#     sqlite3.h), names QSqlQuery or a table model (QSqlTableModel and QSqlRelationalTableModel write rows
+#     behind a store's back), or hands SQL text (a string literal, or a string built in place) to setQuery(. A
+#     model may show a query that a store of data/ built. A window or a logic library asks a store of data/
+#     instead. The generator of bench/ fills a test shop through its own statements and is no part of the program.
 # The test also compiles, with the flags of each of those core libraries, a file that includes one of its
 # headers and then <QPushButton>: the header must compile and the widget header must not be found. And it runs
 # the SQL rule on planted sources, so a rule that stopped refusing them fails the test.
@@ -35,7 +37,11 @@ function(karven_sql_allowed folder result)
 endfunction()
 
 set(KARVEN_SQL_HEADER "^(data/Sql\\.h|sqlite3\\.h|(QtSql/)?(QtSql|QSqlQuery|QSqlResult|QSqlDriver|qsqlquery\\.h|qsqlresult\\.h|qsqldriver\\.h))$")
-set(KARVEN_SQL_QUERY "(^|[^A-Za-z0-9_])QSqlQuery([^A-Za-z0-9_]|$)")
+set(KARVEN_SQL_QUERY "(^|[^A-Za-z0-9_])QSql(Query|TableModel|RelationalTableModel)([^A-Za-z0-9_]|$)")
+# setQuery( with a string literal (any prefix, raw too) or a string made in place as its first argument; the call
+# may break across lines.
+set(KARVEN_SQL_SET_QUERY
+    "setQuery[ \t\r\n]*\\([ \t\r\n]*((u8|u|U|L)?R?\"|(QStringLiteral|QString|QLatin1String|QLatin1StringView|QStringView|QAnyStringView|QByteArrayLiteral|QByteArray)[ \t\r\n]*(\\(|\\{|::))")
 
 function(karven_top_folder folder result)
     string(REGEX REPLACE "/.*" "" top "${folder}")
@@ -134,8 +140,16 @@ function(karven_collect_layer_problems)
             if(NOT sql_allowed)
                 file(STRINGS "${source}" queries REGEX "${KARVEN_SQL_QUERY}" LIMIT_COUNT 1)
                 if(queries)
-                    karven_layer_problem("${relative_source} uses QSqlQuery, but SQL belongs in data/: read and write "
-                                         "through a store there.")
+                    string(REGEX MATCH "${KARVEN_SQL_QUERY}" used_class "${queries}")
+                    string(REGEX MATCH "QSql[A-Za-z]+" used_class "${used_class}")
+                    karven_layer_problem("${relative_source} uses ${used_class}, but SQL belongs in data/: read and "
+                                         "write through a store there.")
+                endif()
+                file(READ "${source}" text)
+                string(REGEX MATCH "${KARVEN_SQL_SET_QUERY}" text_query "${text}")
+                if(text_query)
+                    karven_layer_problem("${relative_source} hands SQL text to setQuery(, but SQL belongs in data/: "
+                                         "let a store there build the model's query.")
                 endif()
             endif()
             foreach(line ${includes})
@@ -245,6 +259,48 @@ function(karven_probe_sql_rule)
                      "#include <QSqlDatabase>\n#include <QSqlQueryModel>\n#include \"data/ColumnValues.h\"\nQSqlQueryModel m;"
                      FALSE)
     karven_probe_sql(in-data data "#include <QSqlQuery>\n#include \"data/Sql.h\"\nvoid f() { QSqlQuery q; }" FALSE)
+    # Table models write rows themselves; a model outside data/ shows only what a store queried.
+    karven_probe_sql(table-model customers [=[
+#include <QSqlTableModel>
+void f(const QSqlDatabase& db)
+{
+    QSqlTableModel sales(nullptr, db);
+    sales.setTable(QStringLiteral("Satislar"));
+    sales.removeRows(0, 1);
+    sales.submitAll();
+}]=] TRUE)
+    karven_probe_sql(table-model-named catalogue/logic "#include \"data/ProductStore.h\"\nQSqlTableModel* products;" TRUE)
+    karven_probe_sql(relational-model-header sale "#include <QtSql/QSqlRelationalTableModel>" TRUE)
+    karven_probe_sql(relational-model sale [=[
+#include "data/ProductStore.h"
+void f(QSqlRelationalTableModel& m) { m.removeRow(0); }]=] TRUE)
+    karven_probe_sql(text-to-model customers/logic [=[
+#include <QSqlQueryModel>
+void f(QSqlQueryModel& m, const QSqlDatabase& db) { m.setQuery("SELECT * FROM Urunler", db); }]=] TRUE)
+    karven_probe_sql(built-text-to-model catalogue [=[
+#include <QSqlQueryModel>
+void f(QSqlQueryModel* m, int n)
+{
+    m->setQuery(
+        QStringLiteral("DELETE FROM Urunler WHERE UrunNo = %1").arg(n));
+}]=] TRUE)
+    karven_probe_sql(joined-text-to-model customers [=[
+#include <QSqlQueryModel>
+void f(QSqlQueryModel& m, const QString& c) { m.QSqlQueryModel::setQuery(QString::fromLatin1("SELECT ") + c); }]=] TRUE)
+    karven_probe_sql(raw-text-to-model sale/logic [=[
+#include <QSqlQueryModel>
+void f(QSqlQueryModel& m) { m.setQuery(u8R"(SELECT 1)"); }]=] TRUE)
+    karven_probe_sql(store-query-to-model customers [=[
+#include <QSqlQueryModel>
+#include "data/SaleStore.h"
+void f(QSqlQueryModel* model, SaleStore& store, const QDate& day)
+{
+    model->setQuery(store.daySalesQuery(day));
+    model->setQuery(std::move(store).linesQuery(QStringLiteral("x")));
+}]=] FALSE)
+    karven_probe_sql(table-model-in-data data [=[
+#include <QSqlTableModel>
+void f(QSqlTableModel& m, QSqlQueryModel& q) { m.removeRows(0, 1); q.setQuery(QStringLiteral("SELECT 1")); }]=] FALSE)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)

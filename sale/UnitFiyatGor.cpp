@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace karven {
 
 TFormFiyatGor* TFormFiyatGor::open(const QString& urunAdi, Currency price, QWidget* saleScreen)
@@ -73,7 +75,16 @@ TFormFiyatGor::TFormFiyatGor(const QString& urunAdi, Currency price, QWidget* sa
     connectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
     scaleToScreen(DesignWidth);
-    applyRoundedClip(this, RoundedClip{32, 23, 2, 2, 177});
+    const RoundedClip shape{32, 23, 2, 2, 177};
+    applyRoundedClip(this, shape);
+    // The shape's corners are pixels that do not scale with the window, and the name's box reaches past them:
+    // a long name's first letters would be cut. The name keeps to the part of its box that lies inside the
+    // shape, and below the close icon that stands in its top right corner.
+    const QRect box = UrunAdi->geometry();
+    QRect text = roundedClipInnerRect(size(), shape).intersected(box);
+    text.setTop(std::max(text.top(), sImage1->geometry().bottom() + 1));
+    UrunAdi->setContentsMargins(text.left() - box.left(), text.top() - box.top(), box.right() - text.right(),
+                                box.bottom() - text.bottom());
     centreOnScreen();
     lockOpener();
     Timer1->start();

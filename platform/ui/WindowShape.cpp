@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace karven {
 
@@ -32,6 +33,22 @@ QRegion roundedClipRegion(QSize size, const RoundedClip& clip)
     region += QRegion(x1, y2 - e, e, e, QRegion::Ellipse);
     region += QRegion(x2 - e, y2 - e, e, e, QRegion::Ellipse);
     return region;
+}
+
+QRect roundedClipInnerRect(QSize size, const RoundedClip& clip)
+{
+    const QRect outer(QPoint(clip.left, clip.top),
+                      QPoint(size.width() - clip.rightInset - 1, size.height() - clip.bottomInset - 1));
+    if (outer.isEmpty())
+        return {};
+    const int e = std::min({clip.ellipse, outer.width(), outer.height()});
+    if (e <= 1)
+        return outer;
+    // Where a corner arc crosses the corner's diagonal, from the outer edges; one pixel more for the ellipse's
+    // raster.
+    const double radius = e / 2.0;
+    const int cut = int(std::ceil(radius - radius / std::sqrt(2.0))) + 1;
+    return outer.adjusted(cut, cut, -cut, -cut);
 }
 
 QRegion roundedClipRegion(QSize size, int leftTop, int rightBottomInset, int ellipse)

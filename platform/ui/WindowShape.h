@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QRegion>
 #include <QSize>
 
@@ -23,6 +24,9 @@ struct RoundedClip
 
 QRegion roundedClipRegion(QSize size, const RoundedClip& clip);
 QRegion roundedClipRegion(QSize size, int leftTop = 7, int rightBottomInset = 2, int ellipse = 27);
+// The largest rectangle of the shape that keeps clear of the cut corners: its corners lie on the corner arcs,
+// halfway round them. Text laid out in it is never cut by the shape. Empty when the shape is.
+QRect roundedClipInnerRect(QSize size, const RoundedClip& clip);
 
 // Clips the widget to the rounded rectangle and keeps it clipped to its current size after every resize.
 // Applying again replaces the earlier shape.

@@ -2,6 +2,7 @@
 
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextFit.h"
 #include "platform/ui/HomeTileButton.h"
 #include "report/ui/ReportPreview.h"
 #include "shell/Mdiunit.h"
@@ -14,12 +15,16 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -67,6 +72,44 @@ QStringList printFromPreview(QWidget* window, const char* button, FakePrinterSin
             texts += page.texts();
     }
     return texts;
+}
+
+// The figures printed beside each caption, left to right: every figure goes to the caption left of it whose line
+// is nearest (a cashier's figures sit a little below their caption), within a caption's height.
+QMap<QString, QStringList> figuresByCaption(const ReportPage& page, const QStringList& captions)
+{
+    QList<const PlacedObject*> captionObjects;
+    for (const QString& caption : captions) {
+        const PlacedObject* object = page.findText(caption);
+        EXPECT_NE(object, nullptr) << caption.toStdString();
+        if (object)
+            captionObjects.append(object);
+    }
+    QMap<QString, QList<const PlacedObject*>> placed;
+    for (const PlacedObject& figure : page.objects) {
+        if (!isFigureText(figure.text))
+            continue;
+        const PlacedObject* nearest = nullptr;
+        double distance = 0;
+        for (const PlacedObject* caption : captionObjects) {
+            const double dy = std::abs(figure.rect.center().y() - caption->rect.center().y());
+            if (figure.rect.left() >= caption->rect.right() - 0.01 && dy < caption->rect.height() &&
+                (!nearest || dy < distance)) {
+                nearest = caption;
+                distance = dy;
+            }
+        }
+        if (nearest)
+            placed[nearest->text].append(&figure);
+    }
+    QMap<QString, QStringList> figures;
+    for (auto it = placed.begin(); it != placed.end(); ++it) {
+        std::sort(it->begin(), it->end(),
+                  [](const PlacedObject* a, const PlacedObject* b) { return a->rect.left() < b->rect.left(); });
+        for (const PlacedObject* figure : *it)
+            figures[it.key()].append(figure->text);
+    }
+    return figures;
 }
 
 class SalesWindowsTest : public ::testing::Test
@@ -174,6 +217,48 @@ TEST_F(SalesWindowsTest, DaySummaryListsTodaysSalesWithTheirFiguresAndPrintsThem
     click(window, QStringLiteral("Kapat"));
     flushDeletes();
     EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("formBugununSatislari")), nullptr);
+}
+
+// Every figure of the day differs from every other, so a figure printed beside another's caption shows.
+TEST_F(SalesWindowsTest, DaySummaryPrintsEachFigureBesideItsOwnCaption)
+{
+    // Besides the fixture's day (cashiers 1 and 2): cashier 4 sells three times, cashier 5 four times, none with
+    // lines, so their sales add to the turnover and the profit alike.
+    sale(5, day(0), 31000, 0, "Kasiyer 4", "NAKIT", {});
+    sale(6, day(0), 32000, 0, "Kasiyer 4", "NAKIT", {});
+    sale(7, day(0), 23000, 4000, "Kasiyer 4", "VERESIYE", {});
+    sale(8, day(0), 10500, 0, "Kasiyer 5", "KART", {});
+    sale(9, day(0), 11500, 0, "Kasiyer 5", "KART", {});
+    sale(10, day(0), 12500, 0, "Kasiyer 5", "VERESIYE", {});
+    sale(11, day(0), 13500, 0, "Kasiyer 5", "NAKIT", {});
+    QWidget* window = openTile(12, "formBugununSatislari");
+    ASSERT_NE(window, nullptr);
+
+    // Turnover 37,50 + 8,60 + 4,80; the lines cost 23,00 as before.
+    const QList<std::pair<const char*, QStringList>> expected{
+        {"TOPLAM CİRO :", {"50,90"}},       {"SATIŞ SAYISI :", {"10"}},          {"TOPLAM KAR :", {"27,90"}},
+        {"TOPLAM İNİDİRİM :", {"1,90"}},    {"MASRAF & GİDER :", {"12,34"}},     {"TOP. NAKIT SATIŞ :", {"31,65"}},
+        {"TOP. KARTLI SATIŞ :", {"15,70"}}, {"TOP. VERESIYE SATIŞ :", {"3,55"}}, {"TOP. YAPILAN ÖDEME :", {"7,00"}},
+        {"Kasiyer 1 :", {"2", "24,00"}},    {"Kasiyer 2 :", {"1", "13,50"}},     {"Kasiyer 3 :", {"0", "0,00"}},
+        {"Kasiyer 4 :", {"3", "8,60"}},     {"Kasiyer 5 :", {"4", "4,80"}},
+    };
+    QStringList captions;
+    QStringList all;
+    for (const auto& [caption, figures] : expected) {
+        captions.append(QString::fromUtf8(caption));
+        all += figures;
+    }
+    ASSERT_EQ(QSet<QString>(all.begin(), all.end()).size(), all.size()) << "the fixture repeats a figure";
+
+    FakePrinterSink sink;
+    printFromPreview(window, "BitBtn2", sink);
+    ASSERT_EQ(sink.jobs.size(), 1);
+    ASSERT_EQ(sink.jobs.first().document.pages.size(), 1);
+    const QMap<QString, QStringList> printed = figuresByCaption(sink.jobs.first().document.pages.first(), captions);
+    for (const auto& [caption, figures] : expected)
+        EXPECT_EQ(printed.value(QString::fromUtf8(caption)).join(QStringLiteral(" | ")).toStdString(),
+                  figures.join(QStringLiteral(" | ")).toStdString())
+            << caption;
 }
 
 TEST_F(SalesWindowsTest, HistoryComputesWhatItListsAndChecksThePeriod)

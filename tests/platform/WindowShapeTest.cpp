@@ -4,6 +4,8 @@
 
 #include <QLabel>
 #include <QPoint>
+#include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,38 @@ TEST(RoundedClip, RegionSpansTheInsetRectangleWithCutCorners)
     }
     EXPECT_EQ(roundedClipRegion(QSize(200, 100)), roundedClipRegion(QSize(200, 100), RoundedClip{}));
     EXPECT_TRUE(roundedClipRegion(QSize(8, 8)).isEmpty());
+}
+
+// The inner rectangle lies wholly inside the shape and reaches as far as the arcs let it: one pixel further
+// out at any corner leaves the shape.
+TEST(RoundedClip, InnerRectangleKeepsClearOfTheCutCorners)
+{
+    const struct
+    {
+        QSize size;
+        RoundedClip clip;
+    } cases[] = {
+        {QSize(200, 100), RoundedClip{}},
+        {QSize(733, 488), RoundedClip{32, 23, 2, 2, 177}}, // the price window at 1024 × 768
+        {QSize(1375, 915), RoundedClip{32, 23, 2, 2, 177}},
+        {QSize(300, 200), RoundedClip{2, 2, 2, 2, 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " ellipse " << c.clip.ellipse);
+        const QRegion region = roundedClipRegion(c.size, c.clip);
+        const QRect inner = karven::roundedClipInnerRect(c.size, c.clip);
+        ASSERT_FALSE(inner.isEmpty());
+        EXPECT_TRUE(QRegion(inner).subtracted(region).isEmpty());
+        const int radius = c.clip.ellipse / 2;
+        // Beyond the arcs' halfway points the rectangle would leave the shape; it gives up no more than two
+        // pixels to the raster.
+        for (const QRect& wider : {inner.adjusted(-3, -3, 0, 0), inner.adjusted(0, 0, 3, 3)})
+            EXPECT_FALSE(QRegion(wider).subtracted(region).isEmpty());
+        EXPECT_LT(inner.left() - c.clip.left, radius);
+        EXPECT_LT(inner.top() - c.clip.top, radius);
+    }
+    // A shape without room has no inner rectangle.
+    EXPECT_TRUE(karven::roundedClipInnerRect(QSize(8, 8), RoundedClip{}).isEmpty());
 }
 
 TEST(RoundedClip, FollowsTheWidgetsSizeAndCanBeReplaced)

@@ -16,9 +16,13 @@
 #include "support/WindowDriver.h"
 #include "support/db/TestDatabase.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
@@ -552,6 +556,64 @@ TEST_F(SaleToolWindowsTest, PriceWindowBeepsShowsThePriceAndClosesItself)
     EXPECT_FALSE(window);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(m_saleScreen.isEnabled());
+}
+
+// Every pixel of the window's texts lies inside its rounded shape: a long name's first and last lines reach
+// towards the cut corners. The name keeps clear of the close icon too.
+TEST_F(SaleToolWindowsTest, PriceWindowKeepsItsTextsInsideItsRoundedShape)
+{
+    const QString names[] = {
+        QStringLiteral("ŞEKERSİZ ÇİKOLATALI GOFRET ÜÇLÜ PAKET İĞDE AROMA"),
+        QStringLiteral("ŞÖLEN ÇİKOLATALI GOFRET FINDIK KREMALI 36GR X 24"),
+        QStringLiteral("MWMWMWMWMWMW ĞŞÜÖMWMW WMWMWMWMWMWMW MWMWMWMWMWMW"),
+        QStringLiteral("MWMWMWMWMWMWĞŞÜÖMWMWWMWMWMWMWMWMWMWMWMWMWMWMWMWM"),
+    };
+    const QString grabs = qEnvironmentVariable("KARVEN_WALK_GRABS");
+    for (const QSize screen : {QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)}) {
+        ScreenMetrics::setForTesting({QRect(QPoint(0, 0), screen)});
+        for (int n = 0; n < int(std::size(names)); ++n) {
+            const QString& name = names[n];
+            ASSERT_EQ(name.size(), 48);
+            const std::string where = std::to_string(screen.width()) + " " + name.toStdString();
+            QPointer<TFormFiyatGor> window = TFormFiyatGor::open(name, money("1234567.89"), &m_saleScreen);
+            ASSERT_TRUE(window);
+            const QRegion shape = window->mask();
+            ASSERT_FALSE(shape.isEmpty()) << where;
+            const QLabel* icon = part<QLabel>(window, "sImage1");
+            ASSERT_NE(icon, nullptr);
+            for (const char* objectName : {"UrunAdi", "UrunFiyati", "Label1", "sImage1"}) {
+                auto* label = part<QLabel>(window, objectName);
+                ASSERT_NE(label, nullptr) << objectName;
+                // The label's own ink: its text drawn on a clear image, without any background.
+                QImage ink(label->size(), QImage::Format_ARGB32_Premultiplied);
+                ink.fill(Qt::transparent);
+                label->render(&ink, QPoint(), QRegion(), QWidget::DrawChildren);
+                const QPoint offset = label->mapTo(window.data(), QPoint(0, 0));
+                int outside = 0;
+                QPoint first;
+                for (int y = 0; y < ink.height(); ++y) {
+                    const auto* line = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
+                    for (int x = 0; x < ink.width(); ++x) {
+                        const QPoint at = offset + QPoint(x, y);
+                        const bool underIcon = label != icon && icon->geometry().contains(at);
+                        if (qAlpha(line[x]) > 64 && (!shape.contains(at) || underIcon) && outside++ == 0)
+                            first = at;
+                    }
+                }
+                EXPECT_EQ(outside, 0) << where << " " << objectName << ": first at " << first.x() << "," << first.y();
+            }
+            if (!grabs.isEmpty()) {
+                QImage picture = window->grab().toImage();
+                QPainter painter(&picture);
+                painter.setClipRegion(QRegion(picture.rect()) - shape);
+                painter.fillRect(picture.rect(), QColor(255, 0, 255, 96));
+                painter.end();
+                picture.save(QDir(grabs).filePath(QStringLiteral("FiyatGor-%1-%2.png").arg(screen.width()).arg(n)));
+            }
+            window->close();
+            flushDeletes();
+        }
+    }
 }
 
 TEST_F(SaleToolWindowsTest, PriceWindowClosesOnItsIcon)

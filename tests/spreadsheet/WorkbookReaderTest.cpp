@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include <xlsxwriter.h>
@@ -240,6 +242,68 @@ TEST_F(WorkbookReaderTest, ASheetBeyondTheLimitsIsRefused)
     ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
     EXPECT_EQ(read.sheet.rowCount(), 200000);
     EXPECT_EQ(read.sheet.columnCount, 256);
+}
+
+// Exactly as many filled cells as a sheet may hold are read, one more is refused. One workbook, written once
+// for both cases: "Sinirda" holds 8 000 rows of 250 numbers, "Fazla" the same and one cell below them, so the
+// row and column limits stay far off.
+class WorkbookCellLimitTest : public ::testing::Test
+{
+protected:
+    static constexpr int Rows = 8000;
+    static constexpr int Columns = 250;
+    static_assert(Rows * Columns == sheetLimits::MaxCells);
+
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        s_file = new QString(s_dir->filePath(QStringLiteral("iki-milyon.xlsx")));
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE; // rows go to the file as they are written
+        lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(*s_file).constData(), &options);
+        for (const char* name : {"Sinirda", "Fazla"}) {
+            lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
+            for (lxw_row_t r = 0; r < Rows; ++r) {
+                for (lxw_col_t c = 0; c < Columns; ++c)
+                    worksheet_write_number(sheet, r, c, double((r + c) % 10), nullptr);
+            }
+            if (std::string_view(name) == "Fazla")
+                worksheet_write_number(sheet, Rows, 0, 7, nullptr);
+        }
+        s_written = workbook_close(workbook) == LXW_NO_ERROR;
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_file;
+        delete s_dir;
+    }
+
+    static inline QTemporaryDir* s_dir = nullptr;
+    static inline QString* s_file = nullptr;
+    static inline bool s_written = false;
+};
+
+TEST_F(WorkbookCellLimitTest, TheLastCellAllowedIsReadAndTheNextRefused)
+{
+    ASSERT_TRUE(s_written);
+    const WorkbookRead read = readWorkbookSheet(*s_file, QStringLiteral("Sinirda"));
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    ASSERT_EQ(read.sheet.rowCount(), Rows);
+    EXPECT_EQ(read.sheet.columnCount, Columns);
+    qsizetype cells = 0;
+    for (const SparseRow& row : read.sheet.rows)
+        cells += row.size();
+    EXPECT_EQ(cells, sheetLimits::MaxCells);
+    EXPECT_EQ(read.sheet.cell(Rows - 1, Columns - 1), N("8")); // (7 999 + 249) % 10
+
+    const WorkbookRead refused = readWorkbookSheet(*s_file, QStringLiteral("Fazla"));
+    EXPECT_EQ(refused.status, WorkbookRead::Status::TooLarge);
+    EXPECT_TRUE(refused.sheet.rows.isEmpty());
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("\"Fazla\" okunamayacak kadar büyük")))
+        << refused.error.toStdString();
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("ve 2.000.000 dolu hücre olabilir")))
+        << refused.error.toStdString();
 }
 
 // The XML parser's own English text goes to the log; the user reads Turkish.
