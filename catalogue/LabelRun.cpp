@@ -5,6 +5,8 @@
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportPreview.h"
 
+#include <QDateTime>
+
 namespace karven {
 
 namespace {
@@ -15,24 +17,27 @@ void labelRun(const QList<Product>& products, const QString& templateFile, QWidg
     if (!templateFile.isEmpty() && !LabelLayout::loadFile(templateFile, &error))
         prompt().warning(error, parent);
 
-    const QString printer = labelPrinterName();
+    // Laid out before the printer is asked for: a label that cannot be printed is said first, not after the
+    // shop has gone to the settings to choose a printer. The layout does not depend on the printer.
+    ReportDocument labels;
     error.clear();
+    if (!layoutReport(LabelLayout::current(), labelData(products), QDateTime::currentDateTime(), &labels, &error)) {
+        prompt().error(error, parent);
+        return;
+    }
+    const QString printer = labelPrinterName();
     if (printer.isEmpty()) {
         prompt().information(QStringLiteral("AYARLARDAN BARKOD YAZICISINI SEÇİNİZ."), parent);
-        if (!ReportPreview::preview(LabelLayout::current(), labelData(products), QString(), parent, &error))
+        ReportPreview::preview(labels, QString(), parent);
+        return;
+    }
+    if (!jobPerProduct) {
+        if (!printerSink().print(labels, printer, &error))
             prompt().error(error, parent);
         return;
     }
-    const QList<QList<Product>> jobs = [&] {
-        if (!jobPerProduct)
-            return QList<QList<Product>>{products};
-        QList<QList<Product>> one;
-        for (const Product& p : products)
-            one << QList<Product>{p};
-        return one;
-    }();
-    for (const QList<Product>& job : jobs) {
-        if (!printReport(LabelLayout::current(), labelData(job), printer, &error)) {
+    for (const Product& product : products) {
+        if (!printReport(LabelLayout::current(), labelData({product}), printer, &error)) {
             prompt().error(error, parent);
             return;
         }

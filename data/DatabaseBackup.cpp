@@ -3,19 +3,26 @@
 #include "data/DatabaseFiles.h"
 #include "data/Sql.h"
 #include "data/TurkishSqlFunctions.h"
+#include "platform/FileWriter.h"
 #include "platform/SingleInstance.h"
+#include "platform/TurkishText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
-#include <QTemporaryFile>
 #include <QUrl>
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace karven {
 
@@ -46,6 +53,13 @@ QString fileFailureText(int resultCode)
     default:
         return QStringLiteral("Veritabanı hata kodu %1.").arg(resultCode);
     }
+}
+
+// A failed file operation's errno as a sentence of its own under the path.
+QString fileCauseSentence(int errorNumber)
+{
+    const QString cause = fileErrorCause(errorNumber);
+    return turkishUpper(cause.left(1)) + cause.mid(1) + QLatin1Char('.');
 }
 
 // Copies every page of source into dest; busy pages (a write of this program in progress) are waited for.
@@ -155,16 +169,25 @@ bool Database::backup(const QSqlDatabase& db, const QString& target, QString* er
     }
 
     removeStaleCopies(targetInfo.absoluteDir());
-    QTemporaryFile copy(targetInfo.absoluteDir().filePath(CopyTemplate));
-    if (!copy.open()) {
-        sql::setError(error, QStringLiteral("Yedek dosyası oluşturulamadı:\n%1\n%2").arg(shown, copy.errorString()));
+    // Made here rather than by QTemporaryFile, whose failure text is English: errno gives the Turkish cause.
+    QByteArray copyPath = QFile::encodeName(targetInfo.absoluteDir().filePath(CopyTemplate));
+    const int copyFile = ::mkostemp(copyPath.data(), O_CLOEXEC);
+    if (copyFile < 0) {
+        const int failure = errno;
+        sql::setError(error,
+                      QStringLiteral("Yedek dosyası oluşturulamadı:\n%1\n%2").arg(shown, fileCauseSentence(failure)));
         return false;
     }
+    ::close(copyFile);
+    const QString copyName = QFile::decodeName(copyPath);
+    bool renamed = false;
+    const auto removeCopy = qScopeGuard([&] {
+        if (!renamed)
+            QFile::remove(copyName);
+    });
     // Held until the copy has its final name: tells a backup running meanwhile that this copy is not left over.
-    SingleInstance writing(copy.fileName());
+    SingleInstance writing(copyName);
     writing.lock();
-    copy.close();
-    const QByteArray copyPath = QFile::encodeName(copy.fileName());
 
     sqlite3* dest = nullptr;
     int rc = sqlite3_open_v2(copyPath.constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
@@ -181,12 +204,19 @@ bool Database::backup(const QSqlDatabase& db, const QString& target, QString* er
     const int closed = sqlite3_close(dest);
     if (rc == SQLITE_OK)
         rc = closed;
-    if (rc == SQLITE_OK && std::rename(copyPath.constData(), QFile::encodeName(targetInfo.absoluteFilePath())) != 0)
-        rc = SQLITE_CANTOPEN;
-    if (rc != SQLITE_OK) {
+    QString cause;
+    if (rc == SQLITE_OK) {
+        renamed = std::rename(copyPath.constData(), QFile::encodeName(targetInfo.absoluteFilePath())) == 0;
+        const int failure = errno;
+        if (!renamed)
+            cause = fileCauseSentence(failure);
+    } else {
+        cause = fileFailureText(rc);
+    }
+    if (!renamed) {
         for (const char* suffix : {"-journal", "-wal", "-shm"})
-            QFile::remove(copy.fileName() + QLatin1String(suffix));
-        sql::setError(error, QStringLiteral("Veritabanı yedeklenemedi:\n%1\n%2").arg(shown, fileFailureText(rc)));
+            QFile::remove(copyName + QLatin1String(suffix));
+        sql::setError(error, QStringLiteral("Veritabanı yedeklenemedi:\n%1\n%2").arg(shown, cause));
         return false;
     }
     return true;

@@ -21,6 +21,47 @@ bool isEan13(const QString& data)
     return (10 - sum % 10) % 10 == data.at(12).unicode() - '0';
 }
 
+namespace {
+
+// Code 128 carries ISO/IEC 8859-1 alone: the characters of data beyond it, each once, in order.
+QString beyondLatin1(const QString& data)
+{
+    QStringList found;
+    for (const char32_t c : data.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        if (c > 0xFF && !found.contains(character))
+            found << character;
+    }
+    return found.join(QStringLiteral(", "));
+}
+
+// Why libzint refused data, in the shop's words; its own text is English and goes to the log.
+QString refusalCause(bool ean, int status, const QString& data)
+{
+    if (ean && status == ZINT_ERROR_INVALID_CHECK && data.size() == 13) {
+        for (char16_t check = u'0'; check <= u'9'; ++check) {
+            if (isEan13(data.left(12) + QChar(check)))
+                return QStringLiteral("EAN-13 barkodunun son rakamı kontrol hanesidir: ilk 12 rakamın kontrol hanesi "
+                                      "%1, barkodda %2 yazılı.")
+                    .arg(QChar(check), data.at(12));
+        }
+    }
+    if (ean && (status == ZINT_ERROR_INVALID_DATA || status == ZINT_ERROR_TOO_LONG))
+        return QStringLiteral("EAN-13 barkodu yalnızca rakam taşır: 12 rakam ya da kontrol hanesiyle birlikte 13 "
+                              "rakam.");
+    if (!ean && status == ZINT_ERROR_INVALID_DATA) {
+        const QString refused = beyondLatin1(data);
+        return QStringLiteral("Code 128 barkodunda %1 kullanılamaz. Code 128 barkodu Latin harflerini, rakamları ve "
+                              "yaygın işaretleri taşır: Ç, Ö, Ü, ç, ö, ü olur; Ş, Ğ, İ, ş, ğ, ı olmaz.")
+            .arg(refused.isEmpty() ? QStringLiteral("bu karakterler") : refused);
+    }
+    if (!ean && status == ZINT_ERROR_TOO_LONG)
+        return QStringLiteral("Code 128 barkodu için çok uzun; en çok 60 harf ya da işaret taşır.");
+    return QStringLiteral("Barkod kütüphanesi bu barkodu kabul etmedi (hata %1).").arg(status);
+}
+
+} // namespace
+
 bool encodeBarcode(BarcodeType type, const QString& data, BarcodeSymbol* symbol, QString* error)
 {
     if (data.isEmpty()) {
@@ -45,8 +86,9 @@ bool encodeBarcode(BarcodeType type, const QString& data, BarcodeSymbol* symbol,
     const int status = ZBarcode_Encode_and_Buffer_Vector(
         zint.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()), 0);
     if (status >= ZINT_ERROR || !zint->vector) {
+        qWarning("zint: \"%s\": %s", bytes.constData(), zint->errtxt);
         if (error)
-            *error = QStringLiteral("\"%1\" barkoda çevrilemedi (%2).").arg(data, QString::fromUtf8(zint->errtxt));
+            *error = QStringLiteral("\"%1\" barkoda çevrilemedi: %2").arg(data, refusalCause(ean, status, data));
         return false;
     }
     // Vector units are two per module at scale 1.

@@ -2,6 +2,7 @@
 
 #include "report/ReportExpression.h"
 
+#include "platform/Formats.h"
 #include "platform/PictureFile.h"
 #include "platform/TextFit.h"
 
@@ -157,9 +158,8 @@ bool placeBarcode(PlacedObject* placed, double low, double high, double pageOffs
         if (error)
             *error = QStringLiteral("\"%1\" barkodu etikete sığmıyor: okunabilmesi için %2 mm genişlik gerekiyor, "
                                     "yazdırılabilir alan %3 mm.")
-                         .arg(placed->text)
-                         .arg(length, 0, 'f', 1)
-                         .arg(high - low, 0, 'f', 1);
+                         .arg(placed->text, numberText(std::ceil(length * 10 - 1e-6) / 10),
+                              numberText(std::floor((high - low) * 10 + 1e-6) / 10));
         return false;
     }
     if (object.moduleWidth < designModule) {

@@ -1,11 +1,17 @@
 #include "spreadsheet/SpreadsheetOpener.h"
 
+#include "platform/FileWriter.h"
 #include "spreadsheet/WorkbookWriter.h"
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QTemporaryFile>
+#include <QFile>
 #include <QUrl>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace karven {
 
@@ -59,22 +65,37 @@ QString newWorkbookPath(const QString& baseName, QString* error)
         *error = QStringLiteral("Excel dosyası için klasör oluşturulamadı:\n%1").arg(QDir::toNativeSeparators(folder));
         return QString();
     }
-    // The file stays after the program ends: the spreadsheet program opens it after we are done.
-    QTemporaryFile file(QDir(folder).absoluteFilePath(baseName + QStringLiteral("-XXXXXX.xlsx")));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1\n%2")
-                     .arg(QDir::toNativeSeparators(folder), file.errorString());
+    // The name is taken by an empty file until the workbook replaces it. It stays after the program ends: the
+    // spreadsheet program opens it after we are done. Made with mkstemps for errno: Qt's failure text is English.
+    QByteArray name = QFile::encodeName(QDir(folder).absoluteFilePath(baseName + QStringLiteral("-XXXXXX.xlsx")));
+    const int file = ::mkstemps(name.data(), int(qstrlen(".xlsx")));
+    if (file < 0) {
+        const int failure = errno;
+        *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1\nKlasöre yazılamadı: %2.")
+                     .arg(QDir::toNativeSeparators(folder), fileErrorCause(failure));
         return QString();
     }
-    return file.fileName();
+    ::close(file);
+    return QFile::decodeName(name);
+}
+
+QString writeNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows, QString* error)
+{
+    const QString path = newWorkbookPath(baseName, error);
+    if (path.isEmpty())
+        return QString();
+    if (!writeWorkbook(path, sheetName, rows, error)) {
+        // The empty file that held the name would open as a broken workbook.
+        QFile::remove(path);
+        return QString();
+    }
+    return path;
 }
 
 bool showNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows, QString* error)
 {
-    const QString path = newWorkbookPath(baseName, error);
-    return !path.isEmpty() && writeWorkbook(path, sheetName, rows, error) &&
-           SpreadsheetOpener::instance().open(path, error);
+    const QString path = writeNewWorkbook(baseName, sheetName, rows, error);
+    return !path.isEmpty() && SpreadsheetOpener::instance().open(path, error);
 }
 
 } // namespace karven

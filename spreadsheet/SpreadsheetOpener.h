@@ -29,8 +29,13 @@ QString newWorkbookPath(const QString& baseName, QString* error);
 // Tests keep the workbooks in their own folder; empty goes back to the default.
 void setWorkbookFolder(const QString& folder);
 
-// Writes the rows as a new workbook (one sheet, sheetName) under a new path for baseName and opens it with
-// the spreadsheet program. False with a Turkish error when it could not be written or opened.
+// Writes the rows as a new workbook (one sheet, sheetName) under a new path for baseName and gives that path.
+// Empty with a Turkish error when it could not be written; no file is left then.
+QString writeNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows,
+                         QString* error);
+
+// Writes the rows as a new workbook (see writeNewWorkbook) and opens it with the spreadsheet program. False
+// with a Turkish error when it could not be written or opened.
 bool showNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows, QString* error);
 
 } // namespace karven

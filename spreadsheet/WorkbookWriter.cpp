@@ -4,24 +4,86 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 
 namespace karven {
 
 namespace {
 
-QString failure(const QString& path, lxw_error code)
+// The scratch copy could not be written in the system's temporary folder; errorNumber 0 when the cause is unknown.
+QString temporaryFolderCause(int errorNumber)
 {
-    // The library's texts are English: its code goes to the user, the text to the log.
-    qWarning("xlsxwriter: %s", lxw_strerror(code));
-    return QStringLiteral("Excel dosyası oluşturulamadı:\n%1\nGeçici çalışma kitabı yazılamadı (hata kodu %2).")
-        .arg(QDir::toNativeSeparators(path))
-        .arg(int(code));
+    return QStringLiteral("Geçici klasöre (%1) yazılamadı: %2.")
+        .arg(QDir::toNativeSeparators(QDir::tempPath()),
+             errorNumber != 0 ? fileErrorCause(errorNumber) : QStringLiteral("yer kalmamış ya da yazma izni yok"));
 }
+
+QString notCreated(const QString& path, const QString& cause)
+{
+    return QStringLiteral("Excel dosyası oluşturulamadı:\n%1\n%2").arg(QDir::toNativeSeparators(path), cause);
+}
+
+// The library's failure in the shop's words. Its texts are English: they go to the log. Where a file operation
+// failed, errno still holds the system's cause when the library returns.
+QString failure(const QString& path, lxw_error code, int errorNumber)
+{
+    qWarning("xlsxwriter: %s (errno %d)", lxw_strerror(code), errorNumber);
+    QString cause;
+    switch (code) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        cause = temporaryFolderCause(errorNumber);
+        break;
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        cause = QStringLiteral("Bellek yetersiz.");
+        break;
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        cause = QStringLiteral("Bir hücredeki yazı Excel'in sınırından (32.767 karakter) uzun.");
+        break;
+    default:
+        cause = QStringLiteral("Çalışma kitabı yazılırken beklenmeyen bir hata oluştu (kod %1).").arg(int(code));
+        break;
+    }
+    return notCreated(path, cause);
+}
+
+// A new folder for the library's scratch copy in the system's temporary folder, removed with this object.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        QByteArray name = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("karven-XXXXXX")));
+        if (::mkdtemp(name.data()))
+            m_path = QFile::decodeName(name);
+        else
+            m_error = errno;
+    }
+    ~ScratchFolder()
+    {
+        if (!m_path.isEmpty())
+            QDir(m_path).removeRecursively();
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    bool isValid() const { return !m_path.isEmpty(); }
+    int error() const { return m_error; }
+    QString filePath(const QString& name) const { return QDir(m_path).filePath(name); }
+
+private:
+    QString m_path;
+    int m_error = 0;
+};
 
 bool buildWorkbook(const QString& path, const QString& file, const QString& sheetName, const QList<SheetRow>& rows,
                    QString* error);
@@ -40,12 +102,12 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QList<Sh
 {
     // The library opens the path it is given itself: it builds a scratch copy, which then replaces the
     // workbook whole through the program's file writer.
-    const QTemporaryDir scratch;
-    const QString built = scratch.filePath(QStringLiteral("kitap.xlsx"));
+    const ScratchFolder scratch;
     if (!scratch.isValid()) {
-        *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1").arg(QDir::toNativeSeparators(path));
+        *error = notCreated(path, temporaryFolderCause(scratch.error()));
         return false;
     }
+    const QString built = scratch.filePath(QStringLiteral("kitap.xlsx"));
     if (!buildWorkbook(path, built, sheetName, rows, error))
         return false;
     QFile file(built);
@@ -115,11 +177,13 @@ bool buildWorkbook(const QString& path, const QString& file, const QString& shee
     for (qsizetype c = 0; c < widths.size() && rc == LXW_NO_ERROR; ++c)
         rc = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), fittedColumnWidth(widths.at(c)), nullptr);
 
+    errno = 0;
     const lxw_error closed = workbook_close(workbook);
+    const int closeErrno = errno;
     if (rc == LXW_NO_ERROR)
         rc = closed;
     if (rc != LXW_NO_ERROR) {
-        *error = failure(path, rc);
+        *error = failure(path, rc, closed != LXW_NO_ERROR ? closeErrno : 0);
         return false;
     }
     return true;

@@ -10,7 +10,6 @@
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
 #include "spreadsheet/SpreadsheetOpener.h"
-#include "spreadsheet/WorkbookWriter.h"
 
 #include <QDir>
 #include <QLocale>
@@ -408,10 +407,7 @@ QList<SheetRow> ExcelImport::refusedSheet() const
 
 QString ExcelImport::writeRefused(QString* error) const
 {
-    const QString path = newWorkbookPath(QStringLiteral("KaydedilmeyenUrunler"), error);
-    if (path.isEmpty() || !writeWorkbook(path, importText::sheetName, refusedSheet(), error))
-        return QString();
-    return path;
+    return writeNewWorkbook(QStringLiteral("KaydedilmeyenUrunler"), importText::sheetName, refusedSheet(), error);
 }
 
 bool ExcelImport::openRefused(const QString& path, QString* error)

@@ -5,6 +5,8 @@
 #include "data/ProductStore.h"
 #include "support/db/ShopSeed.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace karven::test {
@@ -41,6 +43,20 @@ protected:
 
     ProductStore products() const { return ProductStore(database.db()); }
     QSqlDatabase db() const { return database.db(); }
+
+    // The whole message of a new workbook (baseName and six characters, in folder) that a read-only temporary
+    // folder refused.
+    static QRegularExpression readOnlyTemporaryFolderText(const QString& folder, const QString& baseName,
+                                                          const QString& temporary)
+    {
+        return QRegularExpression(
+            QStringLiteral("^%1[A-Za-z0-9]{6}%2$")
+                .arg(QRegularExpression::escape(
+                         QStringLiteral("Excel dosyası oluşturulamadı:\n%1/%2-").arg(folder, baseName)),
+                     QRegularExpression::escape(QStringLiteral(".xlsx\nGeçici klasöre (%1) yazılamadı: bu klasöre ya "
+                                                               "da dosyaya yazma izniniz yok.")
+                                                    .arg(temporary))));
+    }
 
     TestDatabase database;
 };

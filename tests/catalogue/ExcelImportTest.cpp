@@ -1,6 +1,9 @@
 #include "CatalogueFixture.h"
 #include "support/FakePrinterSink.h"
+#include "support/FakeSpreadsheetOpener.h"
 #include "support/Money.h"
+#include "support/ReadOnlyPath.h"
+#include "support/TemporaryFolder.h"
 
 #include "catalogue/logic/ExcelImport.h"
 #include "platform/SettingsStore.h"
@@ -9,6 +12,7 @@
 #include "spreadsheet/WorkbookWriter.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 using namespace karven;
 using namespace karven::test;
@@ -604,6 +608,37 @@ TEST_F(ExcelImportTest, TheRefusedWorkbookImportsOnceMended)
     EXPECT_TRUE(outcome.refused.isEmpty());
     EXPECT_EQ(known("8690000000001").BirimSatisFiyati, money("5.5"));
     QFile::remove(path);
+}
+
+// The refused rows' workbook, when the temporary folder cannot take its scratch copy: the cause is named and no
+// empty workbook is left behind to be opened as a broken one.
+TEST_F(ExcelImportTest, TheRefusedRowsOnAnUnwritableTemporaryFolderLeaveNoWorkbook)
+{
+    FakeSpreadsheetOpener opener;
+    ExcelImport import(db());
+    ASSERT_TRUE(
+        import
+            .check(sheetOf({{T(QStringLiteral("Su")), N("8690000000001"), N("1"), T(QStringLiteral("x")), E, E}}),
+                   false)
+            .isEmpty());
+    ASSERT_EQ(import.write().refused.size(), 1);
+    const QTemporaryDir temporary;
+    QString error;
+    QString written;
+    {
+        const ReadOnlyPath readOnly(temporary.path());
+        const TemporaryFolderOverride pointed(temporary.path());
+        written = import.writeRefused(&error);
+    }
+    EXPECT_TRUE(written.isEmpty());
+    EXPECT_TRUE(
+        readOnlyTemporaryFolderText(opener.folder.path(), QStringLiteral("KaydedilmeyenUrunler"), temporary.path())
+            .match(error)
+            .hasMatch())
+        << error.toStdString();
+    for (const QString& folder : {opener.folder.path(), temporary.path()})
+        EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            << folder.toStdString();
 }
 
 } // namespace

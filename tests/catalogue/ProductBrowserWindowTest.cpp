@@ -439,6 +439,64 @@ TEST_F(ProductBrowser, WithoutLabelPrinterOneMessageAndOnePreview)
     EXPECT_TRUE(sink.jobs.isEmpty());
 }
 
+// A label that cannot be printed is said in Turkish before the printer is asked for, with or without one, and
+// nothing is printed: neither that label nor the good one selected with it.
+TEST_F(ProductBrowser, AnUnprintableLabelIsSaidBeforeThePrinterIsAskedFor)
+{
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    struct Case
+    {
+        const char* what;
+        QString barcode;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a letter Code 128 cannot carry", QStringLiteral("ŞEKER-01"),
+         QStringLiteral("\"ŞEKER-01\" barkoda çevrilemedi: Code 128 barkodunda Ş kullanılamaz. Code 128 barkodu Latin "
+                        "harflerini, rakamları ve yaygın işaretleri taşır: Ç, Ö, Ü, ç, ö, ü olur; Ş, Ğ, İ, ş, ğ, ı "
+                        "olmaz.")},
+        {"too wide for the label", alphabet,
+         QStringLiteral("\"%1\" barkodu etikete sığmıyor: okunabilmesi için 85,4 mm genişlik gerekiyor, "
+                        "yazdırılabilir alan 71,4 mm.")
+             .arg(alphabet)},
+    };
+    product(QStringLiteral("Lokum"), QStringLiteral("72000001")).add();
+    for (const Case& c : cases)
+        product(QString::fromLatin1(c.what), c.barcode).add();
+    FakePrinterSink sink({QStringLiteral("Etiket Yazıcısı")});
+    int previews = 0;
+    for (const bool printerSet : {false, true}) {
+        if (printerSet)
+            SettingsStore().setValue(QStringLiteral("BarkodYazicisi"), QStringLiteral("Etiket Yazıcısı"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (printerSet ? ", printer set" : ", no printer"));
+            open();
+            grid()->clearSelection();
+            for (const QString& barcode : {QStringLiteral("72000001"), c.barcode}) {
+                const int row = int(column(5).indexOf(barcode));
+                ASSERT_GE(row, 0);
+                grid()->selectionModel()->select(grid()->model()->index(row, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+            // A preview opened by mistake is closed, not waited on.
+            QTimer::singleShot(0, [&previews] {
+                if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    ++previews;
+                    preview->accept();
+                }
+            });
+            click(browser, "BitBtn2");
+            QCoreApplication::processEvents();
+            EXPECT_EQ(testPrompt().texts(), QStringList{c.message}) << testPrompt().texts().join(u'|').toStdString();
+            testPrompt().clear();
+            delete browser;
+            flushDeletes();
+        }
+    }
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(sink.jobs.isEmpty());
+}
+
 // The export hands over amounts as stored: one stored empty leaves its cell empty, a 0 stays 0.
 TEST_F(ProductBrowser, ExportLeavesAmountsStoredEmptyEmpty)
 {

@@ -1,10 +1,15 @@
 #include "CatalogueFixture.h"
 #include "support/FakeSpreadsheetOpener.h"
+#include "support/ReadOnlyPath.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestEnvironment.h"
 
 #include "catalogue/ProductExportRun.h"
 #include "catalogue/logic/ProductExport.h"
 #include "spreadsheet/WorkbookReader.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 using namespace karven;
 using namespace karven::test;
@@ -69,6 +74,29 @@ TEST_F(ProductExportTest, AWorkbookThatCannotBeOpenedIsReported)
     ASSERT_EQ(testPrompt().shown().size(), 1);
     EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Error);
     EXPECT_EQ(testPrompt().texts().first(), QStringLiteral("Excel dosyası açılamadı."));
+}
+
+// A temporary folder that cannot take the workbook's scratch copy is named with the cause, and no empty workbook is
+// left where the export would have put it, nor anything in the temporary folder.
+TEST_F(ProductExportTest, AnUnwritableTemporaryFolderIsNamedAndLeavesNoWorkbook)
+{
+    const QList<Product> rows = listed();
+    const QTemporaryDir temporary;
+    {
+        const ReadOnlyPath readOnly(temporary.path());
+        const TemporaryFolderOverride pointed(temporary.path());
+        runProductExport(rows, nullptr);
+    }
+    ASSERT_EQ(testPrompt().shown().size(), 1);
+    EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Error);
+    EXPECT_TRUE(readOnlyTemporaryFolderText(opener.folder.path(), QStringLiteral("Urunler"), temporary.path())
+                    .match(testPrompt().texts().first())
+                    .hasMatch())
+        << testPrompt().texts().first().toStdString();
+    EXPECT_TRUE(opener.opened.isEmpty());
+    for (const QString& folder : {opener.folder.path(), temporary.path()})
+        EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            << folder.toStdString();
 }
 
 } // namespace

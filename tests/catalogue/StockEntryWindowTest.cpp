@@ -329,6 +329,34 @@ TEST_F(StockEntryWindow, WithoutLabelPrinterTheLabelIsPreviewed)
     EXPECT_EQ(LabelLayout::current().page.width, 60) << "the file's layout stays in force";
 }
 
+// A barcode too wide for the label is said first, in Turkish figures: a shop sent to the settings for a printer
+// would only learn afterwards that the label cannot be printed anyway.
+TEST_F(StockEntryWindow, ALabelThatDoesNotFitIsSaidBeforeThePrinterIsAskedFor)
+{
+    FakePrinterSink sink;
+    const QString barcode = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    addProduct(QStringLiteral("Lokum"), barcode);
+    open();
+    type(form, "seriNumarasi", barcode);
+    pressEnter(form, "seriNumarasi");
+    int previews = 0;
+    QTimer::singleShot(0, [&previews] {
+        if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++previews;
+            preview->accept();
+        }
+    });
+    click(form, "BitBtn4");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testPrompt().texts(),
+              QStringList{QStringLiteral("\"%1\" barkodu etikete sığmıyor: okunabilmesi için 85,4 mm genişlik "
+                                         "gerekiyor, yazdırılabilir alan 71,4 mm.")
+                              .arg(barcode)})
+        << testPrompt().texts().join(u'|').toStdString();
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(sink.jobs.isEmpty());
+}
+
 TEST_F(StockEntryWindow, ControlsMoveOnWideScreensOnly)
 {
     ScreenMetrics::setForTesting({QRect(0, 0, 1280, 1024)});

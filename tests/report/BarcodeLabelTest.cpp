@@ -1,5 +1,6 @@
 #include "ReportTestSupport.h"
 
+#include "report/Barcode.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportPainter.h"
 
@@ -216,6 +217,48 @@ TEST(BarcodeLabel, UnencodableBarcodeIsReported)
     QString error;
     EXPECT_FALSE(layoutReport(report, ReportData(), reportMoment(), &document, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("barkoda çevrilemedi"))) << error.toStdString();
+}
+
+// A refused barcode is named with the cause in the shop's words: what the symbology can carry, which characters
+// it cannot, or the check digit it expects. Ç, Ö and Ü are ISO/IEC 8859-1 and Code 128 carries them.
+TEST(BarcodeLabel, ARefusedBarcodeSaysWhatItsSymbologyCanCarry)
+{
+    const QString digitsOnly = QStringLiteral("EAN-13 barkodu yalnızca rakam taşır: 12 rakam ya da kontrol hanesiyle "
+                                              "birlikte 13 rakam.");
+    const QString latin = QStringLiteral(" kullanılamaz. Code 128 barkodu Latin harflerini, rakamları ve yaygın "
+                                         "işaretleri taşır: Ç, Ö, Ü, ç, ö, ü olur; Ş, Ğ, İ, ş, ğ, ı olmaz.");
+    struct Case
+    {
+        BarcodeType type;
+        QString data;
+        QString cause; // empty: encoded
+    };
+    const Case cases[] = {
+        {BarcodeType::Code128, QStringLiteral("ŞEKER-01"), QStringLiteral("Code 128 barkodunda Ş") + latin},
+        {BarcodeType::Code128, QStringLiteral("ĞIDA İŞİ ılık Ğ"),
+         QStringLiteral("Code 128 barkodunda Ğ, İ, Ş, ı") + latin},
+        {BarcodeType::Auto, QStringLiteral("5 €"), QStringLiteral("Code 128 barkodunda €") + latin},
+        {BarcodeType::Code128, QStringLiteral("ÇÖÜ-çöü 12"), QString()},
+        {BarcodeType::Code128, QString(61, QLatin1Char('A')),
+         QStringLiteral("Code 128 barkodu için çok uzun; en çok 60 harf ya da işaret taşır.")},
+        {BarcodeType::Code128, QString(60, QLatin1Char('A')), QString()},
+        {BarcodeType::Ean13, QStringLiteral("ABC"), digitsOnly},
+        {BarcodeType::Ean13, QStringLiteral("590123412345 7"), digitsOnly},
+        {BarcodeType::Ean13, QStringLiteral("59012341234570"), digitsOnly},
+        {BarcodeType::Ean13, QStringLiteral("5901234123458"),
+         QStringLiteral("EAN-13 barkodunun son rakamı kontrol hanesidir: ilk 12 rakamın kontrol hanesi 7, barkodda 8 "
+                        "yazılı.")},
+        {BarcodeType::Ean13, QStringLiteral("5901234123457"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data.toStdString());
+        BarcodeSymbol symbol;
+        QString error;
+        EXPECT_EQ(encodeBarcode(c.type, c.data, &symbol, &error), c.cause.isEmpty());
+        EXPECT_EQ(error,
+                  c.cause.isEmpty() ? QString() : QStringLiteral("\"%1\" barkoda çevrilemedi: %2").arg(c.data, c.cause))
+            << error.toStdString();
+    }
 }
 
 TEST(BarcodeLabel, ABarcodeTooLongForTheLabelIsRefusedByName)

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "sale/SaleFixture.h"
+#include "support/ReadOnlyPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,6 +136,21 @@ TEST_F(DatabaseBackupTest, AFailedBackupSaysSoAndLeavesNothingBehind)
               QStringList{"klasor05.12.2026.db"});
 
     EXPECT_TRUE(backup::run(m_t.db(), QString(), fifthOfDecember).message.isEmpty()) << "cancelled: nothing said";
+}
+
+// A folder the backup may not write to is named with the system's cause in Turkish, and nothing is left in it.
+TEST_F(DatabaseBackupTest, AReadOnlyFolderGivesTheCauseInTurkish)
+{
+    backup::Result result;
+    {
+        const ReadOnlyPath readOnly(m_target.path());
+        result = backup::run(m_t.db(), chosen(QStringLiteral("yedek")), fifthOfDecember);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, QStringLiteral("HATA! Şuanda işleminizi gerçekleştiremiyoruz.\nYedek dosyası "
+                                             "oluşturulamadı:\n%1\nBu klasöre ya da dosyaya yazma izniniz yok.")
+                                  .arg(chosen(QStringLiteral("yedek05.12.2026.db"))));
+    EXPECT_TRUE(QDir(m_target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(DatabaseBackupTest, TheDatabaseInUseIsNeverTheBackupsTarget)

@@ -5,12 +5,18 @@
 #include "spreadsheet/SpreadsheetOpener.h"
 #include "spreadsheet/WorkbookReader.h"
 #include "spreadsheet/WorkbookWriter.h"
+#include "support/ReadOnlyPath.h"
+#include "support/TemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +102,54 @@ TEST(WorkbookWriter, AWorkbookThatCannotBeWrittenWholeLeavesTheOldOne)
               QStringList({QStringLiteral("klasor.xlsx"), QStringLiteral("urunler.xlsx")}));
 }
 
+// Files written while this object lives stop at limit bytes: a write past it fails with EFBIG, as one on a full disk
+// fails with ENOSPC, without the signal that would end the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit) : m_signal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit lower = m_before;
+        lower.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int);
+};
+
+// A scratch copy the system cuts short inside the library gives the system's cause in Turkish, not the library's
+// error code, and leaves nothing behind.
+TEST(WorkbookWriter, AScratchCopyCutShortGivesTheSystemsCause)
+{
+    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    const QString file = dir.filePath(QStringLiteral("kesik.xlsx"));
+    QString error;
+    bool written = true;
+    {
+        const test::TemporaryFolderOverride pointed(temporary.path());
+        const FileSizeLimit limit(1000);
+        written = writeWorkbook(file, QStringLiteral("Sayfa1"), {{SheetCell::text(QStringLiteral("a"))}}, &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, QStringLiteral("Excel dosyası oluşturulamadı:\n%1\nGeçici klasöre (%2) yazılamadı: dosya bu disk "
+                                    "için çok büyük.")
+                         .arg(file, temporary.path()));
+    for (const QString& folder : {dir.path(), temporary.path()})
+        EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            << folder.toStdString();
+}
+
 TEST(WorkbookReader, TheShopDatabaseIsNeverOpenedAsAWorkbook)
 {
     QTemporaryDir dir;
@@ -125,6 +179,23 @@ TEST(WorkbookWriter, NewWorkbookPathsAreUniqueInTheirFolder)
     EXPECT_TRUE(QFileInfo(first).fileName().startsWith(QStringLiteral("Urunler-")));
     EXPECT_TRUE(first.endsWith(QStringLiteral(".xlsx")));
     EXPECT_EQ(QFileInfo(first).absolutePath(), dir.filePath(QStringLiteral("excel")));
+}
+
+TEST(WorkbookWriter, ANewWorkbookInAReadOnlyFolderSaysWhyInTurkish)
+{
+    QTemporaryDir dir;
+    setWorkbookFolder(dir.path());
+    QString error;
+    QString path;
+    {
+        const test::ReadOnlyPath readOnly(dir.path());
+        path = newWorkbookPath(QStringLiteral("Urunler"), &error);
+    }
+    setWorkbookFolder(QString());
+    EXPECT_TRUE(path.isEmpty());
+    EXPECT_EQ(error, QStringLiteral("Excel dosyası oluşturulamadı:\n%1\nKlasöre yazılamadı: bu klasöre ya da dosyaya "
+                                    "yazma izniniz yok.")
+                         .arg(dir.path()));
 }
 
 } // namespace

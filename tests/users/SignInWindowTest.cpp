@@ -386,3 +386,41 @@ TEST_F(SignInWindowTest, ForgottenPasswordThroughTheWindows)
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->session.kullaniciAdi, QStringLiteral("kasa1"));
 }
+
+// An account whose question or answer was lost from a damaged or hand-edited settings file cannot be recovered:
+// the window says so, and why, as soon as the account is chosen, instead of doing nothing at every try.
+TEST_F(SignInWindowTest, AnAccountWithoutAStoredQuestionIsToldSo)
+{
+    const QString told = QStringLiteral("Bu Kullanıcı İçin Kayıtlı Bir Güvenlik Sorusu ve Cevabı Bulunamadı. Şifre "
+                                        "Buradan Yenilenemez, Lütfen Yöneticinize Başvurunuz.");
+    const QByteArray whole = settingsFile();
+    for (const char* lost : {"K1GuvenlikSorusu", "K1GuvenlikCevabi"}) {
+        SCOPED_TRACE(lost);
+        SettingsStore().remove(QString::fromLatin1(lost));
+        begin();
+        QTest::mouseClick(part<QLabel>(form, "Label3"), Qt::LeftButton);
+        QWidget* recovery = topLevel("FormSifremiUnuttum");
+        ASSERT_NE(recovery, nullptr);
+        choose(part<QComboBox>(recovery, "Combotur"), 1);
+        click(recovery, "BitBtn1");
+        choose(part<QComboBox>(recovery, "Gsorusu"), 3);
+        type(recovery, "Gcevabi", QStringLiteral("Deniz"));
+        click(recovery, "BitBtn1");
+        EXPECT_EQ(testPrompt().texts(), QStringList({told, told}));
+        EXPECT_FALSE(part<QLineEdit>(recovery, "ysifre")->isVisible());
+        testPrompt().clear();
+
+        // Another account of the same file is recovered as before.
+        QTest::keyClick(part<QComboBox>(recovery, "Combotur"), Qt::Key_Home);
+        choose(part<QComboBox>(recovery, "Combotur"), 0);
+        click(recovery, "BitBtn1");
+        EXPECT_TRUE(testPrompt().texts().isEmpty());
+        testPrompt().clear();
+        click(recovery, "BitBtn2");
+        delete form;
+        flushDeletes();
+        QFile file(SettingsStore().filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(whole);
+    }
+}

@@ -23,6 +23,11 @@ RecoveryResult AccountRecovery::check(int slot, const QString& question, const Q
     using Status = RecoveryResult::Status;
     if (!isAccountSlot(slot))
         return withStatus(Status::Refused, QStringLiteral("Lütfen Önce Kullanıcı Türünü Seçiniz."));
+    // A settings file damaged or edited by hand: no answer could ever match, so say why nothing happens.
+    if (m_accounts.exists(slot) && !m_accounts.hasSecurityQuestion(slot))
+        return withStatus(Status::Refused,
+                          QStringLiteral("Bu Kullanıcı İçin Kayıtlı Bir Güvenlik Sorusu ve Cevabı Bulunamadı. Şifre "
+                                         "Buradan Yenilenemez, Lütfen Yöneticinize Başvurunuz."));
     if (question.isEmpty())
         return withStatus(Status::Refused, QStringLiteral("Güvenlik Sorusunu Boş Geçemezsiniz."));
     if (answer.isEmpty())

@@ -9,7 +9,7 @@ class AccountStore;
 struct RecoveryResult
 {
     enum class Status {
-        Refused,     // a box is empty: message says which
+        Refused,     // a box is empty, or the account has no question to ask: message says which
         NoMatch,     // wrong question or answer: nothing is shown
         Matched,     // the user may now set a new password
         PasswordSet, // message confirms; close the window

@@ -161,6 +161,12 @@ bool AccountStore::answerMatches(int slot, const QString& question, const QStrin
     return secretMatches(values(slot).GuvenlikCevabi.value(), normalizedSecurityAnswer(answer));
 }
 
+bool AccountStore::hasSecurityQuestion(int slot) const
+{
+    return isAccountSlot(slot) && !values(slot).GuvenlikSorusu.value().isEmpty() &&
+           !values(slot).GuvenlikCevabi.value().isEmpty();
+}
+
 bool AccountStore::save(int slot, const Account& account, QString* error)
 {
     if (!isAccountSlot(slot))

@@ -66,6 +66,8 @@ public:
     bool passwordMatches(int slot, const QString& password) const;
     // The question must equal the stored one exactly; the answer compares normalised.
     bool answerMatches(int slot, const QString& question, const QString& answer) const;
+    // A question and its answer are stored, so the password can be recovered.
+    bool hasSecurityQuestion(int slot) const;
 
     // Writes all the slot's values at once (the administrator also gets its type value). False with a
     // Turkish text when hashing or the write fails; nothing is then stored.
