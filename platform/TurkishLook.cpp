@@ -18,6 +18,12 @@ const std::pair<const char*, const char*> kStandIns[] = {
     {"Courier New", "Liberation Mono"},
 };
 
+QTranslator& qtTurkishTexts()
+{
+    static QTranslator translator;
+    return translator;
+}
+
 } // namespace
 
 QString fontStandIn(const QString& family)
@@ -43,13 +49,17 @@ bool loadQtTurkishTranslation(QTranslator& translator)
 
 void installTurkishLook()
 {
-    static QTranslator qtTexts;
-    if (loadQtTurkishTranslation(qtTexts))
-        QCoreApplication::installTranslator(&qtTexts);
+    if (loadQtTurkishTranslation(qtTurkishTexts()))
+        QCoreApplication::installTranslator(&qtTurkishTexts());
     QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     turkish.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(turkish);
     installFontStandIns();
+}
+
+void removeQtTurkishTextsForTests()
+{
+    QCoreApplication::removeTranslator(&qtTurkishTexts());
 }
 
 } // namespace karven

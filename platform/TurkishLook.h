@@ -23,4 +23,7 @@ bool loadQtTurkishTranslation(QTranslator& translator);
 // them), and the font stand-ins. Money is written and read by our own formatter and does not follow it.
 void installTurkishLook();
 
+// Tests only: takes Qt's Turkish texts that installTurkishLook installed out of the application again.
+void removeQtTurkishTextsForTests();
+
 } // namespace karven

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -129,10 +130,10 @@ private:
 class ColumnKeeper final : public QObject
 {
 public:
-    explicit ColumnKeeper(QTableView* grid) : QObject(grid), m_grid(grid)
+    explicit ColumnKeeper(QTableView* grid) : QObject(grid), m_grid(grid), m_viewport(grid->viewport())
     {
         setObjectName(QStringLiteral("karvenColumnKeeper"));
-        grid->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
         QHeaderView* header = grid->horizontalHeader();
         connect(header, &QHeaderView::sectionResized, this, [this](int logical) {
             if (m_adjusting)
@@ -149,9 +150,11 @@ public:
     }
 
 protected:
+    // The viewport still gets events while the grid is being destroyed, its scroll-area part already gone:
+    // nothing here may call into the grid.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        if (watched == m_viewport && event->type() == QEvent::Resize)
             schedule();
         return false;
     }
@@ -253,6 +256,7 @@ private:
     }
 
     QTableView* m_grid;
+    QPointer<QWidget> m_viewport;
     QHash<int, int> m_taken; // by column: the pixels it gave up
     bool m_adjusting = false;
     bool m_scheduled = false;

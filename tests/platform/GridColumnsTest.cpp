@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -86,4 +87,27 @@ TEST(GridColumns, TheScrollbarTakesItsRoomFromTheNamesNotFromTheFigures)
         EXPECT_FALSE(grid.verticalScrollBar()->isVisible()) << c.name;
         EXPECT_EQ(columnsWidth(grid), grid.viewport()->width()) << c.name;
     }
+}
+
+// A closing window takes its grid with it: the grid's viewport still gets events while the grid is being
+// destroyed, and the keeper must not call into the half-destroyed grid then (the sanitizer build,
+// tools/sanitize.sh, reports such a call).
+TEST(GridColumns, AClosedWindowTakesItsGridWithoutTheKeeperCallingIntoIt)
+{
+    QStandardItemModel model(0, 3);
+    fill(model, 60);
+    auto* window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(400, 300);
+    auto* grid = new QTableView(window);
+    grid->setModel(&model);
+    grid->setItemDelegate(new karven::FittingItemDelegate(grid));
+    grid->resize(400, 300);
+    window->show();
+    settle();
+    const QPointer<QTableView> watched(grid);
+
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
 }

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# tools/sanitize.sh [ctest argument...]: builds everything with AddressSanitizer, LeakSanitizer (part of ASan on
+# Linux) and UndefinedBehaviorSanitizer into ./build-sanitize and runs every test headless there. Any report
+# fails its test: ASan and LSan end the program with an error, and UBSan is built not to recover. Arguments go
+# to ctest (-R <name> runs one test program). KARVEN_JOBS limits the parallel jobs of the build and the tests.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/install-deps.sh"
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+    export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+# Debug keeps the assertions; -O1 keeps the run within reach, and line tables are enough for the reports.
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS="$flags" \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DKARVEN_WERROR="${KARVEN_WERROR:-OFF}" \
+    "${launcher[@]}" >/dev/null
+jobs=${KARVEN_JOBS:-$(nproc)}
+cmake --build "$root/build-sanitize" -j "$jobs"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1:strict_init_order=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" "$@"
