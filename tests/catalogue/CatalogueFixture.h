@@ -5,7 +5,10 @@
 #include "data/ProductStore.h"
 #include "support/db/ShopSeed.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,18 @@ protected:
 
     ProductStore products() const { return ProductStore(database.db()); }
     QSqlDatabase db() const { return database.db(); }
+
+    // Closes the report preview that the next step opens, should it open one, and counts it: a preview is
+    // modal and would otherwise be waited on.
+    static void closeNextPreview(int* previews)
+    {
+        QTimer::singleShot(0, [previews] {
+            if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++*previews;
+                preview->accept();
+            }
+        });
+    }
 
     // The whole message of a new workbook (baseName and six characters, in folder) that a read-only temporary
     // folder refused.

@@ -426,13 +426,7 @@ TEST_F(ProductBrowser, WithoutLabelPrinterOneMessageAndOnePreview)
     open();
     grid()->selectAll();
     int previews = 0;
-    std::function<void()> closePreview = [&] {
-        if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ++previews;
-            preview->accept();
-        }
-    };
-    QTimer::singleShot(0, closePreview);
+    closeNextPreview(&previews);
     click(browser, "BitBtn2");
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("AYARLARDAN BARKOD YAZICISINI SEÇİNİZ.")});
@@ -478,13 +472,7 @@ TEST_F(ProductBrowser, AnUnprintableLabelIsSaidBeforeThePrinterIsAskedFor)
                 grid()->selectionModel()->select(grid()->model()->index(row, 0),
                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
             }
-            // A preview opened by mistake is closed, not waited on.
-            QTimer::singleShot(0, [&previews] {
-                if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                    ++previews;
-                    preview->accept();
-                }
-            });
+            closeNextPreview(&previews);
             click(browser, "BitBtn2");
             QCoreApplication::processEvents();
             EXPECT_EQ(testPrompt().texts(), QStringList{c.message}) << testPrompt().texts().join(u'|').toStdString();

@@ -340,12 +340,7 @@ TEST_F(StockEntryWindow, ALabelThatDoesNotFitIsSaidBeforeThePrinterIsAskedFor)
     type(form, "seriNumarasi", barcode);
     pressEnter(form, "seriNumarasi");
     int previews = 0;
-    QTimer::singleShot(0, [&previews] {
-        if (auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ++previews;
-            preview->accept();
-        }
-    });
+    closeNextPreview(&previews);
     click(form, "BitBtn4");
     QCoreApplication::processEvents();
     EXPECT_EQ(testPrompt().texts(),
