@@ -8,15 +8,17 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
-#include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace karven {
 
@@ -39,10 +41,14 @@ QByteArray encoded(const QString& path)
     return QFile::encodeName(path);
 }
 
+QString refusal(const QString& path, const QString& cause)
+{
+    return QStringLiteral("\"%1\" dosyası kaydedilemedi: %2.").arg(QDir::toNativeSeparators(path), cause);
+}
+
 QString failure(const QString& path, int errorNumber)
 {
-    return QStringLiteral("\"%1\" dosyası kaydedilemedi: %2.")
-        .arg(QDir::toNativeSeparators(path), fileErrorCause(errorNumber));
+    return refusal(path, fileErrorCause(errorNumber));
 }
 
 bool fail(QString* error, const QString& text)
@@ -52,36 +58,44 @@ bool fail(QString* error, const QString& text)
     return false;
 }
 
-// The temporaries this process holds between prepare() and put(): the removal of leftovers passes them by
-// (one target may have two, as a button picture kept aside while its replacement waits).
-QMutex& heldMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
+// A temporary's name is the target's name, the mark and this many lower-case hex digits: a form nobody types,
+// so that the removal of leftovers never takes a file of the user's.
+constexpr int temporaryDigits = 16;
 
-QSet<QString>& held()
-{
-    static QSet<QString> names;
-    return names;
-}
-
-void release(const QString& temporary)
-{
-    const QMutexLocker lock(&heldMutex());
-    held().remove(temporary);
-}
-
-// Whether suffix is one the writer gives a temporary: a 32-bit number in base 36, as QString::number writes it.
 bool isTemporarySuffix(const QByteArray& suffix)
 {
-    bool ok = false;
-    const qulonglong number = suffix.toULongLong(&ok, 36);
-    return ok && number <= 0xffffffffu && QByteArray::number(number, 36) == suffix;
+    return suffix.size() == temporaryDigits && std::all_of(suffix.begin(), suffix.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
-// Removes the temporaries of target that a killed write left: regular files named exactly as the writer names
-// them, none that this process still holds. Called with heldMutex() locked.
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes one leftover: a regular file that no live writer holds. A writer holds its temporary's lock from its
+// creation to its rename or removal, and the kernel drops the lock of a killed one; the lock is per open file,
+// so a temporary this process holds is passed by as well.
+bool removeIfLeftover(const QByteArray& name)
+{
+    struct stat seen;
+    if (::lstat(name.constData(), &seen) != 0 || !S_ISREG(seen.st_mode))
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat opened;
+    struct stat now;
+    // The name must still be the file locked when it goes, not one that took its place meanwhile.
+    const bool removed = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && sameFile(opened, seen) &&
+                         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &now) == 0 &&
+                         sameFile(now, opened) && ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+// Removes the temporaries of target that a killed write left; leftovers of the old name form stay.
 void removeLeftovers(const QString& target)
 {
     const QFileInfo info(target);
@@ -92,35 +106,40 @@ void removeLeftovers(const QString& target)
         return;
     while (const dirent* entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
-        if (!name.startsWith(prefix) || !isTemporarySuffix(name.mid(prefix.size())))
-            continue;
-        const QByteArray leftover = folder + '/' + name;
-        struct stat kind;
-        if (::lstat(leftover.constData(), &kind) != 0 || !S_ISREG(kind.st_mode) ||
-            held().contains(QFile::decodeName(leftover)))
-            continue;
-        ::unlink(leftover.constData());
+        if (name.startsWith(prefix) && isTemporarySuffix(name.mid(prefix.size())))
+            removeIfLeftover(folder + '/' + name);
     }
     ::closedir(listing);
 }
 
-// A new file beside target that nothing else uses, held by this process; its descriptor, or -1 with errno set.
+// A new file beside target that nothing else uses, locked for the life of its descriptor; the descriptor, or
+// -1 with errno set.
 int createTemporary(const QString& target, QString* temporary)
 {
-    const QMutexLocker lock(&heldMutex());
     removeLeftovers(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name =
-            target + PreparedFile::temporaryMark() + QString::number(QRandomGenerator::global()->generate(), 36);
+            target + PreparedFile::temporaryMark() +
+            QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), temporaryDigits, 16, QLatin1Char('0'));
+        const QByteArray encodedName = encoded(name);
         // 0666 under the user's umask: the file gets the permissions a plain new file would.
-        const int fd = ::open(encoded(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd >= 0) {
-            held().insert(name);
+        const int fd =
+            ::open(encodedName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return -1;
+            continue;
+        }
+        // Another writer's cleaner may have taken the new file for a leftover before it was locked: then the
+        // lock is refused, or the name is gone by the time it is held, and another name is tried.
+        struct stat opened;
+        struct stat named;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+            ::lstat(encodedName.constData(), &named) == 0 && sameFile(opened, named)) {
             *temporary = name;
             return fd;
         }
-        if (errno != EEXIST)
-            return -1;
+        ::close(fd);
     }
     errno = EEXIST;
     return -1;
@@ -155,11 +174,19 @@ bool resolveTarget(const QString& path, QString* target, QString* error)
         const qsizetype slash = current.lastIndexOf(u'/');
         const QString name = current.mid(slash + 1);
         if (name.isEmpty() || name == u"." || name == u"..") {
-            // A folder's name: the write fails on it (a link that names a folder is refused here).
-            if (hop > 0)
+            // A folder's name: the write fails on it (a link that names a folder is refused here, saying
+            // whether the folder is there at all).
+            if (hop == 0) {
+                *target = current;
+                return true;
+            }
+            struct stat named;
+            if (::stat(encoded(current).constData(), &named) == 0)
                 return fail(error, failure(path, EISDIR));
-            *target = current;
-            return true;
+            if (errno != ENOENT)
+                return fail(error, failure(path, errno));
+            return fail(error, refusal(path, QStringLiteral("bağlantının gösterdiği \"%1\" klasörü bulunamadı")
+                                                 .arg(QDir::toNativeSeparators(QDir::cleanPath(current)))));
         }
         char* real = ::realpath(encoded(slash <= 0 ? QStringLiteral("/") : current.left(slash)).constData(), nullptr);
         if (!real) {
@@ -170,9 +197,8 @@ bool resolveTarget(const QString& path, QString* target, QString* error)
             if (errno != ENOENT && errno != ENOTDIR)
                 return fail(error, failure(path, errno));
             return fail(error,
-                        QStringLiteral("\"%1\" dosyası kaydedilemedi: bağlantının gösterdiği \"%2\" "
-                                       "dosyasının klasörü bulunamadı.")
-                            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(QDir::cleanPath(current))));
+                        refusal(path, QStringLiteral("bağlantının gösterdiği \"%1\" dosyasının klasörü bulunamadı")
+                                          .arg(QDir::toNativeSeparators(QDir::cleanPath(current)))));
         }
         const QString folder = QFile::decodeName(real);
         ::free(real);
@@ -197,8 +223,21 @@ bool resolveTarget(const QString& path, QString* target, QString* error)
     return fail(error, failure(path, ELOOP));
 }
 
+// What a name that is not a regular file's is the name of, as the refusal says it.
+QString kindOfNode(mode_t mode)
+{
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("bu ad bir dosyanın değil, bir aygıtın adı");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("bu ad bir dosyanın değil, bir adlandırılmış borunun (FIFO) adı");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("bu ad bir dosyanın değil, bir soketin adı");
+    return QStringLiteral("bu ad bir dosyanın adı değil");
+}
+
 // The target's name may be taken only by a regular file (or nothing) that is not the database's and that the
-// program's user may write: a protected file stays as it is, although the folder would allow replacing it.
+// program's user may write: a device, FIFO or socket, or a protected file, stays as it is, although the folder
+// would allow replacing it. Only the name's status is read: opening a FIFO would wait for a writer.
 bool checkTarget(const QString& path, const QString& target, QString* error)
 {
     if (!refuseShopDatabaseFile(path, error) || !refuseShopDatabaseFile(target, error))
@@ -209,17 +248,26 @@ bool checkTarget(const QString& path, const QString& target, QString* error)
         return true;
     if (S_ISDIR(info.st_mode))
         return fail(error, failure(path, EISDIR));
+    if (!S_ISREG(info.st_mode))
+        return fail(error, refusal(path, kindOfNode(info.st_mode)));
     // The effective ids and capabilities decide, as they do for the write itself.
     if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0) {
         if (errno != EACCES && errno != EPERM)
             return fail(error, failure(path, errno));
-        return fail(error, QStringLiteral("\"%1\" dosyası kaydedilemedi: dosyanın yazma izni yok.")
-                               .arg(QDir::toNativeSeparators(path)));
+        return fail(error, refusal(path, QStringLiteral("dosyanın yazma izni yok")));
     }
     return true;
 }
 
 } // namespace
+
+bool removeWriteLeftover(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype mark = name.lastIndexOf(PreparedFile::temporaryMark());
+    return mark > 0 && isTemporarySuffix(encoded(name.mid(mark + PreparedFile::temporaryMark().size()))) &&
+           removeIfLeftover(encoded(path));
+}
 
 std::optional<QByteArray> readFileWhole(const QString& path)
 {
@@ -280,7 +328,8 @@ PreparedFile::~PreparedFile()
 }
 
 PreparedFile::PreparedFile(PreparedFile&& other) noexcept
-    : m_path(std::move(other.m_path)), m_target(std::move(other.m_target)), m_temporary(std::move(other.m_temporary))
+    : m_path(std::move(other.m_path)), m_target(std::move(other.m_target)), m_temporary(std::move(other.m_temporary)),
+      m_lock(std::exchange(other.m_lock, -1))
 {
     other.m_temporary.clear();
 }
@@ -293,6 +342,7 @@ PreparedFile& PreparedFile::operator=(PreparedFile&& other) noexcept
         m_path = std::move(other.m_path);
         m_target = std::move(other.m_target);
         m_temporary = std::move(other.m_temporary);
+        m_lock = std::exchange(other.m_lock, -1);
         other.m_temporary.clear();
     }
     return *this;
@@ -313,34 +363,44 @@ bool PreparedFile::prepare(const QString& path, const QByteArray& content, QStri
     const int fd = createTemporary(m_target, &temporary);
     if (fd < 0)
         return fail(error, failure(m_path, errno));
-    {
-        const QMutexLocker lock(&deviceMutex());
-        if (!testDevice().isEmpty()) {
-            const int device = ::open(encoded(testDevice()).constData(), O_WRONLY | O_CLOEXEC);
-            if (device >= 0) {
-                ::dup2(device, fd);
-                ::close(device);
-            }
-        }
-    }
-    // The old file's permissions carry over to its replacement.
+    m_temporary = temporary;
+    m_lock = fd;
+
+    // The old file's permissions carry over to its replacement: to the temporary, before anything else is
+    // opened.
     struct stat old;
     if (::stat(encoded(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
 
+    // The bytes go through a descriptor of their own, whose close is checked too (a network disk may report a
+    // failed write only there); the temporary's descriptor keeps its lock until the rename. A test device is
+    // only written to and flushed.
+    int out = -1;
+    {
+        const QMutexLocker lock(&deviceMutex());
+        if (!testDevice().isEmpty())
+            out = ::open(encoded(testDevice()).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    }
+    if (out < 0)
+        out = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (out < 0) {
+        const int cause = errno;
+        discard();
+        forget();
+        return fail(error, failure(m_path, cause));
+    }
     // Each write and the flush to disk are checked: a full disk may only show at the flush.
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+    bool ok = writeAll(out, content) && ::fsync(out) == 0;
     int cause = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
+    if (::close(out) != 0 && ok) {
         ok = false;
         cause = errno;
     }
     if (!ok) {
-        ::unlink(encoded(temporary).constData());
-        release(temporary);
+        discard();
+        forget();
         return fail(error, failure(m_path, cause));
     }
-    m_temporary = temporary;
     return true;
 }
 
@@ -357,8 +417,7 @@ bool PreparedFile::put(QString* error)
         discard();
         return fail(error, failure(m_path, cause));
     }
-    release(m_temporary);
-    m_temporary.clear();
+    forget();
     // The new name reaches the disk with the folder. The file is in place by now, so a failure here is not
     // reported as a failure to write it.
     const int folder =
@@ -377,17 +436,18 @@ void PreparedFile::discard()
     // A temporary the folder does not let go of (made read-only meanwhile) stays known, for a later discard().
     if (::unlink(encoded(m_temporary).constData()) != 0 && errno != ENOENT)
         return;
-    release(m_temporary);
     m_temporary.clear();
+    forget();
 }
 
-// Lets go of a temporary that could not be removed; the next write of the same file removes it.
+// Lets go of the temporary: its lock goes, so the next write of the same file removes it if it is still there.
 void PreparedFile::forget()
 {
-    if (m_temporary.isEmpty())
-        return;
-    release(m_temporary);
     m_temporary.clear();
+    if (m_lock >= 0) {
+        ::close(m_lock);
+        m_lock = -1;
+    }
 }
 
 bool writeFileWhole(const QString& path, const QByteArray& content, QString* error)

@@ -38,7 +38,8 @@ public:
     // The name given to prepare(), also when it is a link to the file written.
     QString path() const { return m_path; }
 
-    // Every temporary name starts with the target's name and this mark, so a leftover can be told apart.
+    // Every temporary's name is the target's name, this mark and 16 lower-case hex digits, so a leftover can be
+    // told apart.
     static QString temporaryMark() { return QStringLiteral(".yaziliyor-"); }
 
 private:
@@ -47,7 +48,12 @@ private:
     QString m_path;
     QString m_target; // the file at the end of m_path's links
     QString m_temporary;
+    int m_lock = -1; // the temporary's descriptor, holding its lock: no other writer takes it for a leftover
 };
+
+// Removes path if it is a temporary the writer made that no live writer holds (a killed write's); whether it did.
+// For a clean-up of its own folder (button pictures); a write removes the leftovers of its file itself.
+bool removeWriteLeftover(const QString& path);
 
 // A file read whole; nothing when it is not a regular file, is one of the shop database's files (opening and
 // closing those would drop SQLite's locks) or cannot be read.

@@ -183,8 +183,9 @@ void QuickSaleButtonEditing::removeIfUnnamed(const QString& resolvedPath) const
 
 void QuickSaleButtonEditing::removeUnnamedPictures() const
 {
-    static const QRegularExpression leftover(QStringLiteral("^buton[0-9]+\\.[A-Za-z]+(%1[0-9a-z]+)?$")
-                                                 .arg(QRegularExpression::escape(PreparedFile::temporaryMark())));
+    static const QRegularExpression picture(QStringLiteral("^buton[0-9]+\\.[A-Za-z]+$"));
+    static const QRegularExpression temporary(
+        QStringLiteral("^buton[0-9]+\\.[A-Za-z]+%1").arg(QRegularExpression::escape(PreparedFile::temporaryMark())));
     QString error;
     const QStringList paths = QuickSaleButtonStore(m_db).picturePaths(&error);
     if (!error.isEmpty())
@@ -195,8 +196,13 @@ void QuickSaleButtonEditing::removeUnnamedPictures() const
         named.insert(QFileInfo(path.replace(u'\\', u'/')).fileName().toLower());
     const QDir folder(pictureFolder());
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (leftover.match(name).hasMatch() && !named.contains(name.toLower()))
+        if (named.contains(name.toLower()))
+            continue;
+        // A temporary goes only when the writer knows it for a killed write's, not a live one's.
+        if (picture.match(name).hasMatch())
             QFile::remove(folder.filePath(name));
+        else if (temporary.match(name).hasMatch())
+            removeWriteLeftover(folder.filePath(name));
     }
 }
 

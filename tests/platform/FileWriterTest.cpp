@@ -4,19 +4,30 @@
 #include "platform/ShopDatabaseFiles.h"
 #include "support/ReadOnlyPath.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,10 +48,11 @@ void put(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
-// Files of the folder besides the ones named.
+// Files of the folder besides the ones named (links, FIFOs, sockets and devices too).
 QStringList others(const QString& folder, const QStringList& known)
 {
-    QStringList all = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList all =
+        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : known)
         all.removeAll(name);
     return all;
@@ -91,6 +103,83 @@ QString linkText(const QString& link)
     return length < 0 ? QStringLiteral("<bağlantı değil>") : QFile::decodeName(QByteArray(text, length));
 }
 
+// A name as the writer names the temporaries of target: its mark and 16 lower-case hex digits.
+QString temporaryOf(const QString& target, const char* digits = "0123456789abcdef")
+{
+    return target + PreparedFile::temporaryMark() + QString::fromLatin1(digits);
+}
+
+// What lstat says of a name: enough to tell that a node is exactly as it was, not replaced or changed.
+struct Node
+{
+    mode_t mode = 0; // type and permissions
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Node&) const = default;
+};
+
+void PrintTo(const Node& node, std::ostream* out)
+{
+    *out << "mode " << std::oct << node.mode << std::dec << ", device " << major(node.device) << ','
+         << minor(node.device) << ", inode " << node.inode;
+}
+
+std::optional<Node> nodeAt(const QString& path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return Node{info.st_mode, info.st_rdev, info.st_ino};
+}
+
+enum class NodeKind {
+    Fifo,
+    Socket,
+    NullDevice, // c 1 3, as /dev/null
+    FullDevice, // c 1 7, as /dev/full
+};
+
+bool isDevice(NodeKind kind)
+{
+    return kind == NodeKind::NullDevice || kind == NodeKind::FullDevice;
+}
+
+// Makes a node of kind at path, in the test's own folder, as open to writing as the system's devices are;
+// false when the system does not let this process make it (a device node needs the right to mknod).
+bool makeNode(NodeKind kind, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case NodeKind::Fifo:
+        return ::mkfifo(name.constData(), 0644) == 0;
+    case NodeKind::Socket: {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        if (size_t(name.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return bound;
+    }
+    case NodeKind::NullDevice:
+    case NodeKind::FullDevice:
+        return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, kind == NodeKind::NullDevice ? 3 : 7)) == 0 &&
+               ::chmod(name.constData(), 0666) == 0;
+    }
+    return false;
+}
+
+// When a folder's entries last changed: a file made and removed in it shows here.
+std::pair<time_t, long> changedAt(const QString& folder)
+{
+    struct stat info = {};
+    ::stat(QFile::encodeName(folder).constData(), &info);
+    return {info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
 } // namespace
 
 TEST(FileWriter, ANewFileIsWrittenWholeWithThePermissionsOfTheOldOne)
@@ -108,6 +197,48 @@ TEST(FileWriter, ANewFileIsWrittenWholeWithThePermissionsOfTheOldOne)
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(others(dir.path(), {QStringLiteral("TERAZI.TXT")}), QStringList());
+}
+
+TEST(FileWriter, TheTestDeviceIsOnlyWrittenToAndThePermissionsGoToTheTemporaryAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TERAZI.TXT"));
+    put(path, "eski");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    const struct
+    {
+        NodeKind kind;
+        const char* name;
+        const char* cause;
+    } cases[] = {
+        {NodeKind::NullDevice, "null", "sistem hatası (kod 22)"}, // every byte taken, the flush refused
+        {NodeKind::FullDevice, "full", "diskte yer kalmadı"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Devices of the test's own, never the machine's: a wrong writer could change them.
+        const QString device = dir.filePath(QString::fromLatin1(c.name));
+        if (!makeNode(c.kind, device))
+            GTEST_SKIP() << "this process may not make device nodes";
+        const int probe = ::open(QFile::encodeName(device).constData(), O_WRONLY | O_CLOEXEC);
+        if (probe < 0)
+            GTEST_SKIP() << "this process may not open the device nodes it makes";
+        ::close(probe);
+        const std::optional<Node> before = nodeAt(device);
+
+        QString error;
+        {
+            const DeviceRoute route(device);
+            EXPECT_FALSE(writeFileWhole(path, "yeni", &error));
+        }
+        EXPECT_EQ(error, QStringLiteral("\"%1\" dosyası kaydedilemedi: %2.").arg(path, QString::fromUtf8(c.cause)));
+        EXPECT_EQ(nodeAt(device), before);
+        EXPECT_EQ(nodeAt(device)->mode & 07777, 0666u);
+        EXPECT_EQ(contentOf(path), QByteArray("eski"));
+        EXPECT_EQ(nodeAt(path)->mode & 07777, 0640u);
+    }
+    EXPECT_EQ(others(dir.path(), {QStringLiteral("TERAZI.TXT"), QStringLiteral("null"), QStringLiteral("full")}),
+              QStringList());
 }
 
 TEST(FileWriter, AFailureLeavesTheOldFileAsItWasAndSaysWhyInTurkish)
@@ -221,7 +352,10 @@ TEST(FileWriter, TheSecondStepWaitsAndADiscardLeavesNothing)
     {
         PreparedFile file;
         ASSERT_TRUE(file.prepare(path, "yeni"));
-        EXPECT_TRUE(QFileInfo(file.temporaryPath()).fileName().startsWith(QStringLiteral("buton12.jpg.yaziliyor-")));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^buton12\\.jpg\\.yaziliyor-[0-9a-f]{16}$"))
+                        .match(QFileInfo(file.temporaryPath()).fileName())
+                        .hasMatch())
+            << file.temporaryPath().toStdString();
         EXPECT_EQ(contentOf(file.temporaryPath()), QByteArray("yeni"));
         EXPECT_EQ(contentOf(path), QByteArray("eski"));
     }
@@ -322,6 +456,14 @@ TEST(FileWriter, ALinkThatCannotBeFollowedOrLeadsToAProtectedFileIsRefused)
          QStringLiteral("bu adda bir klasör var")},
         {"a link to a folder's name", [&] { symlinkTo(QStringLiteral("terazi/"), path); },
          QStringLiteral("bu adda bir klasör var")},
+        {"a link to the name of a folder that is not there", [&] { symlinkTo(QStringLiteral("yok/"), path); },
+         QStringLiteral("bağlantının gösterdiği \"%1\" klasörü bulunamadı").arg(dir.filePath(QStringLiteral("yok")))},
+        {"a link to a file's name written as a folder's",
+         [&] {
+             put(dir.filePath(QStringLiteral("ikinci")), "dosya");
+             symlinkTo(QStringLiteral("ikinci/"), path);
+         },
+         QStringLiteral("yoldaki bir ad klasör değil, dosya")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,6 +492,77 @@ TEST(FileWriter, ALinkThatCannotBeFollowedOrLeadsToAProtectedFileIsRefused)
     EXPECT_EQ(others(dir.filePath(QStringLiteral("terazi")), {QStringLiteral("TERAZI.TXT")}), QStringList());
 }
 
+TEST(FileWriter, ADeviceAFifoOrASocketAtTheEndOfTheNameIsRefusedAndLeftAsItWas)
+{
+    enum class Where {
+        Directly,
+        ThroughALink,
+        BetweenTheTwoSteps, // put there after prepare(), before put()
+    };
+    struct Case
+    {
+        const char* what;
+        NodeKind kind;
+        Where where;
+    };
+    const Case cases[] = {
+        {"a FIFO", NodeKind::Fifo, Where::Directly},
+        {"a FIFO through a link", NodeKind::Fifo, Where::ThroughALink},
+        {"a FIFO between the two steps", NodeKind::Fifo, Where::BetweenTheTwoSteps},
+        {"a socket", NodeKind::Socket, Where::Directly},
+        {"a socket through a link", NodeKind::Socket, Where::ThroughALink},
+        {"a socket between the two steps", NodeKind::Socket, Where::BetweenTheTwoSteps},
+        {"a device", NodeKind::NullDevice, Where::Directly},
+        {"a device through a link", NodeKind::NullDevice, Where::ThroughALink},
+        {"a device between the two steps", NodeKind::NullDevice, Where::BetweenTheTwoSteps},
+    };
+    bool devicesSkipped = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("terazi"));
+        const QString path = dir.filePath(QStringLiteral("TERAZI.TXT"));
+        const QString node = c.where == Where::ThroughALink ? dir.filePath(QStringLiteral("terazi/TERAZI.TXT")) : path;
+        PreparedFile prepared;
+        if (c.where == Where::BetweenTheTwoSteps) {
+            put(path, "eski");
+            ASSERT_TRUE(prepared.prepare(path, "yeni"));
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        if (!makeNode(c.kind, node)) {
+            ASSERT_TRUE(isDevice(c.kind)) << std::strerror(errno);
+            devicesSkipped = true;
+            continue;
+        }
+        if (c.where == Where::ThroughALink)
+            symlinkTo(QStringLiteral("terazi/TERAZI.TXT"), path);
+        const std::optional<Node> before = nodeAt(node);
+        const auto folderBefore = changedAt(QFileInfo(node).absolutePath());
+
+        QString error;
+        EXPECT_FALSE(c.where == Where::BetweenTheTwoSteps ? prepared.put(&error)
+                                                          : writeFileWhole(path, "yeni", &error));
+        const QString kind = c.kind == NodeKind::Fifo     ? QStringLiteral("bir adlandırılmış borunun (FIFO)")
+                             : c.kind == NodeKind::Socket ? QStringLiteral("bir soketin")
+                                                          : QStringLiteral("bir aygıtın");
+        EXPECT_EQ(error,
+                  QStringLiteral("\"%1\" dosyası kaydedilemedi: bu ad bir dosyanın değil, %2 adı.").arg(path, kind));
+        EXPECT_EQ(nodeAt(node), before);
+        // Refused before anything was written: no temporary was even made beside it.
+        if (c.where != Where::BetweenTheTwoSteps) {
+            EXPECT_EQ(changedAt(QFileInfo(node).absolutePath()), folderBefore);
+        }
+        if (c.where == Where::ThroughALink) {
+            EXPECT_EQ(linkText(path), QStringLiteral("terazi/TERAZI.TXT"));
+        }
+        EXPECT_TRUE(prepared.temporaryPath().isEmpty());
+        EXPECT_EQ(others(dir.path(), {QStringLiteral("TERAZI.TXT"), QStringLiteral("terazi")}), QStringList());
+        EXPECT_EQ(others(dir.filePath(QStringLiteral("terazi")), {QStringLiteral("TERAZI.TXT")}), QStringList());
+    }
+    if (devicesSkipped)
+        GTEST_SKIP() << "the device rows: this process may not make device nodes";
+}
+
 TEST(FileWriter, AHardLinkedNameGetsTheNewFileAndTheOtherNameKeepsTheOld)
 {
     QTemporaryDir dir;
@@ -370,49 +583,144 @@ TEST(FileWriter, LeftoversOfAKilledWriteGoAtTheNextWriteOfTheSameFileAndNothingE
     QDir(dir.path()).mkpath(QStringLiteral("terazi"));
     const QString path = dir.filePath(QStringLiteral("TERAZI.TXT"));
     const QString mark = PreparedFile::temporaryMark();
+    // Regular files of the writer's own name form that no writer holds.
     const QStringList leftovers = {
-        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("1a2b3c"),
-        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("0"),
-        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("1z141z3"), // the largest suffix there is
+        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("0123456789abcdef"),
+        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("0000000000000000"),
+        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("ffffffffffffffff"),
     };
     const QStringList kept = {
+        // A user's own files beside the file.
+        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("notes"),
+        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("yedek"),
+        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("eski"),
         QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("eski.bak"),
         QStringLiteral("TERAZI.TXT") + mark,
-        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("ABC"),
-        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("01"),
-        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("1z141z4"), // past 32 bits
-        QStringLiteral("XTERAZI.TXT") + mark + QStringLiteral("abc"),
-        QStringLiteral("System.ini") + mark + QStringLiteral("abc"),
-        QStringLiteral("terazi.txt") + mark + QStringLiteral("abc"),
+        // Near misses of the form.
+        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("0123456789ABCDEF"),
+        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("0123456789abcde"),
+        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("0123456789abcdef0"),
+        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("0123456789abcdeg"),
+        // The old form, a base-36 number: such leftovers stay.
+        QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("1a2b3c"),
+        // Other targets'.
+        QStringLiteral("XTERAZI.TXT") + mark + QStringLiteral("0123456789abcdef"),
+        QStringLiteral("System.ini") + mark + QStringLiteral("0123456789abcdef"),
+        QStringLiteral("terazi.txt") + mark + QStringLiteral("0123456789abcdef"),
     };
     for (const QString& name : leftovers + kept)
         put(dir.filePath(name), "yarım");
-    const QString folderLike = QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("d1");
-    const QString linkLike = QStringLiteral("TERAZI.TXT") + mark + QStringLiteral("b2");
+    const QString folderLike = temporaryOf(QStringLiteral("TERAZI.TXT"), "d1d1d1d1d1d1d1d1");
+    const QString linkLike = temporaryOf(QStringLiteral("TERAZI.TXT"), "b2b2b2b2b2b2b2b2");
+    const QString fifoLike = temporaryOf(QStringLiteral("TERAZI.TXT"), "f3f3f3f3f3f3f3f3");
     ASSERT_TRUE(QDir(dir.path()).mkdir(folderLike));
     symlinkTo(QStringLiteral("eski.txt"), dir.filePath(linkLike));
+    ASSERT_TRUE(makeNode(NodeKind::Fifo, dir.filePath(fifoLike)));
     put(dir.filePath(QStringLiteral("eski.txt")), "eski");
+    // The temporary of a live writer (another process, or this one): its lock is held.
+    const QString live = temporaryOf(QStringLiteral("TERAZI.TXT"), "a4a4a4a4a4a4a4a4");
+    put(dir.filePath(live), "yarım");
+    const int holder = ::open(QFile::encodeName(dir.filePath(live)).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
     QString error;
     ASSERT_TRUE(writeFileWhole(path, "yeni", &error)) << error.toStdString();
+    ::close(holder);
     EXPECT_EQ(contentOf(path), QByteArray("yeni"));
     QStringList expected = kept;
-    expected << folderLike << linkLike << QStringLiteral("eski.txt") << QStringLiteral("terazi");
+    expected << folderLike << linkLike << fifoLike << live << QStringLiteral("eski.txt") << QStringLiteral("terazi");
     expected.sort();
     QStringList left = others(dir.path(), {QStringLiteral("TERAZI.TXT")});
     left.sort();
-    EXPECT_EQ(left, expected);
+    EXPECT_EQ(left, expected) << left.join(u' ').toStdString();
+    for (const QString& name : kept)
+        EXPECT_EQ(contentOf(dir.filePath(name)), QByteArray("yarım")) << name.toStdString();
     EXPECT_EQ(contentOf(dir.filePath(QStringLiteral("eski.txt"))), QByteArray("eski"));
+    EXPECT_EQ(linkText(dir.filePath(linkLike)), QStringLiteral("eski.txt"));
+
+    // Its writer gone, the live one is a leftover too.
+    ASSERT_TRUE(writeFileWhole(path, "yeni", &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(live)));
 
     // Through a link, the leftovers beside the file it points to are the ones that go.
     const QString file = dir.filePath(QStringLiteral("terazi/TERAZI.TXT"));
-    const QString behind = file + mark + QStringLiteral("k1");
+    const QString behind = temporaryOf(file);
     put(behind, "yarım");
     const QString link = dir.filePath(QStringLiteral("bag.txt"));
     symlinkTo(QStringLiteral("terazi/TERAZI.TXT"), link);
     ASSERT_TRUE(writeFileWhole(link, "bağlı", &error)) << error.toStdString();
     EXPECT_EQ(contentOf(file), QByteArray("bağlı"));
     EXPECT_FALSE(QFileInfo::exists(behind));
+}
+
+TEST(FileWriter, AnotherProcesssTemporaryStaysWhileItWritesAndGoesOnceItIsKilled)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TERAZI.TXT"));
+    put(path, "eski");
+    QProcess writer;
+    writer.start(QStringLiteral(KARVEN_FILE_WRITER_HELPER), {QStringLiteral("hold"), path});
+    ASSERT_TRUE(writer.waitForStarted());
+    while (!writer.canReadLine() && writer.waitForReadyRead(60000)) {
+    }
+    const QString temporary = QFile::decodeName(writer.readLine().trimmed());
+    ASSERT_TRUE(
+        QRegularExpression(QStringLiteral("/TERAZI\\.TXT\\.yaziliyor-[0-9a-f]{16}$")).match(temporary).hasMatch())
+        << temporary.toStdString();
+    EXPECT_EQ(contentOf(temporary), QByteArray("yarım"));
+
+    QString error;
+    ASSERT_TRUE(writeFileWhole(path, "arada", &error)) << error.toStdString();
+    EXPECT_EQ(contentOf(temporary), QByteArray("yarım"));
+
+    writer.kill();
+    ASSERT_TRUE(writer.waitForFinished(60000));
+    EXPECT_TRUE(QFileInfo::exists(temporary));
+    ASSERT_TRUE(writeFileWhole(path, "yeni", &error)) << error.toStdString();
+    EXPECT_EQ(contentOf(path), QByteArray("yeni"));
+    EXPECT_EQ(others(dir.path(), {QStringLiteral("TERAZI.TXT")}), QStringList());
+}
+
+TEST(FileWriter, TwoProcessesWritingOneFileBothSucceedAndTheFileIsAlwaysOneWholeContent)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TERAZI.TXT"));
+    constexpr qsizetype size = 64 * 1024; // as the helper writes
+    const auto whole = [&](const QByteArray& bytes) {
+        return bytes == QByteArray(size, 'a') || bytes == QByteArray(size, 'b');
+    };
+    std::array<QProcess, 2> writers;
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        writers[i].setProcessChannelMode(QProcess::MergedChannels);
+        writers[i].start(QStringLiteral(KARVEN_FILE_WRITER_HELPER),
+                         {QStringLiteral("write"), path, QString(QLatin1Char(char('a' + i))), QStringLiteral("100")});
+        ASSERT_TRUE(writers[i].waitForStarted());
+    }
+    // Read beside them as the scale program would, until both are done (or clearly hung).
+    QDeadlineTimer deadline(std::chrono::minutes(2));
+    int torn = 0;
+    while (!deadline.hasExpired() &&
+           (writers[0].state() != QProcess::NotRunning || writers[1].state() != QProcess::NotRunning)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && !whole(file.readAll()))
+            ++torn;
+        for (QProcess& writer : writers)
+            writer.waitForFinished(5);
+    }
+    for (QProcess& writer : writers) {
+        if (writer.state() != QProcess::NotRunning) {
+            writer.kill();
+            writer.waitForFinished();
+            ADD_FAILURE() << "a writer did not finish in time";
+            continue;
+        }
+        EXPECT_EQ(writer.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(writer.exitCode(), 0) << writer.readAll().toStdString();
+    }
+    EXPECT_EQ(torn, 0);
+    EXPECT_TRUE(whole(contentOf(path)));
+    EXPECT_EQ(others(dir.path(), {QStringLiteral("TERAZI.TXT")}), QStringList());
 }
 
 TEST(FileWriter, ATemporaryThisProcessStillHoldsIsNoLeftover)

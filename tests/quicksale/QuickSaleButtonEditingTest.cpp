@@ -13,7 +13,10 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -556,18 +559,29 @@ TEST_F(ButtonEditingTest, RemovingThePictureStoresTheEmptyTextAndCleaningSparesO
                   .toString(),
               QStringLiteral("text:"));
 
-    // Files no row names go at the next assignment, but only the buttons' own and their temporary files;
+    // Files no row names go at the next assignment, but only the buttons' own and the temporaries a killed
+    // write left (not a live writer's, nor a look-alike of the user's or of the earlier name form);
     // a name in another letter case or with Windows separators still holds its file.
-    for (const char* name : {"buton3.jpg", "buton4.png.yaziliyor-abc1", "buton5.JPG", "buton6.bmp", "kek.jpg",
-                             "buton7.jpg.yedek", "REKLAM/buton8.jpg"})
+    for (const char* name : {"buton3.jpg", "buton4.png.yaziliyor-0123456789abcdef", "buton5.JPG", "buton6.bmp",
+                             "kek.jpg", "buton7.jpg.yedek", "REKLAM/buton8.jpg", "buton9.png.yaziliyor-notlar",
+                             "buton10.png.yaziliyor-abc1", "buton11.png.yaziliyor-fedcba9876543210"})
         writeFile(QStringLiteral("RESIMLER/") + QString::fromUtf8(name), name);
+    const int live =
+        ::open(QFile::encodeName(file(QStringLiteral("RESIMLER/buton11.png.yaziliyor-fedcba9876543210"))).constData(),
+               O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
     product(QStringLiteral("ÇAY"), {}, QStringLiteral("RESIMLER\\BUTON5.jpg"));
     product(QStringLiteral("SİMİT"), {}, QStringLiteral("RESIMLER/buton6.bmp"));
-    ASSERT_TRUE(editing().assign(kek, 20).ok);
+    const bool assigned = editing().assign(kek, 20).ok;
+    ::close(live);
+    ASSERT_TRUE(assigned);
     QStringList left = QDir(file(QStringLiteral("RESIMLER"))).entryList(QDir::Files | QDir::Hidden);
     left.sort();
-    EXPECT_EQ(left, QStringList({QStringLiteral("buton5.JPG"), QStringLiteral("buton6.bmp"),
-                                 QStringLiteral("buton7.jpg.yedek"), QStringLiteral("kek.jpg")}));
+    EXPECT_EQ(left, QStringList({QStringLiteral("buton10.png.yaziliyor-abc1"),
+                                 QStringLiteral("buton11.png.yaziliyor-fedcba9876543210"), QStringLiteral("buton5.JPG"),
+                                 QStringLiteral("buton6.bmp"), QStringLiteral("buton7.jpg.yedek"),
+                                 QStringLiteral("buton9.png.yaziliyor-notlar"), QStringLiteral("kek.jpg")}));
     EXPECT_TRUE(exists(QStringLiteral("RESIMLER/REKLAM/buton8.jpg")));
 }
 

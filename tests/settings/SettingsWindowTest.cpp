@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace karven;
@@ -472,7 +473,7 @@ TEST_F(SettingsWindowTest, TheScaleFileReachesTheFileItsLinkPointsTo)
     ASSERT_EQ(::symlink("terazi/TERAZI.TXT", "TERAZI.TXT"), 0);
     // What a write killed before its rename left beside the file.
     const QString leftover =
-        QStringLiteral("terazi/TERAZI.TXT") + PreparedFile::temporaryMark() + QStringLiteral("k9x2");
+        QStringLiteral("terazi/TERAZI.TXT") + PreparedFile::temporaryMark() + QStringLiteral("5e1f07a93c2b8d64");
     {
         QFile half(leftover);
         ASSERT_TRUE(half.open(QIODevice::WriteOnly));
@@ -511,6 +512,26 @@ TEST_F(SettingsWindowTest, TheScaleFileReachesTheFileItsLinkPointsTo)
               QStringLiteral("TERAZI.TXT dosyası yazılamadı:\n\"%1\" dosyası kaydedilemedi: dosyanın yazma izni yok.")
                   .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("TERAZI.TXT")))));
     EXPECT_EQ(linked(), "2700001          Domates                     12,5\r\n");
+
+    // The link leads to a FIFO (a scale program that reads a pipe): refused, never "başarılı", still a FIFO.
+    ASSERT_TRUE(QFile::remove(QStringLiteral("TERAZI.TXT")));
+    ASSERT_EQ(::mkfifo("terazi/TERAZI.FIFO", 0644), 0);
+    ASSERT_EQ(::symlink("terazi/TERAZI.FIFO", "TERAZI.TXT"), 0);
+    testPrompt().clear();
+    tap(window, "BitBtn7");
+    ASSERT_EQ(testPrompt().shown().size(), 1);
+    EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Error);
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("TERAZI.TXT dosyası yazılamadı:\n\"%1\" dosyası kaydedilemedi: bu ad bir "
+                             "dosyanın değil, bir adlandırılmış borunun (FIFO) adı.")
+                  .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("TERAZI.TXT")))));
+    EXPECT_FALSE(lastMessage().contains(QStringLiteral("başarılı")));
+    struct stat fifo;
+    ASSERT_EQ(::lstat("terazi/TERAZI.FIFO", &fifo), 0);
+    EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+    EXPECT_EQ(
+        QDir(QStringLiteral("terazi")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        (QStringList{QStringLiteral("TERAZI.FIFO"), QStringLiteral("TERAZI.TXT")}));
 
     QFile::remove(QStringLiteral("TERAZI.TXT"));
     QDir(QStringLiteral("terazi")).removeRecursively();

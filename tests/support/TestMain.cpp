@@ -1,6 +1,6 @@
 // Entry of every test program: headless Qt, a temporary working folder and settings folder so that no
 // test touches the user's real files, and scripted prompts and a recording beeper so that none blocks
-// on a box or makes a sound.
+// on a box or makes a sound. A program whose run changed the machine's /dev/null or /dev/full fails.
 #include "TestEnvironment.h"
 
 #include "platform/SettingsStore.h"
@@ -11,6 +11,47 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace {
+
+// The machine's devices that tests send the writer's bytes to (setFileWriteDeviceForTests). Only looked at.
+constexpr std::array watchedDevices = {"/dev/null", "/dev/full"};
+
+struct DeviceState
+{
+    bool present = false;
+    mode_t mode = 0; // type and permissions
+    uid_t owner = 0;
+    gid_t group = 0;
+    dev_t device = 0;
+
+    bool operator==(const DeviceState&) const = default;
+};
+
+DeviceState stateOf(const char* path)
+{
+    struct stat info;
+    if (::lstat(path, &info) != 0)
+        return {};
+    return {true, info.st_mode, info.st_uid, info.st_gid, info.st_rdev};
+}
+
+void describe(const char* when, const DeviceState& state)
+{
+    if (!state.present) {
+        std::fprintf(stderr, "  %s: missing\n", when);
+        return;
+    }
+    std::fprintf(stderr, "  %s: mode %o, owner %u:%u, device %u,%u\n", when, unsigned(state.mode),
+                 unsigned(state.owner), unsigned(state.group), major(state.device), minor(state.device));
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -35,7 +76,22 @@ int main(int argc, char* argv[])
 
     ::testing::InitGoogleTest(&argc, argv);
     karven::test::installTestEnvironment();
-    const int result = RUN_ALL_TESTS();
+    std::array<DeviceState, watchedDevices.size()> before;
+    for (std::size_t i = 0; i < watchedDevices.size(); ++i)
+        before[i] = stateOf(watchedDevices[i]);
+    int result = RUN_ALL_TESTS();
+    for (std::size_t i = 0; i < watchedDevices.size(); ++i) {
+        const DeviceState after = stateOf(watchedDevices[i]);
+        if (after == before[i])
+            continue;
+        std::fprintf(stderr,
+                     "FAILED: %s changed while this test program ran; every user of the machine relies on it, and "
+                     "no test may change anything outside its own temporary folders.\n",
+                     watchedDevices[i]);
+        describe("before", before[i]);
+        describe("after", after);
+        result = 1;
+    }
     QDir::setCurrent(QDir::tempPath());
     return result;
 }
