@@ -4,12 +4,17 @@
 #include "platform/ColourText.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTableView>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace karven {
 
@@ -143,6 +148,22 @@ void setUpListGrid(QTableView* grid, const QList<int>& widths, const ListGridLoo
 void setUpPickerGrid(QTableView* grid, int screenWidth, const QList<int>& shares)
 {
     setUpListGrid(grid, pickerColumnWidths(grid->width(), shares), {pickerTitlePointSize(screenWidth)});
+}
+
+int columnWidthForTexts(const QTableView* grid, int column, int firstRow, int lastRow)
+{
+    const QAbstractItemModel* model = grid->model();
+    if (!model)
+        return 0;
+    const QFontMetricsF metrics(grid->font());
+    double widest = 0;
+    for (int row = std::max(0, firstRow); row <= std::min(lastRow, model->rowCount() - 1); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(model->index(row, column).data().toString()));
+    if (widest == 0)
+        return 0;
+    // The style keeps this margin on either side of an item's text; the grid line takes a pixel of the cell.
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return int(std::ceil(widest)) + 2 * margin + (grid->showGrid() ? 1 : 0);
 }
 
 void moveCurrentRow(QTableView* grid, int rows)

@@ -51,6 +51,10 @@ void setUpListGrid(QTableView* grid, const QList<int>& widths, const ListGridLoo
 // screen width.
 void setUpPickerGrid(QTableView* grid, int screenWidth, const QList<int>& shares);
 
+// The width a list grid's column needs to show the texts of rows first to last whole in the grid's font, with
+// the margins the view keeps around a cell's text.
+int columnWidthForTexts(const QTableView* grid, int column, int firstRow, int lastRow);
+
 // Moves the grid's current row by rows (negative: towards the first row), staying inside the list.
 void moveCurrentRow(QTableView* grid, int rows);
 

@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/FileWriter.h"
+#include "platform/ShopDatabaseFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,6 +190,8 @@ QString SettingsStore::configDirectory()
 
 QString SettingsStore::value(const QString& name) const
 {
+    if (isShopDatabaseFile(m_path))
+        return {};
     const QSettings settings(m_path, QSettings::IniFormat);
     const QString key = storedName(settings, name);
     if (key.isEmpty())
@@ -198,11 +201,15 @@ QString SettingsStore::value(const QString& name) const
 
 bool SettingsStore::contains(const QString& name) const
 {
+    if (isShopDatabaseFile(m_path))
+        return false;
     return !storedName(QSettings(m_path, QSettings::IniFormat), name).isEmpty();
 }
 
 QStringList SettingsStore::names() const
 {
+    if (isShopDatabaseFile(m_path))
+        return {};
     return QSettings(m_path, QSettings::IniFormat).allKeys();
 }
 
@@ -211,6 +218,8 @@ bool SettingsStore::checkReadable(QString* error) const
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink())
         return true;
+    if (!refuseShopDatabaseFile(m_path, error))
+        return false;
     QFile file(m_path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         setError(error, QStringLiteral("Ayar dosyası okunamıyor:\n%1").arg(QDir::toNativeSeparators(m_path)));
@@ -275,7 +284,8 @@ bool SettingsStore::setValue(const QString& name, const QString& value, QString*
 
 bool SettingsStore::remove(const QString& name, QString* error)
 {
-    if (!contains(name))
+    // A file the store may not read is refused by write, not taken for one without the name.
+    if (!isShopDatabaseFile(m_path) && !contains(name))
         return true;
     return write({{name, std::nullopt}}, error);
 }

@@ -12,6 +12,8 @@ namespace karven {
 // The program's string settings, one INI file per application under <config>/KUVO/.
 // Values are text; an absent value reads as the empty text; names match without regard to case.
 // The program reaches its values through the key table in platform/Settings.h; this is the store below it.
+// A settings file that is one of the shop database's files by another name is never opened (that would drop
+// SQLite's locks): it reads as holding no values, and checkReadable and every write refuse it.
 class SettingsStore
 {
 public:

@@ -1,6 +1,7 @@
 #include "spreadsheet/SpreadsheetOpener.h"
 
 #include "platform/FileWriter.h"
+#include "platform/TurkishText.h"
 #include "spreadsheet/WorkbookWriter.h"
 
 #include <QDesktopServices>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace karven {
@@ -39,6 +41,28 @@ QString& folderOverride()
     return folder;
 }
 
+// Makes folder and every missing folder above it, as QDir::mkpath does; 0, or the errno of the step that
+// failed, which QDir::mkpath does not keep.
+int makeFolders(const QString& folder)
+{
+    const QStringList names = QDir::cleanPath(QDir(folder).absolutePath()).split(u'/', Qt::SkipEmptyParts);
+    QString path;
+    for (const QString& name : names) {
+        path += u'/' + name;
+        const QByteArray encoded = QFile::encodeName(path);
+        if (::mkdir(encoded.constData(), 0777) == 0)
+            continue;
+        if (errno != EEXIST)
+            return errno;
+        struct stat info;
+        if (::stat(encoded.constData(), &info) != 0)
+            return errno;
+        if (!S_ISDIR(info.st_mode))
+            return ENOTDIR;
+    }
+    return 0;
+}
+
 } // namespace
 
 SpreadsheetOpener& SpreadsheetOpener::instance()
@@ -61,8 +85,10 @@ QString newWorkbookPath(const QString& baseName, QString* error)
 {
     const QString folder =
         folderOverride().isEmpty() ? QDir::temp().absoluteFilePath(QStringLiteral("KARVEN")) : folderOverride();
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("Excel dosyası için klasör oluşturulamadı:\n%1").arg(QDir::toNativeSeparators(folder));
+    if (const int failure = makeFolders(folder); failure != 0) {
+        const QString cause = fileErrorCause(failure);
+        *error = QStringLiteral("Excel dosyası için klasör oluşturulamadı:\n%1\n%2.")
+                     .arg(QDir::toNativeSeparators(folder), turkishUpper(cause.left(1)) + cause.mid(1));
         return QString();
     }
     // The name is taken by an empty file until the workbook replaces it. It stays after the program ends: the

@@ -9,6 +9,7 @@
 
 #include "catalogue/UnitUrunBilgileriD.h"
 #include "catalogue/logic/LabelPrinting.h"
+#include "catalogue/logic/ProductBrowserModel.h"
 #include "catalogue/logic/ProductBrowsing.h"
 #include "data/ShopStore.h"
 #include "platform/ScreenMetrics.h"
@@ -17,7 +18,10 @@
 #include "spreadsheet/WorkbookReader.h"
 
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -250,6 +254,37 @@ TEST_F(ProductBrowser, SearchesByBarcodeNameAndGroup)
     EXPECT_EQ(part<QComboBox>(browser, "ComboKategoriler")->currentText(), QString());
     EXPECT_TRUE(part<QLineEdit>(browser, "seriNumarasi")->hasFocus())
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+}
+
+// A barcode of letters and digits is no figure that shrinks to its cell: the "Barkod No" column widens to the
+// longest one listed (the grid scrolls sideways) and goes back to its own width for a listing without it.
+TEST_F(ProductBrowser, TheBarcodeColumnShowsTheLongestBarcodeWhole)
+{
+    ScreenMetrics::setForTesting({QRect(0, 0, 1366, 768)});
+    const QString longest = QStringLiteral("KARVENORTABARKOD12");
+    product(QStringLiteral("Çay"), QStringLiteral("100")).add();
+    product(QStringLiteral("Kalem"), longest).add();
+    product(QStringLiteral("Silgi"), QStringLiteral("KARVEN1")).add();
+    open();
+    const int column = ProductBrowserModel::SeriNumarasi;
+    const int row = int(names().indexOf(QStringLiteral("Kalem")));
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(grid()->model()->index(row, column).data().toString(), longest);
+    // Where the style draws an item's text: the cell less a margin on either side.
+    const auto textWidth = [this](int r) {
+        const int margin = grid()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid()) + 1;
+        return grid()->visualRect(grid()->model()->index(r, column)).width() - 2 * margin;
+    };
+    EXPECT_GE(textWidth(row), QFontMetricsF(grid()->font()).horizontalAdvance(longest));
+    EXPECT_GT(grid()->horizontalScrollBar()->maximum(), 0);
+
+    const int wide = grid()->columnWidth(column);
+    type(browser, "seriNumarasi", QStringLiteral("100"));
+    pressEnter(browser, "seriNumarasi");
+    ASSERT_EQ(names(), QStringList{QStringLiteral("Çay")});
+    EXPECT_LT(grid()->columnWidth(column), wide);
+    click(browser, "temizle");
+    EXPECT_EQ(grid()->columnWidth(column), wide);
 }
 
 // The filter ANDs the attributes given, each matched as typed ("%" a wildcard); with none it says so.

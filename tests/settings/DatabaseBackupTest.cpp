@@ -123,6 +123,8 @@ TEST_F(DatabaseBackupTest, AFailedBackupSaysSoAndLeavesNothingBehind)
     const Case cases[] = {
         {"missing folder", chosen(QStringLiteral("yok/yedek")), "Yedekleme klasörü bulunamadı"},
         {"a folder of that name", chosen(QStringLiteral("klasor")), "Bu adda bir klasör var"},
+        // The copy is written under a short name; only the last step, the rename to this name, is refused.
+        {"a name too long for the disk", chosen(QString(250, u'y')), "\nDosya adı çok uzun."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -198,5 +198,40 @@ TEST(WorkbookWriter, ANewWorkbookInAReadOnlyFolderSaysWhyInTurkish)
                          .arg(dir.path()));
 }
 
+// The system's cause, in Turkish, of a workbook folder that cannot be made, at any depth.
+TEST(WorkbookWriter, AWorkbookFolderThatCannotBeMadeSaysWhyInTurkish)
+{
+    QTemporaryDir dir;
+    {
+        QFile file(dir.filePath(QStringLiteral("dosya")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("salt-okunur")));
+    const struct
+    {
+        QString folder;
+        const char* cause;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("dosya")), "Yoldaki bir ad klasör değil, dosya."},
+        {dir.filePath(QStringLiteral("dosya/excel/kitaplar")), "Yoldaki bir ad klasör değil, dosya."},
+        {dir.filePath(QStringLiteral("salt-okunur/excel/kitaplar")), "Bu klasöre ya da dosyaya yazma izniniz yok."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        setWorkbookFolder(c.folder);
+        QString error;
+        QString path;
+        {
+            const test::ReadOnlyPath readOnly(dir.filePath(QStringLiteral("salt-okunur")));
+            path = newWorkbookPath(QStringLiteral("Urunler"), &error);
+        }
+        setWorkbookFolder(QString());
+        EXPECT_TRUE(path.isEmpty());
+        EXPECT_EQ(error, QStringLiteral("Excel dosyası için klasör oluşturulamadı:\n%1\n%2")
+                             .arg(c.folder, QString::fromUtf8(c.cause)));
+    }
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("salt-okunur"))).isEmpty());
+}
+
 } // namespace
 } // namespace karven
