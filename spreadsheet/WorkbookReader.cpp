@@ -100,6 +100,9 @@ namespace workbook_detail {
 
 bool SheetBuilder::set(int row, int column, SheetCell cell)
 {
+    // No worksheet has such a place; build() would write before its rows.
+    if (row < 0 || column < 0)
+        return false;
     if (cell.isEmpty())
         return true;
     if (row >= sheetLimits::MaxRows || column >= sheetLimits::MaxColumns || m_cells.size() >= sheetLimits::MaxCells)

@@ -70,7 +70,8 @@ void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& resul
 void readXls(const QString& path, const QString& sheetName, WorkbookRead& result);
 
 // Collects the cells of a worksheet keyed by zero-based row and column and builds the sheet of them. A cell
-// beyond the limits is refused, and the reader stops.
+// beyond the limits, or at a negative row or column, is refused, and the reader stops. The readers check their
+// file's row and column numbers before: a refusal here means the limits.
 class SheetBuilder
 {
 public:

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QHash>
 #include <QIODevice>
+#include <QLocale>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -18,8 +19,33 @@ namespace karven::workbook_detail {
 
 namespace {
 
-// No part of a shop's product list comes near this; a larger one is a damaged or hostile file.
-constexpr qint64 MaxPartSize = 512ll * 1024 * 1024;
+// The most one part of the zip may inflate to, by its size in the zip's directory and by the bytes it really
+// gives. A sheet at the limits (2 000 000 cells, sheetLimits) as Excel writes it, about 45 bytes a cell with its
+// address, style and value, and its rows, comes to about 100 MB; its shared strings hold at most as many texts,
+// and a product list's names come to a few megabytes. A larger part is a damaged or hostile file. The bound
+// also bounds the memory: the parts are parsed as they are inflated and never held whole, and the texts kept
+// take at most about five bytes for each byte of XML (a short text's own allocation and its place in the list),
+// so the shared strings and the sheet's cells together stay under about 1 GB.
+constexpr qint64 MaxPartSize = 128ll * 1024 * 1024;
+
+// Excel's own worksheet: rows 1 to 1 048 576, columns A to XFD.
+constexpr int ExcelRows = 1048576;
+constexpr int ExcelColumns = 16384;
+
+// Whole megabytes, rounded up: a part a byte past the limit is not said to be at it.
+QString megabytes(quint64 bytes)
+{
+    constexpr quint64 MB = 1024 * 1024;
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString((bytes + MB - 1) / MB);
+}
+
+// size: what the part inflates to, "(500 MB)" or, when it is found while inflating, "(128 MB'tan fazla)".
+QString tooLargeText(const QString& part, const QString& size)
+{
+    return QStringLiteral("Dosyanın içindeki \"%1\" bölümü açıldığında çok büyük %2; bir çalışma kitabının bir "
+                          "bölümü en fazla %3 MB olabilir. Dosya bozuk ya da bir ürün listesi değil.")
+        .arg(part, size, megabytes(MaxPartSize));
+}
 
 // One part of the zip, inflated as it is read: the worksheet is parsed as it comes, so a sheet refused at its
 // first cells is never inflated whole.
@@ -33,6 +59,9 @@ public:
             unzCloseCurrentFile(m_zip);
     }
     bool isSequential() const override { return true; }
+    bool failed() const { return m_failed; }
+    // More bytes came out than any sheet needs, whatever the directory said.
+    bool tooLarge() const { return m_read > quint64(MaxPartSize); }
 
     // After the parser has read everything: the part came out whole, its length and CRC right.
     bool readWhole()
@@ -55,7 +84,8 @@ protected:
             return -1;
         }
         m_read += quint64(n);
-        if (m_read > m_size) {
+        // The directory's size is checked against the limit before the part is opened, but it can lie.
+        if (m_read > m_size || m_read > quint64(MaxPartSize)) {
             m_failed = true;
             return -1;
         }
@@ -78,8 +108,8 @@ public:
 
     bool isOpen() const { return m_zip != nullptr; }
 
-    // The part's bytes; nothing, with error set, when it is missing or damaged.
-    // The part as a device read as it is inflated; nothing, with error set, when it is missing or damaged.
+    // The part as a device read as it is inflated; nothing, with error set, when it is missing, damaged or larger
+    // than any sheet needs.
     std::unique_ptr<ZipPartDevice> stream(const QString& name, QString* error)
     {
         const QByteArray key = name.toUtf8();
@@ -88,43 +118,19 @@ public:
             *error = QStringLiteral("\"%1\" bölümü bulunamadı.").arg(name);
             return nullptr;
         }
-        if (unzGetCurrentFileInfo64(m_zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            info.uncompressed_size > quint64(MaxPartSize) || unzOpenCurrentFile(m_zip.get()) != UNZ_OK) {
+        if (unzGetCurrentFileInfo64(m_zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            *error = QStringLiteral("\"%1\" bölümü açılamadı.").arg(name);
+            return nullptr;
+        }
+        if (info.uncompressed_size > quint64(MaxPartSize)) {
+            *error = tooLargeText(name, QStringLiteral("(%1 MB)").arg(megabytes(info.uncompressed_size)));
+            return nullptr;
+        }
+        if (unzOpenCurrentFile(m_zip.get()) != UNZ_OK) {
             *error = QStringLiteral("\"%1\" bölümü açılamadı.").arg(name);
             return nullptr;
         }
         return std::make_unique<ZipPartDevice>(m_zip.get(), info.uncompressed_size);
-    }
-
-    std::optional<QByteArray> read(const QString& name, QString* error)
-    {
-        const QByteArray key = name.toUtf8();
-        if (unzLocateFile(m_zip.get(), key.constData(), 2) != UNZ_OK) {
-            *error = QStringLiteral("\"%1\" bölümü bulunamadı.").arg(name);
-            return std::nullopt;
-        }
-        unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(m_zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            info.uncompressed_size > quint64(MaxPartSize) || unzOpenCurrentFile(m_zip.get()) != UNZ_OK) {
-            *error = QStringLiteral("\"%1\" bölümü açılamadı.").arg(name);
-            return std::nullopt;
-        }
-        QByteArray data;
-        data.reserve(qsizetype(info.uncompressed_size));
-        char buffer[65536];
-        int n = 0;
-        while ((n = unzReadCurrentFile(m_zip.get(), buffer, sizeof buffer)) > 0) {
-            data.append(buffer, n);
-            if (data.size() > MaxPartSize)
-                break;
-        }
-        // Closing checks the CRC of everything read; a short or damaged part fails here.
-        const int closed = unzCloseCurrentFile(m_zip.get());
-        if (n < 0 || closed != UNZ_OK || data.size() != qsizetype(info.uncompressed_size)) {
-            *error = QStringLiteral("\"%1\" bölümü bozuk.").arg(name);
-            return std::nullopt;
-        }
-        return data;
     }
 
 private:
@@ -168,14 +174,29 @@ bool finish(QXmlStreamReader& xml, const QString& part, QString* error)
     return true;
 }
 
+// After the parser has stopped: the part came out whole and right (its length and CRC) and its XML is
+// well-formed; else error says which was wrong.
+bool endPart(QXmlStreamReader& xml, ZipPartDevice& data, const QString& part, QString* error)
+{
+    if (!data.failed() && !xml.hasError() && data.readWhole())
+        return true;
+    if (data.tooLarge())
+        *error = tooLargeText(part, QStringLiteral("(%1 MB'tan fazla)").arg(megabytes(MaxPartSize)));
+    else if (data.failed() || !xml.hasError())
+        *error = QStringLiteral("\"%1\" bölümü bozuk.").arg(part);
+    else
+        finish(xml, part, error);
+    return false;
+}
+
 std::optional<QHash<QString, Relationship>> readRelationships(ZipArchive& zip, const QString& part, QString* error)
 {
     const QString name = relationshipsOf(part);
-    const std::optional<QByteArray> data = zip.read(name, error);
+    const std::unique_ptr<ZipPartDevice> data = zip.stream(name, error);
     if (!data)
         return std::nullopt;
     QHash<QString, Relationship> relationships;
-    QXmlStreamReader xml(*data);
+    QXmlStreamReader xml(data.get());
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement() || xml.name() != QLatin1String("Relationship"))
@@ -187,7 +208,7 @@ std::optional<QHash<QString, Relationship>> readRelationships(ZipArchive& zip, c
                                   resolvePart(part, a.value(QLatin1String("Target")).toString())});
         }
     }
-    if (!finish(xml, name, error))
+    if (!endPart(xml, *data, name, error))
         return std::nullopt;
     return relationships;
 }
@@ -242,39 +263,71 @@ QString readStringItem(QXmlStreamReader& xml)
 
 std::optional<QStringList> readSharedStrings(ZipArchive& zip, const QString& part, QString* error)
 {
-    const std::optional<QByteArray> data = zip.read(part, error);
+    const std::unique_ptr<ZipPartDevice> data = zip.stream(part, error);
     if (!data)
         return std::nullopt;
     QStringList strings;
-    QXmlStreamReader xml(*data);
+    QXmlStreamReader xml(data.get());
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("si"))
             strings << readStringItem(xml);
     }
-    if (!finish(xml, part, error))
+    if (!endPart(xml, *data, part, error))
         return std::nullopt;
     return strings;
 }
 
-// "BC12" → column 54 (zero-based) and row 11; false when the reference is not one.
-bool parseReference(QStringView reference, int* row, int* column)
+enum class Place { Inside, Outside, Malformed };
+
+// "12" → row 11 (zero-based); digits only, counted without overflow.
+Place parseRowNumber(QStringView digits, int* row)
+{
+    if (digits.isEmpty())
+        return Place::Malformed;
+    qint64 r = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return Place::Malformed;
+        r = std::min<qint64>(r * 10 + (c.unicode() - '0'), qint64(ExcelRows) + 1);
+    }
+    if (r < 1 || r > ExcelRows)
+        return Place::Outside;
+    *row = int(r - 1);
+    return Place::Inside;
+}
+
+// "BC12" → column 54 and row 11 (zero-based).
+Place parseReference(QStringView reference, int* row, int* column)
 {
     qsizetype i = 0;
     qint64 c = 0;
     while (i < reference.size() && reference[i].isLetter() && reference[i].unicode() < 128) {
-        c = c * 26 + (reference[i].toUpper().unicode() - 'A' + 1);
-        if (c > 16384)
-            return false;
+        c = std::min<qint64>(c * 26 + (reference[i].toUpper().unicode() - 'A' + 1), qint64(ExcelColumns) + 1);
         ++i;
     }
-    bool ok = false;
-    const int r = reference.mid(i).toInt(&ok);
-    if (i == 0 || !ok || r < 1 || r > 1048576)
-        return false;
-    *row = r - 1;
+    if (i == 0)
+        return Place::Malformed;
+    const Place place = parseRowNumber(reference.mid(i), row);
+    if (place != Place::Inside)
+        return place;
+    if (c > ExcelColumns)
+        return Place::Outside;
     *column = int(c - 1);
-    return true;
+    return Place::Inside;
+}
+
+// A number or address from the file, cut short for the message when a damaged file makes it long.
+QString shown(QStringView text)
+{
+    return text.size() > 20 ? text.left(20).toString() + QChar(0x2026) : text.toString();
+}
+
+QString outsideText(const QString& sheet, const QString& what)
+{
+    return QStringLiteral("\"%1\" sayfası bozuk: %2, Excel'in sınırları dışında. Bir sayfada satırlar 1'den "
+                          "1.048.576'ya, sütunlar A'dan XFD'ye kadardır.")
+        .arg(sheet, what);
 }
 
 struct SheetEntry
@@ -285,11 +338,11 @@ struct SheetEntry
 
 std::optional<QList<SheetEntry>> readSheetList(ZipArchive& zip, const QString& part, QString* error)
 {
-    const std::optional<QByteArray> data = zip.read(part, error);
+    const std::unique_ptr<ZipPartDevice> data = zip.stream(part, error);
     if (!data)
         return std::nullopt;
     QList<SheetEntry> sheets;
-    QXmlStreamReader xml(*data);
+    QXmlStreamReader xml(data.get());
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement() || xml.name() != QLatin1String("sheet"))
@@ -303,38 +356,71 @@ std::optional<QList<SheetEntry>> readSheetList(ZipArchive& zip, const QString& p
         }
         sheets << entry;
     }
-    if (!finish(xml, part, error))
+    if (!endPart(xml, *data, part, error))
         return std::nullopt;
     return sheets;
 }
 
 enum class CellsRead { Read, Failed, TooLarge };
 
-CellsRead readCells(ZipPartDevice& data, const QString& part, const QStringList& strings, SheetBuilder& builder,
-                    QString* error)
+// Rows and cells without a number follow the previous ones; every number is taken only within Excel's own
+// worksheet, and a cell outside any row is refused: the sheet is damaged, and a guessed place would put its
+// rows one off.
+CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& sheet, const QStringList& strings,
+                    SheetBuilder& builder, QString* error)
 {
     QXmlStreamReader xml(&data);
     bool worksheet = false;
+    bool inRow = false;
     int row = -1;
     int column = -1;
     while (!xml.atEnd()) {
         xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("row"))
+            inRow = false;
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("worksheet")) {
             worksheet = true;
         } else if (xml.name() == QLatin1String("row")) {
-            bool ok = false;
-            const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
-            row = ok && r >= 1 ? r - 1 : row + 1;
+            const QStringView number = xml.attributes().value(QLatin1String("r"));
+            if (number.isEmpty() && row + 1 >= ExcelRows) {
+                *error = outsideText(sheet, QStringLiteral("%1. satırdan sonraki satır").arg(row + 1));
+                return CellsRead::Failed;
+            }
+            const Place place = number.isEmpty() ? Place::Inside : parseRowNumber(number, &row);
+            if (place == Place::Outside) {
+                *error = outsideText(sheet, QStringLiteral("satır numarası %1").arg(shown(number)));
+                return CellsRead::Failed;
+            }
+            if (place == Place::Malformed) {
+                *error = QStringLiteral("\"%1\" bölümünde geçersiz satır numarası: %2").arg(part, shown(number));
+                return CellsRead::Failed;
+            }
+            if (number.isEmpty())
+                ++row;
+            inRow = true;
             column = -1;
         } else if (xml.name() == QLatin1String("c")) {
+            if (!inRow) {
+                *error = QStringLiteral("\"%1\" sayfası bozuk: bir hücre hiçbir satırın içinde değil.").arg(sheet);
+                return CellsRead::Failed;
+            }
             const QXmlStreamAttributes a = xml.attributes();
             const QStringView reference = a.value(QLatin1String("r"));
             int cellRow = row;
             int cellColumn = column + 1;
-            if (!reference.isEmpty() && !parseReference(reference, &cellRow, &cellColumn)) {
-                *error = QStringLiteral("\"%1\" bölümünde geçersiz hücre adresi: %2").arg(part, reference);
+            if (reference.isEmpty() && cellColumn >= ExcelColumns) {
+                *error = outsideText(sheet, QStringLiteral("%1. satırda XFD sütunundan sonraki hücre").arg(row + 1));
+                return CellsRead::Failed;
+            }
+            const Place place = reference.isEmpty() ? Place::Inside : parseReference(reference, &cellRow, &cellColumn);
+            if (place == Place::Outside) {
+                *error = outsideText(sheet, QStringLiteral("hücre adresi %1").arg(shown(reference)));
+                return CellsRead::Failed;
+            }
+            if (place == Place::Malformed) {
+                *error = QStringLiteral("\"%1\" bölümünde geçersiz hücre adresi: %2").arg(part, shown(reference));
                 return CellsRead::Failed;
             }
             row = std::max(row, cellRow);
@@ -390,12 +476,8 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QStringList&
                 return CellsRead::TooLarge;
         }
     }
-    if (!finish(xml, part, error))
+    if (!endPart(xml, data, part, error))
         return CellsRead::Failed;
-    if (!data.readWhole()) {
-        *error = QStringLiteral("\"%1\" bölümü bozuk.").arg(part);
-        return CellsRead::Failed;
-    }
     if (!worksheet) {
         *error = QStringLiteral("\"%1\" bir çalışma sayfası değil.").arg(part);
         return CellsRead::Failed;
@@ -464,7 +546,7 @@ void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& resul
     if (!data)
         return;
     SheetBuilder builder;
-    const CellsRead cells = readCells(*data, target->target, strings, builder, error);
+    const CellsRead cells = readCells(*data, target->target, wanted->name, strings, builder, error);
     if (cells == CellsRead::TooLarge)
         result.status = WorkbookRead::Status::TooLarge;
     if (cells != CellsRead::Read)

@@ -580,6 +580,38 @@ TEST_F(ExcelImportTest, LoadingNamesWhatIsWrongWithTheFile)
     QFile::remove(good);
 }
 
+// The damaged sheets a shop was handed: a row numbered past Excel's last, followed by rows without a number (it
+// crashed the import), and a cell outside any row (its rows were named one too low). Each is refused in Turkish,
+// with the file named, and nothing is loaded or written.
+TEST_F(ExcelImportTest, DamagedSheetsAreRefusedAndNothingIsWritten)
+{
+    addKnown(QStringLiteral("Bilinen"), QStringLiteral("1"), "5");
+    const struct
+    {
+        const char* file;
+        QString said;
+    } cases[] = {
+        {"row-int-max.xlsx", QStringLiteral("\"Sayfa1\" sayfası bozuk: satır numarası 2147483647, Excel'in sınırları "
+                                            "dışında")},
+        {"cell-before-row.xlsx", QStringLiteral("\"Sayfa1\" sayfası bozuk: bir hücre hiçbir satırın içinde değil")},
+    };
+    for (const auto& c : cases) {
+        const QString file = QStringLiteral(KARVEN_SHEET_FIXTURES "/") + QLatin1String(c.file);
+        ExcelImport import(db());
+        const ExcelImport::Load load = import.load(file, true);
+        EXPECT_FALSE(load.loaded) << c.file;
+        EXPECT_TRUE(load.unreadable) << c.file;
+        EXPECT_TRUE(
+            load.message.startsWith(QStringLiteral("Excel dosyası okunamadı:\n") + QDir::toNativeSeparators(file)))
+            << load.message.toStdString();
+        EXPECT_TRUE(load.message.contains(c.said)) << load.message.toStdString();
+        EXPECT_FALSE(import.isLoaded()) << c.file;
+        EXPECT_EQ(import.dataRowCount(), 0) << c.file;
+        EXPECT_EQ(productCount(), 1) << c.file;
+        EXPECT_EQ(known("1").BirimSatisFiyati, money("5")) << c.file;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -5,14 +5,16 @@
 
 #include <unzip.h>
 #include <zip.h>
+#include <zlib.h>
+
+#include <algorithm>
 
 namespace karven::test {
 
-bool writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& parts)
+namespace {
+
+bool addParts(zipFile zip, const QList<QPair<QString, QByteArray>>& parts)
 {
-    zipFile zip = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
     bool ok = true;
     for (const auto& part : parts) {
         const QByteArray name = part.first.toUtf8();
@@ -22,11 +24,24 @@ bool writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& part
         ok = ok && zipWriteInFileInZip(zip, part.second.constData(), unsigned(part.second.size())) == ZIP_OK;
         ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
     }
+    return ok;
+}
+
+} // namespace
+
+bool writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& parts)
+{
+    zipFile zip = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    const bool ok = addParts(zip, parts);
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
-bool writeHandmadeXlsx(const QString& path, const QList<QPair<QString, QByteArray>>& sheets,
-                       const QStringList& sharedStrings)
+namespace {
+
+QList<QPair<QString, QByteArray>> handmadeXlsxParts(const QList<QPair<QString, QByteArray>>& sheets,
+                                                    const QStringList& sharedStrings)
 {
     const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -61,7 +76,83 @@ bool writeHandmadeXlsx(const QString& path, const QList<QPair<QString, QByteArra
     parts.append({QStringLiteral("xl/_rels/workbook.xml.rels"),
                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
                       relationships + "</Relationships>"});
-    return writeZip(path, parts);
+    return parts;
+}
+
+// Raw deflate of data ended by a full flush: the output refers to nothing before it, so it may be repeated.
+QByteArray deflateFlushed(z_stream& z, const QByteArray& data, int flush)
+{
+    QByteArray out;
+    char buffer[65536];
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = uInt(data.size());
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        deflate(&z, flush);
+        out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+    } while (z.avail_out == 0);
+    return out;
+}
+
+// The big part's head, letters and tail as a deflate stream written in pieces, and its CRC.
+bool writeInflatingPart(zipFile zip, const InflatingPart& big)
+{
+    constexpr qint64 Chunk = 1024 * 1024;
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    const QByteArray letters(qsizetype(std::min(big.count, Chunk)), 'a');
+    const QByteArray rest(qsizetype(big.count % Chunk), 'a');
+    const QByteArray head = deflateFlushed(z, big.head, Z_FULL_FLUSH);
+    const QByteArray chunk = deflateFlushed(z, letters, Z_FULL_FLUSH);
+    const QByteArray restDeflated = deflateFlushed(z, rest, Z_FULL_FLUSH);
+    const QByteArray tail = deflateFlushed(z, big.tail, Z_FINISH);
+    deflateEnd(&z);
+
+    const auto crcOf = [](const QByteArray& data) {
+        return crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
+    };
+    uLong crc = crcOf(big.head);
+    const uLong chunkCrc = crcOf(letters);
+    const QByteArray name = big.name.toUtf8();
+    zip_fileinfo info{};
+    bool ok = zipOpenNewFileInZip2(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                   Z_BEST_COMPRESSION, 1) == ZIP_OK;
+    const auto write = [&](const QByteArray& data) {
+        ok = ok && zipWriteInFileInZip(zip, data.constData(), unsigned(data.size())) == ZIP_OK;
+    };
+    write(head);
+    for (qint64 i = 0; i < big.count / Chunk; ++i) {
+        write(chunk);
+        crc = crc32_combine(crc, chunkCrc, Chunk);
+    }
+    write(restDeflated);
+    crc = crc32_combine(crc, crcOf(rest), rest.size());
+    write(tail);
+    crc = crc32_combine(crc, crcOf(big.tail), big.tail.size());
+    const quint64 size = quint64(big.head.size() + big.count + big.tail.size());
+    return zipCloseFileInZipRaw(zip, uLong(big.declaredSize.value_or(size)), crc) == ZIP_OK && ok;
+}
+
+} // namespace
+
+bool writeHandmadeXlsx(const QString& path, const QList<QPair<QString, QByteArray>>& sheets,
+                       const QStringList& sharedStrings)
+{
+    return writeZip(path, handmadeXlsxParts(sheets, sharedStrings));
+}
+
+bool writeInflatingXlsx(const QString& path, const QByteArray& cells, const QStringList& sharedStrings,
+                        const InflatingPart& big)
+{
+    QList<QPair<QString, QByteArray>> parts = handmadeXlsxParts({{QStringLiteral("Sayfa1"), cells}}, sharedStrings);
+    parts.removeIf([&](const QPair<QString, QByteArray>& part) { return part.first == big.name; });
+    zipFile zip = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    const bool ok = writeInflatingPart(zip, big) && addParts(zip, parts);
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
 QByteArray readZipPart(const QString& path, const QString& name)

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace karven::test {
 
@@ -13,6 +16,22 @@ bool writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& part
 // A minimal .xlsx: one worksheet per entry (name, the XML inside <sheetData>), and the shared strings given.
 bool writeHandmadeXlsx(const QString& path, const QList<QPair<QString, QByteArray>>& sheets,
                        const QStringList& sharedStrings = {});
+
+// A part of count letters between head and tail, deflated without ever being held whole: a small file that
+// inflates to any size. declaredSize, when set, is what the zip's directory says the part inflates to.
+struct InflatingPart
+{
+    QString name;
+    QByteArray head;
+    qint64 count = 0;
+    QByteArray tail;
+    std::optional<quint64> declaredSize;
+};
+
+// writeHandmadeXlsx's workbook of one sheet "Sayfa1" (cells inside <sheetData>) with the shared strings given,
+// and the part big put in place of its part of that name, or added.
+bool writeInflatingXlsx(const QString& path, const QByteArray& cells, const QStringList& sharedStrings,
+                        const InflatingPart& big);
 
 // One part of a zip file; empty when it is missing.
 QByteArray readZipPart(const QString& path, const QString& name);

@@ -3,10 +3,14 @@
 #include "spreadsheet/WorkbookReader.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +246,147 @@ TEST_F(WorkbookReaderTest, ASheetBeyondTheLimitsIsRefused)
     ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
     EXPECT_EQ(read.sheet.rowCount(), 200000);
     EXPECT_EQ(read.sheet.columnCount, 256);
+}
+
+// Row and column numbers are taken only within Excel's own worksheet (rows 1 to 1 048 576, columns A to XFD),
+// counted without overflow; beyond it the sheet is damaged. Inside it, the limits still apply with their own
+// message. The first two are the damaged files a shop was handed: a row at INT_MAX followed by rows without a
+// number (it crashed the import), and a cell before any row (its rows were named one too low).
+TEST_F(WorkbookReaderTest, RowAndColumnNumbersBeyondExcelsWorksheetAreRefused)
+{
+    using Status = WorkbookRead::Status;
+    const QString outside = QStringLiteral("Excel'in sınırları dışında");
+    const struct
+    {
+        const char* name;
+        QByteArray cells;
+        Status status;
+        QString said;
+    } cases[] = {
+        {"row-int-max", "<row r=\"2147483647\"/><row/><row><c><v>1</v></c></row>", Status::Unreadable,
+         QStringLiteral("satır numarası 2147483647, ") + outside},
+        {"cell-before-row", "<c><v>5</v></c><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", Status::Unreadable,
+         QStringLiteral("\"Sayfa1\" sayfası bozuk: bir hücre hiçbir satırın içinde değil")},
+        {"cell-between-rows", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><c r=\"A2\"><v>2</v></c>", Status::Unreadable,
+         QStringLiteral("hiçbir satırın içinde değil")},
+        {"last-row", "<row r=\"1048576\"><c r=\"A1048576\"><v>2</v></c></row>", Status::TooLarge,
+         QStringLiteral("en fazla 200.000 satır")},
+        {"last-column", "<row r=\"1\"><c r=\"XFD1\"><v>1</v></c></row>", Status::TooLarge,
+         QStringLiteral("256 sütun (A'dan IV'ye)")},
+        {"row-past-the-last", "<row r=\"1048577\"/>", Status::Unreadable,
+         QStringLiteral("satır numarası 1048577, ") + outside},
+        {"row-after-the-last", "<row r=\"1048576\"/><row/>", Status::Unreadable,
+         QStringLiteral("1048576. satırdan sonraki satır, ") + outside},
+        {"row-zero", "<row r=\"0\"/>", Status::Unreadable, QStringLiteral("satır numarası 0, ") + outside},
+        {"row-negative", "<row r=\"-1\"/>", Status::Unreadable, QStringLiteral("geçersiz satır numarası: -1")},
+        {"row-huge", "<row r=\"99999999999999999999999\"/>", Status::Unreadable,
+         QStringLiteral("satır numarası 99999999999999999999…, ") + outside},
+        {"column-past-the-last", "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>", Status::Unreadable,
+         QStringLiteral("hücre adresi XFE1, ") + outside},
+        {"column-after-the-last", "<row r=\"1\"><c r=\"XFD1\" s=\"1\"/><c><v>1</v></c></row>", Status::Unreadable,
+         QStringLiteral("1. satırda XFD sütunundan sonraki hücre, ") + outside},
+        {"column-huge", "<row r=\"1\"><c r=\"ZZZZZZZZ1\"><v>1</v></c></row>", Status::Unreadable,
+         QStringLiteral("hücre adresi ZZZZZZZZ1, ") + outside},
+        {"cell-row-zero", "<row r=\"1\"><c r=\"A0\"><v>1</v></c></row>", Status::Unreadable,
+         QStringLiteral("hücre adresi A0, ") + outside},
+        {"cell-row-negative", "<row r=\"1\"><c r=\"A-1\"><v>1</v></c></row>", Status::Unreadable,
+         QStringLiteral("geçersiz hücre adresi: A-1")},
+        {"cell-row-huge", "<row r=\"1\"><c r=\"A99999999999\"><v>1</v></c></row>", Status::Unreadable,
+         QStringLiteral("hücre adresi A99999999999, ") + outside},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(writeHandmadeXlsx(file, {{QStringLiteral("Sayfa1"), c.cells}}));
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+        EXPECT_EQ(read.status, c.status) << c.name << " " << read.error.toStdString();
+        EXPECT_TRUE(read.sheet.rows.isEmpty()) << c.name;
+        EXPECT_TRUE(read.error.contains(c.said)) << c.name << " " << read.error.toStdString();
+        EXPECT_TRUE(read.error.contains(QDir::toNativeSeparators(file))) << c.name;
+    }
+
+    // The last place of the worksheet is still a place: a styled blank there is read, as nothing.
+    const QString file = path(QStringLiteral("son-hucre.xlsx"));
+    ASSERT_TRUE(writeHandmadeXlsx(file, {{QStringLiteral("Sayfa1"), "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                                                                    "<row r=\"1048576\"><c r=\"XFD1048576\" s=\"1\"/>"
+                                                                    "</row>"}}));
+    const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    EXPECT_EQ(read.sheet.denseRows(), QList<SheetRow>({{N("1")}}));
+}
+
+// The builder is the last guard before the sheet's rows are laid out: no place before the first row or column.
+TEST(SheetBuilderTest, ANegativeRowOrColumnIsRefused)
+{
+    const std::pair<int, int> places[] = {{-1, 0}, {0, -1}, {INT_MIN, 0}, {0, INT_MIN}, {INT_MIN, INT_MIN}};
+    for (const auto& [row, column] : places) {
+        workbook_detail::SheetBuilder builder;
+        EXPECT_TRUE(builder.set(2, 3, N("1")));
+        EXPECT_FALSE(builder.set(row, column, N("2"))) << row << " " << column;
+        EXPECT_FALSE(builder.set(row, column, E)) << row << " " << column;
+        const Sheet sheet = builder.build(QStringLiteral("Sayfa1"));
+        EXPECT_EQ(sheet.firstRow, 2);
+        EXPECT_EQ(sheet.denseRows(), QList<SheetRow>({{N("1")}}));
+    }
+}
+
+// A part of the zip may inflate only to what a sheet within the limits can need (128 MB), by the size the zip
+// says and by the bytes that really come out: the file that inflated its shared strings to 500 MB took 2,6 GB
+// and half a minute before it was refused. Each file here is under a megabyte.
+TEST_F(WorkbookReaderTest, APartThatInflatesBeyondWhatASheetNeedsIsRefusedAtOnce)
+{
+    constexpr qint64 MB = 1024 * 1024;
+    const QByteArray sharedCell = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+    const QByteArray head = "<sst><si><t>";
+    const QByteArray tail = "</t></si></sst>";
+    const QString strings = QStringLiteral("xl/sharedStrings.xml");
+    const QString sheet = QStringLiteral("xl/worksheets/sheet1.xml");
+    const QString tooLarge = QStringLiteral("bölümü açıldığında çok büyük");
+    const struct
+    {
+        const char* name;
+        test::InflatingPart big;
+        QString said;
+    } cases[] = {
+        {"bomb",
+         {strings, head, 300 * MB, tail, {}},
+         QStringLiteral("\"xl/sharedStrings.xml\" ") + tooLarge +
+             QStringLiteral(" (301 MB); bir çalışma kitabının bir bölümü en fazla 128 MB olabilir")},
+        {"sheet-bomb",
+         {sheet,
+          "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>",
+          200 * MB,
+          "</t></is></c></row></sheetData></worksheet>",
+          {}},
+         QStringLiteral("\"xl/worksheets/sheet1.xml\" ") + tooLarge + QStringLiteral(" (201 MB)")},
+        // The size the zip says is checked before anything is inflated: a byte past the limit is refused...
+        {"said-one-byte-too-many", {strings, head, 10, tail, 128 * MB + 1}, tooLarge + QStringLiteral(" (129 MB)")},
+        // ... and a part that says less than it holds stops where it said, as damaged.
+        {"says-less", {strings, head, 300 * MB, tail, 1000}, QStringLiteral("\"xl/sharedStrings.xml\" bölümü bozuk")},
+        {"says-the-limit",
+         {strings, head, 10, tail, 128 * MB},
+         QStringLiteral("\"xl/sharedStrings.xml\" bölümü bozuk")},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(test::writeInflatingXlsx(file, sharedCell, {QStringLiteral("yer")}, c.big)) << c.name;
+        EXPECT_LT(QFileInfo(file).size(), MB) << c.name;
+        QElapsedTimer timer;
+        timer.start();
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+        EXPECT_LT(timer.elapsed(), 10000) << c.name; // catches a part inflated whole, not a slow machine
+        EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable) << c.name;
+        EXPECT_TRUE(read.sheet.rows.isEmpty()) << c.name;
+        EXPECT_TRUE(read.error.contains(c.said)) << c.name << " " << read.error.toStdString();
+        EXPECT_TRUE(read.error.contains(QDir::toNativeSeparators(file))) << c.name;
+    }
+
+    // A part made the same way within the limit is read: the maker and the reader agree.
+    const QString file = path(QStringLiteral("uzun-metin.xlsx"));
+    ASSERT_TRUE(
+        test::writeInflatingXlsx(file, sharedCell, {QStringLiteral("yer")}, {strings, head, 3 * MB + 5, tail, {}}));
+    const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    EXPECT_EQ(read.sheet.cell(0, 0).value, QString(3 * MB + 5, QLatin1Char('a')));
 }
 
 // Exactly as many filled cells as a sheet may hold are read, one more is refused. One workbook, written once
