@@ -69,7 +69,7 @@ for target in fuzz_templates fuzz_expressions; do
     findings="$out/findings/$target"
     mkdir -p "$corpus" "$findings"
     # One run writes the built-in seeds, the rest fuzz them.
-    KARVEN_FUZZ_SEEDS="$seeds/$target" "$out/$target" -runs=0 "$seeds/$target" >/dev/null 2>&1 || true
+    (cd "$out" && KARVEN_FUZZ_SEEDS="$seeds/$target" "$out/$target" -runs=0 "$seeds/$target" >/dev/null 2>&1) || true
     echo "== $target: $seconds s on $jobs workers"
     (cd "$findings" && "$out/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len=$((64 * 1024)) -jobs="$jobs" -workers="$jobs" -print_final_stats=1 \

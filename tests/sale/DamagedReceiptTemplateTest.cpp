@@ -55,17 +55,25 @@ TEST_F(SaleScreenTest, ACashSaleWithADamagedReceiptTemplateIsRecordedOnceAndSays
         const char* file;
         const char* mode; // NakitSatisFisi: "1" prints at once, "2" shows the receipt first
         QString message;
-        bool builtInReceipt; // the built-in receipt stands in and comes out
+        bool receipt; // a receipt comes out: the built-in one standing in, or the template's own
     };
     const Case cases[] = {
         {"overflow-receipt.sablon", "2", overflowMessage, false},
         {"overflow-receipt.sablon", "1", overflowMessage, false},
         {"deep-nesting-receipt.sablon", "2", deepNestingMessage, true},
         {"deep-nesting-receipt.sablon", "1", deepNestingMessage, true},
+        // Refused before its size becomes a whole number.
+        {"font-size-1e15.sablon", "1",
+         QStringLiteral("\"font-size-1e15.sablon\" şablon dosyası yüklenemedi: \"PageFooter1\" içinde yazı boyu "
+                        "geçersiz. Yerleşik şablon kullanılacak."),
+         true},
+        // Not damaged, only long: its receipt comes out, the note elided to its box.
+        {"long-text-receipt.sablon", "2", QString(), true},
     };
     addProduct(QStringLiteral("EKMEK"), "8690001", 125000);
     exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 1000000"));
-    for (const char* file : {"overflow-receipt.sablon", "deep-nesting-receipt.sablon"}) {
+    for (const char* file : {"overflow-receipt.sablon", "deep-nesting-receipt.sablon", "font-size-1e15.sablon",
+                             "long-text-receipt.sablon"}) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(KARVEN_TEMPLATE_FIXTURES "/") + QString::fromLatin1(file),
                                 QDir(folder()).filePath(QString::fromLatin1(file))));
     }
@@ -85,15 +93,16 @@ TEST_F(SaleScreenTest, ACashSaleWithADamagedReceiptTemplateIsRecordedOnceAndSays
         ASSERT_EQ(child<QTableView>("DBGrid1")->model()->rowCount(), 1);
         press("NakitSatis");
 
-        EXPECT_EQ(prompt().texts(), QStringList{c.message});
+        EXPECT_EQ(prompt().texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message})
+            << prompt().texts().join(u'|').toStdString();
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM Satislar").toInt(), ++sales);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM SatilanUrunler").toInt(), sales);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(), 0);
         EXPECT_EQ(child<QTableView>("DBGrid1")->model()->rowCount(), 0);
         EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("0,00"));
         const bool prints = QByteArray(c.mode) == "1";
-        EXPECT_EQ(printer.jobs.size(), c.builtInReceipt && prints ? 1 : 0);
-        EXPECT_EQ(previews.opened, c.builtInReceipt && !prints ? 1 : 0);
+        EXPECT_EQ(printer.jobs.size(), c.receipt && prints ? 1 : 0);
+        EXPECT_EQ(previews.opened, c.receipt && !prints ? 1 : 0);
         if (!printer.jobs.isEmpty()) {
             const QStringList printed = printer.jobs.first().document.pages.first().texts();
             EXPECT_TRUE(printed.join(u'|').contains(QStringLiteral("EKMEK"))) << printed.join(u'|').toStdString();
