@@ -124,11 +124,27 @@ double widthOf(const QFontMetricsF& metrics, const QString& line)
 // figure, which goes whole or not at all.
 QString elideLine(const QString& text, const QFontMetricsF& metrics, double width)
 {
+    const auto fits = [&](qsizetype length) {
+        return widthOf(metrics, text.left(length) + Ellipsis) <= width + Tolerance;
+    };
     QString kept = text;
-    while (!kept.isEmpty() && widthOf(metrics, kept + Ellipsis) > width + Tolerance) {
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, kept);
-        graphemes.toEnd();
-        kept.truncate(std::max<qsizetype>(0, graphemes.toPreviousBoundary()));
+    if (!kept.isEmpty() && !fits(text.size())) {
+        // The letter boundaries below the whole text; a start grows wider with every letter, so a binary search
+        // over them finds the longest that fits, in a few measurements however long the text.
+        QList<qsizetype> cuts;
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        for (qsizetype at = 0; at >= 0 && at < text.size(); at = graphemes.toNextBoundary())
+            cuts.append(at);
+        qsizetype low = 0; // the empty start, where shortening ends whether it fits or not
+        qsizetype high = cuts.size() - 1;
+        while (low < high) {
+            const qsizetype middle = (low + high + 1) / 2;
+            if (fits(cuts.at(middle)))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        kept.truncate(cuts.at(low));
     }
     if (kept.size() < text.size() && !kept.isEmpty() && text.at(kept.size()) != QLatin1Char(' ')) {
         const qsizetype wordStart = kept.lastIndexOf(QLatin1Char(' ')) + 1;

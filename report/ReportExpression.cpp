@@ -13,6 +13,16 @@ QVariant number(Currency value)
     return QVariant::fromValue(value);
 }
 
+// An expression as a message quotes it: a long one is cut, so the message stays readable.
+QString quoted(const QString& text)
+{
+    constexpr qsizetype shown = 60;
+    if (text.size() <= shown)
+        return text;
+    const qsizetype cut = text.at(shown - 1).isHighSurrogate() ? shown - 1 : shown;
+    return text.left(cut) + QChar(0x2026);
+}
+
 // Recursive descent over one expression; with a null scope it only checks the syntax.
 class Parser
 {
@@ -24,7 +34,7 @@ public:
         QVariant value = expression();
         skipBlanks();
         if (m_error.isEmpty() && m_pos < m_text.size())
-            fail(QStringLiteral("beklenmeyen \"%1\"").arg(m_text.mid(m_pos)));
+            fail(QStringLiteral("beklenmeyen \"%1\"").arg(quoted(m_text.mid(m_pos))));
         return value;
     }
     const QString& error() const { return m_error; }
@@ -62,7 +72,20 @@ private:
         }
     }
 
+    // Every nesting (brackets, a sign, <…>, a call's arguments) passes through here.
     QVariant factor()
+    {
+        if (m_depth >= reportExpressionMaximumDepth) {
+            fail(QStringLiteral("iç içe en çok %1 düzey olabilir").arg(reportExpressionMaximumDepth));
+            return {};
+        }
+        ++m_depth;
+        QVariant value = nested();
+        --m_depth;
+        return value;
+    }
+
+    QVariant nested()
     {
         skipBlanks();
         if (m_pos >= m_text.size()) {
@@ -192,8 +215,15 @@ private:
         ++m_pos; // '('
         const QString lower = name.toLower();
         if (lower == QLatin1String("sum")) {
+            // A sum inside a sum would run over every row for each row, for each level again.
+            if (m_inSum) {
+                fail(QStringLiteral("SUM içinde SUM kullanılamaz"));
+                return {};
+            }
             const qsizetype argumentStart = m_pos;
+            m_inSum = true;
             expression(); // checked now, evaluated per row below
+            m_inSum = false;
             const QString argument = m_text.mid(argumentStart, m_pos - argumentStart);
             expect(QLatin1Char(','));
             const QString band = bandArgument();
@@ -247,12 +277,32 @@ private:
                 fail(inner.error());
                 return {};
             }
-            total += reportNumber(value);
+            try {
+                total += reportNumber(value);
+            } catch (const CurrencyOverflow&) {
+                return tooLarge();
+            }
         }
         return number(total);
     }
 
+    // Money arithmetic throws beyond its range; here that is the expression's own fault, said as such.
     QVariant arithmetic(const QVariant& left, QChar op, const QVariant& right)
+    {
+        try {
+            return exactArithmetic(left, op, right);
+        } catch (const CurrencyOverflow&) {
+            return tooLarge();
+        }
+    }
+
+    QVariant tooLarge()
+    {
+        fail(QStringLiteral("sonuç, programın hesaplayabileceği en büyük tutarı aşıyor"));
+        return {};
+    }
+
+    QVariant exactArithmetic(const QVariant& left, QChar op, const QVariant& right)
     {
         if (!m_scope || !m_error.isEmpty())
             return {};
@@ -320,12 +370,14 @@ private:
     const QString& m_text;
     const ReportScope* m_scope;
     qsizetype m_pos = 0;
+    int m_depth = 0;
+    bool m_inSum = false;
     QString m_error;
 };
 
 QString describe(const QString& expression, const QString& problem)
 {
-    return QStringLiteral("Şablondaki \"[%1]\" ifadesi hatalı: %2.").arg(expression, problem);
+    return QStringLiteral("Şablondaki \"[%1]\" ifadesi hatalı: %2.").arg(quoted(expression), problem);
 }
 
 // Calls visit(expression) for every [expression] of a text and collects the literal parts.
@@ -357,7 +409,7 @@ template <typename Visit> bool walkText(const QString& text, QString* literalOut
         }
         if (close >= text.size()) {
             if (error)
-                *error = QStringLiteral("Şablondaki \"%1\" metninde \"]\" eksik.").arg(text);
+                *error = QStringLiteral("Şablondaki \"%1\" metninde \"]\" eksik.").arg(quoted(text));
             return false;
         }
         if (!visit(text.mid(open + 1, close - open - 1)))

@@ -27,12 +27,16 @@ struct ReportScope
     QHash<QString, Rows> aggregates; // master band (lower case) → rows that SUM and COUNT run over
 };
 
+// Brackets, signs, <…> and calls nest this deep at most: each level takes a few frames of the parser's stack, so
+// no text can exhaust the stack; a deeper expression is an error.
+inline constexpr int reportExpressionMaximumDepth = 256;
+
 // Evaluates one expression:
 //   dataset."Field"  or  <dataset."Field">   a column of the data set's current row
 //   Date, Time, Page#, Line#, any report variable
 //   SUM(expression, BandName), COUNT(BandName)
 //   numbers, 'text', + - * / and parentheses (numbers are exact to four decimals)
-// Unknown data sets, functions and syntax errors set error to a Turkish text.
+// Unknown data sets, functions, syntax errors and results beyond the money range set error to a Turkish text.
 QVariant evaluateReportExpression(const QString& expression, const ReportScope& scope, QString* error);
 
 // Replaces every [expression] of a text by its value, formatted with format ("%2.2n" or empty).

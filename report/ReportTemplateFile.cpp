@@ -220,11 +220,10 @@ private:
         if (json.contains(QStringLiteral("font"))) {
             const QJsonObject font = child(json, QStringLiteral("font"));
             object.font.family = text(font, QStringLiteral("family"), object.font.family);
-            object.font.pixelSize = int(number(font, QStringLiteral("size"), object.font.pixelSize));
+            object.font.pixelSize = integer(font, QStringLiteral("size"), object.font.pixelSize, 1, 1000,
+                                            QStringLiteral("\"%1\" içinde yazı boyu geçersiz").arg(where));
             object.font.bold = flag(font, QStringLiteral("bold"), false);
             object.font.italic = flag(font, QStringLiteral("italic"), false);
-            if (object.font.pixelSize <= 0 || object.font.pixelSize > 1000)
-                fail(QStringLiteral("\"%1\" içinde yazı boyu geçersiz").arg(where));
         }
         object.color = color(json, QStringLiteral("color"), object.color);
         object.fill = color(json, QStringLiteral("fill"), QColor());
@@ -236,13 +235,15 @@ private:
         object.frameWidth = number(json, QStringLiteral("frameWidth"), object.frameWidth);
         object.frameColor = color(json, QStringLiteral("frameColor"), object.frameColor);
         object.shadow = number(json, QStringLiteral("shadow"), 0);
-        object.rotation = int(number(json, QStringLiteral("rotation"), 0));
+        const QString badRotation =
+            QStringLiteral("\"%1\" içinde döndürme açısı 0, 90, 180 ya da 270 olmalı").arg(where);
+        object.rotation = integer(json, QStringLiteral("rotation"), 0, 0, 359, badRotation);
         object.visibleIf = text(json, QStringLiteral("visibleIf"));
         object.barcodeType = enumValue(barcodeTypes, json, QStringLiteral("barcode"), object.barcodeType, false);
         object.showText = flag(json, QStringLiteral("showText"), object.showText);
         object.moduleWidth = number(json, QStringLiteral("moduleWidth"), object.moduleWidth);
-        if (object.rotation % 90 != 0 || object.rotation < 0 || object.rotation >= 360)
-            fail(QStringLiteral("\"%1\" içinde döndürme açısı 0, 90, 180 ya da 270 olmalı").arg(where));
+        if (object.rotation % 90 != 0)
+            fail(badRotation);
         if (object.rect.width() < 0 || object.rect.height() < 0 || object.moduleWidth <= 0)
             fail(QStringLiteral("\"%1\" içinde bir nesnenin ölçüsü geçersiz").arg(where));
         QString problem;
@@ -280,6 +281,7 @@ private:
                 break;
             default:
                 fail(QStringLiteral("çerçeve \"%1\" anlaşılmadı").arg(sides));
+                return result; // one message is enough, however long the text
             }
         }
         return result;
@@ -312,9 +314,17 @@ private:
         const QJsonValue value = json.value(key);
         if (value.isUndefined())
             return fallback;
-        if (!value.isString())
+        if (!value.isString()) {
             fail(QStringLiteral("\"%1\" bir metin değil").arg(key));
-        return value.toString();
+            return fallback;
+        }
+        const QString result = value.toString();
+        if (result.size() > reportTemplateMaximumTextLength) {
+            fail(QStringLiteral("\"%1\" metni çok uzun: %2 karakter (en çok %3)")
+                     .arg(key, QString::number(result.size()), QString::number(reportTemplateMaximumTextLength)));
+            return fallback;
+        }
+        return result;
     }
 
     double number(const QJsonObject& json, const QString& key, double fallback)
@@ -325,6 +335,19 @@ private:
         if (!value.isDouble())
             fail(QStringLiteral("\"%1\" bir sayı değil").arg(key));
         return value.toDouble(fallback);
+    }
+
+    // A whole number: its range is checked on the double, as converting a double beyond int is undefined.
+    // Fractions are cut towards zero as before.
+    int integer(const QJsonObject& json, const QString& key, int fallback, int lowest, int highest,
+                const QString& problem)
+    {
+        const double value = number(json, key, fallback);
+        if (!(value >= lowest && value < highest + 1.0)) {
+            fail(problem);
+            return fallback;
+        }
+        return int(value);
     }
 
     bool flag(const QJsonObject& json, const QString& key, bool fallback)
@@ -403,6 +426,12 @@ QByteArray reportTemplateToJson(const ReportTemplate& report)
 
 bool reportTemplateFromJson(const QByteArray& json, ReportTemplate* report, QString* error)
 {
+    if (json.size() > reportTemplateMaximumBytes) {
+        if (error)
+            *error = QStringLiteral("dosya bir şablon için fazla büyük (en çok %1 MB)")
+                         .arg(reportTemplateMaximumBytes >> 20);
+        return false;
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
@@ -433,13 +462,17 @@ bool loadReportTemplate(const QString& fileName, ReportTemplate* report, QString
     } else if (!file.open(QIODevice::ReadOnly)) {
         problem = QStringLiteral("dosya açılamadı");
     } else {
+        // No more than the limit and one byte is read: what a file holds may differ from the size it reports.
         ReportTemplate loaded;
-        if (reportTemplateFromJson(file.readAll(), &loaded, &problem)) {
+        if (reportTemplateFromJson(file.read(reportTemplateMaximumBytes + 1), &loaded, &problem)) {
             *report = loaded;
             return true;
         }
     }
     if (error) {
+        // An expression's fault is a sentence of its own already.
+        if (problem.endsWith(QLatin1Char('.')))
+            problem.chop(1);
         *error = QStringLiteral("\"%1\" şablon dosyası yüklenemedi: %2.").arg(QFileInfo(fileName).fileName(), problem);
     }
     return false;

@@ -13,6 +13,11 @@ namespace karven {
 // written to such a file and read back unchanged.
 inline const QString reportTemplateExtension = QStringLiteral("sablon");
 
+// Far above any real template (the built-in ones are under 16 KB; pictures are named, not embedded): a file or a
+// text beyond these is refused before the JSON is parsed or the text's expressions are.
+inline constexpr qsizetype reportTemplateMaximumBytes = 2 * 1024 * 1024;
+inline constexpr qsizetype reportTemplateMaximumTextLength = 50000;
+
 QByteArray reportTemplateToJson(const ReportTemplate& report);
 // Reads a template; false and a Turkish description of the first fault when the text is not one.
 bool reportTemplateFromJson(const QByteArray& json, ReportTemplate* report, QString* error);

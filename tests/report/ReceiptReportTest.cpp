@@ -2,6 +2,7 @@
 
 #include "report/BuiltinReports.h"
 #include "report/ReportPainter.h"
+#include "report/ReportTemplateFile.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -81,4 +82,40 @@ TEST(ReceiptReport, LongShopNameGrowsTheTitleAndPushesTheDateDown)
     ASSERT_TRUE(name && date);
     EXPECT_GT(name->rect.height(), 8);
     EXPECT_GE(date->rect.top(), name->rect.bottom());
+}
+
+TEST(ReceiptReport, AFooterBeyondTheMoneyRangeFailsTheLayoutWithItsCause)
+{
+    ReportTemplate report;
+    QString error;
+    ASSERT_TRUE(
+        loadReportTemplate(QStringLiteral(KARVEN_TEMPLATE_FIXTURES "/overflow-receipt.sablon"), &report, &error))
+        << error.toStdString();
+    ReportDocument document;
+    EXPECT_FALSE(layoutReport(report, sampleReceiptData("0", "48.25"), reportMoment(), &document, &error));
+    EXPECT_EQ(error, QStringLiteral("Şablondaki \"[99999999999999 * 99999999999999]\" ifadesi hatalı: sonuç, programın "
+                                    "hesaplayabileceği en büyük tutarı aşıyor."));
+}
+
+TEST(ReceiptReport, AFooterNoteOfFourThousandLettersIsElidedToItsBox)
+{
+    ReportTemplate report;
+    QString error;
+    ASSERT_TRUE(
+        loadReportTemplate(QStringLiteral(KARVEN_TEMPLATE_FIXTURES "/long-text-receipt.sablon"), &report, &error))
+        << error.toStdString();
+    ReportDocument document;
+    ASSERT_TRUE(layoutReport(report, sampleReceiptData("0", "48.25"), reportMoment(), &document, &error))
+        << error.toStdString();
+    const PlacedObject* note = nullptr;
+    for (const ReportPage& page : document.pages) {
+        for (const PlacedObject& object : page.objects) {
+            if (object.text.size() >= 4000)
+                note = &object;
+        }
+    }
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->lines.size(), 1);
+    EXPECT_TRUE(note->lines.first().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(note->text.startsWith(note->lines.first().chopped(1).trimmed()));
 }

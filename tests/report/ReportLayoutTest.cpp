@@ -122,7 +122,8 @@ TEST(ReportLayout, MissingDataSetOrBrokenExpressionIsAnError)
     for (const Case& c :
          {Case{"[X.\"A\"]", "\"X\" adlı veri kümesi yok"}, Case{"[FOO(1)]", "\"FOO\" işlevi tanınmıyor"},
           Case{"[1 / 0]", "sıfıra bölme"}, Case{"[Bilinmeyen]", "\"Bilinmeyen\" tanınmıyor"},
-          Case{"[SUM(1, Yok)]", "\"Yok\" adlı veri bandı yok"}, Case{"[1 +]", "ifade eksik"}}) {
+          Case{"[SUM(1, Yok)]", "\"Yok\" adlı veri bandı yok"}, Case{"[1 +]", "ifade eksik"},
+          Case{"[SUM(SUM(1, Yok), Yok)]", "SUM içinde SUM kullanılamaz"}}) {
         ReportTemplate report;
         report.pageObjects = {reportText({0, 0, 10, 5}, QString::fromUtf8(c.text))};
         ReportDocument document;
@@ -182,4 +183,136 @@ TEST(ReportExpressions, NamesMatchWithoutLetterCaseAndArithmeticIsExact)
     EXPECT_TRUE(reportConditionHolds(QStringLiteral("Indirim"), scope, &error));
     data.setVariable(QStringLiteral("Indirim"), moneyField("0"));
     EXPECT_FALSE(reportConditionHolds(QStringLiteral("Indirim"), scope, &error));
+}
+
+namespace {
+
+// A scope with the largest and the smallest amount as variables, and two rows of the largest to sum.
+struct ExtremeScope
+{
+    ExtremeScope()
+    {
+        const QVariant largest = QVariant::fromValue(Currency::fromRaw(std::numeric_limits<qint64>::max()));
+        data.setVariable(QStringLiteral("EnBuyuk"), largest);
+        data.setVariable(QStringLiteral("EnKucuk"),
+                         QVariant::fromValue(Currency::fromRaw(std::numeric_limits<qint64>::min())));
+        data.addDataSet(QStringLiteral("D"), {{{QStringLiteral("A"), largest}}, {{QStringLiteral("A"), largest}}});
+        scope.data = &data;
+        scope.now = reportMoment();
+        scope.aggregates.insert(QStringLiteral("masterdata1"), {QStringLiteral("D"), {0, 1}});
+    }
+    ReportData data;
+    ReportScope scope;
+};
+
+QString nested(const QString& open, const QString& inner, const QString& close, int levels)
+{
+    return open.repeated(levels) + inner + close.repeated(levels);
+}
+
+} // namespace
+
+TEST(ReportExpressions, AResultBeyondTheMoneyRangeIsTheExpressionsOwnError)
+{
+    ExtremeScope extreme;
+    for (const char* expression :
+         {"99999999999999 * 99999999999999", "EnBuyuk + 1", "1 + EnBuyuk", "-EnBuyuk - 1", "EnKucuk - 1",
+          "EnBuyuk / 0.5", "-EnKucuk", "2 * -EnKucuk", "SUM(<D.\"A\">, MasterData1)", "SUM(D.\"A\" * 2, MasterData1)",
+          "(EnBuyuk + 1) * 0"}) {
+        SCOPED_TRACE(expression);
+        QString error;
+        const QVariant value = evaluateReportExpression(QString::fromUtf8(expression), extreme.scope, &error);
+        EXPECT_FALSE(value.isValid());
+        EXPECT_EQ(error, QStringLiteral("Şablondaki \"[%1]\" ifadesi hatalı: sonuç, programın hesaplayabileceği en "
+                                        "büyük tutarı aşıyor.")
+                             .arg(QString::fromUtf8(expression)));
+    }
+    // Up to the edge of the range the arithmetic stays exact.
+    QString error;
+    EXPECT_EQ(reportNumber(evaluateReportExpression(QStringLiteral("EnBuyuk - 1 + 1"), extreme.scope, &error)),
+              Currency::fromRaw(std::numeric_limits<qint64>::max()));
+    EXPECT_EQ(reportNumber(evaluateReportExpression(QStringLiteral("-EnBuyuk - 0.0001"), extreme.scope, &error)),
+              Currency::fromRaw(std::numeric_limits<qint64>::min()));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
+TEST(ReportExpressions, TheLayoutSaysAnOverflowInsteadOfThrowingIt)
+{
+    for (const char* text : {"[99999999999999 * 99999999999999]", "Tutar: [EnBuyuk + 1] TL"}) {
+        SCOPED_TRACE(text);
+        ExtremeScope extreme;
+        ReportTemplate report;
+        report.pageObjects = {reportText({0, 0, 50, 5}, QString::fromUtf8(text))};
+        ReportDocument document;
+        QString error;
+        EXPECT_FALSE(layoutReport(report, extreme.data, reportMoment(), &document, &error));
+        EXPECT_TRUE(error.endsWith(QStringLiteral("ifadesi hatalı: sonuç, programın hesaplayabileceği en büyük tutarı "
+                                                  "aşıyor.")))
+            << error.toStdString();
+        EXPECT_TRUE(document.pages.isEmpty());
+    }
+}
+
+TEST(ReportExpressions, NestingIsBoundedAtTheSameDepthForEveryKindOfLevel)
+{
+    const int limit = reportExpressionMaximumDepth;
+    struct Case
+    {
+        const char* kind;
+        QString (*make)(int levels); // an expression of 1 nested this many levels deep
+    };
+    const Case cases[] = {
+        {"brackets",
+         [](int levels) { return nested(QStringLiteral("("), QStringLiteral("1"), QStringLiteral(")"), levels - 1); }},
+        {"signs", [](int levels) { return QStringLiteral("-").repeated(levels - 1) + QStringLiteral("1"); }},
+        {"signs and brackets",
+         [](int levels) {
+             const int pairs = (levels - 1) / 2;
+             return QStringLiteral("-(").repeated(pairs) + QStringLiteral("-").repeated(levels - 1 - 2 * pairs) +
+                    QStringLiteral("1") + QStringLiteral(")").repeated(pairs);
+         }},
+        {"a sum's argument",
+         [](int levels) {
+             return QStringLiteral("SUM(") +
+                    nested(QStringLiteral("("), QStringLiteral("1"), QStringLiteral(")"), levels - 2) +
+                    QStringLiteral(", MasterData1)");
+         }},
+    };
+    ReportData data;
+    data.addDataSet(QStringLiteral("D"), {{}});
+    ReportScope scope;
+    scope.data = &data;
+    scope.aggregates.insert(QStringLiteral("masterdata1"), {QStringLiteral("D"), {0}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        // Just under the limit: evaluated and checked as any expression.
+        const QString under = c.make(limit);
+        QString error;
+        const QVariant value = evaluateReportExpression(under, scope, &error);
+        EXPECT_TRUE(error.isEmpty()) << error.left(300).toStdString();
+        EXPECT_EQ(std::abs(reportNumber(value).raw()), Currency::Scale);
+        EXPECT_TRUE(checkReportText(QLatin1Char('[') + under + QLatin1Char(']'), &error));
+
+        // Beyond it: refused, evaluated or only checked, with a short message that names the text.
+        const QString over = c.make(limit + 1);
+        EXPECT_FALSE(evaluateReportExpression(over, scope, &error).isValid());
+        EXPECT_TRUE(error.contains(QStringLiteral("iç içe en çok 256 düzey olabilir"))) << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Şablondaki \"[") + over.left(20))) << error.toStdString();
+        EXPECT_LT(error.size(), 200);
+        error.clear();
+        EXPECT_FALSE(checkReportText(QStringLiteral("Toplam [") + over + QLatin1Char(']'), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("iç içe en çok 256 düzey olabilir"))) << error.toStdString();
+    }
+}
+
+TEST(ReportExpressions, DeepNestingFarBeyondTheLimitIsRefusedWithoutExhaustingTheStack)
+{
+    // 20 000 levels overflowed the stack before the limit.
+    for (const QString& expression : {nested(QStringLiteral("("), QStringLiteral("1"), QStringLiteral(")"), 20000),
+                                      QStringLiteral("-").repeated(100000) + QStringLiteral("1"),
+                                      nested(QStringLiteral("-("), QStringLiteral("1"), QStringLiteral(")"), 20000)}) {
+        QString error;
+        EXPECT_FALSE(checkReportText(QLatin1Char('[') + expression + QLatin1Char(']'), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("iç içe en çok"))) << error.left(300).toStdString();
+    }
 }

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace karven;
@@ -116,4 +118,122 @@ TEST(ReportTemplateFile, TheShopDatabaseIsNeverReadAsATemplate)
     setShopDatabasePath(QString());
     EXPECT_EQ(error, QStringLiteral("\"veritabani.db\" şablon dosyası yüklenemedi: bu dosya programın kullandığı "
                                     "veritabanının dosyasıdır."));
+}
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(KARVEN_TEMPLATE_FIXTURES "/") + QString::fromLatin1(name);
+}
+
+// The built-in receipt as a file, with the first text of its footer band replaced.
+QByteArray receiptWithFooterText(const QString& text)
+{
+    ReportTemplate report = receiptReport();
+    for (ReportBand& band : report.bands) {
+        if (band.kind == ReportBand::Kind::Footer && !band.objects.isEmpty()) {
+            band.objects.first().text = text;
+            break;
+        }
+    }
+    return reportTemplateToJson(report);
+}
+
+void writeFile(const QString& name, const QByteArray& content)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+} // namespace
+
+TEST(ReportTemplateFile, AReceiptWithTwentyThousandNestedBracketsIsRefusedLikeAnyBrokenTemplate)
+{
+    ASSERT_TRUE(QFile::copy(fixture("deep-nesting-receipt.sablon"), QStringLiteral("derin.sablon")));
+    ReportTemplateInForce inForce(receiptReport);
+    QString error;
+    EXPECT_FALSE(inForce.loadFile(QStringLiteral("derin.sablon"), &error));
+    EXPECT_TRUE(inForce.current() == receiptReport());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("\"derin.sablon\" şablon dosyası yüklenemedi: Şablondaki \"[((((")))
+        << error.left(400).toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral("ifadesi hatalı: iç içe en çok 256 düzey olabilir. "
+                                              "Yerleşik şablon kullanılacak.")))
+        << error.left(400).toStdString();
+    EXPECT_LT(error.size(), 250); // not the 40 000 characters of the text
+}
+
+TEST(ReportTemplateFile, AFileOrATextBeyondItsBoundIsRefusedBeforeItIsRead)
+{
+    // Padding after the template keeps the JSON valid, so only the size decides.
+    const QByteArray receipt = reportTemplateToJson(receiptReport());
+    ASSERT_LT(receipt.size(), 16 * 1024);
+    const auto padded = [&](qsizetype size) { return receipt + QByteArray(size - receipt.size(), ' '); };
+    writeFile(QStringLiteral("sinirda.sablon"), padded(reportTemplateMaximumBytes));
+    writeFile(QStringLiteral("buyuk.sablon"), padded(reportTemplateMaximumBytes + 1));
+    ReportTemplate loaded;
+    QString error;
+    EXPECT_TRUE(loadReportTemplate(QStringLiteral("sinirda.sablon"), &loaded, &error)) << error.toStdString();
+    EXPECT_TRUE(loaded == receiptReport());
+    EXPECT_FALSE(loadReportTemplate(QStringLiteral("buyuk.sablon"), &loaded, &error));
+    EXPECT_EQ(error, QStringLiteral("\"buyuk.sablon\" şablon dosyası yüklenemedi: dosya bir şablon için fazla büyük "
+                                    "(en çok 2 MB)."));
+    EXPECT_FALSE(reportTemplateFromJson(padded(reportTemplateMaximumBytes + 1), &loaded, &error));
+
+    // A text as long as the bound is a text; one character more is refused, whatever it holds.
+    const QString longest = QStringLiteral("Teşekkürler ").repeated(reportTemplateMaximumTextLength / 12 + 1);
+    EXPECT_TRUE(
+        reportTemplateFromJson(receiptWithFooterText(longest.left(reportTemplateMaximumTextLength)), &loaded, &error))
+        << error.toStdString();
+    EXPECT_FALSE(reportTemplateFromJson(receiptWithFooterText(longest.left(reportTemplateMaximumTextLength + 1)),
+                                        &loaded, &error));
+    EXPECT_EQ(error, QStringLiteral("\"text\" metni çok uzun: 50001 karakter (en çok 50000)"));
+}
+
+TEST(ReportTemplateFile, NumbersAreCheckedBeforeTheyBecomeWholeNumbers)
+{
+    // A double beyond int converted to int is undefined: the sanitizer build flags it if the check comes late.
+    ReportTemplate loaded;
+    QString error;
+    ASSERT_TRUE(QFile::copy(fixture("font-size-1e15.sablon"), QStringLiteral("yazi.sablon")));
+    EXPECT_FALSE(loadReportTemplate(QStringLiteral("yazi.sablon"), &loaded, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("\"yazi.sablon\" şablon dosyası yüklenemedi: ")));
+    EXPECT_TRUE(error.endsWith(QStringLiteral("içinde yazı boyu geçersiz."))) << error.toStdString();
+
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        std::optional<int> read; // nullopt: refused
+    };
+    const Case cases[] = {
+        {"size", "1e15", {}},       {"size", "-1e15", {}},    {"size", "1e300", {}},   {"size", "-2147483649", {}},
+        {"size", "2147483648", {}}, {"size", "0.5", {}},      {"size", "0", {}},       {"size", "1001", {}},
+        {"size", "1", 1},           {"size", "1000.9", 1000}, {"size", "12.5", 12},    {"rotation", "1e15", {}},
+        {"rotation", "-1e15", {}},  {"rotation", "360", {}},  {"rotation", "-90", {}}, {"rotation", "45", {}},
+        {"rotation", "270", 270},   {"rotation", "90.5", 90}, {"rotation", "0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        const bool size = QByteArray(c.key) == "size";
+        const QByteArray object = QByteArray(R"({"type": "text", "left": 0, "top": 0, "width": 10, "height": 5, )") +
+                                  (size ? QByteArray(R"("font": {"family": "Arial", "size": )") + c.value + "}"
+                                        : QByteArray(R"("rotation": )") + c.value) +
+                                  "}";
+        const QByteArray json =
+            R"({"karvenSablon": 1, "page": {"width": 50, "height": 50}, "pageObjects": [)" + object + "]}";
+        const bool accepted = c.read.has_value();
+        error.clear();
+        ReportTemplate report;
+        ASSERT_EQ(reportTemplateFromJson(json, &report, &error), accepted) << error.toStdString();
+        if (!accepted) {
+            EXPECT_TRUE(error.contains(size ? QStringLiteral("yazı boyu geçersiz")
+                                            : QStringLiteral("döndürme açısı 0, 90, 180 ya da 270 olmalı")))
+                << error.toStdString();
+            continue;
+        }
+        const ReportObject& placed = report.pageObjects.first();
+        EXPECT_EQ(size ? placed.font.pixelSize : placed.rotation, *c.read);
+    }
 }

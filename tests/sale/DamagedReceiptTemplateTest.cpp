@@ -1,0 +1,111 @@
+// A cash sale whose receipt template is damaged: the sale is recorded once, the till emptied, and the cashier
+// told why the receipt did not come as the template says.
+#include "SaleScreenFixture.h"
+
+#include "report/ui/ReportPreview.h"
+#include "support/FakePrinterSink.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+const QString overflowMessage =
+    QStringLiteral("Satış kaydedildi, ancak fiş yazdırılamadı. Şablondaki \"[99999999999999 * 99999999999999]\" "
+                   "ifadesi hatalı: sonuç, programın hesaplayabileceği en büyük tutarı aşıyor.");
+const QString deepNestingMessage =
+    QStringLiteral(
+        "\"deep-nesting-receipt.sablon\" şablon dosyası yüklenemedi: Şablondaki \"[%1…]\" ifadesi hatalı: iç içe en "
+        "çok 256 düzey olabilir. Yerleşik şablon kullanılacak.")
+        .arg(QStringLiteral("(").repeated(60));
+
+// Closes every receipt preview that opens while it lives, and counts them.
+class PreviewCloser
+{
+public:
+    PreviewCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
+                ++opened;
+                preview->close();
+            }
+        });
+        m_timer.start(20);
+    }
+    int opened = 0;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+TEST_F(SaleScreenTest, ACashSaleWithADamagedReceiptTemplateIsRecordedOnceAndSaysWhyTheReceiptFailed)
+{
+    struct Case
+    {
+        const char* file;
+        const char* mode; // NakitSatisFisi: "1" prints at once, "2" shows the receipt first
+        QString message;
+        bool receipt; // a receipt comes out: the built-in one standing in, or the template's own
+    };
+    const Case cases[] = {
+        {"overflow-receipt.sablon", "2", overflowMessage, false},
+        {"overflow-receipt.sablon", "1", overflowMessage, false},
+        {"deep-nesting-receipt.sablon", "2", deepNestingMessage, true},
+        {"deep-nesting-receipt.sablon", "1", deepNestingMessage, true},
+        // Refused before its size becomes a whole number.
+        {"font-size-1e15.sablon", "1",
+         QStringLiteral("\"font-size-1e15.sablon\" şablon dosyası yüklenemedi: \"PageFooter1\" içinde yazı boyu "
+                        "geçersiz. Yerleşik şablon kullanılacak."),
+         true},
+        // Not damaged, only long: its receipt comes out, the note elided to its box.
+        {"long-text-receipt.sablon", "2", QString(), true},
+    };
+    addProduct(QStringLiteral("EKMEK"), "8690001", 125000);
+    exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 1000000"));
+    for (const char* file : {"overflow-receipt.sablon", "deep-nesting-receipt.sablon", "font-size-1e15.sablon",
+                             "long-text-receipt.sablon"}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KARVEN_TEMPLATE_FIXTURES "/") + QString::fromLatin1(file),
+                                QDir(folder()).filePath(QString::fromLatin1(file))));
+    }
+    show();
+    int sales = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " mode " + c.mode);
+        SettingsStore().setValue(QStringLiteral("NakitSatisFisi"), QString::fromLatin1(c.mode));
+        SettingsStore().setValue(QStringLiteral("FisTasarim"), QString::fromLatin1(c.file));
+        FakePrinterSink printer;
+        PreviewCloser previews;
+        prompt().clear();
+
+        auto* barcode = child<QLineEdit>("seriNumarasi");
+        QTest::keyClicks(barcode, QStringLiteral("8690001"));
+        QTest::keyClick(barcode, Qt::Key_Return);
+        ASSERT_EQ(child<QTableView>("DBGrid1")->model()->rowCount(), 1);
+        press("NakitSatis");
+
+        EXPECT_EQ(prompt().texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message})
+            << prompt().texts().join(u'|').toStdString();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Satislar").toInt(), ++sales);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM SatilanUrunler").toInt(), sales);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(), 0);
+        EXPECT_EQ(child<QTableView>("DBGrid1")->model()->rowCount(), 0);
+        EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("0,00"));
+        const bool prints = QByteArray(c.mode) == "1";
+        EXPECT_EQ(printer.jobs.size(), c.receipt && prints ? 1 : 0);
+        EXPECT_EQ(previews.opened, c.receipt && !prints ? 1 : 0);
+        if (!printer.jobs.isEmpty()) {
+            const QStringList printed = printer.jobs.first().document.pages.first().texts();
+            EXPECT_TRUE(printed.join(u'|').contains(QStringLiteral("EKMEK"))) << printed.join(u'|').toStdString();
+        }
+    }
+}
