@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -37,13 +38,21 @@ QByteArrayView leftOf(QByteArrayView text, qsizetype n)
     return text.first(std::min(n, text.size()));
 }
 
-QList<QByteArrayView> fieldsOf(QByteArrayView text)
+// The N fields of text between single spaces; nothing when it has another number of them.
+template <std::size_t N> std::optional<std::array<QByteArrayView, N>> fieldsOf(QByteArrayView text)
 {
-    QList<QByteArrayView> fields;
+    std::array<QByteArrayView, N> fields;
     qsizetype start = 0;
-    for (qsizetype space; (space = text.indexOf(' ', start)) >= 0; start = space + 1)
-        fields << text.sliced(start, space - start);
-    fields << text.sliced(start);
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        const qsizetype space = text.indexOf(' ', start);
+        if (space < 0)
+            return std::nullopt;
+        fields[i] = text.sliced(start, space - start);
+        start = space + 1;
+    }
+    fields[N - 1] = text.sliced(start);
+    if (fields[N - 1].contains(' '))
+        return std::nullopt;
     return fields;
 }
 
@@ -66,6 +75,8 @@ std::optional<qint64> number(QByteArrayView text, qint64 limit)
 // Text that is UTF-8 exactly: what comes back the same when written again.
 std::optional<QString> utf8(QByteArrayView bytes)
 {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QString text = QString::fromUtf8(bytes);
     if (text.toUtf8() != bytes)
         return std::nullopt;
@@ -284,12 +295,12 @@ XlsOutputParser::Step XlsOutputParser::afterNames(QByteArrayView text)
     }
     if (!text.startsWith("sheet "))
         return Step::Failed;
-    const QList<QByteArrayView> fields = fieldsOf(text.sliced(6));
-    if (fields.size() != 3)
+    const std::optional<std::array<QByteArrayView, 3>> fields = fieldsOf<3>(text.sliced(6));
+    if (!fields)
         return Step::Failed;
-    const std::optional<qint64> index = number(fields.at(0), 0xFFFF);
-    m_rows = number(fields.at(1), XlsMaxRows).value_or(-1);
-    m_columns = number(fields.at(2), XlsMaxColumns).value_or(-1);
+    const std::optional<qint64> index = number(fields->at(0), 0xFFFF);
+    m_rows = number(fields->at(1), XlsMaxRows).value_or(-1);
+    m_columns = number(fields->at(2), XlsMaxColumns).value_or(-1);
     if (!index || *index != first || m_rows < 0 || m_columns < 0)
         return Step::Failed;
     m_chosen = int(*index);
@@ -311,11 +322,11 @@ XlsOutputParser::Step XlsOutputParser::cellLine()
         if (rest.at(head) == ' ')
             ++spaces;
     }
-    const QList<QByteArrayView> fields = fieldsOf(rest.first(head - 1));
-    const std::optional<qint64> row = number(fields.at(0), XlsMaxRows - 1);
-    const std::optional<qint64> column = number(fields.at(1), XlsMaxColumns - 1);
-    const std::optional<qint64> length = number(fields.at(3), XlsMaxTextBytes);
-    if (!row || !column || !length || fields.at(2).size() != 1 || *row >= m_rows || *column >= m_columns)
+    const std::array<QByteArrayView, 4> fields = fieldsOf<4>(rest.first(head - 1)).value();
+    const std::optional<qint64> row = number(fields[0], XlsMaxRows - 1);
+    const std::optional<qint64> column = number(fields[1], XlsMaxColumns - 1);
+    const std::optional<qint64> length = number(fields[3], XlsMaxTextBytes);
+    if (!row || !column || !length || fields[2].size() != 1 || *row >= m_rows || *column >= m_columns)
         return Step::Failed;
     const qint64 place = *row * m_columns + *column;
     if (place <= m_lastCell)
@@ -324,7 +335,7 @@ XlsOutputParser::Step XlsOutputParser::cellLine()
         return Step::NeedMore;
     if (rest.at(head + *length) != '\n')
         return Step::Failed;
-    std::optional<SheetCell> cell = cellOf(fields.at(2).front(), rest.sliced(head, *length));
+    std::optional<SheetCell> cell = cellOf(fields[2].front(), rest.sliced(head, *length));
     if (!cell)
         return Step::Failed;
     m_at += head + *length + 1;

@@ -282,6 +282,8 @@ TEST_F(XlsReaderTest, AReaderThatFailsIsRefused)
         {"a whole output", "printf 'KARVEN-XLS 1\\nsheets 1\\n6 Notlar\\nnosheet\\n'", 60000, Status::NoSheet,
          QStringLiteral("Excel dosyasında \"Sayfa1\" adlı sayfa bulunamadı:\n%1").arg(QDir::toNativeSeparators(file))},
         {"killed by a signal", "kill -SEGV $$", 60000, Status::Unreadable, unreadable(file, Damaged)},
+        {"killed by a signal after a whole output", "printf 'KARVEN-XLS 1\\nsheets 0\\nnosheet\\n'; kill -SEGV $$",
+         60000, Status::Unreadable, unreadable(file, Damaged)},
         {"aborted after a part", "printf 'KARVEN-XLS 1\\nsheets 1\\n'; kill -ABRT $$", 60000, Status::Unreadable,
          unreadable(file, Damaged)},
         {"a whole output and a failure", "printf 'KARVEN-XLS 1\\nsheets 0\\nnosheet\\n'; exit 1", 60000,
