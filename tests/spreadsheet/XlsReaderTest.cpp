@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace karven {
@@ -221,15 +223,17 @@ TEST(XlsOutput, TheLimitsHoldWhileTheOutputComes)
     EXPECT_EQ(tooLarge.status, Status::TooLarge);
     EXPECT_TRUE(tooLarge.sheet.rows.isEmpty());
 
-    // Empty texts keep no cell, so only the size of the output stops these.
+    // Long texts fill the output long before the cells run out: past its cap the output is refused.
+    const QByteArray text = QString(int(workbook_detail::XlsMaxTextBytes / 2), QChar(0xE7)).toUtf8(); // "ç"
     XlsOutputParser endless(QStringLiteral("Sayfa1"));
     qint64 written = endless.add(head) == State::Reading ? head.size() : -1;
     ASSERT_GT(written, 0);
-    for (int cell = 0; written <= workbook_detail::XlsOutputLimit; cell += 100000) {
-        const QByteArray lines = cells(cell, cell + 100000, "");
-        written += lines.size();
-        const State state = endless.add(lines);
-        ASSERT_EQ(state, written > workbook_detail::XlsOutputLimit ? State::Malformed : State::Reading) << written;
+    for (int cell = 0; written <= workbook_detail::XlsOutputLimit; ++cell) {
+        const QByteArray line = QByteArray::number(cell / 256) + ' ' + QByteArray::number(cell % 256) + " t " +
+                                QByteArray::number(text.size()) + ' ' + text + '\n';
+        written += line.size();
+        ASSERT_EQ(endless.add(line), written > workbook_detail::XlsOutputLimit ? State::Malformed : State::Reading)
+            << written;
     }
 }
 
@@ -243,23 +247,27 @@ protected:
 // and this test program, which the library used to end, goes on.
 TEST_F(XlsReaderTest, DamagedFilesAreRefusedInTurkish)
 {
+    // Built with AddressSanitizer (tools/sanitize.sh), the reader is stopped at the over-read itself.
     const struct
     {
         const char* file;
-        QString cause;
+        QStringList causes;
     } cases[] = {
-        {"damaged/xls-bad-free.xls", Damaged},
+        {"damaged/xls-bad-free.xls", {Damaged}},
         {"damaged/xls-iconv-overread.xls",
-         QStringLiteral("Dosyanın karakter kümesi okunamadı: dosya bozuk ya da bu sürümde okunamıyor.")},
+         {QStringLiteral("Dosyanın karakter kümesi okunamadı: dosya bozuk ya da bu sürümde okunamıyor."), Damaged}},
         {"damaged/xls-endless-alloc.xls",
-         QStringLiteral("Dosya okunurken çok bellek istedi: dosya bozuk ya da bu sürümde okunamıyor.")},
+         {QStringLiteral("Dosya okunurken çok bellek istedi: dosya bozuk ya da bu sürümde okunamıyor.")}},
     };
     for (const auto& c : cases) {
         QElapsedTimer clock;
         clock.start();
         const WorkbookRead read = readWorkbookSheet(fixture(c.file), QStringLiteral("Sayfa1"));
         EXPECT_EQ(read.status, Status::Unreadable) << c.file;
-        EXPECT_EQ(read.error, unreadable(fixture(c.file), c.cause)) << c.file;
+        const bool known = std::any_of(c.causes.begin(), c.causes.end(), [&](const QString& cause) {
+            return read.error == unreadable(fixture(c.file), cause);
+        });
+        EXPECT_TRUE(known) << c.file << ": " << read.error.toStdString();
         EXPECT_TRUE(read.sheet.rows.isEmpty()) << c.file;
         RecordProperty(c.file, int(clock.elapsed()));
         EXPECT_TRUE(test::childProcesses().isEmpty()) << c.file;
