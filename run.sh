@@ -4,8 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 data=${1:-$HOME/KARVEN}
-# The program and the empty database maker only: the tests are built by ./test.sh.
-"$root/tools/build.sh" karven karven-newdb
+# The program, the empty database maker and the .xls reader: the tests are built by ./test.sh.
+"$root/tools/build.sh" karven karven-newdb karven-xls
 mkdir -p "$data"
 data=$(cd "$data" && pwd)
 if [ ! -e "$data/veritabani.db" ] && [ -x "$root/build/bin/karven-newdb" ]; then

@@ -16,11 +16,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 
 #include <algorithm>
@@ -182,7 +184,7 @@ void TFormExcelAktar::BitBtn14Click()
 
 void TFormExcelAktar::loadWorkbook(const QString& filter)
 {
-    if (m_import.isLoaded()) {
+    if (m_import.isLoaded() || m_reading) {
         prompt().information(importText::busy, Title, this);
         return;
     }
@@ -192,10 +194,12 @@ void TFormExcelAktar::loadWorkbook(const QString& filter)
     if (path.isEmpty())
         return;
 
-    const ExcelImport::Load load = m_import.load(path, barkodbasilacak);
+    const ExcelImport::Load load = loadWithProgress(path);
     if (!load.loaded) {
         m_model->clear();
-        if (load.unreadable)
+        if (load.cancelled)
+            prompt().information(load.message, Title, this);
+        else if (load.unreadable)
             prompt().error(load.message, Title, this);
         else
             prompt().information(load.message, Title, this);
@@ -278,6 +282,31 @@ void TFormExcelAktar::BitBtn16Click()
         if (!ExcelImport::openRefused(refused.file, &error))
             prompt().error(error, Title, this);
     }
+}
+
+ExcelImport::Load TFormExcelAktar::loadWithProgress(const QString& path)
+{
+    // Shown only when the read takes longer than a moment (an .xls, read by a process of its own); "İptal"
+    // ends that process.
+    QProgressDialog progress(this);
+    progress.setObjectName(QStringLiteral("readProgress"));
+    progress.setWindowTitle(Title);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setLabelText(QStringLiteral("Excel dosyası okunuyor:\n%1").arg(QFileInfo(path).fileName()));
+    progress.setCancelButtonText(QStringLiteral("İptal"));
+    progress.setRange(0, 0);
+    progress.setMinimumDuration(400);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    // The window takes clicks before the dialog shows: none of them starts a second read.
+    const QScopedValueRollback reading(m_reading, true);
+    const ExcelImport::Load load = m_import.load(path, barkodbasilacak, [&] {
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+    progress.close();
+    return load;
 }
 
 ImportOutcome TFormExcelAktar::writeWithProgress()

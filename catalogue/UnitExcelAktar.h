@@ -52,6 +52,8 @@ protected:
 private:
     void FormCreate(QWidget* opener);
     void loadWorkbook(const QString& filter);
+    // The read with a progress dialog that can stop it (nothing is loaded then).
+    ExcelImport::Load loadWithProgress(const QString& path);
     // The write with a progress dialog that can cancel it (nothing is written then).
     ImportOutcome writeWithProgress();
     void setUpGrid();
@@ -63,6 +65,7 @@ private:
     void printButton(LabelChoice printed);
 
     ExcelImport m_import;
+    bool m_reading = false;
     SheetModel* m_model = nullptr;
 
     QLabel* Label1 = nullptr;

@@ -18,7 +18,7 @@ const QByteArray OleSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
 } // namespace
 
-WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName)
+WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName, const KeepGoing& keepGoing)
 {
     WorkbookRead result;
     const QString shown = QDir::toNativeSeparators(path);
@@ -35,7 +35,7 @@ WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName)
     if (head.startsWith(ZipSignature)) {
         workbook_detail::readXlsx(path, sheetName, result);
     } else if (head == OleSignature) {
-        workbook_detail::readXls(path, sheetName, result);
+        workbook_detail::readXls(path, sheetName, result, keepGoing);
     } else {
         result.error = QStringLiteral("Bu dosya bir Excel çalışma kitabı değil (.xlsx ya da .xls):\n%1").arg(shown);
         return result;
@@ -50,6 +50,9 @@ WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName)
                                 turkish.toString(sheetLimits::MaxColumns), turkish.toString(sheetLimits::MaxCells));
     } else if (result.status == WorkbookRead::Status::NoSheet) {
         result.error = QStringLiteral("Excel dosyasında \"%1\" adlı sayfa bulunamadı:\n%2").arg(sheetName, shown);
+    } else if (result.status == WorkbookRead::Status::Cancelled) {
+        result.sheet = Sheet();
+        result.error = QStringLiteral("Excel dosyasının okunması iptal edildi:\n%1").arg(shown);
     } else if (result.status == WorkbookRead::Status::Unreadable) {
         result.error = QStringLiteral("Excel dosyası okunamadı:\n%1\n%2").arg(shown, result.error);
     }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace karven {
 
 // A cell present in a row, with its column counted from the sheet's first used column.
@@ -47,10 +49,11 @@ inline constexpr int MaxCells = 2000000;
 struct WorkbookRead
 {
     enum class Status {
-        Read,      // sheet holds the worksheet
-        NoSheet,   // the workbook was read and has no worksheet of that name
-        TooLarge,  // the worksheet goes beyond the limits above; reading stopped there
-        Unreadable // not a workbook, damaged, protected, or not wholly read: error says why
+        Read,       // sheet holds the worksheet
+        NoSheet,    // the workbook was read and has no worksheet of that name
+        TooLarge,   // the worksheet goes beyond the limits above; reading stopped there
+        Unreadable, // not a workbook, damaged, protected, or not wholly read: error says why
+        Cancelled   // the caller stopped the read
     };
 
     Status status = Status::Unreadable;
@@ -59,15 +62,19 @@ struct WorkbookRead
     QString error;          // Turkish, names the file
 };
 
+// Asked over and over while an .xls is read (its reader is a process of its own, see XlsReaderProcess.h), at
+// least every 50 ms: false ends the reader and the read is Cancelled. A window answers it with its progress.
+using KeepGoing = std::function<bool()>;
+
 // Reads the worksheet named sheetName (letter case not regarded) of an Excel workbook. The format comes from
 // the file's first bytes, not its name: .xlsx (a zip of XML) or .xls (Excel 97-2003). A file that is read only
 // in part is Unreadable, never a short sheet.
-WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName);
+WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName, const KeepGoing& keepGoing = {});
 
 namespace workbook_detail {
 // The two formats; each fills result, leaving its status Unreadable with an error on failure.
 void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& result);
-void readXls(const QString& path, const QString& sheetName, WorkbookRead& result);
+void readXls(const QString& path, const QString& sheetName, WorkbookRead& result, const KeepGoing& keepGoing);
 
 // Collects the cells of a worksheet keyed by zero-based row and column and builds the sheet of them. A cell
 // beyond the limits, or at a negative row or column, is refused, and the reader stops. The readers check their

@@ -4,8 +4,8 @@
 # committed; run this script again after changing the content (keep it equal to the table in
 # tests/spreadsheet/WorkbookReaderTest.cpp).
 # Needs Debian's python3-openpyxl and libreoffice-calc-nogui.
-# row-int-max.xlsx and cell-before-row.xlsx beside them are damaged sheets a shop was handed, kept as they came;
-# this script leaves them alone.
+# The damaged workbooks in fixtures/damaged/ are files a shop was handed, kept as they came; this script leaves
+# them alone.
 set -euo pipefail
 out="$(cd "$(dirname "$0")/.." && pwd)/tests/spreadsheet/fixtures"
 work="$(mktemp -d)"

@@ -214,19 +214,21 @@ void ExcelImport::unload()
     m_lastWrittenRow.clear();
 }
 
-ExcelImport::Load ExcelImport::load(const QString& path, bool labelsWanted)
+ExcelImport::Load ExcelImport::load(const QString& path, bool labelsWanted, const KeepGoing& keepGoing)
 {
     unload();
-    const WorkbookRead read = readWorkbookSheet(path, importText::sheetName);
+    const WorkbookRead read = readWorkbookSheet(path, importText::sheetName, keepGoing);
+    if (read.status == WorkbookRead::Status::Cancelled)
+        return {false, false, true, importText::cancelled};
     if (read.status == WorkbookRead::Status::NoSheet) {
-        return {false, true,
+        return {false, true, false,
                 read.error +
                     QStringLiteral("\nDosyadaki sayfalar: %1").arg(read.sheetNames.join(QStringLiteral(", ")))};
     }
     if (read.status != WorkbookRead::Status::Read)
-        return {false, true, read.error};
+        return {false, true, false, read.error};
     const QString problem = check(read.sheet, labelsWanted);
-    return {problem.isEmpty(), false, problem};
+    return {problem.isEmpty(), false, false, problem};
 }
 
 QString ExcelImport::check(const Sheet& sheet, bool labelsWanted)

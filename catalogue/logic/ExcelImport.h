@@ -76,15 +76,17 @@ class ExcelImport
 public:
     explicit ExcelImport(const QSqlDatabase& db);
 
-    // Reads the workbook's "Sayfa1" and checks it. Not loaded: the message to show (a check's message, or why
-    // the file could not be read), and no sheet is loaded.
+    // Reads the workbook's "Sayfa1" and checks it. Not loaded: the message to show (a check's message, why
+    // the file could not be read, or that the user stopped the read), and no sheet is loaded. keepGoing is
+    // asked while an .xls is read (readWorkbookSheet); false stops the read.
     struct Load
     {
         bool loaded = false;
         bool unreadable = false; // the file, not a row, is at fault
+        bool cancelled = false;  // keepGoing said false
         QString message;
     };
-    Load load(const QString& path, bool labelsWanted);
+    Load load(const QString& path, bool labelsWanted, const KeepGoing& keepGoing = {});
     // Checks a sheet already read. Every row goes through the five checks; with labels wanted, new products
     // and known ones whose sale price changes are staged for labels. The first failing row refuses the sheet.
     QString check(const Sheet& sheet, bool labelsWanted);

@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "support/ChildProcesses.h"
 #include "support/FakePrinterSink.h"
 #include "support/FakeSpreadsheetOpener.h"
 #include "support/Money.h"
@@ -596,7 +597,7 @@ TEST_F(ExcelImportTest, DamagedSheetsAreRefusedAndNothingIsWritten)
         {"cell-before-row.xlsx", QStringLiteral("\"Sayfa1\" sayfası bozuk: bir hücre hiçbir satırın içinde değil")},
     };
     for (const auto& c : cases) {
-        const QString file = QStringLiteral(KARVEN_SHEET_FIXTURES "/") + QLatin1String(c.file);
+        const QString file = QStringLiteral(KARVEN_DAMAGED_SHEETS "/") + QLatin1String(c.file);
         ExcelImport import(db());
         const ExcelImport::Load load = import.load(file, true);
         EXPECT_FALSE(load.loaded) << c.file;
@@ -671,6 +672,38 @@ TEST_F(ExcelImportTest, TheRefusedRowsOnAnUnwritableTemporaryFolderLeaveNoWorkbo
     for (const QString& folder : {opener.folder.path(), temporary.path()})
         EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             << folder.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A damaged .xls (one on which the .xls library frees an invalid pointer) is refused through the import with the
+// reader's cause, and nothing is loaded or written; a read stopped by the user loads nothing either.
+TEST_F(ExcelImportTest, ADamagedXlsIsRefusedAndAStoppedReadLoadsNothing)
+{
+    const QString damaged = QStringLiteral(KARVEN_DAMAGED_SHEETS "/xls-bad-free.xls");
+    ExcelImport import(db());
+    const ExcelImport::Load refused = import.load(damaged, true);
+    EXPECT_FALSE(refused.loaded);
+    EXPECT_TRUE(refused.unreadable);
+    EXPECT_FALSE(refused.cancelled);
+    EXPECT_EQ(refused.message, QStringLiteral("Excel dosyası okunamadı:\n%1\nDosya bozuk ya da bu sürümde okunamıyor.")
+                                   .arg(QDir::toNativeSeparators(damaged)));
+    EXPECT_FALSE(import.isLoaded());
+    EXPECT_EQ(import.dataRowCount(), 0);
+    EXPECT_TRUE(import.staged().isEmpty());
+
+    int polls = 0;
+    const ExcelImport::Load stopped =
+        import.load(QStringLiteral(KARVEN_DAMAGED_SHEETS "/xls-endless-alloc.xls"), false, [&] { return ++polls < 3; });
+    EXPECT_FALSE(stopped.loaded);
+    EXPECT_FALSE(stopped.unreadable);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.message, importText::cancelled);
+    EXPECT_FALSE(import.isLoaded());
+    EXPECT_TRUE(childProcesses().isEmpty());
+    EXPECT_EQ(productCount(), 0);
 }
 
 } // namespace

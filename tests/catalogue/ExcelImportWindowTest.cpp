@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "support/ChildProcesses.h"
 #include "support/FakePrinterSink.h"
 #include "support/FakeSpreadsheetOpener.h"
 #include "support/Money.h"
@@ -266,6 +267,43 @@ TEST_F(ExcelImportWindow, TheWriteCanBeCancelledFromItsProgressAndWritesNothing)
     testPrompt().clear();
     click(form, "BitBtn16");
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 50);
+}
+
+// An .xls that takes long to read shows its progress over the window; "İptal" there ends the reader, and
+// nothing is loaded.
+TEST_F(ExcelImportWindow, ALongReadCanBeCancelledFromItsProgress)
+{
+    const QString file = QStringLiteral(KARVEN_DAMAGED_SHEETS "/xls-endless-alloc.xls");
+    testPrompt().setNextAnswer(false);
+    testPrompt().setNextFileName(file);
+    bool cancelled = false;
+    QTimer watch;
+    watch.setInterval(20);
+    // Runs inside the read, as the user's click would once the dialog shows.
+    QObject::connect(&watch, &QTimer::timeout, form, [&] {
+        auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("readProgress"));
+        if (cancelled || !progress || !progress->isVisible())
+            return;
+        cancelled = true;
+        EXPECT_EQ(progress->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(progress->labelText(), QStringLiteral("Excel dosyası okunuyor:\nxls-endless-alloc.xls"));
+        if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS"))
+            progress->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") + QStringLiteral("/readProgress.png"));
+        auto* cancel = progress->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), QStringLiteral("İptal"));
+        cancel->click();
+    });
+    watch.start();
+    click(form, "BitBtn14");
+    watch.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Aktarma iptal edildi. Hiçbir ürün kaydedilmedi.")});
+    EXPECT_EQ(testPrompt().shown().last().kind, ScriptedPrompt::Kind::Information);
+    EXPECT_FALSE(form->import().isLoaded());
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+    EXPECT_EQ(form->findChild<QProgressDialog*>(QStringLiteral("readProgress")), nullptr);
+    EXPECT_TRUE(childProcesses().isEmpty());
 }
 
 // A sheet beyond the limits is refused with them named, before its cells are kept; nothing is loaded.

@@ -1,0 +1,227 @@
+// karven-xls <file.xls> <sheet name>: reads one worksheet of an Excel 97-2003 workbook with freexl and writes
+// what it found to its standard output, in the form spreadsheet/XlsReaderProcess.h describes and checks.
+//
+// The program starts this for every .xls instead of calling freexl itself: on damaged files freexl frees invalid
+// pointers, allocates without end or reads past its buffers. Here such a file costs this process alone, within
+// the limits it sets itself before it reads anything.
+#include <QString>
+
+#include <freexl.h>
+
+#include <bit>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+namespace {
+
+// The exit code when the processor time ran out; the program says the file took too long.
+constexpr int TimeExit = 3;
+constexpr int UsageExit = 2;
+
+// A workbook of 65 536 rows and 2 000 000 cells (the most a sheet may hold) takes about 200 MB and 3 s here.
+constexpr rlim_t MemoryLimit = rlim_t(1) << 30;
+constexpr rlim_t ProcessorSeconds = 60;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KARVEN_XLS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KARVEN_XLS_ASAN 1
+#endif
+#endif
+
+void outOfTime(int)
+{
+    _exit(TimeExit);
+}
+
+void setLimits()
+{
+#ifndef KARVEN_XLS_ASAN
+    const rlimit memory{MemoryLimit, MemoryLimit};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+    // The soft limit ends the read with TimeExit; the hard one kills a process that cannot take the signal.
+    const rlimit processor{ProcessorSeconds, ProcessorSeconds + 5};
+    setrlimit(RLIMIT_CPU, &processor);
+    const rlimit core{0, 0};
+    setrlimit(RLIMIT_CORE, &core);
+    std::signal(SIGXCPU, outOfTime);
+    // A program that dies while this reads leaves nobody waiting for the cells.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+void writeBytes(const char* data, std::size_t size)
+{
+    if (size > 0 && std::fwrite(data, 1, size, stdout) != size)
+        _exit(1);
+}
+
+void writeText(const char* text)
+{
+    const std::size_t size = text ? std::strlen(text) : 0;
+    std::printf("%zu ", size);
+    writeBytes(text, size);
+    writeBytes("\n", 1);
+}
+
+// The end of an output: 0 when all of it reached the program.
+int finished()
+{
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+// Ends the output with the cause of a failed read, as the program names it.
+int failed(int code)
+{
+    const char* cause = "damaged";
+    switch (code) {
+    case FREEXL_INSUFFICIENT_MEMORY:
+        cause = "memory";
+        break;
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
+    case FREEXL_INVALID_CFBF_HEADER:
+    case FREEXL_CFBF_INVALID_SIGNATURE:
+        cause = "notxls";
+        break;
+    case FREEXL_UNSUPPORTED_CHARSET:
+    case FREEXL_INVALID_CHARACTER:
+        cause = "charset";
+        break;
+    default:
+        break;
+    }
+    std::printf("error %s\n", cause);
+    return finished();
+}
+
+class Workbook
+{
+public:
+    Workbook() = default;
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+    ~Workbook()
+    {
+        if (m_handle)
+            freexl_close(m_handle);
+    }
+    const void** out() { return &m_handle; }
+    const void* get() const { return m_handle; }
+
+private:
+    const void* m_handle = nullptr;
+};
+
+int read(const char* path, const QString& wantedName)
+{
+    std::printf("KARVEN-XLS 1\n");
+    Workbook workbook;
+    int rc = freexl_open(path, workbook.out());
+    if (rc != FREEXL_OK)
+        return failed(rc);
+    const void* handle = workbook.get();
+    unsigned int info = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info != FREEXL_BIFF_PLAIN) {
+        std::printf("error password\n");
+        return finished();
+    }
+    unsigned int sheetCount = 0;
+    if ((rc = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount)) != FREEXL_OK)
+        return failed(rc);
+    if (sheetCount > 0xFFFF)
+        return failed(FREEXL_BIFF_ILLEGAL_SHEET_INDEX);
+
+    int wanted = -1;
+    std::printf("sheets %u\n", sheetCount);
+    for (unsigned int i = 0; i < sheetCount; ++i) {
+        const char* name = nullptr;
+        if ((rc = freexl_get_worksheet_name(handle, quint16(i), &name)) != FREEXL_OK)
+            return failed(rc);
+        writeText(name);
+        if (wanted < 0 && QString::fromUtf8(name).compare(wantedName, Qt::CaseInsensitive) == 0)
+            wanted = int(i);
+    }
+    if (wanted < 0) {
+        std::printf("nosheet\n");
+        return finished();
+    }
+
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if ((rc = freexl_select_active_worksheet(handle, quint16(wanted))) != FREEXL_OK ||
+        (rc = freexl_worksheet_dimensions(handle, &rows, &columns)) != FREEXL_OK)
+        return failed(rc);
+    std::printf("sheet %d %u %u\n", wanted, rows, unsigned(columns));
+    unsigned long long count = 0;
+    for (unsigned int r = 0; r < rows; ++r) {
+        for (unsigned short c = 0; c < columns; ++c) {
+            FreeXL_CellValue value;
+            if ((rc = freexl_get_cell_value(handle, r, c, &value)) != FREEXL_OK)
+                return failed(rc);
+            switch (value.type) {
+            case FREEXL_CELL_INT: {
+                char text[16];
+                std::snprintf(text, sizeof text, "%d", value.value.int_value);
+                std::printf("%u %u i ", r, unsigned(c));
+                writeText(text);
+                break;
+            }
+            case FREEXL_CELL_DOUBLE: {
+                // The exact bits: the program makes the same number of them that it always made.
+                char text[17];
+                std::snprintf(text, sizeof text, "%016llx",
+                              static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value.value.double_value)));
+                std::printf("%u %u d ", r, unsigned(c));
+                writeText(text);
+                break;
+            }
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                std::printf("%u %u t ", r, unsigned(c));
+                writeText(value.value.text_value);
+                break;
+            default:
+                continue;
+            }
+            ++count;
+        }
+    }
+    std::printf("end %llu\n", count);
+    return finished();
+}
+
+} // namespace
+
+#ifdef KARVEN_XLS_ASAN
+// AddressSanitizer reserves terabytes of address space for its shadow memory before main, so the address space
+// limit cannot be set. Its own allocator refuses allocations past this resident size instead, which freexl sees
+// as the same lack of memory.
+extern "C" const char* __asan_default_options()
+{
+    return "soft_rss_limit_mb=1536:allocator_may_return_null=1";
+}
+#endif
+
+int main(int argc, char** argv)
+{
+    setLimits();
+    // Handed on as the buffer fills: a reader stopped halfway leaves an output without its end line.
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    if (argc != 3) {
+        std::fprintf(stderr, "Kullanım: karven-xls <dosya.xls> <sayfa adı>\n");
+        return UsageExit;
+    }
+    return read(argv[1], QString::fromUtf8(argv[2]));
+}
