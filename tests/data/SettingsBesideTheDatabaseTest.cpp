@@ -2,6 +2,7 @@
 // database's files is never opened, because closing it would drop the locks SQLite holds on that file.
 #include "data/Database.h"
 #include "platform/SettingsStore.h"
+#include "support/ProcessLocks.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,29 +18,9 @@
 using karven::Database;
 using karven::OpenResult;
 using karven::SettingsStore;
+using karven::test::locksHeld;
 
 namespace {
-
-// The POSIX locks this process holds on the file at path, from the kernel's list of locks.
-int locksHeld(const QString& path)
-{
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return 0;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return -1;
-    int held = 0;
-    const QByteArray pid = QByteArray::number(qint64(::getpid()));
-    const QByteArray inode = ':' + QByteArray::number(quint64(info.st_ino));
-    for (const QByteArray& line : locks.readAll().split('\n')) {
-        // "1: POSIX  ADVISORY  READ 1234 08:02:5678 128 128"
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 5 && fields.at(1) == "POSIX" && fields.at(4) == pid && fields.at(5).endsWith(inode))
-            ++held;
-    }
-    return held;
-}
 
 class SettingsBesideTheDatabase : public ::testing::Test
 {
@@ -77,8 +58,8 @@ TEST_F(SettingsBesideTheDatabase, ASettingsFileThatIsTheDatabaseByAnotherNameIsN
     ASSERT_TRUE(reading.exec(QStringLiteral("BEGIN")));
     ASSERT_TRUE(reading.exec(QStringLiteral("SELECT COUNT(*) FROM Urunler")) && reading.next());
     const QString shm = m_database + QStringLiteral("-shm");
-    const int databaseLocks = locksHeld(m_database);
-    const int shmLocks = locksHeld(shm);
+    const int databaseLocks = locksHeld(::getpid(), m_database);
+    const int shmLocks = locksHeld(::getpid(), shm);
     ASSERT_GT(databaseLocks, 0);
     ASSERT_GT(shmLocks, 0);
 
@@ -122,8 +103,8 @@ TEST_F(SettingsBesideTheDatabase, ASettingsFileThatIsTheDatabaseByAnotherNameIsN
         EXPECT_FALSE(store.remove(QStringLiteral("FiyatGeriAl"), &error));
         EXPECT_EQ(error, QStringLiteral("Ayarlar kaydedilemedi. ") + refused);
 
-        EXPECT_EQ(locksHeld(m_database), databaseLocks);
-        EXPECT_EQ(locksHeld(shm), shmLocks);
+        EXPECT_EQ(locksHeld(::getpid(), m_database), databaseLocks);
+        EXPECT_EQ(locksHeld(::getpid(), shm), shmLocks);
         // The name still leads to the database's file, which is as it was.
         struct stat after;
         ASSERT_EQ(::stat(name.constData(), &after), 0);

@@ -2,6 +2,7 @@
 // POSIX lock a process holds on a file when the process closes any descriptor of it, so a dialog that read
 // veritabani.db to guess its type would let an outside program delete the log the program still writes to.
 #include "data/Database.h"
+#include "support/ProcessLocks.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,9 +16,9 @@
 
 #include <csignal>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 using namespace karven;
+using karven::test::locksHeld;
 
 namespace {
 
@@ -55,28 +56,6 @@ QString outsideQuery(const QString& path, const char* sql)
     }
     sqlite3_close(db);
     return answer;
-}
-
-// The POSIX locks process pid holds on file, from /proc/locks.
-int locksHeld(qint64 pid, const QString& file)
-{
-    struct stat info;
-    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
-        return 0;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return -1;
-    int held = 0;
-    const QString inode = QStringLiteral(":%1").arg(quint64(info.st_ino));
-    for (const QByteArray& raw : locks.readAll().split('\n')) {
-        const QStringList fields = QString::fromLatin1(raw).simplified().split(u' ');
-        // "1: POSIX  ADVISORY  READ 1234 08:02:5678 128 128"
-        if (fields.size() >= 6 && fields.at(1) == u"POSIX" && fields.at(4) == QString::number(pid) &&
-            fields.at(5).endsWith(inode)) {
-            ++held;
-        }
-    }
-    return held;
 }
 
 } // namespace
