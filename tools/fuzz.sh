@@ -17,7 +17,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 targets=(xlsx xls xls_output templates expressions)
 if [[ $# -lt 1 || ! " all ${targets[*]} " =~ " $1 " ]]; then
-    echo "usage: tools/fuzz.sh <all|${targets[*]// /|}> [seconds]" >&2
+    echo "usage: tools/fuzz.sh <all|$(IFS='|' && echo "${targets[*]}")> [seconds]" >&2
     exit 2
 fi
 [[ $1 == all ]] || targets=("$1")
