@@ -50,8 +50,9 @@ seed() {
         ;;
     xls) cp "$fixtures"/*.xls "$fixtures"/damaged/*.xls "$2/" ;;
     xls_output)
-        # What the reader writes on the fixtures, for the sheet the import wants and for one no file has; on
-        # a damaged file that is an output cut short. The reader is held as fuzz_xls holds it.
+        # What the reader writes on the fixtures, for the sheet the import wants and for one no file has (which
+        # the parser, wanting the import's sheet, must refuse when the file has it). The reader is held as
+        # fuzz_xls holds it.
         for fixture in "$fixtures"/*.xls "$fixtures"/damaged/*.xls; do
             for sheet in Sayfa1 Yok; do
                 ASAN_OPTIONS=detect_leaks=0:hard_rss_limit_mb=1024:allocator_may_return_null=1 timeout 20 \
