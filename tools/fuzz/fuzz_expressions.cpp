@@ -1,6 +1,6 @@
 // libFuzzer target: one template text (UTF-8) through the expression checker and evaluator, with data sets,
 // variables at the edges of the money range and a band to sum over. The data is of the kinds the program hands a
-// report (money, whole numbers, texts); only the text comes from outside. Built only by tools/fuzz-templates.sh.
+// report (money, whole numbers, texts); only the text comes from outside. Built only by tools/fuzz.sh.
 #include "report/BuiltinReports.h"
 #include "report/ReportExpression.h"
 

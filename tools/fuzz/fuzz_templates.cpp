@@ -1,5 +1,5 @@
 // libFuzzer target: a template file's bytes through reportTemplateFromJson and, when they make a template, through
-// the layout of a receipt's data, as a sale would print it. Built only by tools/fuzz-templates.sh.
+// the layout of a receipt's data, as a sale would print it. Built only by tools/fuzz.sh.
 #include "report/BuiltinReports.h"
 #include "report/ReportLayout.h"
 #include "report/ReportTemplateFile.h"

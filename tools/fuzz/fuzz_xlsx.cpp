@@ -1,4 +1,4 @@
-// libFuzzer target for the .xlsx reader, run by tools/fuzz-sheets.sh. An input that starts as a zip does is
+// libFuzzer target for the .xlsx reader, run by tools/fuzz.sh. An input that starts as a zip does is
 // the workbook file itself; any other input is the XML of a worksheet, put into a small workbook as it is (a
 // mutated zip mostly fails its CRC, so the cells' parser is reached this way). Either is read through
 // readWorkbookSheet, as the import reads a file.
