@@ -26,7 +26,8 @@ constexpr int TimeExit = 3;
 constexpr int UsageExit = 2;
 
 // A workbook of 65 536 rows and 2 000 000 cells (the most a sheet may hold) takes about 200 MB and 3 s here.
-constexpr rlim_t MemoryLimit = rlim_t(1) << 30;
+// Unused under AddressSanitizer, whose shadow memory needs more address space than any limit allows.
+[[maybe_unused]] constexpr rlim_t MemoryLimit = rlim_t(1) << 30;
 constexpr rlim_t ProcessorSeconds = 60;
 
 #if defined(__SANITIZE_ADDRESS__)

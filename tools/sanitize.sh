@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # tools/sanitize.sh [ctest argument...]: builds everything with AddressSanitizer, LeakSanitizer (part of ASan on
-# Linux) and UndefinedBehaviorSanitizer (with float-cast-overflow) into ./build-sanitize and runs every test headless there. Any report
-# fails its test: ASan and LSan end the program with an error, and UBSan is built not to recover. Arguments go
-# to ctest (-R <name> runs one test program). KARVEN_JOBS limits the parallel jobs of the build and the tests.
+# Linux) and UndefinedBehaviorSanitizer (with float-cast-overflow) into ./build-sanitize and runs every test
+# headless there. Any report fails its test: ASan and LSan end the program with an error, and UBSan is built not to
+# recover. Arguments go to ctest (-R <name> runs one test program). KARVEN_JOBS limits the parallel jobs of the
+# build and the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -13,7 +14,8 @@ flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=un
 flags+=" -fno-omit-frame-pointer"
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS="$flags" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow" -DKARVEN_WERROR="${KARVEN_WERROR:-OFF}" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow" \
+    -DKARVEN_WERROR="${KARVEN_WERROR:-OFF}" \
     "${launcher[@]}" >/dev/null
 jobs=${KARVEN_JOBS:-$(nproc)}
 cmake --build "$root/build-sanitize" -j "$jobs"
