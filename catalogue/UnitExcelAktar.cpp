@@ -197,9 +197,7 @@ void TFormExcelAktar::loadWorkbook(const QString& filter)
     const ExcelImport::Load load = loadWithProgress(path);
     if (!load.loaded) {
         m_model->clear();
-        if (load.cancelled)
-            prompt().information(load.message, Title, this);
-        else if (load.unreadable)
+        if (load.unreadable)
             prompt().error(load.message, Title, this);
         else
             prompt().information(load.message, Title, this);
