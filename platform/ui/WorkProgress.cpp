@@ -1,0 +1,107 @@
+#include "platform/ui/WorkProgress.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+#include <algorithm>
+#include <limits>
+
+namespace karven {
+
+namespace {
+
+constexpr int ShowAfterMs = 400;
+constexpr int AnswerEveryMs = 50;
+// QProgressDialog counts in int: larger figures are scaled down to this.
+constexpr qint64 LargestStep = std::numeric_limits<int>::max();
+
+int workRunning = 0;
+
+} // namespace
+
+WorkProgress::WorkProgress(QWidget* owner, const QString& title, const QString& label, Stop stop,
+                           const QString& objectName)
+    : m_label(label)
+{
+    ++workRunning;
+    m_dialog = new QProgressDialog(owner);
+    m_dialog->setObjectName(objectName);
+    m_dialog->setWindowTitle(title);
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_dialog->setLabelText(label);
+    if (stop == Stop::Cancellable)
+        m_dialog->setCancelButtonText(QStringLiteral("İptal"));
+    else
+        m_dialog->setCancelButton(nullptr);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    // Shown by answer(), not by QProgressDialog's own timer, so the wait for it is the same for every work.
+    m_dialog->setMinimumDuration(std::numeric_limits<int>::max());
+    m_dialog->setRange(0, 0);
+    m_dialog->setValue(0);
+    m_dialog->hide();
+    m_sinceStart.start();
+    m_sinceAnswered.start();
+}
+
+WorkProgress::~WorkProgress()
+{
+    --workRunning;
+    // deleteLater would let the dialog take one more event after the work's window is gone.
+    delete m_dialog.data();
+}
+
+bool WorkProgress::running()
+{
+    return workRunning > 0;
+}
+
+bool WorkProgress::keepGoing()
+{
+    if (m_sinceAnswered.elapsed() >= AnswerEveryMs) {
+        answer();
+        m_sinceAnswered.restart();
+    }
+    return !m_cancelled;
+}
+
+void WorkProgress::setProgress(qint64 done, qint64 total)
+{
+    m_done = done;
+    m_total = total;
+    m_dirty = true;
+}
+
+void WorkProgress::setLabel(const QString& label)
+{
+    m_label = label;
+    m_dirty = true;
+}
+
+void WorkProgress::cancel()
+{
+    m_cancelled = true;
+}
+
+void WorkProgress::answer()
+{
+    if (!m_dialog) { // its owner went: nobody is left to see the work
+        m_cancelled = true;
+        return;
+    }
+    if (m_dirty) {
+        const qint64 scale = m_total > LargestStep ? m_total / LargestStep + 1 : 1;
+        m_dialog->setLabelText(m_label);
+        m_dialog->setMaximum(int(m_total / scale));
+        m_dialog->setValue(int(std::min(m_done, m_total) / scale));
+        m_dirty = false;
+    }
+    if (!m_dialog->isVisible() && m_sinceStart.elapsed() >= ShowAfterMs)
+        m_dialog->show();
+    // Before the dialog shows, input waits in the queue; once it shows, the modal dialog takes it alone.
+    QCoreApplication::processEvents(m_dialog->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if (!m_dialog || m_dialog->wasCanceled())
+        m_cancelled = true;
+}
+
+} // namespace karven
