@@ -707,3 +707,19 @@ TEST_F(ExcelImportTest, ADamagedXlsIsRefusedAndAStoppedReadLoadsNothing)
 }
 
 } // namespace
+
+// A refused row quotes what its cell holds as a short piece: a cell of a hundred thousand letters is no message.
+TEST_F(ExcelImportTest, ARefusedRowQuotesItsCellShort)
+{
+    const QString longText = QStringLiteral("x").repeated(100000);
+    ExcelImport import(db());
+    ASSERT_TRUE(
+        import.check(sheetOf({{T(QStringLiteral("Uzun")), N("8690000000001"), N("1"), T(longText), N("1"), E}}), false)
+            .isEmpty());
+    const ImportOutcome outcome = import.write();
+    ASSERT_TRUE(outcome.committed) << outcome.error.toStdString();
+    ASSERT_EQ(outcome.refused.size(), 1);
+    EXPECT_EQ(outcome.refused[0].reason, QStringLiteral("Birim satış fiyatı geçerli bir sayı değil: \"%1…\" (ondalık "
+                                                        "ayracı virgüldür, örn. 12,50).")
+                                             .arg(longText.left(60)));
+}
