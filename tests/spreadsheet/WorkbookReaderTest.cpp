@@ -1,5 +1,6 @@
 #include "WorkbookFiles.h"
 
+#include "platform/QuotedText.h"
 #include "spreadsheet/WorkbookReader.h"
 
 #include <QDir>
@@ -543,14 +544,19 @@ TEST_F(WorkbookReaderTest, ALongValueIsQuotedAsAShortPiece)
          {sheet, head + " t=\"s\"><v>", 20000000, tail, {}, "9"},
          QStringLiteral("geçersiz metin numarası: 9999")},
     };
+    // In a folder of a long name, which is named by its end.
+    const QString folder = path(QStringLiteral("uzun-klasor/").repeated(20));
+    ASSERT_TRUE(QDir().mkpath(folder));
     for (const auto& c : cases) {
-        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        const QString file = folder + QString::fromLatin1(c.name) + QStringLiteral(".xlsx");
         ASSERT_TRUE(test::writeInflatingXlsx(file, {}, {QStringLiteral("yer")}, c.big)) << c.name;
         const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
         EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable) << c.name;
-        EXPECT_TRUE(read.error.contains(c.said)) << c.name << " " << read.error.left(300).toStdString();
-        EXPECT_TRUE(read.error.contains(QChar(0x2026))) << c.name;
-        EXPECT_LT(read.error.size(), 200 + QDir::toNativeSeparators(file).size()) << c.name;
+        EXPECT_TRUE(read.error.contains(c.said)) << c.name << " " << read.error.left(400).toStdString();
+        EXPECT_TRUE(read.error.startsWith(QStringLiteral("Excel dosyası okunamadı:\n") +
+                                          quotedPath(QDir::toNativeSeparators(file)) + QLatin1Char('\n')))
+            << c.name << " " << read.error.left(400).toStdString();
+        EXPECT_LT(read.error.size(), 350) << c.name;
     }
 }
 
