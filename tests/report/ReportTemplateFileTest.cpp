@@ -418,11 +418,18 @@ TEST(ReportTemplateFile, AFlatExpressionOfManyTermsIsNotNesting)
     }
 }
 
-TEST(ReportTemplateFile, ANameThatLeadsToAnEndlessFileIsRefusedAtTheSizeBound)
+TEST(ReportTemplateFile, ANameThatLeadsToAnEndlessFileIsRefusedAtOnce)
 {
-    // A link to a device that never ends, and a FIFO that a writer fills for ever.
+    // A link to a file a writer fills for ever (read up to the size bound), a link to a device that never ends, a
+    // FIFO that a writer fills for ever and one that nobody writes (neither is waited on).
+    {
+        QFile growing(QStringLiteral("buyuyen.dat"));
+        ASSERT_TRUE(growing.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("buyuyen.dat"), QStringLiteral("buyuyen.sablon")));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QStringLiteral("sifir.sablon")));
     ASSERT_EQ(::mkfifo("boru.sablon", 0600), 0);
+    ASSERT_EQ(::mkfifo("bos-boru.sablon", 0600), 0);
     QFile results(QStringLiteral("sonuc.txt"));
 
     // Read in a child with its memory bounded, so that a read without end fails there, not on the machine.
@@ -440,15 +447,27 @@ TEST(ReportTemplateFile, ANameThatLeadsToAnEndlessFileIsRefusedAtTheSizeBound)
         const struct rlimit limit = {room, room};
         if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
             ::_exit(2);
-        ::signal(SIGPIPE, SIG_IGN); // the writer learns from its write that the reader is gone
+        // The file grows by a megabyte at a time up to 64 MB (the disk is not filled), the FIFO's writer learns
+        // from its write that the reader is gone.
+        ::signal(SIGPIPE, SIG_IGN);
+        std::thread([] {
+            const int fd = ::open("buyuyen.dat", O_WRONLY | O_APPEND | O_CLOEXEC);
+            static const char spaces[1 << 20] = {};
+            for (int i = 0; fd >= 0 && i < 64 && ::write(fd, spaces, sizeof spaces) > 0; ++i) {
+            }
+        }).detach();
         std::thread([] {
             const int fd = ::open("boru.sablon", O_WRONLY | O_CLOEXEC);
             static const char zeros[65536] = {};
             while (fd >= 0 && ::write(fd, zeros, sizeof zeros) > 0) {
             }
         }).detach();
+        // The growing file is read once it is past the bound.
+        struct stat grown = {};
+        while (::stat("buyuyen.dat", &grown) == 0 && grown.st_size < 3 * (1 << 20))
+            ::usleep(1000);
         QStringList errors;
-        for (const char* name : {"sifir.sablon", "boru.sablon"}) {
+        for (const char* name : {"buyuyen.sablon", "sifir.sablon", "boru.sablon", "bos-boru.sablon"}) {
             ReportTemplate report;
             QString error;
             if (loadReportTemplate(QString::fromLatin1(name), &report, &error))
@@ -466,10 +485,14 @@ TEST(ReportTemplateFile, ANameThatLeadsToAnEndlessFileIsRefusedAtTheSizeBound)
     ASSERT_TRUE(results.open(QIODevice::ReadOnly));
     const QString tooLarge =
         QStringLiteral("şablon dosyası yüklenemedi: dosya bir şablon için fazla büyük (en çok 2 MB).");
-    EXPECT_EQ(
-        QString::fromUtf8(results.readAll()).split(QLatin1Char('\n')),
-        QStringList({QStringLiteral("\"sifir.sablon\" ") + tooLarge, QStringLiteral("\"boru.sablon\" ") + tooLarge}));
+    const QString notAFile = QStringLiteral(
+        "şablon dosyası yüklenemedi: bu ad bir dosyanın değil, bir aygıtın, borunun ya da klasörün adı.");
+    EXPECT_EQ(QString::fromUtf8(results.readAll()).split(QLatin1Char('\n')),
+              QStringList(
+                  {QStringLiteral("\"buyuyen.sablon\" ") + tooLarge, QStringLiteral("\"sifir.sablon\" ") + notAFile,
+                   QStringLiteral("\"boru.sablon\" ") + notAFile, QStringLiteral("\"bos-boru.sablon\" ") + notAFile}));
     results.close();
-    for (const char* name : {"sifir.sablon", "boru.sablon", "sonuc.txt"})
+    for (const char* name :
+         {"buyuyen.sablon", "buyuyen.dat", "sifir.sablon", "boru.sablon", "bos-boru.sablon", "sonuc.txt"})
         QFile::remove(QString::fromLatin1(name));
 }
