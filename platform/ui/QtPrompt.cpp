@@ -101,29 +101,29 @@ QString runFileDialog(QFileDialog::AcceptMode mode, const QString& title, const 
 
 } // namespace
 
-void QtPrompt::information(const QString& text, const QString& title, QWidget* parent)
+void QtPrompt::showInformation(const QString& text, const QString& title, QWidget* parent)
 {
     runBox(QMessageBox::Information, title, text, parent, {{QMessageBox::AcceptRole, QStringLiteral("Tamam")}});
 }
 
-void QtPrompt::warning(const QString& text, const QString& title, QWidget* parent)
+void QtPrompt::showWarning(const QString& text, const QString& title, QWidget* parent)
 {
     runBox(QMessageBox::Warning, title, text, parent, {{QMessageBox::AcceptRole, QStringLiteral("Tamam")}});
 }
 
-void QtPrompt::error(const QString& text, const QString& title, QWidget* parent)
+void QtPrompt::showError(const QString& text, const QString& title, QWidget* parent)
 {
     runBox(QMessageBox::Critical, title, text, parent, {{QMessageBox::AcceptRole, QStringLiteral("Tamam")}});
 }
 
-bool QtPrompt::question(const QString& title, const QString& text, QWidget* parent)
+bool QtPrompt::askQuestion(const QString& title, const QString& text, QWidget* parent)
 {
     return runBox(QMessageBox::Question, title, text, parent,
                   {{QMessageBox::YesRole, QStringLiteral("Evet")}, {QMessageBox::NoRole, QStringLiteral("Hayır")}}) ==
            0;
 }
 
-bool QtPrompt::okCancel(const QString& title, const QString& text, QWidget* parent)
+bool QtPrompt::askOkCancel(const QString& title, const QString& text, QWidget* parent)
 {
     return runBox(QMessageBox::Question, title, text, parent,
                   {{QMessageBox::AcceptRole, QStringLiteral("Tamam")},

@@ -191,3 +191,44 @@ TEST(QtPrompt, BoxesShowTurkishButtonsAndPlainTextAndReturnTheAnswer)
     EXPECT_EQ(info.buttons, QStringList{QStringLiteral("Tamam")});
     EXPECT_EQ(info.text, QStringLiteral("Hata"));
 }
+
+TEST(QtPrompt, ABoxShowsABoundedPieceOfAHugeTextAndANormalMessageWhole)
+{
+    const QString ellipsis(QChar(0x2026));
+    const qsizetype lines = karven::Prompt::BoxLines;
+    const qsizetype longest = karven::Prompt::BoxLineLength;
+    const QString normal = QStringLiteral("Hiçbir ürün kaydedilmedi: 3 satırın hiçbiri yazılamadı.\r\n"
+                                          "Kaydedilmeyen satırlar (Excel'deki satır numaraları): 4, 9, 12");
+    const QString quoting = QStringLiteral("Sayfa1 B2: sayı olmayan değer: ");
+    const QString manyLines = QStringList(lines + 1, QStringLiteral("satır")).join(QLatin1Char('\n'));
+    struct Case
+    {
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {normal, normal},
+        // A value of thousands of letters, as a damaged file gives it, within a line of the message.
+        {quoting + QString(20000, QLatin1Char('9')) + QStringLiteral("\r\nDosya okunamadı."),
+         quoting + QString(longest - quoting.size(), QLatin1Char('9')) + ellipsis +
+             QStringLiteral("\r\nDosya okunamadı.")},
+        // Lines by the thousand: the first ones, then the cut.
+        {QString(1000, QLatin1Char('\n')), QString(lines, QLatin1Char('\n')) + ellipsis},
+        {manyLines, QStringList(lines, QStringLiteral("satır")).join(QLatin1Char('\n')) + QLatin1Char('\n') + ellipsis},
+        // Exactly as many lines as a box holds, the last ending in a break: nothing is cut.
+        {QString(lines, QLatin1Char('\n')), QString(lines, QLatin1Char('\n'))},
+    };
+    karven::QtPrompt real;
+    for (const Case& c : cases) {
+        SeenBox seen;
+        answerNextBox(QStringLiteral("Tamam"), seen);
+        real.warning(c.text, QString(1000, QLatin1Char('K')), nullptr);
+        EXPECT_EQ(seen.text, c.shown) << c.text.left(40).toStdString();
+        EXPECT_EQ(seen.title, QString(longest, QLatin1Char('K')) + ellipsis);
+    }
+    // A question quotes its text through the same bound.
+    SeenBox asked;
+    answerNextBox(QStringLiteral("Evet"), asked);
+    EXPECT_TRUE(real.question(QStringLiteral("KARVEN"), QString(20000, QLatin1Char('x')), nullptr));
+    EXPECT_EQ(asked.text, QString(longest, QLatin1Char('x')) + ellipsis);
+}
