@@ -1,6 +1,7 @@
 #include "sale/logic/ReceiptModes.h"
 
 #include "platform/Formats.h"
+#include "platform/QuotedText.h"
 #include "platform/Settings.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
@@ -127,7 +128,7 @@ ReportTemplate receiptTemplate(const QString& templateName, QString* warning)
         if (warning)
             *warning = QStringLiteral("Fiş tasarımı \"%1\" çalışma klasöründe bir dosya adı değil. "
                                       "Hazır fiş tasarımı kullanılacak.")
-                           .arg(templateName);
+                           .arg(quotedPath(templateName));
         inForce.reset();
         return inForce.current();
     }
