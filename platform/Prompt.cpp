@@ -62,7 +62,12 @@ QString Prompt::boxText(const QString& text)
         const bool carriageReturn = piece.endsWith(QLatin1Char('\r'));
         if (carriageReturn)
             piece.chop(1);
-        shown += quotedPiece(piece, BoxLineLength);
+        // A line longer than a line may be is cut and the next one follows; one that fills what is left of the
+        // whole ends the box.
+        const qsizetype room = qMax(BoxLength - shown.size(), qsizetype(0));
+        shown += quotedPiece(piece, qMin(BoxLineLength, room));
+        if (room < BoxLineLength && piece.size() > room)
+            return shown;
         if (carriageReturn)
             shown += QLatin1Char('\r');
         if (end < 0)

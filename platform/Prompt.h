@@ -17,11 +17,13 @@ public:
     // The title of a box that names no other: the program's own.
     static QString defaultTitle() { return QStringLiteral("KARVEN"); }
 
-    // What one box shows of a text: at most `BoxLines` lines of at most `BoxLineLength` letters, each cut
-    // visibly with "…". No message of the program comes near; a text of millions of letters, as a damaged
-    // file can make one, would freeze the window for minutes while the box lays it out.
-    static constexpr qsizetype BoxLines = 40;
+    // What one box shows of a text: at most `BoxLines` lines of at most `BoxLineLength` letters, `BoxLength` in
+    // all, each cut visibly with "…". No message of the program comes near, and so bounded a box fits a screen
+    // 768 pixels high; a text of millions of letters, as a damaged file can make one, would freeze the window for
+    // minutes while the box lays it out.
+    static constexpr qsizetype BoxLines = 24;
     static constexpr qsizetype BoxLineLength = 400;
+    static constexpr qsizetype BoxLength = 1200;
     static QString boxText(const QString& text);
 
     void information(const QString& text, const QString& title, QWidget* parent = nullptr)
