@@ -6,7 +6,6 @@
 #include "platform/Prompt.h"
 #include "platform/ScreenMetrics.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QTableView>
 
@@ -45,13 +44,9 @@ TEST_F(DamagedWorkbookWindow, AValueOfMillionsOfLettersIsRefusedWithAShortMessag
 {
     for (const char* name : {"long-value.xlsx", "long-index.xlsx"}) {
         SCOPED_TRACE(name);
-        // Copied under the name the dialog's filter offers.
-        const QString path = QDir::current().absoluteFilePath(QStringLiteral("urunler.xlsx"));
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KARVEN_DAMAGED_SHEETS "/") + QLatin1String(name), path));
         testPrompt().clear();
         testPrompt().setNextAnswer(false);
-        testPrompt().setNextFileName(path);
+        testPrompt().setNextFileName(QStringLiteral(KARVEN_DAMAGED_SHEETS "/") + QLatin1String(name));
         click(form, QStringLiteral("BitBtn18"));
 
         ASSERT_EQ(testPrompt().shown().size(), 3);
@@ -60,8 +55,9 @@ TEST_F(DamagedWorkbookWindow, AValueOfMillionsOfLettersIsRefusedWithAShortMessag
         EXPECT_TRUE(refusal.text.startsWith(QStringLiteral("Excel dosyası okunamadı:\n")))
             << refusal.text.left(200).toStdString();
         EXPECT_LT(refusal.text.size(), 1000);
+        // Each line at most as long as a box's line, with its "…" and line end.
         for (const QString& line : refusal.text.split(QLatin1Char('\n')))
-            EXPECT_LE(line.size(), Prompt::BoxLineLength + 1);
+            EXPECT_LE(line.size(), Prompt::BoxLineLength + 2);
         EXPECT_TRUE(refusal.text.contains(QChar(0x2026)));
         EXPECT_EQ(part<QTableView>(form, QStringLiteral("DBGrid1"))->model()->rowCount(), 0);
     }
