@@ -3,6 +3,7 @@
 
 #include "platform/Formats.h"
 #include "platform/Prompt.h"
+#include "platform/QuotedText.h"
 #include "platform/ui/BoxColours.h"
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
@@ -118,7 +119,8 @@ void TFormUrunSatis::showAddResult(const AddResult& result)
         if (m_openers.showPrice && result.product)
             m_openers.showPrice(result.product->UrunAdi, result.price);
         else if (result.product)
-            prompt().information(result.product->UrunAdi + QStringLiteral("\r\n") + moneyText(result.price), this);
+            prompt().information(
+                quotedPiece(result.product->UrunAdi) + QStringLiteral("\r\n") + moneyText(result.price), this);
         return; // the barcode stays in its box
     case AddResult::Outcome::EmptyButton:
         return; // handled by the quick-sale button's own offer

@@ -1,6 +1,7 @@
 #include "sale/logic/ReceiptModes.h"
 
 #include "platform/Formats.h"
+#include "platform/QuotedText.h"
 #include "platform/Settings.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
@@ -123,7 +124,8 @@ bool inWorkingFolder(const QString& templateName, QString* problem)
 {
     if (QFileInfo(templateName).fileName() == templateName && templateName != QLatin1String(".."))
         return true;
-    *problem = QStringLiteral("Fiş tasarımı \"%1\" çalışma klasöründe bir dosya adı değil.").arg(templateName);
+    *problem =
+        QStringLiteral("Fiş tasarımı \"%1\" çalışma klasöründe bir dosya adı değil.").arg(quotedPath(templateName));
     return false;
 }
 
