@@ -1,6 +1,7 @@
 // Selling and the screen's shell through the real widgets.
 #include "SaleScreenFixture.h"
 
+#include "platform/ui/TextFitting.h"
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/UnitARATOPLAM.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -155,6 +157,27 @@ TEST_F(SaleScreenTest, AScannedBarcodeSellsExactlyItsOwnProduct)
     scan(barcode, QStringLiteral("AB1"));
     QTest::keyClick(barcode, Qt::Key_Backspace);
     EXPECT_EQ(barcode->text(), QStringLiteral("AB"));
+}
+
+// A barcode of letters shows whole in the box as it is scanned, its font shrinking as a figure's does down to
+// the smallest readable size (at 1024 pixels that holds 28 letters; more scroll, as the box always did).
+TEST_F(SaleScreenTest, ALongBarcodeShowsWholeInTheBox)
+{
+    const struct
+    {
+        QSize size;
+        QString longest;
+    } cases[] = {{QSize(1366, 768), QStringLiteral("KARVENORTABARKODKARVENORTABARK32")},
+                 {QSize(1024, 768), QStringLiteral("KARVENORTABARKODKARVENORTABA")}};
+    for (const auto& [size, longest] : cases) {
+        show(size);
+        auto* barcode = child<QLineEdit>("seriNumarasi");
+        barcode->setFocus();
+        scan(barcode, longest);
+        ASSERT_EQ(barcode->text(), longest);
+        EXPECT_GE(fontPixelSize(barcode->font()), minimumScreenPixelSize) << size.width();
+        EXPECT_LE(QFontMetricsF(barcode->font()).horizontalAdvance(longest), textArea(barcode).width()) << size.width();
+    }
 }
 
 TEST_F(SaleScreenTest, MultiplierSetsDiscountAndLineButtons)
