@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace karven {
 
 namespace {
@@ -295,11 +297,15 @@ bool TFormUrunSatis::indirimKeyPress(const QKeyEvent* event)
 
 bool TFormUrunSatis::seriNumarasiKeyPress(const QKeyEvent* event) const
 {
-    // A barcode is digits only.
-    if (!typesCharacter(event))
+    // Stock entry and the import take letters in a barcode, and its label prints them: the box takes every
+    // printable character, or a scanned "ABC123" would sell the product of "123". Control keys (Backspace, the
+    // shortcuts, a scanner's separators) go on to the box, which types none of them; any other character that does
+    // not print is dropped.
+    const QString text = event->text();
+    if (text.isEmpty() || text.front().category() == QChar::Other_Control)
         return false;
-    const QChar c = event->text().at(0);
-    return c < QLatin1Char('0') || c > QLatin1Char('9');
+    const QList<uint> characters = text.toUcs4();
+    return std::any_of(characters.cbegin(), characters.cend(), [](uint c) { return !QChar::isPrint(char32_t(c)); });
 }
 
 void TFormUrunSatis::BitBtn11Click()
