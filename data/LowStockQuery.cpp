@@ -44,10 +44,13 @@ std::optional<Currency> money(sqlite3_stmt* statement, int column)
     return sql::readOptionalMoney(columnVariant(statement, column));
 }
 
+// SQLite's own English text goes to the log; the shop reads the Turkish cause.
 QString failure(sqlite3* handle)
 {
-    return QStringLiteral("Veritabanı işlemi yapılamadı: %1")
-        .arg(handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString());
+    const int code = handle ? sqlite3_extended_errcode(handle) : SQLITE_CANTOPEN;
+    sql::logFailure(QStringLiteral("az kalan stok"), code,
+                    handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString());
+    return QStringLiteral("Veritabanı işlemi yapılamadı. %1").arg(sql::resultCodeText(code));
 }
 
 // The rows come in UrunNo order from the index Urunler_LIMIT and are put in group order here: a shop has few

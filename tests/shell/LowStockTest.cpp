@@ -138,6 +138,8 @@ TEST(LowStock, AStagedListShowsTheProductsAsTheyStoodWhenItWasStaged)
 
     // A file that cannot be read says so and leaves the list empty.
     EXPECT_FALSE(list.stage(db.folder() + QStringLiteral("/yok.db"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    // In Turkish: SQLite's English text goes only to the log.
+    EXPECT_EQ(error, QStringLiteral("Veritabanı işlemi yapılamadı. Veritabanı dosyası ya da yanındaki geçici "
+                                    "dosyaları açılamadı."));
     EXPECT_TRUE(list.isEmpty());
 }
