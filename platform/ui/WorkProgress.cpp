@@ -29,10 +29,13 @@ WorkProgress::WorkProgress(QWidget* owner, const QString& title, const QString& 
     m_dialog->setWindowTitle(title);
     m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setLabelText(label);
-    if (stop == Stop::Cancellable)
+    if (stop == Stop::Cancellable) {
         m_dialog->setCancelButtonText(QStringLiteral("İptal"));
-    else
+        // Esc rejects the dialog: that stops the work as "İptal" does, also where the reject only hides it.
+        QObject::connect(m_dialog, &QDialog::rejected, m_dialog, &QProgressDialog::cancel);
+    } else {
         m_dialog->setCancelButton(nullptr);
+    }
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     // Shown by answer(), not by QProgressDialog's own timer, so the wait for it is the same for every work.
