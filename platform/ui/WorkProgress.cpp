@@ -1,6 +1,10 @@
 #include "platform/ui/WorkProgress.h"
 
+#include "platform/ScreenMetrics.h"
+
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -16,6 +20,21 @@ constexpr int AnswerEveryMs = 50;
 constexpr qint64 LargestStep = std::numeric_limits<int>::max();
 
 int workRunning = 0;
+
+// The width at which the window manager shows the whole title: drawn in a font of its own (bold, at most 11 pt
+// with the usual desktops) after the program's name as Qt adds it, beside the window's icon and buttons.
+int widthForTitle(const QString& title, const QFont& font)
+{
+    constexpr int IconAndButtons = 140;
+    QString shown = title;
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && !title.endsWith(program))
+        shown += QStringLiteral(" \u2014 ") + program;
+    QFont titleFont = font;
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(std::max(titleFont.pointSizeF(), 11.0));
+    return QFontMetrics(titleFont).horizontalAdvance(shown) + IconAndButtons;
+}
 
 } // namespace
 
@@ -36,6 +55,11 @@ WorkProgress::WorkProgress(QWidget* owner, const QString& title, const QString& 
     } else {
         m_dialog->setCancelButton(nullptr);
     }
+    // As narrow as its label, the dialog would show its title cut in the middle ("EXCEL… RVEN").
+    int width = widthForTitle(title, m_dialog->font());
+    if (const QSize screen = ScreenMetrics::primaryScreenSize(); !screen.isEmpty())
+        width = std::min(width, screen.width());
+    m_dialog->setMinimumWidth(width);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     // Shown by answer(), not by QProgressDialog's own timer, so the wait for it is the same for every work.

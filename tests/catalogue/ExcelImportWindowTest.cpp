@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPointer>
 #include <QProgressDialog>
@@ -516,6 +518,49 @@ TEST_F(ExcelImportWindow, ClicksWhileReadingOrWritingStartNothing)
             testPrompt().clear();
         }
     }
+}
+
+// The progress titles show whole on the desktop: each progress is at least as wide as its title after the
+// program's name, in the bold title font of the usual desktops, beside the title bar's icon and three buttons,
+// and no wider than the screen.
+TEST_F(ExcelImportWindow, TheProgressTitlesShowWhole)
+{
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("KARVEN"));
+    for (const int screenWidth : {1366, 1024}) {
+        ScreenMetrics::setForTesting({QRect(0, 0, screenWidth, 768)});
+        for (const bool writing : {false, true}) {
+            const std::string what = std::to_string(screenWidth) + (writing ? " write" : " read");
+            reopen();
+            std::optional<SlowProductWrites> slow;
+            if (writing) {
+                loadNewProducts(400);
+                slow.emplace(db());
+            }
+            const QString progress = QString::fromLatin1(writing ? "importProgress" : "readProgress");
+            during(
+                Moment::ProgressShown, progress, [&] { writing ? click(form, "BitBtn16") : startEndlessRead(); },
+                [&] {
+                    auto* dialog = form->findChild<QProgressDialog*>(progress);
+                    ASSERT_NE(dialog, nullptr);
+                    QFont titleFont = dialog->font();
+                    titleFont.setBold(true);
+                    titleFont.setPointSizeF(std::max(titleFont.pointSizeF(), 11.0));
+                    const int title =
+                        QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("EXCELDEN İÇERİ AKTAR \u2014 KARVEN"));
+                    EXPECT_GE(dialog->width(), title + 4 * 24) << what;
+                    EXPECT_LE(dialog->width(), screenWidth) << what;
+                    if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS")) {
+                        dialog->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") +
+                                            QStringLiteral("/%1-%2.png").arg(progress).arg(screenWidth));
+                    }
+                    dialog->findChild<QPushButton*>()->click();
+                });
+            slow.reset();
+            testPrompt().clear();
+        }
+    }
+    QGuiApplication::setApplicationDisplayName(displayName);
 }
 
 // The browser that opened the window goes while the window reads: the read goes on until "İptal", and the window
