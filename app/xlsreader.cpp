@@ -5,6 +5,7 @@
 // pointers, allocates without end or reads past its buffers. Here such a file costs this process alone, within
 // the limits it sets itself before it reads anything.
 #include <QString>
+#include <QStringDecoder>
 
 #include <freexl.h>
 
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
@@ -24,6 +26,8 @@ namespace {
 // The exit code when the processor time ran out; the program says the file took too long.
 constexpr int TimeExit = 3;
 constexpr int UsageExit = 2;
+// The program that started this is gone: nobody waits for the cells.
+constexpr int OrphanExit = 4;
 
 // A workbook of 65 536 rows and 2 000 000 cells (the most a sheet may hold) takes about 200 MB and 3 s here.
 // Unused under AddressSanitizer, whose shadow memory needs more address space than any limit allows.
@@ -57,6 +61,27 @@ void setLimits()
     std::signal(SIGXCPU, outOfTime);
     // A program that dies while this reads leaves nobody waiting for the cells.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+// A program that died before the request above left this to another parent, and the request came too late: the
+// program names itself (KARVEN_XLS_PARENT, see spreadsheet/XlsReaderProcess.h), and any other parent ends this.
+bool orphaned()
+{
+    const char* parent = std::getenv("KARVEN_XLS_PARENT");
+    if (!parent)
+        return false;
+    char* end = nullptr;
+    const long long pid = std::strtoll(parent, &end, 10);
+    return end == parent || *end != '\0' || pid != static_cast<long long>(getppid());
+}
+
+// Names as the program decodes them: exactly UTF-8, a leading U+FEFF kept as a letter. The program checks that
+// the sheet chosen is the first of the wanted name among the names it was given.
+QString fromUtf8(const char* text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(text));
 }
 
 void writeBytes(const char* data, std::size_t size)
@@ -147,7 +172,7 @@ int read(const char* path, const QString& wantedName)
         if ((rc = freexl_get_worksheet_name(handle, quint16(i), &name)) != FREEXL_OK)
             return failed(rc);
         writeText(name);
-        if (wanted < 0 && QString::fromUtf8(name).compare(wantedName, Qt::CaseInsensitive) == 0)
+        if (wanted < 0 && fromUtf8(name).compare(wantedName, Qt::CaseInsensitive) == 0)
             wanted = int(i);
     }
     if (wanted < 0) {
@@ -217,6 +242,8 @@ extern "C" const char* __asan_default_options()
 int main(int argc, char** argv)
 {
     setLimits();
+    if (orphaned())
+        return OrphanExit;
     // Handed on as the buffer fills: a reader stopped halfway leaves an output without its end line.
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);

@@ -566,13 +566,15 @@ void LowStockRebuildWorstCase(benchmark::State& state)
 class YesPrompt final : public Prompt
 {
 public:
-    void information(const QString&, const QString&, QWidget*) override {}
-    void warning(const QString& text, const QString&, QWidget*) override { qFatal("%s", qPrintable(text)); }
-    void error(const QString& text, const QString&, QWidget*) override { qFatal("%s", qPrintable(text)); }
-    bool question(const QString&, const QString&, QWidget*) override { return true; }
-    bool okCancel(const QString&, const QString&, QWidget*) override { return true; }
     QString openFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
     QString saveFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
+
+protected:
+    void showInformation(const QString&, const QString&, QWidget*) override {}
+    void showWarning(const QString& text, const QString&, QWidget*) override { qFatal("%s", qPrintable(text)); }
+    void showError(const QString& text, const QString&, QWidget*) override { qFatal("%s", qPrintable(text)); }
+    bool askQuestion(const QString&, const QString&, QWidget*) override { return true; }
+    bool askOkCancel(const QString&, const QString&, QWidget*) override { return true; }
 };
 
 // "KAPAT" on the sale screen, answered "Evet", in the low-stock worst case: the screen closes and the main

@@ -2,6 +2,7 @@
 
 #include "catalogue/logic/CatalogueLayout.h"
 #include "platform/ColourText.h"
+#include "platform/Rounding.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -46,6 +47,50 @@ protected:
 
 private:
     QTableView* m_grid;
+};
+
+// Lives on a grid and keeps its barcode column whole (keepBarcodesWhole).
+class BarcodeColumnKeeper final : public QObject
+{
+public:
+    BarcodeColumnKeeper(QTableView* grid, int column, const QList<int>& names)
+        : QObject(grid), m_grid(grid), m_column(column), m_names(names),
+          m_floor(proportional(grid->width(), nameColumnFloorShare, 10000))
+    {
+        QAbstractItemModel* model = grid->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            m_laidOut << grid->columnWidth(c);
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            m_wanted = 0;
+            fit(0, m_grid->model()->rowCount() - 1);
+        });
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) { fit(first, last); });
+        fit(0, model->rowCount() - 1);
+    }
+
+private:
+    void fit(int firstRow, int lastRow)
+    {
+        m_wanted = std::max(m_wanted, columnWidthForTexts(m_grid, m_column, firstRow, lastRow));
+        const QList<int> widths = widenedColumnWidths(m_laidOut, m_column, m_wanted, m_names, m_floor);
+        bool changed = false;
+        for (int c = 0; c < widths.size(); ++c) {
+            if ((c == m_column || m_names.contains(c)) && m_grid->columnWidth(c) != widths.at(c)) {
+                m_grid->setColumnWidth(c, widths.at(c));
+                changed = true;
+            }
+        }
+        if (changed)
+            fitHeaderTitles(m_grid->horizontalHeader());
+    }
+
+    QTableView* m_grid;
+    int m_column;
+    QList<int> m_names;
+    int m_floor;
+    QList<int> m_laidOut; // by column
+    int m_wanted = 0;     // the widest barcode of the listing so far
 };
 
 } // namespace
@@ -164,6 +209,12 @@ int columnWidthForTexts(const QTableView* grid, int column, int firstRow, int la
     // The style keeps this margin on either side of an item's text; the grid line takes a pixel of the cell.
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
     return int(std::ceil(widest)) + 2 * margin + (grid->showGrid() ? 1 : 0);
+}
+
+void keepBarcodesWhole(QTableView* grid, int barcodeColumn, const QList<int>& nameColumns)
+{
+    if (grid && grid->model())
+        new BarcodeColumnKeeper(grid, barcodeColumn, nameColumns);
 }
 
 void moveCurrentRow(QTableView* grid, int rows)

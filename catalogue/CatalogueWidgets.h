@@ -55,6 +55,12 @@ void setUpPickerGrid(QTableView* grid, int screenWidth, const QList<int>& shares
 // the margins the view keeps around a cell's text.
 int columnWidthForTexts(const QTableView* grid, int column, int firstRow, int lastRow);
 
+// Keeps a list grid's barcode column as wide as the widest barcode of the rows it holds, rows fetched later
+// included, so a barcode of letters (no figure that shrinks to its cell) shows whole; a new listing starts again
+// from the widths laid out. The name columns give the room (widenedColumnWidths), so the figures keep their
+// places in view. Called once the columns are laid out.
+void keepBarcodesWhole(QTableView* grid, int barcodeColumn, const QList<int>& nameColumns);
+
 // Moves the grid's current row by rows (negative: towards the first row), staying inside the list.
 void moveCurrentRow(QTableView* grid, int rows);
 

@@ -39,6 +39,8 @@ TFormURUN_LISTESI::TFormURUN_LISTESI(const QSqlDatabase& db, QWidget* opener)
     connectGuarded(m_keyboardButton, &ClickLabel::clicked, this, [this] { Label2Click(); });
     connectGuarded(m_closeButton, &ClickLabel::clicked, this, [this] { BitBtn1Click(); });
     FormCreate(productListShares);
+    // Barcode, Stok Adı, Miktar, Grup Adı, Satış Fiyatı: the names give the room a long barcode takes.
+    keepBarcodesWhole(DBGrid1, 0, {1, 3});
 }
 
 TFormURUN_LISTESI* TFormURUN_LISTESI::open(const QSqlDatabase& db, Mode mode, QWidget* opener)

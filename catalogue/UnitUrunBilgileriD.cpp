@@ -241,21 +241,16 @@ void TformUrunBilgileriD::FormCreate()
     look.titleColour = toQColor(GradientInactiveCaption);
     look.severalRows = true;
     setUpListGrid(DBGrid1, pickerColumnWidths(DBGrid1->width(), productBrowserShares), look);
-    m_barcodeColumnWidth = DBGrid1->columnWidth(ProductBrowserModel::SeriNumarasi);
-    // Every listing starts from the width laid out; rows fetched later may widen it.
-    connectGuarded(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        DBGrid1->setColumnWidth(ProductBrowserModel::SeriNumarasi, m_barcodeColumnWidth);
-        fitBarcodeColumn(0, m_model->rowCount() - 1);
-    });
-    connectGuarded(m_model, &QAbstractItemModel::rowsInserted, this,
-                   [this](const QModelIndex&, int first, int last) { fitBarcodeColumn(first, last); });
-    fitBarcodeColumn(0, m_model->rowCount() - 1);
+    // The name and the group give the room a long barcode takes: the prices stay in view.
+    keepBarcodesWhole(DBGrid1, ProductBrowserModel::SeriNumarasi,
+                      {ProductBrowserModel::UrunAdi, ProductBrowserModel::GrupAdi});
 
     ComboBarkod->addItems(reportTemplateFiles(QDir::current()));
     ComboBarkod->setCurrentIndex(-1);
     paintBarcodeBox(true);
     dSetUrunlerAfterScroll();
     keepTextsFitted(this);
+    fitAsFigure(seriNumarasi);
 }
 
 void TformUrunBilgileriD::fillChoosers()
@@ -274,14 +269,6 @@ void TformUrunBilgileriD::showListing(const ProductListing& listing)
     if (!m_model->show(listing))
         prompt().error(m_model->lastError(), this);
     makeCurrent(0);
-}
-
-void TformUrunBilgileriD::fitBarcodeColumn(int firstRow, int lastRow)
-{
-    const int column = ProductBrowserModel::SeriNumarasi;
-    const int needed = columnWidthForTexts(DBGrid1, column, firstRow, lastRow);
-    if (needed > DBGrid1->columnWidth(column))
-        DBGrid1->setColumnWidth(column, needed);
 }
 
 void TformUrunBilgileriD::makeCurrent(int row)

@@ -74,14 +74,10 @@ private:
     bool hasProducts() const;
     int currentRow() const;
     void paintBarcodeBox(bool focused);
-    // Widens the "Barkod No" column to the longest barcode of rows first to last (never narrower than it was
-    // laid out): a barcode shows whole, and the grid scrolls sideways.
-    void fitBarcodeColumn(int firstRow, int lastRow);
     void closeBrowser();
 
     QSqlDatabase m_db;
     ProductBrowserModel* m_model = nullptr;
-    int m_barcodeColumnWidth = 0; // as laid out
 
     QLabel* Label2 = nullptr;
     QLineEdit* seriNumarasi = nullptr;

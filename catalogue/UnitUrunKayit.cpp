@@ -264,6 +264,7 @@ void TFormUrunKayit::FormCreate()
     ComboBarkod->addItems(reportTemplateFiles(QDir::current()));
     ComboBarkod->setCurrentIndex(-1);
     keepTextsFitted(this);
+    fitAsFigure(seriNumarasi);
 }
 
 void TFormUrunKayit::fillLists(bool groups, bool sizes, bool colours)

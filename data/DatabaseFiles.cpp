@@ -1,5 +1,7 @@
 #include "data/DatabaseFiles.h"
 
+#include "platform/QuotedText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +11,7 @@ namespace karven {
 
 QString shownPath(const QString& path)
 {
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return quotedPath(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
 bool folderWritable(const QString& folder)

@@ -1,5 +1,7 @@
 #include "data/Sql.h"
 
+#include "platform/QuotedText.h"
+
 #include <QDebug>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -42,7 +44,7 @@ QString failureText(const QSqlError& error)
     logFailure(error.driverText(), code, error.databaseText());
     // A trigger's refusal carries the schema's own text, not one of SQLite's.
     if (code == SQLITE_CONSTRAINT_TRIGGER && !error.databaseText().isEmpty())
-        return QStringLiteral("Veritabanı işlemi yapılamadı: %1").arg(error.databaseText());
+        return QStringLiteral("Veritabanı işlemi yapılamadı: %1").arg(quotedPiece(error.databaseText()));
     return QStringLiteral("Veritabanı işlemi yapılamadı. %1").arg(resultCodeText(code < 0 ? SQLITE_ERROR : code));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ColourText.h"
 
+#include "platform/QuotedText.h"
+
 #include <array>
 
 namespace karven {
@@ -187,7 +189,7 @@ std::optional<quint32> readColourText(const QString& text, QString* error)
     if (const std::optional<quint32> value = readInteger(text))
         return value;
     if (error)
-        *error = QStringLiteral("'%1' geçerli bir renk değeri değil.").arg(text);
+        *error = QStringLiteral("'%1' geçerli bir renk değeri değil.").arg(quotedPiece(text));
     return std::nullopt;
 }
 

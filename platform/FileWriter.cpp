@@ -1,5 +1,6 @@
 #include "platform/FileWriter.h"
 
+#include "platform/QuotedText.h"
 #include "platform/ShopDatabaseFiles.h"
 
 #include <QDir>
@@ -36,6 +37,29 @@ QString& testDevice()
     return device;
 }
 
+FileLockForTests& testLock()
+{
+    static FileLockForTests lock;
+    return lock;
+}
+
+int lockFile(int fd, int operation)
+{
+    FileLockForTests lock;
+    {
+        const QMutexLocker locker(&deviceMutex());
+        lock = testLock();
+    }
+    return lock ? lock(fd, operation) : ::flock(fd, operation);
+}
+
+// Whether a failed lock means that another holds it, not that the file system has no locks (ENOLCK where a
+// share's lock service does not run, EOPNOTSUPP, EINVAL, ...).
+bool heldByAnother(int errorNumber)
+{
+    return errorNumber == EWOULDBLOCK || errorNumber == EAGAIN;
+}
+
 QByteArray encoded(const QString& path)
 {
     return QFile::encodeName(path);
@@ -43,7 +67,7 @@ QByteArray encoded(const QString& path)
 
 QString refusal(const QString& path, const QString& cause)
 {
-    return QStringLiteral("\"%1\" dosyası kaydedilemedi: %2.").arg(QDir::toNativeSeparators(path), cause);
+    return QStringLiteral("\"%1\" dosyası kaydedilemedi: %2.").arg(quotedPath(QDir::toNativeSeparators(path)), cause);
 }
 
 QString failure(const QString& path, int errorNumber)
@@ -76,7 +100,9 @@ bool sameFile(const struct stat& a, const struct stat& b)
 
 // Removes one leftover: a regular file that no live writer holds. A writer holds its temporary's lock from its
 // creation to its rename or removal, and the kernel drops the lock of a killed one; the lock is per open file,
-// so a temporary this process holds is passed by as well.
+// so a temporary this process holds is passed by as well. The probe is a shared lock, which a read-only
+// descriptor may take also where locks are byte ranges (NFS) and which the writer's exclusive lock refuses.
+// Where the file system has no locks at all nothing tells a live temporary from a leftover: it stays.
 bool removeIfLeftover(const QByteArray& name)
 {
     struct stat seen;
@@ -89,7 +115,7 @@ bool removeIfLeftover(const QByteArray& name)
     struct stat now;
     // The name must still be the file locked when it goes, not one that took its place meanwhile.
     const bool removed = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && sameFile(opened, seen) &&
-                         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.constData(), &now) == 0 &&
+                         lockFile(fd, LOCK_SH | LOCK_NB) == 0 && ::lstat(name.constData(), &now) == 0 &&
                          sameFile(now, opened) && ::unlink(name.constData()) == 0;
     ::close(fd);
     return removed;
@@ -112,8 +138,9 @@ void removeLeftovers(const QString& target)
     ::closedir(listing);
 }
 
-// A new file beside target that nothing else uses, locked for the life of its descriptor; the descriptor, or
-// -1 with errno set.
+// A new file beside target that nothing else uses, locked for the life of its descriptor where the file system
+// has locks; the descriptor, or -1 with errno set. Without locks the write goes on unlocked, as writes did before
+// the lock: the cleaner then leaves the folder's temporaries alone.
 int createTemporary(const QString& target, QString* temporary)
 {
     removeLeftovers(target);
@@ -130,15 +157,21 @@ int createTemporary(const QString& target, QString* temporary)
                 return -1;
             continue;
         }
+        const bool locked = lockFile(fd, LOCK_EX | LOCK_NB) == 0;
+        const int lockError = errno;
         // Another writer's cleaner may have taken the new file for a leftover before it was locked: then the
         // lock is refused, or the name is gone by the time it is held, and another name is tried.
         struct stat opened;
         struct stat named;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
-            ::lstat(encodedName.constData(), &named) == 0 && sameFile(opened, named)) {
+        const bool stillNamed =
+            ::fstat(fd, &opened) == 0 && ::lstat(encodedName.constData(), &named) == 0 && sameFile(opened, named);
+        if (stillNamed && (locked || !heldByAnother(lockError))) {
             *temporary = name;
             return fd;
         }
+        // Only a temporary whose lock another holds is given up; it goes at once, not left for a cleaner.
+        if (stillNamed)
+            ::unlink(encodedName.constData());
         ::close(fd);
     }
     errno = EEXIST;
@@ -319,6 +352,12 @@ void setFileWriteDeviceForTests(const QString& device)
 {
     const QMutexLocker lock(&deviceMutex());
     testDevice() = device;
+}
+
+void setFileLockForTests(FileLockForTests lock)
+{
+    const QMutexLocker locker(&deviceMutex());
+    testLock() = std::move(lock);
 }
 
 PreparedFile::~PreparedFile()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace karven {
@@ -65,5 +66,10 @@ QString fileErrorCause(int errorNumber);
 // Tests only: when set, the bytes of every file written go to this device (e.g. "/dev/full") instead of the
 // temporary file; empty puts things back.
 void setFileWriteDeviceForTests(const QString& device);
+
+// Tests only: when set, every file lock the writer and its cleaner take goes through lock (with flock's
+// arguments and result, errno set on failure), to play a file system whose locks fail; empty puts back flock.
+using FileLockForTests = std::function<int(int fd, int operation)>;
+void setFileLockForTests(FileLockForTests lock);
 
 } // namespace karven

@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/FileWriter.h"
+#include "platform/QuotedText.h"
 #include "platform/ShopDatabaseFiles.h"
 
 #include <QDir>
@@ -103,15 +104,20 @@ bool writePlain(const QString& path, const QByteArray& bytes)
 
 // The settings file's new bytes: old with the changes made. QSettings makes them on a private copy and never
 // writes the real file, because it reports a write that failed on a full disk as done; what it made is
-// parsed again and must hold exactly the old values with the changes.
-std::optional<QByteArray> rewritten(const QByteArray& old, const SettingsStore::Changes& changes)
+// parsed again and must hold exactly the old values with the changes. *scratchFailed says whether it failed
+// because the system's temporary folder took no copy (read-only, full), not because of the settings.
+std::optional<QByteArray> rewritten(const QByteArray& old, const SettingsStore::Changes& changes, bool* scratchFailed)
 {
+    *scratchFailed = true;
     const QTemporaryDir scratch;
     if (!scratch.isValid())
         return std::nullopt;
     const QString copy = scratch.filePath(QStringLiteral("ayarlar.ini"));
-    if (!writePlain(copy, old))
+    const QString check = scratch.filePath(QStringLiteral("kontrol.ini"));
+    // Both copies are written once before anything else, so that a full temporary folder shows here.
+    if (!writePlain(copy, old) || !writePlain(check, old))
         return std::nullopt;
+    *scratchFailed = false;
     QMap<QString, QVariant> expected;
     {
         QSettings settings(copy, QSettings::IniFormat);
@@ -142,8 +148,11 @@ std::optional<QByteArray> rewritten(const QByteArray& old, const SettingsStore::
     if (!bytes || !looksLikeSettings(*bytes))
         return std::nullopt;
     // A path QSettings has never seen, so the bytes are parsed and not taken from its cache.
-    const QString check = scratch.filePath(QStringLiteral("kontrol.ini"));
-    if (!writePlain(check, *bytes) || readValues(check) != expected)
+    if (!writePlain(check, *bytes)) {
+        *scratchFailed = true;
+        return std::nullopt;
+    }
+    if (readValues(check) != expected)
         return std::nullopt;
     return bytes;
 }
@@ -222,11 +231,12 @@ bool SettingsStore::checkReadable(QString* error) const
         return false;
     QFile file(m_path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("Ayar dosyası okunamıyor:\n%1").arg(QDir::toNativeSeparators(m_path)));
+        setError(error,
+                 QStringLiteral("Ayar dosyası okunamıyor:\n%1").arg(quotedPath(QDir::toNativeSeparators(m_path))));
         return false;
     }
     if (!looksLikeSettings(file.readAll()) || QSettings(m_path, QSettings::IniFormat).status() != QSettings::NoError) {
-        setError(error, QStringLiteral("Ayar dosyası bozuk:\n%1").arg(QDir::toNativeSeparators(m_path)));
+        setError(error, QStringLiteral("Ayar dosyası bozuk:\n%1").arg(quotedPath(QDir::toNativeSeparators(m_path))));
         return false;
     }
     return true;
@@ -244,7 +254,7 @@ bool SettingsStore::write(const Changes& changes, QString* error)
     const QString folder = QFileInfo(m_path).absolutePath();
     const QString notWritable = failed + QStringLiteral("Ayar dosyasına yazılamıyor:\n%1\nKlasörün yazma iznini ve "
                                                         "diskte yer olup olmadığını kontrol ediniz.")
-                                             .arg(QDir::toNativeSeparators(m_path));
+                                             .arg(quotedPath(QDir::toNativeSeparators(m_path)));
     if (!QDir().mkpath(folder)) {
         setError(error, notWritable);
         return false;
@@ -256,7 +266,14 @@ bool SettingsStore::write(const Changes& changes, QString* error)
     struct stat old;
     const bool existed = ::stat(QFile::encodeName(m_path).constData(), &old) == 0;
     const std::optional<QByteArray> oldBytes = existed ? readFileWhole(m_path) : QByteArray();
-    const std::optional<QByteArray> bytes = oldBytes ? rewritten(*oldBytes, changes) : std::nullopt;
+    bool scratchFailed = false;
+    const std::optional<QByteArray> bytes = oldBytes ? rewritten(*oldBytes, changes, &scratchFailed) : std::nullopt;
+    if (!bytes && scratchFailed) {
+        setError(error, failed + QStringLiteral("Geçici klasöre yazılamıyor:\n%1\nKlasörün yazma iznini ve diskte yer "
+                                                "olup olmadığını kontrol ediniz.")
+                                     .arg(quotedPath(QDir::toNativeSeparators(QDir::tempPath()))));
+        return false;
+    }
     if (!bytes) {
         setError(error, notWritable);
         return false;

@@ -1,5 +1,7 @@
 #include "platform/ShopDatabaseFiles.h"
 
+#include "platform/QuotedText.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -96,7 +98,7 @@ bool refuseShopDatabaseFile(const QString& path, QString* error)
     if (error) {
         *error = QStringLiteral("\"%1\" programın kullandığı veritabanının dosyasıdır; bu dosya açılamaz ya da "
                                 "üzerine yazılamaz. Lütfen başka bir dosya seçiniz.")
-                     .arg(QDir::toNativeSeparators(path));
+                     .arg(quotedPath(QDir::toNativeSeparators(path)));
     }
     return false;
 }

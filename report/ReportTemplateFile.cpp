@@ -1,6 +1,7 @@
 #include "report/ReportTemplateFile.h"
 
 #include "platform/FileWriter.h"
+#include "platform/QuotedText.h"
 #include "platform/ShopDatabaseFiles.h"
 #include "report/ReportExpression.h"
 
@@ -9,8 +10,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace karven {
@@ -48,6 +54,12 @@ template <typename E> QString nameOf(const Names<E>& names, E value)
             return QString::fromLatin1(name);
     }
     return {};
+}
+
+// A count as the shop reads it: "60.005".
+QString countText(qsizetype count)
+{
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(qlonglong(count));
 }
 
 QString colorText(const QColor& color)
@@ -142,7 +154,7 @@ public:
     {
         if (root.value(versionKey).toInt(-1) != formatVersion)
             return fail(QStringLiteral("KARVEN şablonu değil ya da sürümü bilinmiyor"));
-        report->name = text(root, QStringLiteral("name"));
+        report->name = text(root, QStringLiteral("name"), {});
         const QJsonObject page = child(root, QStringLiteral("page"));
         report->page.width = number(page, QStringLiteral("width"), 0);
         report->page.height = number(page, QStringLiteral("height"), 0);
@@ -158,10 +170,23 @@ public:
         const QJsonValue bands = root.value(QStringLiteral("bands"));
         if (!bands.isUndefined() && !bands.isArray())
             return fail(QStringLiteral("\"bands\" bir liste değil"));
-        for (const QJsonValue& value : bands.toArray()) {
+        const QJsonArray bandList = bands.toArray();
+        if (bandList.size() > reportTemplateMaximumBands) {
+            return fail(QStringLiteral("şablonda %1 bant var (en çok %2)")
+                            .arg(countText(bandList.size()), countText(reportTemplateMaximumBands)));
+        }
+        for (const QJsonValue& value : bandList) {
             if (!value.isObject())
                 return fail(QStringLiteral("bant tanımı hatalı"));
-            report->bands.append(band(value.toObject()));
+            report->bands.append(band(value.toObject(), report->bands.size()));
+        }
+        if (m_objects > reportTemplateMaximumObjects) {
+            fail(QStringLiteral("şablonda toplam %1 nesne var (en çok %2)")
+                     .arg(countText(m_objects), countText(reportTemplateMaximumObjects)));
+        }
+        if (m_letters > reportTemplateMaximumLetters) {
+            fail(QStringLiteral("şablonun metinleri toplam %1 karakter (en çok %2)")
+                     .arg(countText(m_letters), countText(reportTemplateMaximumLetters)));
         }
         return m_error.isEmpty();
     }
@@ -169,25 +194,27 @@ public:
     const QString& error() const { return m_error; }
 
 private:
-    ReportBand band(const QJsonObject& json)
+    ReportBand band(const QJsonObject& json, qsizetype index)
     {
         ReportBand band;
-        band.name = text(json, QStringLiteral("name"));
+        band.name = text(json, QStringLiteral("name"), QStringLiteral("%1. bant").arg(index + 1));
+        // A name is a text of the file: a message quotes it cut.
+        const QString where = quotedPiece(band.name);
         band.kind = enumValue(bandKinds, json, QStringLiteral("kind"), ReportBand::Kind::MasterData, true);
         band.height = number(json, QStringLiteral("height"), 0);
-        band.dataSet = text(json, QStringLiteral("dataSet"));
-        band.condition = text(json, QStringLiteral("condition"));
-        band.group = text(json, QStringLiteral("group"));
+        band.dataSet = text(json, QStringLiteral("dataSet"), where);
+        band.condition = text(json, QStringLiteral("condition"), where);
+        band.group = text(json, QStringLiteral("group"), where);
         band.spaceBefore = number(json, QStringLiteral("spaceBefore"), 0);
-        band.visibleIf = text(json, QStringLiteral("visibleIf"));
-        band.objects = objects(json.value(QStringLiteral("objects")), band.name);
+        band.visibleIf = text(json, QStringLiteral("visibleIf"), where);
+        band.objects = objects(json.value(QStringLiteral("objects")), where);
         if (band.height < 0)
-            fail(QStringLiteral("\"%1\" bandının yüksekliği geçersiz").arg(band.name));
+            fail(QStringLiteral("\"%1\" bandının yüksekliği geçersiz").arg(where));
         if (band.kind == ReportBand::Kind::MasterData && band.dataSet.isEmpty())
-            fail(QStringLiteral("\"%1\" veri bandının veri kümesi yok").arg(band.name));
+            fail(QStringLiteral("\"%1\" veri bandının veri kümesi yok").arg(where));
         if (band.kind == ReportBand::Kind::GroupHeader)
-            checkExpression(band.condition, band.name);
-        checkExpression(band.visibleIf, band.name);
+            checkExpression(band.condition, where);
+        checkExpression(band.visibleIf, where);
         return band;
     }
 
@@ -198,7 +225,14 @@ private:
             fail(QStringLiteral("\"%1\" nesne listesi hatalı").arg(where));
             return result;
         }
-        for (const QJsonValue& item : value.toArray()) {
+        const QJsonArray items = value.toArray();
+        m_objects += items.size();
+        if (items.size() > reportTemplateMaximumBandObjects) {
+            fail(QStringLiteral("\"%1\" içinde %2 nesne var (en çok %3)")
+                     .arg(where, countText(items.size()), countText(reportTemplateMaximumBandObjects)));
+            return result;
+        }
+        for (const QJsonValue& item : items) {
             if (!item.isObject()) {
                 fail(QStringLiteral("\"%1\" içindeki bir nesne hatalı").arg(where));
                 return result;
@@ -212,14 +246,14 @@ private:
     {
         ReportObject object;
         object.type = enumValue(objectTypes, json, QStringLiteral("type"), ReportObject::Type::Text, true);
-        object.name = text(json, QStringLiteral("name"));
+        object.name = text(json, QStringLiteral("name"), where);
         object.rect = QRectF(number(json, QStringLiteral("left"), 0), number(json, QStringLiteral("top"), 0),
                              number(json, QStringLiteral("width"), 0), number(json, QStringLiteral("height"), 0));
-        object.text = text(json, QStringLiteral("text"));
-        object.format = text(json, QStringLiteral("format"));
+        object.text = text(json, QStringLiteral("text"), where);
+        object.format = text(json, QStringLiteral("format"), where);
         if (json.contains(QStringLiteral("font"))) {
             const QJsonObject font = child(json, QStringLiteral("font"));
-            object.font.family = text(font, QStringLiteral("family"), object.font.family);
+            object.font.family = text(font, QStringLiteral("family"), where, object.font.family);
             object.font.pixelSize = integer(font, QStringLiteral("size"), object.font.pixelSize, 1, 1000,
                                             QStringLiteral("\"%1\" içinde yazı boyu geçersiz").arg(where));
             object.font.bold = flag(font, QStringLiteral("bold"), false);
@@ -231,14 +265,14 @@ private:
         object.vAlign = enumValue(vAligns, json, QStringLiteral("valign"), object.vAlign, false);
         object.wordWrap = flag(json, QStringLiteral("wordWrap"), false);
         object.stretch = flag(json, QStringLiteral("stretch"), false);
-        object.frame = frame(text(json, QStringLiteral("frame")));
+        object.frame = frame(text(json, QStringLiteral("frame"), where));
         object.frameWidth = number(json, QStringLiteral("frameWidth"), object.frameWidth);
         object.frameColor = color(json, QStringLiteral("frameColor"), object.frameColor);
         object.shadow = number(json, QStringLiteral("shadow"), 0);
         const QString badRotation =
             QStringLiteral("\"%1\" içinde döndürme açısı 0, 90, 180 ya da 270 olmalı").arg(where);
         object.rotation = integer(json, QStringLiteral("rotation"), 0, 0, 359, badRotation);
-        object.visibleIf = text(json, QStringLiteral("visibleIf"));
+        object.visibleIf = text(json, QStringLiteral("visibleIf"), where);
         object.barcodeType = enumValue(barcodeTypes, json, QStringLiteral("barcode"), object.barcodeType, false);
         object.showText = flag(json, QStringLiteral("showText"), object.showText);
         object.moduleWidth = number(json, QStringLiteral("moduleWidth"), object.moduleWidth);
@@ -309,7 +343,8 @@ private:
         return value.toObject();
     }
 
-    QString text(const QJsonObject& json, const QString& key, const QString& fallback = {})
+    // where: the band (or "sayfa") the text belongs to, empty for the template's own name.
+    QString text(const QJsonObject& json, const QString& key, const QString& where, const QString& fallback = {})
     {
         const QJsonValue value = json.value(key);
         if (value.isUndefined())
@@ -319,9 +354,11 @@ private:
             return fallback;
         }
         const QString result = value.toString();
+        m_letters += result.size();
         if (result.size() > reportTemplateMaximumTextLength) {
-            fail(QStringLiteral("\"%1\" metni çok uzun: %2 karakter (en çok %3)")
-                     .arg(key, QString::number(result.size()), QString::number(reportTemplateMaximumTextLength)));
+            const QString place = where.isEmpty() ? QString() : QStringLiteral("\"%1\" içinde ").arg(where);
+            fail(QStringLiteral("%1\"%2\" metni çok uzun: %3 karakter (en çok %4)")
+                     .arg(place, key, countText(result.size()), countText(reportTemplateMaximumTextLength)));
             return fallback;
         }
         return result;
@@ -379,7 +416,17 @@ private:
     }
 
     QString m_error;
+    qsizetype m_objects = 0;
+    qsizetype m_letters = 0;
 };
+
+// An expression's fault is a sentence of its own already; the message around it ends it.
+QString withoutFullStop(QString problem)
+{
+    if (problem.endsWith(QLatin1Char('.')))
+        problem.chop(1);
+    return problem;
+}
 
 } // namespace
 
@@ -436,7 +483,7 @@ bool reportTemplateFromJson(const QByteArray& json, ReportTemplate* report, QStr
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         if (error)
-            *error = QStringLiteral("dosya geçerli bir JSON değil (konum %1)").arg(parseError.offset);
+            *error = QStringLiteral("dosya geçerli bir JSON değil (konum %1)").arg(countText(parseError.offset));
         return false;
     }
     ReportTemplate result;
@@ -450,44 +497,95 @@ bool reportTemplateFromJson(const QByteArray& json, ReportTemplate* report, QStr
     return true;
 }
 
+namespace {
+
+// At most limit bytes of the file at path, read without waiting on a FIFO's writer or a device: only a regular
+// file is read (a template named after a device, a FIFO or a socket would hold the till at every payment).
+// What a file holds may differ from the size it reports, so the read itself stops at the limit.
+bool readTemplateBytes(const QString& path, qsizetype limit, QByteArray* bytes, QString* problem)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *problem = errno == ENOENT ? QStringLiteral("dosya bulunamadı") : QStringLiteral("dosya açılamadı");
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        *problem = QStringLiteral("bu ad bir dosyanın değil, bir aygıtın, borunun ya da klasörün adı");
+        return false;
+    }
+    bytes->resize(limit);
+    qsizetype done = 0;
+    bool ok = true;
+    while (done < limit) {
+        const ssize_t n = ::read(fd, bytes->data() + done, size_t(limit - done));
+        if (n > 0) {
+            done += n;
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    bytes->truncate(done);
+    if (!ok)
+        *problem = QStringLiteral("dosya okunamadı");
+    return ok;
+}
+
+} // namespace
+
 bool loadReportTemplate(const QString& fileName, ReportTemplate* report, QString* error)
 {
     const QString path = QDir::current().absoluteFilePath(QDir::fromNativeSeparators(fileName));
-    QFile file(path);
     QString problem;
+    QByteArray bytes;
     if (isShopDatabaseFile(path)) {
         problem = QStringLiteral("bu dosya programın kullandığı veritabanının dosyasıdır");
-    } else if (!file.exists()) {
-        problem = QStringLiteral("dosya bulunamadı");
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        problem = QStringLiteral("dosya açılamadı");
-    } else {
-        // No more than the limit and one byte is read: what a file holds may differ from the size it reports.
+    } else if (readTemplateBytes(path, reportTemplateMaximumBytes + 1, &bytes, &problem)) {
+        // No more than the limit and one byte is read: the parser refuses a file that fills them.
         ReportTemplate loaded;
-        if (reportTemplateFromJson(file.read(reportTemplateMaximumBytes + 1), &loaded, &problem)) {
+        if (reportTemplateFromJson(bytes, &loaded, &problem)) {
             *report = loaded;
             return true;
         }
     }
     if (error) {
-        // An expression's fault is a sentence of its own already.
-        if (problem.endsWith(QLatin1Char('.')))
-            problem.chop(1);
-        *error = QStringLiteral("\"%1\" şablon dosyası yüklenemedi: %2.").arg(QFileInfo(fileName).fileName(), problem);
+        *error = QStringLiteral("\"%1\" şablon dosyası yüklenemedi: %2.")
+                     .arg(QFileInfo(fileName).fileName(), withoutFullStop(problem));
     }
     return false;
 }
 
 bool saveReportTemplate(const QString& fileName, const ReportTemplate& report, QString* error)
 {
+    const QByteArray json = reportTemplateToJson(report);
+    QString problem;
+    ReportTemplate read;
+    if (!reportTemplateFromJson(json, &read, &problem)) {
+        // A file that the next load would refuse only moves the fault to the next sale.
+        if (error)
+            *error = QStringLiteral("\"%1\" şablon dosyası kaydedilmedi: %2.")
+                         .arg(QFileInfo(fileName).fileName(), withoutFullStop(problem));
+        return false;
+    }
     QString failure;
-    if (!writeFileWhole(QDir::current().absoluteFilePath(fileName), reportTemplateToJson(report), &failure)) {
+    if (!writeFileWhole(QDir::current().absoluteFilePath(fileName), json, &failure)) {
         if (error)
             *error =
                 QStringLiteral("\"%1\" şablon dosyası yazılamadı:\n%2").arg(QFileInfo(fileName).fileName(), failure);
         return false;
     }
     return true;
+}
+
+bool checkReportTemplate(const ReportTemplate& report, QString* error)
+{
+    ReportTemplate read;
+    return reportTemplateFromJson(reportTemplateToJson(report), &read, error);
 }
 
 QStringList reportTemplateFiles(const QDir& folder)

@@ -17,6 +17,13 @@ inline const QString reportTemplateExtension = QStringLiteral("sablon");
 // text beyond these is refused before the JSON is parsed or the text's expressions are.
 inline constexpr qsizetype reportTemplateMaximumBytes = 2 * 1024 * 1024;
 inline constexpr qsizetype reportTemplateMaximumTextLength = 50000;
+// What a template may hold, where a receipt's layout costs more with each: far above any real template (the
+// built-in ones have at most 7 bands, 46 objects in one band (or on the page), 52 objects and 1 710 letters in
+// all). The page's objects count as one band.
+inline constexpr qsizetype reportTemplateMaximumBands = 100;
+inline constexpr qsizetype reportTemplateMaximumBandObjects = 300;
+inline constexpr qsizetype reportTemplateMaximumObjects = 1000;
+inline constexpr qsizetype reportTemplateMaximumLetters = 100000;
 
 QByteArray reportTemplateToJson(const ReportTemplate& report);
 // Reads a template; false and a Turkish description of the first fault when the text is not one.
@@ -25,7 +32,10 @@ bool reportTemplateFromJson(const QByteArray& json, ReportTemplate* report, QStr
 // Loads a template file (a relative name is taken from the working folder). A missing or broken file
 // leaves *report as it was (the built-in template stays) and gives a Turkish message naming the file.
 bool loadReportTemplate(const QString& fileName, ReportTemplate* report, QString* error);
+// Writes a template file; what loading it would refuse is not written, and the message names the fault.
 bool saveReportTemplate(const QString& fileName, const ReportTemplate& report, QString* error);
+// The loader's rules on a template made in memory: false and the fault loading its file would give.
+bool checkReportTemplate(const ReportTemplate& report, QString* error);
 
 // The names (without folder) of the template files in a folder, in the order the folder lists them.
 QStringList reportTemplateFiles(const QDir& folder);

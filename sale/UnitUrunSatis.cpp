@@ -116,8 +116,9 @@ void TFormUrunSatis::FormCreate()
     constructionStep([&] { setUpScale(); });
     constructionStep([&] { m_grid->applyLayout(quickSaleLayout(screen)); });
     constructionStep([&] { applyPageLook(); });
-    // Amounts, quantities and the barcode show whole at every screen size.
+    // Amounts, quantities and the barcode show whole at every screen size, a barcode with letters too.
     keepTextsFitted(this);
+    fitAsFigure(seriNumarasi);
     // The screen is shown as soon as it is built, and that showing reads the cart's lines, the name lists and
     // the buttons; reading them here as well would only read them twice per start, before anything is seen.
 }

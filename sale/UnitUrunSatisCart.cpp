@@ -3,6 +3,7 @@
 
 #include "platform/Formats.h"
 #include "platform/Prompt.h"
+#include "platform/QuotedText.h"
 #include "platform/ui/BoxColours.h"
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace karven {
 
@@ -118,7 +121,8 @@ void TFormUrunSatis::showAddResult(const AddResult& result)
         if (m_openers.showPrice && result.product)
             m_openers.showPrice(result.product->UrunAdi, result.price);
         else if (result.product)
-            prompt().information(result.product->UrunAdi + QStringLiteral("\r\n") + moneyText(result.price), this);
+            prompt().information(
+                quotedPiece(result.product->UrunAdi) + QStringLiteral("\r\n") + moneyText(result.price), this);
         return; // the barcode stays in its box
     case AddResult::Outcome::EmptyButton:
         return; // handled by the quick-sale button's own offer
@@ -293,11 +297,15 @@ bool TFormUrunSatis::indirimKeyPress(const QKeyEvent* event)
 
 bool TFormUrunSatis::seriNumarasiKeyPress(const QKeyEvent* event) const
 {
-    // A barcode is digits only.
-    if (!typesCharacter(event))
+    // Stock entry and the import take letters in a barcode, and its label prints them: the box takes every
+    // printable character, or a scanned "ABC123" would sell the product of "123". Control keys (Backspace, the
+    // shortcuts, a scanner's separators) go on to the box, which types none of them; any other character that does
+    // not print is dropped.
+    const QString text = event->text();
+    if (text.isEmpty() || text.front().category() == QChar::Other_Control)
         return false;
-    const QChar c = event->text().at(0);
-    return c < QLatin1Char('0') || c > QLatin1Char('9');
+    const QList<uint> characters = text.toUcs4();
+    return std::any_of(characters.cbegin(), characters.cend(), [](uint c) { return !QChar::isPrint(char32_t(c)); });
 }
 
 void TFormUrunSatis::BitBtn11Click()

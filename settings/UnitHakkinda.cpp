@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/SettingsRowStore.h"
 #include "platform/Prompt.h"
+#include "platform/QuotedText.h"
 #include "platform/ui/ClickLabel.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/ProgramIcon.h"
@@ -140,7 +141,7 @@ void TFormHakkinda::openLink(QString QuickSalePageSettings::*field)
         return;
     }
     if (!QDesktopServices::openUrl(*url))
-        prompt().warning(QStringLiteral("Bağlantı açılamadı:\n%1").arg(url->toString()), this);
+        prompt().warning(QStringLiteral("Bağlantı açılamadı:\n%1").arg(quotedPiece(url->toString())), this);
 }
 
 void TFormHakkinda::Image1Click()

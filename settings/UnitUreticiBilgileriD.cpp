@@ -226,11 +226,9 @@ void TformUreticiBilgileriD::FormCreate()
     fillPrinters(ComboBox1, printers, receipt.printer);
     fillPrinters(ComboBox4, printers, labelPrinterName());
 
-    const QStringList templates = reportTemplateFiles(QDir::current());
     ComboBox2->clear();
-    ComboBox2->addItems(templates);
-    ComboBox2->setCurrentIndex(receipt.templateName.isEmpty() ? -1
-                                                              : shopsettings::entryOf(templates, receipt.templateName));
+    ComboBox2->addItems(reportTemplateFiles(QDir::current()));
+    showStoredTemplate();
 
     QString error;
     const std::optional<shopsettings::ShopData> shop = shopsettings::readShopData(m_db, &error);
@@ -251,6 +249,15 @@ void TformUreticiBilgileriD::FormCreate()
         for (int m = 0; m < 4; ++m)
             group.choices.at(m)->setChecked(modesInOrder[m] == stored);
     }
+}
+
+void TformUreticiBilgileriD::showStoredTemplate()
+{
+    const QString stored = ReceiptSettings::read(PaymentType::Nakit).templateName;
+    QStringList templates;
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        templates.append(ComboBox2->itemText(i));
+    ComboBox2->setCurrentIndex(stored.isEmpty() ? -1 : shopsettings::entryOf(templates, stored));
 }
 
 void TformUreticiBilgileriD::tell(bool ok, const QString& message)
@@ -302,6 +309,8 @@ void TformUreticiBilgileriD::sBitBtn4Click()
 {
     const shopsettings::Result result =
         shopsettings::saveReceiptPrinting(ComboBox1->currentText(), ComboBox2->currentText());
+    if (!result.ok)
+        showStoredTemplate(); // a refused template is not shown as if it were the choice
     tell(result.ok, result.message);
 }
 

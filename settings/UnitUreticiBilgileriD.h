@@ -80,6 +80,7 @@ private:
     void buildPrinters();
     void buildTiles();
     void saveReceiptMode(const ReceiptModeGroup& group);
+    void showStoredTemplate(); // ComboBox2 on the stored receipt template, none when it is not listed
     void tell(bool ok, const QString& message);
 
     QSqlDatabase m_db;

@@ -1,6 +1,7 @@
 #include "spreadsheet/SpreadsheetOpener.h"
 
 #include "platform/FileWriter.h"
+#include "platform/QuotedText.h"
 #include "platform/TurkishText.h"
 #include "spreadsheet/WorkbookWriter.h"
 
@@ -28,7 +29,7 @@ public:
             return true;
         *error = QStringLiteral("Excel dosyası açılamadı; bu bilgisayarda .xlsx dosyalarını açan bir program "
                                 "bulunamadı. Dosya şurada duruyor:\n%1")
-                     .arg(QDir::toNativeSeparators(path));
+                     .arg(quotedPath(QDir::toNativeSeparators(path)));
         return false;
     }
 };
@@ -88,7 +89,7 @@ QString newWorkbookPath(const QString& baseName, QString* error)
     if (const int failure = makeFolders(folder); failure != 0) {
         const QString cause = fileErrorCause(failure);
         *error = QStringLiteral("Excel dosyası için klasör oluşturulamadı:\n%1\n%2.")
-                     .arg(QDir::toNativeSeparators(folder), turkishUpper(cause.left(1)) + cause.mid(1));
+                     .arg(quotedPath(QDir::toNativeSeparators(folder)), turkishUpper(cause.left(1)) + cause.mid(1));
         return QString();
     }
     // The name is taken by an empty file until the workbook replaces it. It stays after the program ends: the
@@ -98,7 +99,7 @@ QString newWorkbookPath(const QString& baseName, QString* error)
     if (file < 0) {
         const int failure = errno;
         *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1\nKlasöre yazılamadı: %2.")
-                     .arg(QDir::toNativeSeparators(folder), fileErrorCause(failure));
+                     .arg(quotedPath(QDir::toNativeSeparators(folder)), fileErrorCause(failure));
         return QString();
     }
     ::close(file);

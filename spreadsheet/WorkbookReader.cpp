@@ -1,5 +1,6 @@
 #include "spreadsheet/WorkbookReader.h"
 
+#include "platform/QuotedText.h"
 #include "platform/ShopDatabaseFiles.h"
 
 #include <QDir>
@@ -21,19 +22,19 @@ const QByteArray OleSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName, const KeepGoing& keepGoing)
 {
     WorkbookRead result;
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = quotedPath(QDir::toNativeSeparators(path));
     if (!refuseShopDatabaseFile(path, &result.error))
         return result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Excel dosyası açılamadı: %s: %s", qPrintable(shown), qPrintable(file.errorString()));
+        qWarning("Excel dosyası açılamadı: %s: %s", qPrintable(shown), qPrintable(quotedPiece(file.errorString())));
         result.error = QStringLiteral("Excel dosyası açılamadı:\n%1\nDosya yok ya da okuma izni yok.").arg(shown);
         return result;
     }
     const QByteArray head = file.read(8);
     file.close();
     if (head.startsWith(ZipSignature)) {
-        workbook_detail::readXlsx(path, sheetName, result);
+        workbook_detail::readXlsx(path, sheetName, result, keepGoing);
     } else if (head == OleSignature) {
         workbook_detail::readXls(path, sheetName, result, keepGoing);
     } else {
@@ -46,10 +47,11 @@ WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName, co
         result.error = QStringLiteral("Excel sayfası \"%1\" okunamayacak kadar büyük:\n%2\nBir sayfada en fazla %3 "
                                       "satır, %4 sütun (A'dan IV'ye) ve %5 dolu hücre olabilir. Lütfen listeyi "
                                       "birkaç dosyaya bölüp ayrı ayrı aktarınız.")
-                           .arg(sheetName, shown, turkish.toString(sheetLimits::MaxRows),
+                           .arg(quotedPiece(sheetName), shown, turkish.toString(sheetLimits::MaxRows),
                                 turkish.toString(sheetLimits::MaxColumns), turkish.toString(sheetLimits::MaxCells));
     } else if (result.status == WorkbookRead::Status::NoSheet) {
-        result.error = QStringLiteral("Excel dosyasında \"%1\" adlı sayfa bulunamadı:\n%2").arg(sheetName, shown);
+        result.error =
+            QStringLiteral("Excel dosyasında \"%1\" adlı sayfa bulunamadı:\n%2").arg(quotedPiece(sheetName), shown);
     } else if (result.status == WorkbookRead::Status::Cancelled) {
         result.sheet = Sheet();
         result.error = QStringLiteral("Excel dosyasının okunması iptal edildi:\n%1").arg(shown);

@@ -62,8 +62,9 @@ struct WorkbookRead
     QString error;          // Turkish, names the file
 };
 
-// Asked over and over while an .xls is read (its reader is a process of its own, see XlsReaderProcess.h), at
-// least every 50 ms: false ends the reader and the read is Cancelled. A window answers it with its progress.
+// Asked over and over while a workbook is read, at least every 50 ms: false stops the read (an .xls's reader, a
+// process of its own, see XlsReaderProcess.h, is ended) and the read is Cancelled. A window answers it with its
+// progress.
 using KeepGoing = std::function<bool()>;
 
 // Reads the worksheet named sheetName (letter case not regarded) of an Excel workbook. The format comes from
@@ -73,7 +74,7 @@ WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName, co
 
 namespace workbook_detail {
 // The two formats; each fills result, leaving its status Unreadable with an error on failure.
-void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& result);
+void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& result, const KeepGoing& keepGoing);
 void readXls(const QString& path, const QString& sheetName, WorkbookRead& result, const KeepGoing& keepGoing);
 
 // Collects the cells of a worksheet keyed by zero-based row and column and builds the sheet of them. A cell

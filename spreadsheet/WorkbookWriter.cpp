@@ -1,6 +1,7 @@
 #include "spreadsheet/WorkbookWriter.h"
 
 #include "platform/FileWriter.h"
+#include "platform/QuotedText.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,13 +20,14 @@ namespace {
 QString temporaryFolderCause(int errorNumber)
 {
     return QStringLiteral("Geçici klasöre (%1) yazılamadı: %2.")
-        .arg(QDir::toNativeSeparators(QDir::tempPath()),
+        .arg(quotedPath(QDir::toNativeSeparators(QDir::tempPath())),
              errorNumber != 0 ? fileErrorCause(errorNumber) : QStringLiteral("yer kalmamış ya da yazma izni yok"));
 }
 
 QString notCreated(const QString& path, const QString& cause)
 {
-    return QStringLiteral("Excel dosyası oluşturulamadı:\n%1\n%2").arg(QDir::toNativeSeparators(path), cause);
+    return QStringLiteral("Excel dosyası oluşturulamadı:\n%1\n%2")
+        .arg(quotedPath(QDir::toNativeSeparators(path)), cause);
 }
 
 // The library's failure in the shop's words. Its texts are English: they go to the log. Where a file operation
@@ -114,7 +116,7 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QList<Sh
     const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     QString failure;
     if (content.isEmpty()) {
-        *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1").arg(QDir::toNativeSeparators(path));
+        *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1").arg(quotedPath(QDir::toNativeSeparators(path)));
         return false;
     }
     if (!writeFileWhole(path, content, &failure)) {
@@ -134,14 +136,14 @@ bool buildWorkbook(const QString& path, const QString& file, const QString& shee
     options.constant_memory = LXW_FALSE;
     lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file).constData(), &options);
     if (!workbook) {
-        *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1").arg(QDir::toNativeSeparators(path));
+        *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1").arg(quotedPath(QDir::toNativeSeparators(path)));
         return false;
     }
     const QByteArray name = sheetName.toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.constData());
     if (!sheet) {
         workbook_close(workbook);
-        *error = QStringLiteral("Excel sayfası oluşturulamadı: %1").arg(sheetName);
+        *error = QStringLiteral("Excel sayfası oluşturulamadı: %1").arg(quotedPiece(sheetName));
         return false;
     }
 

@@ -1,9 +1,12 @@
 // .xls (Excel 97-2003) through karven-xls, a reader process of its own (see XlsReaderProcess.h).
 #include "spreadsheet/XlsReaderProcess.h"
 
+#include "platform/QuotedText.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +21,9 @@ namespace {
 constexpr int PollMs = 50;
 // A reader that ran out of processor time ends with this code (app/xlsreader.cpp).
 constexpr int ReaderTimeExit = 3;
+// The shell's codes for a program that could not be run (a library missing) or not found.
+constexpr int CannotRunExit = 126;
+constexpr int NotFoundExit = 127;
 
 const QString Damaged = QStringLiteral("Dosya bozuk ya da bu sürümde okunamıyor.");
 
@@ -72,13 +78,16 @@ std::optional<qint64> number(QByteArrayView text, qint64 limit)
     return value;
 }
 
-// Text that is UTF-8 exactly: what comes back the same when written again.
+// Text that is UTF-8 exactly. A text may begin with U+FEFF, and keeps it: it is a letter of the cell, not a
+// byte order mark (the reader decodes the names it matches the same way).
 std::optional<QString> utf8(QByteArrayView bytes)
 {
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
         return QString::fromLatin1(bytes);
-    QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() != bytes)
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
         return std::nullopt;
     return text;
 }
@@ -134,12 +143,23 @@ QString readerError(QByteArrayView cause)
     return QString();
 }
 
-void endReader(QProcess& reader)
+// Ends a reader still running, and says in the log why the program ended it: its end is no crash of its own.
+// Whether it was running.
+bool endReader(QProcess& reader, const QString& path, const char* why)
 {
-    if (reader.state() != QProcess::NotRunning) {
-        reader.kill();
-        reader.waitForFinished(-1);
-    }
+    if (reader.state() == QProcess::NotRunning)
+        return false;
+    reader.kill();
+    reader.waitForFinished(-1);
+    qWarning("Excel okuyucusu %s: program okuyucuyu durdurdu (%s)", qPrintable(quotedPath(path)), why);
+    return true;
+}
+
+QString installedWrongly(const QString& program)
+{
+    return QStringLiteral("Excel 97-2003 dosyalarının okuyucusu (%1) çalıştırılamadı: program eksik ya da yanlış "
+                          "kurulmuş.")
+        .arg(quotedPath(program));
 }
 
 } // namespace
@@ -222,8 +242,10 @@ XlsOutputParser::Step XlsOutputParser::step()
     }
     switch (m_expect) {
     case Expect::Magic:
-        if (*text != "KARVEN-XLS 1")
+        if (*text != "KARVEN-XLS 1") {
+            m_otherVersion = text->startsWith("KARVEN-XLS ");
             return Step::Failed;
+        }
         m_expect = Expect::SheetCount;
         return Step::Taken;
     case Expect::SheetCount: {
@@ -398,6 +420,10 @@ void readXls(const QString& path, const QString& sheetName, WorkbookRead& result
     reader.setStandardInputFile(QProcess::nullDevice());
     // Its messages (none unless it fails) go to the program's own log.
     reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The reader leaves at once when it finds another parent than this (see app/xlsreader.cpp).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(XlsReaderParentVariable, QString::number(QCoreApplication::applicationPid()));
+    reader.setProcessEnvironment(environment);
     QElapsedTimer clock;
     clock.start();
     reader.start(QIODevice::ReadOnly);
@@ -405,7 +431,7 @@ void readXls(const QString& path, const QString& sheetName, WorkbookRead& result
         qWarning("Excel okuyucusu başlatılamadı: %s: %s", qPrintable(launch.program), qPrintable(reader.errorString()));
         result.error = QStringLiteral("Excel 97-2003 dosyalarının okuyucusu (%1) başlatılamadı: program eksik "
                                       "kurulmuş.")
-                           .arg(launch.program);
+                           .arg(quotedPath(launch.program));
         return;
     }
 
@@ -413,12 +439,12 @@ void readXls(const QString& path, const QString& sheetName, WorkbookRead& result
     while (parser.state() == XlsOutputParser::State::Reading ||
            (parser.state() == XlsOutputParser::State::Done && reader.state() != QProcess::NotRunning)) {
         if (keepGoing && !keepGoing()) {
-            endReader(reader);
+            endReader(reader, path, "okuma iptal edildi");
             result.status = WorkbookRead::Status::Cancelled;
             return;
         }
         if (clock.elapsed() > launch.timeLimitMs) {
-            endReader(reader);
+            endReader(reader, path, "süresi doldu");
             result.error = tooLong();
             return;
         }
@@ -429,20 +455,34 @@ void readXls(const QString& path, const QString& sheetName, WorkbookRead& result
         if (ended)
             break;
     }
-    endReader(reader);
+    const bool stopped = endReader(
+        reader, path, parser.state() == XlsOutputParser::State::TooLarge ? "sayfa sınırları aştı" : "çıktısı geçersiz");
     const XlsOutputParser::State state = parser.finish();
     if (state == XlsOutputParser::State::TooLarge) {
         result.status = WorkbookRead::Status::TooLarge;
         return;
     }
-    if (reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == ReaderTimeExit) {
+    const bool normalExit = reader.exitStatus() == QProcess::NormalExit;
+    // A reader that cannot run, or one of another version, says nothing of the file.
+    const bool couldNotRun = normalExit && (reader.exitCode() == CannotRunExit || reader.exitCode() == NotFoundExit) &&
+                             parser.received() == 0;
+    if (couldNotRun || parser.otherVersion()) {
+        if (couldNotRun)
+            qWarning("Excel okuyucusu %s çalıştırılamadı (çıkış %d, çıktı yok)", qPrintable(launch.program),
+                     reader.exitCode());
+        else
+            qWarning("Excel okuyucusu %s başka bir çıktı sürümüyle yanıt verdi", qPrintable(launch.program));
+        result.error = installedWrongly(launch.program);
+        return;
+    }
+    if (normalExit && reader.exitCode() == ReaderTimeExit) {
         result.error = tooLong();
         return;
     }
-    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0 ||
-        state != XlsOutputParser::State::Done) {
-        qWarning("Excel okuyucusu %s: %s (çıkış %d)", qPrintable(path),
-                 reader.exitStatus() == QProcess::NormalExit ? "bitti" : "çöktü", reader.exitCode());
+    if (!normalExit || reader.exitCode() != 0 || state != XlsOutputParser::State::Done) {
+        if (!stopped)
+            qWarning("Excel okuyucusu %s: %s (çıkış %d)", qPrintable(quotedPath(path)), normalExit ? "bitti" : "çöktü",
+                     reader.exitCode());
         result.error = Damaged;
         return;
     }

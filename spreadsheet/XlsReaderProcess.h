@@ -47,6 +47,10 @@ public:
     // The output ended: Malformed unless it was whole.
     State finish();
     State state() const { return m_state; }
+    // The bytes given so far.
+    qint64 received() const { return m_total; }
+    // The first line named another version of the output: a reader of another build answered.
+    bool otherVersion() const { return m_otherVersion; }
     // What a Done output says: the sheet read, no such sheet, or why the reader could not read the file.
     void take(WorkbookRead& result);
 
@@ -67,6 +71,7 @@ private:
     qint64 m_total = 0;
     State m_state = State::Reading;
     Expect m_expect = Expect::Magic;
+    bool m_otherVersion = false;
 
     qint64 m_sheetCount = 0;
     QStringList m_names;
@@ -90,6 +95,10 @@ inline constexpr qint64 XlsOutputLimit = qint64(64) * sheetLimits::MaxCells;
 inline constexpr qint64 XlsMaxRows = 65536;
 inline constexpr qint64 XlsMaxColumns = 256;
 inline constexpr qint64 XlsMaxTextBytes = 3 * 32767;
+
+// The environment variable that hands the reader the program's process id: a reader whose parent is another
+// process (the program died before the reader asked to die with it) leaves at once.
+inline const QString XlsReaderParentVariable = QStringLiteral("KARVEN_XLS_PARENT");
 
 // How the reader is started: the program and the arguments before the file and the sheet name, and the wall
 // time it may take. The largest .xls sheet within the limits (65 536 rows, 2 000 000 cells) takes the reader

@@ -2,10 +2,14 @@
 // the shared strings. Cells are read as they are stored, so numbers keep every digit the file holds.
 #include "spreadsheet/WorkbookReader.h"
 
+#include "platform/QuotedText.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QIODevice>
 #include <QLocale>
+#include <QSet>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -23,10 +27,20 @@ namespace {
 // gives. A sheet at the limits (2 000 000 cells, sheetLimits) as Excel writes it, about 45 bytes a cell with its
 // address, style and value, and its rows, comes to about 100 MB; its shared strings hold at most as many texts,
 // and a product list's names come to a few megabytes. A larger part is a damaged or hostile file. The bound
-// also bounds the memory: the parts are parsed as they are inflated and never held whole, and the texts kept
-// take at most about five bytes for each byte of XML (a short text's own allocation and its place in the list),
-// so the shared strings and the sheet's cells together stay under about 1 GB.
+// also bounds the memory: the parts are parsed as they are inflated and never held whole, each at most once, and
+// the texts kept take at most about five bytes for each byte of XML (a short text's own allocation and its place
+// in the list), so the shared strings and the sheet's cells together stay under about 1 GB.
 constexpr qint64 MaxPartSize = 128ll * 1024 * 1024;
+
+// A workbook names a few sheets and a few parts beside them, each by a short name; far more is a damaged file,
+// whose lists alone would take the memory by the gigabyte before its sheet is reached.
+constexpr int MaxWorkbookEntries = 10000;
+constexpr qsizetype MaxEntryText = 1024;
+// No sheet within the limits can use more shared strings than it has cells.
+constexpr qsizetype MaxSharedStrings = sheetLimits::MaxCells;
+
+// The caller is asked this often whether to go on (the window answers its user then).
+constexpr int AskEveryMs = 20;
 
 // Excel's own worksheet: rows 1 to 1 048 576, columns A to XFD.
 constexpr int ExcelRows = 1048576;
@@ -44,15 +58,43 @@ QString tooLargeText(const QString& part, const QString& size)
 {
     return QStringLiteral("Dosyanın içindeki \"%1\" bölümü açıldığında çok büyük %2; bir çalışma kitabının bir "
                           "bölümü en fazla %3 MB olabilir. Dosya bozuk ya da bir ürün listesi değil.")
-        .arg(part, size, megabytes(MaxPartSize));
+        .arg(quotedPiece(part), size, megabytes(MaxPartSize));
 }
+
+// Asks the caller whether to go on, at once and then every AskEveryMs while parts are inflated; once it says no,
+// every part read from then on fails and the read is cancelled.
+class Pace
+{
+public:
+    explicit Pace(const KeepGoing& keepGoing) : m_keepGoing(keepGoing) {}
+
+    bool keepGoing()
+    {
+        if (m_stopped || !m_keepGoing)
+            return !m_stopped;
+        if (!m_asked.isValid() || m_asked.elapsed() >= AskEveryMs) {
+            m_stopped = !m_keepGoing();
+            m_asked.start();
+        }
+        return !m_stopped;
+    }
+    bool stopped() const { return m_stopped; }
+
+private:
+    const KeepGoing& m_keepGoing;
+    QElapsedTimer m_asked;
+    bool m_stopped = false;
+};
 
 // One part of the zip, inflated as it is read: the worksheet is parsed as it comes, so a sheet refused at its
 // first cells is never inflated whole.
 class ZipPartDevice final : public QIODevice
 {
 public:
-    ZipPartDevice(unzFile zip, quint64 size) : m_zip(zip), m_size(size) { open(QIODevice::ReadOnly); }
+    ZipPartDevice(unzFile zip, quint64 size, Pace& pace) : m_zip(zip), m_size(size), m_pace(pace)
+    {
+        open(QIODevice::ReadOnly);
+    }
     ~ZipPartDevice() override
     {
         if (!m_closed)
@@ -76,8 +118,10 @@ public:
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
-        if (m_failed)
+        if (m_failed || !m_pace.keepGoing()) {
+            m_failed = true;
             return -1;
+        }
         const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, INT_MAX)));
         if (n < 0) {
             m_failed = true;
@@ -96,6 +140,7 @@ protected:
 private:
     unzFile m_zip;
     quint64 m_size;
+    Pace& m_pace;
     quint64 m_read = 0;
     bool m_failed = false;
     bool m_closed = false;
@@ -104,22 +149,36 @@ private:
 class ZipArchive
 {
 public:
-    explicit ZipArchive(const QString& path) : m_zip(unzOpen64(QFile::encodeName(path).constData()), &unzClose) {}
+    ZipArchive(const QString& path, const KeepGoing& keepGoing)
+        : m_zip(unzOpen64(QFile::encodeName(path).constData()), &unzClose), m_pace(keepGoing)
+    {
+    }
 
     bool isOpen() const { return m_zip != nullptr; }
+    // The caller stopped the read: whatever failed since failed for that.
+    bool cancelled() const { return m_pace.stopped(); }
 
-    // The part as a device read as it is inflated; nothing, with error set, when it is missing, damaged or larger
-    // than any sheet needs.
+    // The part as a device read as it is inflated; nothing, with error set, when it is missing, damaged, larger
+    // than any sheet needs, or already read: a damaged workbook may name one part for many, and each would be
+    // inflated and held again.
     std::unique_ptr<ZipPartDevice> stream(const QString& name, QString* error)
     {
         const QByteArray key = name.toUtf8();
         unz_file_info64 info{};
         if (unzLocateFile(m_zip.get(), key.constData(), 2) != UNZ_OK) {
-            *error = QStringLiteral("\"%1\" bölümü bulunamadı.").arg(name);
+            *error = QStringLiteral("\"%1\" bölümü bulunamadı.").arg(quotedPiece(name));
             return nullptr;
         }
+        // The parts are found without regard to letter case, so they are told apart the same way.
+        const QString opened = name.toLower();
+        if (m_opened.contains(opened)) {
+            *error = QStringLiteral("\"%1\" bölümü dosyada birden çok görevle adlandırılmış: dosya bozuk.")
+                         .arg(quotedPiece(name));
+            return nullptr;
+        }
+        m_opened.insert(opened);
         if (unzGetCurrentFileInfo64(m_zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-            *error = QStringLiteral("\"%1\" bölümü açılamadı.").arg(name);
+            *error = QStringLiteral("\"%1\" bölümü açılamadı.").arg(quotedPiece(name));
             return nullptr;
         }
         if (info.uncompressed_size > quint64(MaxPartSize)) {
@@ -127,14 +186,16 @@ public:
             return nullptr;
         }
         if (unzOpenCurrentFile(m_zip.get()) != UNZ_OK) {
-            *error = QStringLiteral("\"%1\" bölümü açılamadı.").arg(name);
+            *error = QStringLiteral("\"%1\" bölümü açılamadı.").arg(quotedPiece(name));
             return nullptr;
         }
-        return std::make_unique<ZipPartDevice>(m_zip.get(), info.uncompressed_size);
+        return std::make_unique<ZipPartDevice>(m_zip.get(), info.uncompressed_size, m_pace);
     }
 
 private:
     std::unique_ptr<void, int (*)(unzFile)> m_zip;
+    Pace m_pace;
+    QSet<QString> m_opened;
 };
 
 struct Relationship
@@ -167,7 +228,7 @@ bool finish(QXmlStreamReader& xml, const QString& part, QString* error)
         qWarning("Excel dosyasının \"%s\" bölümü okunamadı (satır %lld, sütun %lld): %s", qPrintable(part),
                  xml.lineNumber(), xml.columnNumber(), qPrintable(xml.errorString()));
         *error = QStringLiteral("\"%1\" bölümü bozuk: içindeki XML yapısı geçersiz (satır %2).")
-                     .arg(part)
+                     .arg(quotedPiece(part))
                      .arg(xml.lineNumber());
         return false;
     }
@@ -183,10 +244,27 @@ bool endPart(QXmlStreamReader& xml, ZipPartDevice& data, const QString& part, QS
     if (data.tooLarge())
         *error = tooLargeText(part, QStringLiteral("(%1 MB'tan fazla)").arg(megabytes(MaxPartSize)));
     else if (data.failed() || !xml.hasError())
-        *error = QStringLiteral("\"%1\" bölümü bozuk.").arg(part);
+        *error = QStringLiteral("\"%1\" bölümü bozuk.").arg(quotedPiece(part));
     else
         finish(xml, part, error);
     return false;
+}
+
+// A list of the workbook (its relationships, its sheets) that has grown past what any workbook needs: its
+// entries, and the text of each, are bounded.
+QString tooManyEntriesText(const QString& part)
+{
+    return QStringLiteral("\"%1\" bölümünde bir çalışma kitabının gerektirdiğinden çok fazla ya da çok uzun kayıt "
+                          "var (en fazla %2 kayıt, her biri en fazla %3 harf). Dosya bozuk ya da bir ürün listesi "
+                          "değil.")
+        .arg(quotedPiece(part), QLocale(QLocale::Turkish, QLocale::Turkey).toString(MaxWorkbookEntries),
+             QLocale(QLocale::Turkish, QLocale::Turkey).toString(MaxEntryText));
+}
+
+bool entryTooLong(const QXmlStreamAttributes& attributes)
+{
+    return std::any_of(attributes.begin(), attributes.end(),
+                       [](const QXmlStreamAttribute& a) { return a.value().size() > MaxEntryText; });
 }
 
 std::optional<QHash<QString, Relationship>> readRelationships(ZipArchive& zip, const QString& part, QString* error)
@@ -196,12 +274,17 @@ std::optional<QHash<QString, Relationship>> readRelationships(ZipArchive& zip, c
     if (!data)
         return std::nullopt;
     QHash<QString, Relationship> relationships;
+    int entries = 0;
     QXmlStreamReader xml(data.get());
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement() || xml.name() != QLatin1String("Relationship"))
             continue;
         const QXmlStreamAttributes a = xml.attributes();
+        if (++entries > MaxWorkbookEntries || entryTooLong(a)) {
+            *error = tooManyEntriesText(name);
+            return std::nullopt;
+        }
         if (a.value(QLatin1String("TargetMode")) != QLatin1String("External")) {
             relationships.insert(a.value(QLatin1String("Id")).toString(),
                                  {a.value(QLatin1String("Type")).toString(),
@@ -270,8 +353,16 @@ std::optional<QStringList> readSharedStrings(ZipArchive& zip, const QString& par
     QXmlStreamReader xml(data.get());
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
-            strings << readStringItem(xml);
+        if (!xml.isStartElement() || xml.name() != QLatin1String("si"))
+            continue;
+        if (strings.size() >= MaxSharedStrings) {
+            const QString most = QLocale(QLocale::Turkish, QLocale::Turkey).toString(MaxSharedStrings);
+            *error = QStringLiteral("\"%1\" bölümünde %2 metinden fazlası var; bir sayfada en fazla %2 dolu hücre "
+                                    "olabilir. Dosya bozuk ya da bir ürün listesi değil.")
+                         .arg(quotedPiece(part), most);
+            return std::nullopt;
+        }
+        strings << readStringItem(xml);
     }
     if (!endPart(xml, *data, part, error))
         return std::nullopt;
@@ -320,14 +411,14 @@ Place parseReference(QStringView reference, int* row, int* column)
 // A number or address from the file, cut short for the message when a damaged file makes it long.
 QString shown(QStringView text)
 {
-    return text.size() > 20 ? text.left(20).toString() + QChar(0x2026) : text.toString();
+    return quotedPiece(text, 20);
 }
 
 QString outsideText(const QString& sheet, const QString& what)
 {
     return QStringLiteral("\"%1\" sayfası bozuk: %2, Excel'in sınırları dışında. Bir sayfada satırlar 1'den "
                           "1.048.576'ya, sütunlar A'dan XFD'ye kadardır.")
-        .arg(sheet, what);
+        .arg(quotedPiece(sheet), what);
 }
 
 struct SheetEntry
@@ -347,8 +438,13 @@ std::optional<QList<SheetEntry>> readSheetList(ZipArchive& zip, const QString& p
         xml.readNext();
         if (!xml.isStartElement() || xml.name() != QLatin1String("sheet"))
             continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (sheets.size() >= MaxWorkbookEntries || entryTooLong(attributes)) {
+            *error = tooManyEntriesText(part);
+            return std::nullopt;
+        }
         SheetEntry entry;
-        for (const QXmlStreamAttribute& a : xml.attributes()) {
+        for (const QXmlStreamAttribute& a : attributes) {
             if (a.name() == QLatin1String("name") && a.namespaceUri().isEmpty())
                 entry.name = a.value().toString();
             else if (a.name() == QLatin1String("id") && a.namespaceUri().contains(QLatin1String("relationships")))
@@ -394,7 +490,8 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
                 return CellsRead::Failed;
             }
             if (place == Place::Malformed) {
-                *error = QStringLiteral("\"%1\" bölümünde geçersiz satır numarası: %2").arg(part, shown(number));
+                *error = QStringLiteral("\"%1\" bölümünde geçersiz satır numarası: %2")
+                             .arg(quotedPiece(part), shown(number));
                 return CellsRead::Failed;
             }
             if (number.isEmpty())
@@ -403,7 +500,8 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
             column = -1;
         } else if (xml.name() == QLatin1String("c")) {
             if (!inRow) {
-                *error = QStringLiteral("\"%1\" sayfası bozuk: bir hücre hiçbir satırın içinde değil.").arg(sheet);
+                *error = QStringLiteral("\"%1\" sayfası bozuk: bir hücre hiçbir satırın içinde değil.")
+                             .arg(quotedPiece(sheet));
                 return CellsRead::Failed;
             }
             const QXmlStreamAttributes a = xml.attributes();
@@ -420,7 +518,8 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
                 return CellsRead::Failed;
             }
             if (place == Place::Malformed) {
-                *error = QStringLiteral("\"%1\" bölümünde geçersiz hücre adresi: %2").arg(part, shown(reference));
+                *error = QStringLiteral("\"%1\" bölümünde geçersiz hücre adresi: %2")
+                             .arg(quotedPiece(part), shown(reference));
                 return CellsRead::Failed;
             }
             row = std::max(row, cellRow);
@@ -451,7 +550,8 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
                 bool ok = false;
                 const int index = stored.toInt(&ok);
                 if (!ok || index < 0 || index >= strings.size()) {
-                    *error = QStringLiteral("\"%1\" bölümünde geçersiz metin numarası: %2").arg(part, stored);
+                    *error = QStringLiteral("\"%1\" bölümünde geçersiz metin numarası: %2")
+                                 .arg(quotedPiece(part), shown(stored));
                     return CellsRead::Failed;
                 }
                 cell = SheetCell::text(strings.at(index));
@@ -467,7 +567,8 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
             } else if (!stored.trimmed().isEmpty()) {
                 const std::optional<QString> exact = exactDecimal(stored);
                 if (!exact) {
-                    *error = QStringLiteral("\"%1\" bölümünde sayı olmayan değer: %2").arg(part, stored);
+                    *error = QStringLiteral("\"%1\" bölümünde sayı olmayan değer: %2")
+                                 .arg(quotedPiece(part), quotedPiece(stored));
                     return CellsRead::Failed;
                 }
                 cell = {SheetCell::Type::Number, *exact};
@@ -479,7 +580,7 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
     if (!endPart(xml, data, part, error))
         return CellsRead::Failed;
     if (!worksheet) {
-        *error = QStringLiteral("\"%1\" bir çalışma sayfası değil.").arg(part);
+        *error = QStringLiteral("\"%1\" bir çalışma sayfası değil.").arg(quotedPiece(part));
         return CellsRead::Failed;
     }
     return CellsRead::Read;
@@ -490,15 +591,8 @@ bool typeIs(const QString& type, QLatin1String suffix)
     return type.endsWith(QLatin1Char('/') + suffix);
 }
 
-} // namespace
-
-void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& result)
+void read(ZipArchive& zip, const QString& sheetName, WorkbookRead& result)
 {
-    ZipArchive zip(path);
-    if (!zip.isOpen()) {
-        result.error = QStringLiteral("Dosya bozuk ya da bir .xlsx çalışma kitabı değil.");
-        return;
-    }
     QString* error = &result.error;
 
     QString workbookPart = QStringLiteral("xl/workbook.xml");
@@ -509,6 +603,8 @@ void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& resul
                 workbookPart = r.target;
         }
     }
+    if (zip.cancelled())
+        return;
     const auto relationships = readRelationships(zip, workbookPart, error);
     if (!relationships)
         return;
@@ -528,18 +624,28 @@ void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& resul
     }
     const auto target = relationships->constFind(wanted->relationship);
     if (target == relationships->constEnd() || !typeIs(target->type, QLatin1String("worksheet"))) {
-        *error = QStringLiteral("\"%1\" bir çalışma sayfası değil.").arg(wanted->name);
+        *error = QStringLiteral("\"%1\" bir çalışma sayfası değil.").arg(quotedPiece(wanted->name));
         return;
     }
 
-    QStringList strings;
+    // A workbook has one list of shared strings; several relationships may name it, and it is read once.
+    QString stringsPart;
     for (const Relationship& r : *relationships) {
-        if (typeIs(r.type, QLatin1String("sharedStrings"))) {
-            const auto read = readSharedStrings(zip, r.target, error);
-            if (!read)
-                return;
-            strings = *read;
+        if (!typeIs(r.type, QLatin1String("sharedStrings")))
+            continue;
+        if (!stringsPart.isEmpty() && stringsPart.compare(r.target, Qt::CaseInsensitive) != 0) {
+            *error = QStringLiteral("Dosyada birden çok ortak metin bölümü var (\"%1\", \"%2\"): dosya bozuk.")
+                         .arg(quotedPiece(stringsPart), quotedPiece(r.target));
+            return;
         }
+        stringsPart = r.target;
+    }
+    QStringList strings;
+    if (!stringsPart.isEmpty()) {
+        auto read = readSharedStrings(zip, stringsPart, error);
+        if (!read)
+            return;
+        strings = std::move(*read);
     }
 
     const std::unique_ptr<ZipPartDevice> data = zip.stream(target->target, error);
@@ -554,6 +660,23 @@ void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& resul
     result.sheet = builder.build(wanted->name);
     result.status = WorkbookRead::Status::Read;
     result.error.clear();
+}
+
+} // namespace
+
+void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& result, const KeepGoing& keepGoing)
+{
+    ZipArchive zip(path, keepGoing);
+    if (!zip.isOpen()) {
+        result.error = QStringLiteral("Dosya bozuk ya da bir .xlsx çalışma kitabı değil.");
+        return;
+    }
+    read(zip, sheetName, result);
+    if (zip.cancelled()) {
+        result.status = WorkbookRead::Status::Cancelled;
+        result.sheet = Sheet();
+        result.error.clear();
+    }
 }
 
 } // namespace karven::workbook_detail

@@ -2,6 +2,7 @@
 
 #include "data/CatalogueStore.h"
 #include "data/ProductStore.h"
+#include "platform/QuotedText.h"
 #include "platform/Settings.h"
 
 namespace karven {
@@ -46,7 +47,7 @@ GeneratedBarcode generateBarcode(BarcodeCounter counter, const QSqlDatabase& db)
         if (!next) {
             result.error = QStringLiteral("Son oluşturulan barkod kaydı (\"%1\") bir sayı değil; yeni barkod "
                                           "oluşturulamadı.")
-                               .arg(stored);
+                               .arg(quotedPiece(stored));
             return result;
         }
         candidate = *next;

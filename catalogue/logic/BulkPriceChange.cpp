@@ -5,6 +5,7 @@
 #include "data/ProductStore.h"
 #include "platform/AmountBounds.h"
 #include "platform/Formats.h"
+#include "platform/QuotedText.h"
 #include "platform/Settings.h"
 
 #include <QHash>
@@ -25,7 +26,7 @@ constexpr int NamesShown = 10;
 
 QString priceChangeQuestion(const QString& scope, const QString& rateText)
 {
-    return QStringLiteral("Kategori : %1,   Zam Oranı : %%2").arg(scope, rateText);
+    return QStringLiteral("Kategori : %1,   Zam Oranı : %%2").arg(quotedPiece(scope), quotedPiece(rateText));
 }
 
 std::optional<Currency> parsePriceRate(const QString& text, QString* message)
@@ -105,7 +106,7 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
                 if (!first || !second) {
                     *error = QStringLiteral("\"%1\" ürününün yeni fiyatı %2'dan büyük olurdu. Hiçbir "
                                             "fiyat değiştirilmedi.")
-                                 .arg(p.UrunAdi, bounds::maxAmountText());
+                                 .arg(quotedPiece(p.UrunAdi), bounds::maxAmountText());
                     return false;
                 }
                 if (!products.setSalePrices(p.UrunNo, *first, *second, error) ||
@@ -196,7 +197,7 @@ QString BulkPriceChange::undoneMessage(const Outcome& outcome)
     text += QStringLiteral("\r\nFiyatı değişiklikten sonra ayrıca değiştirilmiş %1 ürün olduğu gibi bırakıldı:")
                 .arg(outcome.keptByHand.size());
     for (qsizetype i = 0; i < outcome.keptByHand.size() && i < NamesShown; ++i)
-        text += QStringLiteral("\r\n") + outcome.keptByHand.at(i);
+        text += QStringLiteral("\r\n") + quotedPiece(outcome.keptByHand.at(i));
     if (outcome.keptByHand.size() > NamesShown)
         text += QStringLiteral("\r\n... ve %1 ürün daha").arg(outcome.keptByHand.size() - NamesShown);
     return text;

@@ -15,6 +15,16 @@ QPoint stockEntryOffset(int screenWidth);
 // (16.77 % is 1677).
 QList<int> pickerColumnWidths(int gridWidth, const QList<int>& sharesInHundredthsOfPercent);
 
+// A list grid's column widths (by column number) with one column widened to wanted pixels, so that its widest
+// text shows whole: the name columns give the room, the widest first (the first given of equals), each down to
+// nameFloor, and the columns together never grow, so the figures after them stay where the grid shows them.
+// What the names cannot give, the widened column goes without.
+QList<int> widenedColumnWidths(QList<int> widths, int column, int wanted, const QList<int>& names, int nameFloor);
+
+// The least a name column keeps for a widened barcode column, as a share of the grid's width in hundredths of
+// a per cent.
+inline constexpr int nameColumnFloorShare = 800;
+
 // Point size of a list grid's column titles: screen width × 8 / 1000.
 int pickerTitlePointSize(int screenWidth);
 

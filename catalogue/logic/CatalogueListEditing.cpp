@@ -1,6 +1,7 @@
 #include "catalogue/logic/CatalogueListEditing.h"
 
 #include "platform/Formats.h"
+#include "platform/QuotedText.h"
 
 namespace karven {
 
@@ -77,9 +78,9 @@ EntrySave saveCatalogueEntry(const QSqlDatabase& db, CatalogueList list, const Q
             return refused(VatRateMissing, EntrySave::Field::VatRate);
         entry.vatRate = parseAmount(vatText);
         if (!entry.vatRate) {
-            return refused(
-                QStringLiteral("\"%1\" geçerli bir %2 değil. Örn. ( 18 ) veya ( 7,5 )").arg(vatText, VatRateTitle),
-                EntrySave::Field::VatRate);
+            return refused(QStringLiteral("\"%1\" geçerli bir %2 değil. Örn. ( 18 ) veya ( 7,5 )")
+                               .arg(quotedPiece(vatText), VatRateTitle),
+                           EntrySave::Field::VatRate);
         }
         if (entry.vatRate->isNegative() || *entry.vatRate > MaxVatRate)
             return refused(VatRateTitle + QStringLiteral(" 0 ile 100 arasında olmalıdır."), EntrySave::Field::VatRate);

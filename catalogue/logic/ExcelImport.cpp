@@ -6,6 +6,7 @@
 #include "data/NameSearch.h"
 #include "data/ProductStore.h"
 #include "platform/AmountBounds.h"
+#include "platform/QuotedText.h"
 #include "platform/Settings.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
@@ -29,6 +30,8 @@ constexpr int RowsNamed = 10;
 // The name order and search columns of the written rows are brought up to date after this many rows, so that
 // the work left after the last row is a moment, not seconds that the progress cannot tell.
 constexpr qsizetype NameColumnRows = 256;
+// The sheet names a refusal lists: a few names whole, a workbook of thousands cut.
+constexpr qsizetype SheetNamesShown = 200;
 // The boxes of the label set-up start with this text, which names neither a file nor a printer.
 const QString EmptyBox = QStringLiteral("BOŞ");
 
@@ -101,11 +104,11 @@ std::optional<Currency> amountIn(const SheetCell& cell, const QString& what, boo
     const std::optional<Currency> amount = cell.amount();
     if (!amount) {
         *reason = QStringLiteral("%1 geçerli bir sayı değil: \"%2\" (ondalık ayracı virgüldür, örn. 12,50).")
-                      .arg(what, cell.text());
+                      .arg(what, quotedPiece(cell.text()));
         return amount;
     }
     if (amount->isNegative()) {
-        *reason = QStringLiteral("%1 sıfırdan küçük olamaz: \"%2\".").arg(what, cell.text());
+        *reason = QStringLiteral("%1 sıfırdan küçük olamaz: \"%2\".").arg(what, quotedPiece(cell.text()));
         return std::nullopt;
     }
     const QString limit =
@@ -225,8 +228,8 @@ ExcelImport::Load ExcelImport::load(const QString& path, bool labelsWanted, cons
         return {false, false, true, importText::cancelled};
     if (read.status == WorkbookRead::Status::NoSheet) {
         return {false, true, false,
-                read.error +
-                    QStringLiteral("\nDosyadaki sayfalar: %1").arg(read.sheetNames.join(QStringLiteral(", ")))};
+                read.error + QStringLiteral("\nDosyadaki sayfalar: %1")
+                                 .arg(quotedPiece(read.sheetNames.join(QStringLiteral(", ")), SheetNamesShown))};
     }
     if (read.status != WorkbookRead::Status::Read)
         return {false, true, false, read.error};
@@ -465,7 +468,7 @@ QString ExcelImport::completionMessage(LabelChoice choice, const ImportOutcome& 
     if (!refused.file.isEmpty()) {
         text += QStringLiteral("\r\nBu satırlar nedenleriyle birlikte şu Excel dosyasına yazıldı ve şimdi "
                                "açılacak:\r\n%1\r\nDÜZENLEYİP TEKRAR YÜKLEYİNİZ.")
-                    .arg(QDir::toNativeSeparators(refused.file));
+                    .arg(quotedPath(QDir::toNativeSeparators(refused.file)));
     } else if (!refused.fileError.isEmpty()) {
         text += QStringLiteral("\r\nBu satırların Excel dosyası yazılamadı:\r\n%1").arg(refused.fileError);
     }

@@ -3,6 +3,7 @@
 #include "catalogue/logic/LabelPrinting.h"
 #include "platform/AmountBounds.h"
 #include "platform/Formats.h"
+#include "platform/QuotedText.h"
 #include "report/BuiltinReports.h"
 
 namespace karven {
@@ -13,8 +14,8 @@ StockAddition readStockAddition(const QString& typed)
         return {};
     const std::optional<Currency> quantity = parseAmount(typed);
     if (!quantity)
-        return {std::nullopt,
-                QStringLiteral("\"%1\" geçerli bir miktar değil. Ondalık ayracı virgüldür, Örn. ( 2,5 )").arg(typed)};
+        return {std::nullopt, QStringLiteral("\"%1\" geçerli bir miktar değil. Ondalık ayracı virgüldür, Örn. ( 2,5 )")
+                                  .arg(quotedPiece(typed))};
     if (const QString limit = bounds::quantityChangeLimitMessage(*quantity); !limit.isEmpty())
         return {std::nullopt, limit};
     if (quantity->isZero())
@@ -24,7 +25,8 @@ StockAddition readStockAddition(const QString& typed)
 
 QString stockAdditionQuestion(const QString& typed)
 {
-    return QStringLiteral("Bu Ürüne ") + typed + QStringLiteral(" Birim Ekleme Yapmak İstediğinizden Emin Misiniz ?");
+    return QStringLiteral("Bu Ürüne ") + quotedPiece(typed) +
+           QStringLiteral(" Birim Ekleme Yapmak İstediğinizden Emin Misiniz ?");
 }
 
 ReportData inventoryReportData(const QList<Product>& products, const QString& shopName)

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "platform/AmountBounds.h"
 #include "platform/Formats.h"
+#include "platform/QuotedText.h"
 
 namespace karven {
 
@@ -163,7 +164,7 @@ SaveOutcome saveProduct(const QSqlDatabase& db, const ProductForm& form, bool up
             if (products.barcodeTaken(form.seriNumarasi, base.UrunNo, failure)) {
                 const std::optional<Product> owner = products.byBarcode(form.seriNumarasi);
                 *failure = QStringLiteral("Bu barkod başka bir ürüne ait: %1\r\nLütfen başka bir barkod giriniz.")
-                               .arg(owner ? owner->UrunAdi : QString());
+                               .arg(owner ? quotedPiece(owner->UrunAdi) : QString());
                 outcome.field = ProductField::Barcode;
                 return false;
             }

@@ -3,6 +3,7 @@
 #include "customers/logic/TypedAmount.h"
 #include "data/CustomerStore.h"
 #include "platform/Formats.h"
+#include "platform/QuotedText.h"
 
 namespace karven {
 
@@ -29,8 +30,8 @@ PaymentCheck checkPayment(const QString& typed, Currency debt)
 
 QString paymentQuestion(const QString& name, const QString& typed)
 {
-    return QStringLiteral("Müşteri Adı : ") + name + QStringLiteral(",    Ödenen Miktar : ") + typed +
-           QStringLiteral(" TL");
+    return QStringLiteral("Müşteri Adı : ") + quotedPiece(name) + QStringLiteral(",    Ödenen Miktar : ") +
+           quotedPiece(typed) + QStringLiteral(" TL");
 }
 
 std::optional<Currency> remainingDebt(Currency debt, const QString& typed)

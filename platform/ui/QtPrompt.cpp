@@ -17,6 +17,27 @@ QWidget* ownerWindow(QWidget* parent)
     return parent ? parent : QApplication::activeWindow();
 }
 
+// A run of letters with no place to break (a damaged file's value of digits) would run past the box's edge and
+// hide the "…" that cuts it: it gets an invisible place to break (U+200B) every `RunLetters` letters, which fit
+// the box at any screen width.
+QString breakableText(const QString& text)
+{
+    constexpr qsizetype RunLetters = 60;
+    QString result;
+    result.reserve(text.size() + text.size() / RunLetters);
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (!c.isLowSurrogate() && run++ == RunLetters) {
+            result += QChar(0x200B);
+            run = 1;
+        }
+        result += c;
+    }
+    return result;
+}
+
 // Runs a box whose buttons are given as (role, text) in order; returns the index of the pressed one.
 // The last button also answers Escape and the window's close button.
 int runBox(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent,
@@ -26,7 +47,7 @@ int runBox(QMessageBox::Icon icon, const QString& title, const QString& text, QW
     box.setIcon(icon);
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    box.setText(breakableText(text));
     // Dialog-like windows of the program stay on top; the box must not fall behind them.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QList<QAbstractButton*> added;
@@ -101,29 +122,29 @@ QString runFileDialog(QFileDialog::AcceptMode mode, const QString& title, const 
 
 } // namespace
 
-void QtPrompt::information(const QString& text, const QString& title, QWidget* parent)
+void QtPrompt::showInformation(const QString& text, const QString& title, QWidget* parent)
 {
     runBox(QMessageBox::Information, title, text, parent, {{QMessageBox::AcceptRole, QStringLiteral("Tamam")}});
 }
 
-void QtPrompt::warning(const QString& text, const QString& title, QWidget* parent)
+void QtPrompt::showWarning(const QString& text, const QString& title, QWidget* parent)
 {
     runBox(QMessageBox::Warning, title, text, parent, {{QMessageBox::AcceptRole, QStringLiteral("Tamam")}});
 }
 
-void QtPrompt::error(const QString& text, const QString& title, QWidget* parent)
+void QtPrompt::showError(const QString& text, const QString& title, QWidget* parent)
 {
     runBox(QMessageBox::Critical, title, text, parent, {{QMessageBox::AcceptRole, QStringLiteral("Tamam")}});
 }
 
-bool QtPrompt::question(const QString& title, const QString& text, QWidget* parent)
+bool QtPrompt::askQuestion(const QString& title, const QString& text, QWidget* parent)
 {
     return runBox(QMessageBox::Question, title, text, parent,
                   {{QMessageBox::YesRole, QStringLiteral("Evet")}, {QMessageBox::NoRole, QStringLiteral("Hayır")}}) ==
            0;
 }
 
-bool QtPrompt::okCancel(const QString& title, const QString& text, QWidget* parent)
+bool QtPrompt::askOkCancel(const QString& title, const QString& text, QWidget* parent)
 {
     return runBox(QMessageBox::Question, title, text, parent,
                   {{QMessageBox::AcceptRole, QStringLiteral("Tamam")},

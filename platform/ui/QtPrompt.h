@@ -9,11 +9,6 @@ namespace karven {
 class QtPrompt final : public Prompt
 {
 public:
-    void information(const QString& text, const QString& title, QWidget* parent) override;
-    void warning(const QString& text, const QString& title, QWidget* parent) override;
-    void error(const QString& text, const QString& title, QWidget* parent) override;
-    bool question(const QString& title, const QString& text, QWidget* parent) override;
-    bool okCancel(const QString& title, const QString& text, QWidget* parent) override;
     QString openFileName(const QString& title, const QString& directory, const QString& filter,
                          QWidget* parent) override;
     QString saveFileName(const QString& title, const QString& directory, const QString& filter,
@@ -21,6 +16,13 @@ public:
 
     // Makes a process-wide QtPrompt the prompt of the program.
     static void install();
+
+protected:
+    void showInformation(const QString& text, const QString& title, QWidget* parent) override;
+    void showWarning(const QString& text, const QString& title, QWidget* parent) override;
+    void showError(const QString& text, const QString& title, QWidget* parent) override;
+    bool askQuestion(const QString& title, const QString& text, QWidget* parent) override;
+    bool askOkCancel(const QString& title, const QString& text, QWidget* parent) override;
 };
 
 } // namespace karven

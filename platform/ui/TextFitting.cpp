@@ -50,6 +50,7 @@ QString shownText(const QWidget* widget)
 }
 
 constexpr const char* kDesignPixelSize = "karvenDesignPixelSize";
+constexpr const char* kFigureText = "karvenFigureText";
 
 // Lives on a widget and keeps its text fitted.
 class TextKeeper final : public QObject
@@ -64,6 +65,9 @@ public:
             connect(edit, &QLineEdit::textChanged, this, [this] { refit(true); });
         refit(true);
     }
+
+    // After the rules for the widget changed.
+    void refitNow() { refit(true); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -285,8 +289,21 @@ TextFitRules screenTextRules(bool wrap, bool shrinkText)
     return rules;
 }
 
+void fitAsFigure(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->setProperty(kFigureText, true);
+    if (auto* keeper = widget->findChild<TextKeeper*>(QStringLiteral("karvenTextKeeper"), Qt::FindDirectChildrenOnly))
+        keeper->refitNow();
+    else
+        keepTextFitted(widget);
+}
+
 TextFitRules screenFitRules(const QWidget* widget)
 {
+    if (widget->property(kFigureText).toBool())
+        return screenTextRules(false, true);
     // Captions of labels and buttons shrink; a box shrinks only for a figure.
     if (const auto* label = qobject_cast<const QLabel*>(widget))
         return screenTextRules(label->wordWrap(), true);

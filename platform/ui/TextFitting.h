@@ -24,6 +24,10 @@ void keepTextFitted(QWidget* widget);
 // The same for every label, box and button of a window, as they stand when it is called.
 void keepTextsFitted(QWidget* window);
 
+// Marks a label or box whose text is a figure even with letters in it (a barcode): it shrinks to show whole as a
+// figure does, where a name would scroll or be elided.
+void fitAsFigure(QWidget* widget);
+
 // The size in pixels of the font a window gave a widget whose text is kept fitted, before any shrinking.
 int designPixelSize(const QWidget* widget);
 

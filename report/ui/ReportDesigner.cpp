@@ -473,11 +473,14 @@ void ReportDesigner::closeEvent(QCloseEvent* event)
         return;
     }
     // What the editor shows stays in the report for the rest of the run, as a file opened or saved here does;
-    // changes in no file only when the user keeps them.
-    if (!hasChangesOutsideFiles() ||
-        prompt().question(QStringLiteral("Şablondaki değişiklikler bir dosyaya kaydedilmedi. Program kapanana kadar "
-                                         "yazdırmada bu şablon kullanılsın mı?"),
-                          this)) {
+    // changes in no file only when the user keeps them, and only what a file of it could be loaded as.
+    QString problem;
+    if (!checkReportTemplate(m_design.report(), &problem)) {
+        prompt().warning(QStringLiteral("Bu şablon yazdırmada kullanılamaz: %1").arg(problem), this);
+    } else if (!hasChangesOutsideFiles() ||
+               prompt().question(QStringLiteral("Şablondaki değişiklikler bir dosyaya kaydedilmedi. Program kapanana "
+                                                "kadar yazdırmada bu şablon kullanılsın mı?"),
+                                 this)) {
         m_inForce->keep(m_design.report(), m_design.fileName());
         event->accept();
         return;

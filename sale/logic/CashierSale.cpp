@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "platform/AmountBounds.h"
 #include "platform/Formats.h"
+#include "platform/QuotedText.h"
 
 #include <QDateTime>
 
@@ -365,7 +366,7 @@ std::optional<Currency> CashierSale::weighedQuantity(const QString& gramaj, QStr
     if (!weight.quantity)
         refusal = weight.error.isEmpty() ? NoWeight : weight.error;
     else if (*weight.quantity <= Currency())
-        refusal = NoPositiveWeight.arg(gramaj);
+        refusal = NoPositiveWeight.arg(quotedPiece(gramaj));
     if (!refusal.isEmpty()) {
         if (error)
             *error = refusal;

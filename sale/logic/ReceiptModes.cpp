@@ -1,6 +1,7 @@
 #include "sale/logic/ReceiptModes.h"
 
 #include "platform/Formats.h"
+#include "platform/QuotedText.h"
 #include "platform/Settings.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
@@ -116,18 +117,41 @@ bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& sess
     return true;
 }
 
+namespace {
+
+// Only a file of the working folder: the setting must not lead the program elsewhere.
+bool inWorkingFolder(const QString& templateName, QString* problem)
+{
+    if (QFileInfo(templateName).fileName() == templateName && templateName != QLatin1String(".."))
+        return true;
+    *problem =
+        QStringLiteral("Fiş tasarımı \"%1\" çalışma klasöründe bir dosya adı değil.").arg(quotedPath(templateName));
+    return false;
+}
+
+} // namespace
+
+bool checkReceiptTemplate(const QString& templateName, QString* error)
+{
+    QString problem;
+    ReportTemplate loaded;
+    if (inWorkingFolder(templateName, &problem) && loadReportTemplate(templateName, &loaded, &problem))
+        return true;
+    if (error)
+        *error = problem;
+    return false;
+}
+
 ReportTemplate receiptTemplate(const QString& templateName, QString* warning)
 {
     ReportTemplateInForce& inForce = receiptTemplateInForce();
     // No file named: the receipt in force prints, as the template editor may have left it.
     if (templateName.trimmed().isEmpty())
         return inForce.current();
-    // Only a file of the working folder: the setting must not lead the program elsewhere.
-    if (QFileInfo(templateName).fileName() != templateName || templateName == QLatin1String("..")) {
+    QString problem;
+    if (!inWorkingFolder(templateName, &problem)) {
         if (warning)
-            *warning = QStringLiteral("Fiş tasarımı \"%1\" çalışma klasöründe bir dosya adı değil. "
-                                      "Hazır fiş tasarımı kullanılacak.")
-                           .arg(templateName);
+            *warning = problem + QStringLiteral(" Hazır fiş tasarımı kullanılacak.");
         inForce.reset();
         return inForce.current();
     }

@@ -53,6 +53,9 @@ bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& sess
 // used gives *warning (Turkish) and the built-in template. What it returns stays in force
 // (receiptTemplateInForce) until the next receipt.
 ReportTemplate receiptTemplate(const QString& templateName, QString* warning = nullptr);
+// The rules receiptTemplate applies to a named file, without putting it in force: false and the Turkish fault
+// (without what stands in for it) when a receipt could not use it.
+bool checkReceiptTemplate(const QString& templateName, QString* error);
 // The receipt template of the last receipt made in this run, or what the template editor left in force since;
 // the built-in one before either.
 ReportTemplateInForce& receiptTemplateInForce();

@@ -1,5 +1,6 @@
 #include "sale/logic/ScaleConfig.h"
 
+#include "platform/QuotedText.h"
 #include "platform/Settings.h"
 
 #include <limits>
@@ -58,7 +59,7 @@ ScaleConfig ScaleConfig::read()
         } else {
             config.error = QStringLiteral("%1 terazisinin okuma hızı \"%2\" geçerli bir sayı değil. Terazi ayarında "
                                           "okuma hızını milisaniye olarak yalnız rakamlarla giriniz.")
-                               .arg(QLatin1String(info.name), intervalText);
+                               .arg(QLatin1String(info.name), quotedPiece(intervalText));
         }
         break;
     }

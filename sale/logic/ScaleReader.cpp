@@ -1,5 +1,7 @@
 #include "sale/logic/ScaleReader.h"
 
+#include "platform/QuotedText.h"
+
 namespace karven {
 
 namespace {
@@ -80,15 +82,15 @@ QString ScaleReader::openPort(const ScaleModelInfo& info, const QString& portNam
         case QSerialPort::DeviceNotFoundError:
             return QStringLiteral("%1 terazisinin portu \"%2\" bulunamadı. Terazinin bağlı olduğunu ve terazi "
                                   "ayarındaki portu kontrol ediniz.")
-                .arg(model, portName);
+                .arg(model, quotedPath(portName));
         case QSerialPort::PermissionError:
             return QStringLiteral("%1 terazisinin portu \"%2\" açılamadı: port başka bir program tarafından "
                                   "kullanılıyor ya da bu kullanıcının porta erişim izni yok.")
-                .arg(model, portName);
+                .arg(model, quotedPath(portName));
         default:
             return QStringLiteral("%1 terazisinin portu \"%2\" açılamadı. Terazinin bağlı olduğunu ve terazi "
                                   "ayarındaki portu kontrol ediniz.")
-                .arg(model, portName);
+                .arg(model, quotedPath(portName));
         }
     }
     // DTR and RTS stay off. Devices without modem lines (a pseudo-terminal) refuse this; that is harmless.
@@ -148,7 +150,7 @@ void ScaleReader::onPortError(QSerialPort::SerialPortError error)
     setGramaj(QString());
     emit failed(QStringLiteral("%1 terazisinin portu \"%2\" ile bağlantı kesildi; ağırlık okunamıyor. Terazinin "
                                "kablosunu kontrol edip satış ekranını yeniden açınız.")
-                    .arg(QLatin1String(scaleModelInfo(m_model).name), m_portName));
+                    .arg(QLatin1String(scaleModelInfo(m_model).name), quotedPath(m_portName)));
 }
 
 void ScaleReader::setGramaj(const QString& text)
@@ -182,7 +184,7 @@ ScaleWeight ScaleReader::weightFromGramaj(const QString& gramaj)
     const auto unreadable = [&] {
         result.error = QStringLiteral("Teraziden okunan ağırlık \"%1\" bir sayı değil. Ürünü terazide yeniden "
                                       "tartınız.")
-                           .arg(gramaj);
+                           .arg(quotedPiece(gramaj));
         return result;
     };
 

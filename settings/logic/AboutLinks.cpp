@@ -1,5 +1,7 @@
 #include "settings/logic/AboutLinks.h"
 
+#include "platform/QuotedText.h"
+
 namespace karven {
 
 std::optional<QUrl> aboutLink(const QString& stored, QString* error)
@@ -15,8 +17,8 @@ std::optional<QUrl> aboutLink(const QString& stored, QString* error)
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         url.host().isEmpty()) {
         if (error)
-            *error =
-                QStringLiteral("Yalnızca http:// veya https:// ile başlayan web adresleri açılabilir:\n%1").arg(text);
+            *error = QStringLiteral("Yalnızca http:// veya https:// ile başlayan web adresleri açılabilir:\n%1")
+                         .arg(quotedPiece(text));
         return std::nullopt;
     }
     return url;

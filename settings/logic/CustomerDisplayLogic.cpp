@@ -2,6 +2,7 @@
 
 #include "data/AdvertStore.h"
 #include "platform/PictureFile.h"
+#include "platform/QuotedText.h"
 #include "platform/Rounding.h"
 
 #include <QDir>
@@ -88,7 +89,7 @@ QString advertFolder(const QString& workingFolder)
 
 QString missingAdvertFolderText(const QString& folder)
 {
-    return QLatin1Char('"') + QDir::toNativeSeparators(folder) +
+    return QLatin1Char('"') + quotedPath(QDir::toNativeSeparators(folder)) +
            QStringLiteral("\" Klasör bulunmamaktadır. Lütfen Oluşturunuz.");
 }
 

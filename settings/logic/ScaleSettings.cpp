@@ -1,5 +1,6 @@
 #include "settings/logic/ScaleSettings.h"
 
+#include "platform/QuotedText.h"
 #include "platform/Settings.h"
 
 #include <QFile>
@@ -90,9 +91,9 @@ QString portProblem(const QString& port, const QStringList& listedPorts)
     {
     };
     if (::stat(QFile::encodeName(device).constData(), &info) != 0)
-        return QStringLiteral("\"%1\" aygıtı bulunamadı.").arg(device) + hint;
+        return QStringLiteral("\"%1\" aygıtı bulunamadı.").arg(quotedPath(device)) + hint;
     if (!S_ISCHR(info.st_mode))
-        return QStringLiteral("\"%1\" bir seri port aygıtı değil.").arg(device) + hint;
+        return QStringLiteral("\"%1\" bir seri port aygıtı değil.").arg(quotedPath(device)) + hint;
     return {};
 }
 
@@ -107,7 +108,7 @@ Result activate(ScaleModel model, const QString& port, const QString& interval, 
         return {Result::Outcome::Refused,
                 QStringLiteral("Okuma hızı \"%1\" geçerli değil. Lütfen milisaniye olarak yalnız rakam "
                                "giriniz (boş ya da 0: terazinin kendi hızı).")
-                    .arg(interval)};
+                    .arg(quotedPiece(interval))};
     }
     const Activation* activation = std::find_if(std::begin(activations), std::end(activations),
                                                 [&](const Activation& a) { return a.model == model; });

@@ -4,6 +4,7 @@
 #include "data/ProductStore.h"
 #include "platform/FileWriter.h"
 #include "platform/Formats.h"
+#include "platform/QuotedText.h"
 #include "platform/Windows1254.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ ScaleFileResult writeScaleFile(const QSqlDatabase& db, const QDir& folder)
     result.lines = int(products.size());
     result.message = QStringLiteral("TERAZI.TXT dosyası başarılı bir şekilde %1 klasörüne kaydedilmiştir. \r\n"
                                     "Lütfen  Admin Teraziye yüklemeden txt dosyanızı kontrol ediniz.")
-                         .arg(QDir::toNativeSeparators(folder.absolutePath()));
+                         .arg(quotedPath(QDir::toNativeSeparators(folder.absolutePath())));
     return result;
 }
 

@@ -95,6 +95,10 @@ Result saveReceiptPrinting(const QString& printer, const QString& templateName)
 {
     if (printer.isEmpty() && templateName.isEmpty())
         return {false, NothingChosen};
+    // A template the till would refuse is said now, not at the next sale; what was stored stays.
+    QString problem;
+    if (!templateName.isEmpty() && !checkReceiptTemplate(templateName, &problem))
+        return {false, problem + QStringLiteral(" Fiş ayarları kaydedilmedi.")};
     SettingsWrite write;
     if (!printer.isEmpty())
         write.set(settings::FisYazicisi, printer);

@@ -42,7 +42,8 @@ QString receiptModeCaption(ReceiptMode mode);
 QString receiptModeGroupTitle(PaymentType type); // "NAKİT SATIŞ FİŞİ", ...
 Result saveReceiptMode(PaymentType type, ReceiptMode mode);
 
-// "FİŞ AYARI" and "BARKOD AYARI": an empty choice keeps what is stored.
+// "FİŞ AYARI" and "BARKOD AYARI": an empty choice keeps what is stored. A template file that a receipt could not
+// use is refused with the loader's message, and nothing is stored.
 Result saveReceiptPrinting(const QString& printer, const QString& templateName);
 Result saveLabelPrinter(const QString& printer);
 

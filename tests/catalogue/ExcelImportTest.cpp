@@ -739,3 +739,39 @@ TEST_F(ExcelImportTest, ADamagedXlsIsRefusedAndAStoppedReadLoadsNothing)
 }
 
 } // namespace
+
+// A refused row quotes what its cell holds as a short piece: a cell of a hundred thousand letters is no message.
+TEST_F(ExcelImportTest, ARefusedRowQuotesItsCellShort)
+{
+    const QString longText = QStringLiteral("x").repeated(100000);
+    ExcelImport import(db());
+    ASSERT_TRUE(
+        import.check(sheetOf({{T(QStringLiteral("Uzun")), N("8690000000001"), N("1"), T(longText), N("1"), E}}), false)
+            .isEmpty());
+    const ImportOutcome outcome = import.write();
+    ASSERT_TRUE(outcome.committed) << outcome.error.toStdString();
+    ASSERT_EQ(outcome.refused.size(), 1);
+    EXPECT_EQ(outcome.refused[0].reason, QStringLiteral("Birim satış fiyatı geçerli bir sayı değil: \"%1…\" (ondalık "
+                                                        "ayracı virgüldür, örn. 12,50).")
+                                             .arg(longText.left(60)));
+}
+
+// An .xlsx read stops when asked, as an .xls read does: the import's "İptal" reaches it.
+TEST_F(ExcelImportTest, AStoppedXlsxReadLoadsNothing)
+{
+    QString error;
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("urunler.xlsx"));
+    ASSERT_TRUE(writeWorkbook(file, QStringLiteral("Sayfa1"),
+                              {Header, {T(QStringLiteral("Elma")), N("8690000000001"), N("2"), N("3"), N("4"), E}},
+                              &error))
+        << error.toStdString();
+    ExcelImport import(db());
+    const ExcelImport::Load stopped = import.load(file, false, [] { return false; });
+    EXPECT_FALSE(stopped.loaded);
+    EXPECT_FALSE(stopped.unreadable);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.message, importText::cancelled);
+    EXPECT_FALSE(import.isLoaded());
+    EXPECT_TRUE(import.load(file, false, [] { return true; }).loaded);
+    QFile::remove(file);
+}

@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "ListGridChecks.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 
@@ -10,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWheelEvent>
 
@@ -97,6 +99,33 @@ TEST_F(PickerWindows, ProductListInSaleModeSearchesAndHandsTheProductOver)
     EXPECT_EQ(handed, sugar.UrunNo);
     EXPECT_EQ(productList, nullptr);
     EXPECT_TRUE(saleScreen.isEnabled());
+}
+
+// "BUTONA ÜRÜN EKLE": a 32-letter barcode among the rows fetched last shows whole, at the names' cost; the sale
+// price stays in view and whole, at both screen sizes.
+TEST_F(PickerWindows, ProductListShowsALongBarcodeWholeBesideWholePrices)
+{
+    seedShopForListGrids(db(), 300);
+    for (const int width : {1366, 1024}) {
+        const std::string size = std::to_string(width);
+        ScreenMetrics::setForTesting({QRect(0, 0, width, 768)});
+        productList = TFormURUN_LISTESI::open(db(), TFormURUN_LISTESI::Mode::Button, &saleScreen);
+        auto* grid = part<QTableView>(productList, "DBGrid1");
+        QAbstractItemModel* model = grid->model();
+        ASSERT_LT(model->rowCount(), 300) << size;
+        while (model->canFetchMore({}))
+            model->fetchMore({}); // as the grid does when scrolled down
+        const int last = model->rowCount() - 1;
+        ASSERT_EQ(model->index(last, 0).data().toString(), longestBarcode) << size;
+        grid->scrollTo(model->index(last, 0));
+        QApplication::processEvents(); // the grid keeps its columns in view once the scrollbar shows
+        ASSERT_TRUE(grid->verticalScrollBar()->isVisible()) << size;
+        expectTextWhole(grid, model->index(last, 0), size + " barcode");
+        for (int row = last - 2; row <= last; ++row)
+            expectFigureWhole(grid, model->index(row, 4), size + " price");
+        productList->close();
+        flushDeletes();
+    }
 }
 
 TEST_F(PickerWindows, ProductListClosedWithKapatEnablesTheOpener)

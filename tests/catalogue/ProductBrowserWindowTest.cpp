@@ -1,6 +1,7 @@
 // The product browser driven through its widgets: searches, stock addition, delete, labels, filter and the
 // inventory report.
 #include "CatalogueFixture.h"
+#include "ListGridChecks.h"
 #include "support/FakePrinterSink.h"
 #include "support/FakeSpreadsheetOpener.h"
 #include "support/Money.h"
@@ -285,6 +286,41 @@ TEST_F(ProductBrowser, TheBarcodeColumnShowsTheLongestBarcodeWhole)
     EXPECT_LT(grid()->columnWidth(column), wide);
     click(browser, "temizle");
     EXPECT_EQ(grid()->columnWidth(column), wide);
+}
+
+// A 32-letter barcode in the last rows fetched widens "Barkod No" at the name's cost: the three price columns
+// stay in view with every figure whole, at both screen sizes, and the box at the top shows the barcode whole.
+TEST_F(ProductBrowser, ALongBarcodeKeepsThePricesInViewAndShowsWhole)
+{
+    seedShopForListGrids(db(), 300);
+    for (const int width : {1366, 1024}) {
+        const std::string size = std::to_string(width);
+        ScreenMetrics::setForTesting({QRect(0, 0, width, 768)});
+        open();
+        QAbstractItemModel* model = grid()->model();
+        ASSERT_LT(model->rowCount(), 300) << size; // fetched lazily
+        const int laidOut = grid()->columnWidth(ProductBrowserModel::SeriNumarasi);
+        while (model->canFetchMore({}))
+            model->fetchMore({}); // as the grid does when scrolled down
+        const int last = model->rowCount() - 1;
+        ASSERT_EQ(model->index(last, ProductBrowserModel::SeriNumarasi).data().toString(), longestBarcode) << size;
+        EXPECT_GT(grid()->columnWidth(ProductBrowserModel::SeriNumarasi), laidOut) << size;
+        grid()->scrollTo(model->index(last, ProductBrowserModel::UrunNo));
+        ASSERT_TRUE(grid()->verticalScrollBar()->isVisible()) << size;
+        ASSERT_EQ(grid()->horizontalScrollBar()->value(), 0) << size;
+        expectTextWhole(grid(), model->index(last, ProductBrowserModel::SeriNumarasi), size + " barcode");
+        for (int row = last - 2; row <= last; ++row) {
+            for (const int c : {int(ProductBrowserModel::BirimAlisFiyati), int(ProductBrowserModel::BirimSatisFiyati),
+                                int(ProductBrowserModel::SecondPrice)}) {
+                expectFigureWhole(grid(), model->index(row, c), size + " column " + std::to_string(c));
+            }
+        }
+
+        makeCurrent(QStringLiteral("ZEYTİNYAĞLI ENGİNAR KALBİ CAM KAVANOZ 720 G"));
+        expectBoxWhole(part<QLineEdit>(browser, "seriNumarasi"), longestBarcode, size + " box");
+        delete browser;
+        flushDeletes();
+    }
 }
 
 // The filter ANDs the attributes given, each matched as typed ("%" a wildcard); with none it says so.

@@ -4,6 +4,7 @@
 #include "catalogue/logic/ProductForm.h"
 
 #include <functional>
+#include <numeric>
 
 using namespace karven;
 using namespace karven::test;
@@ -195,4 +196,31 @@ TEST(CatalogueLayout, PickerColumnsAndTitles)
     EXPECT_EQ(pickerColumnWidths(769, productListShares), (QList<int>{129, 294, 76, 149, 92}));
     // Halves go to the even neighbour: 50 × 50 % is 25, 10 × 25 % is 2.5 → 2.
     EXPECT_EQ(pickerColumnWidths(10, {2500, 3500}), (QList<int>{2, 4}));
+}
+
+// Barcode, name, group, price: the barcode widens at the names' cost, never at the price's.
+TEST(CatalogueLayout, AWidenedColumnTakesItsRoomFromTheNames)
+{
+    const QList<int> laidOut = {100, 300, 120, 90};
+    const struct
+    {
+        const char* what;
+        int wanted;
+        QList<int> names;
+        QList<int> widths;
+    } cases[] = {
+        {"narrower than laid out: as laid out", 80, {1, 2}, {100, 300, 120, 90}},
+        {"the widest name gives", 250, {1, 2}, {250, 150, 120, 90}},
+        {"down to the next name's width, then both alike", 400, {1, 2}, {400, 60, 60, 90}},
+        {"of equals the first given gives first", 401, {1, 2}, {401, 59, 60, 90}},
+        {"the names at their floors: the barcode goes without", 900, {1, 2}, {420, 50, 50, 90}},
+        {"no names: nothing moves", 250, {}, {100, 300, 120, 90}},
+        {"the widened column is no donor of its own", 250, {0, 1}, {250, 150, 120, 90}},
+    };
+    for (const auto& c : cases) {
+        const QList<int> widths = widenedColumnWidths(laidOut, 0, c.wanted, c.names, 50);
+        EXPECT_EQ(widths, c.widths) << c.what;
+        EXPECT_EQ(std::accumulate(widths.cbegin(), widths.cend(), 0), 610) << c.what;
+        EXPECT_EQ(widths.last(), 90) << c.what;
+    }
 }

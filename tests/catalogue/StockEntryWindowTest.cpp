@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "ListGridChecks.h"
 #include "support/FakePrinterSink.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
@@ -192,6 +193,19 @@ TEST_F(StockEntryWindow, BarcodeEnterLoadsTheProductForUpdate)
     EXPECT_EQ(testPrompt().texts().last(), QStringLiteral("Stok Başarıyla Güncellendi."));
     EXPECT_EQ(products().byId(stored.UrunNo)->UrunAdi, QStringLiteral("Beyaz Peynir"));
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 1);
+}
+
+// A 32-letter barcode shows whole in its box at both screen sizes.
+TEST_F(StockEntryWindow, ALongBarcodeShowsWholeInItsBox)
+{
+    for (const int width : {1366, 1024}) {
+        ScreenMetrics::setForTesting({QRect(0, 0, width, 768)});
+        open();
+        type(form, "seriNumarasi", longestBarcode);
+        expectBoxWhole(part<QLineEdit>(form, "seriNumarasi"), longestBarcode, std::to_string(width));
+        delete form;
+        flushDeletes();
+    }
 }
 
 TEST_F(StockEntryWindow, UnknownBarcodeMovesOnToTheName)

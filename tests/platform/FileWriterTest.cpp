@@ -748,6 +748,98 @@ TEST(FileWriter, ATemporaryThisProcessStillHoldsIsNoLeftover)
     EXPECT_EQ(others(dir.path(), {QStringLiteral("buton12.jpg")}), QStringList());
 }
 
+// Plays a file system whose locks fail, for as long as it lives: every lock the writer and its cleaner take
+// goes through answer (fd, operation; -1 with errno set refuses, anything else is passed to flock).
+class LockRoute
+{
+public:
+    explicit LockRoute(std::function<int(int, int)> answer) { setFileLockForTests(std::move(answer)); }
+    ~LockRoute() { setFileLockForTests({}); }
+};
+
+int refuseWith(int errorNumber)
+{
+    errno = errorNumber;
+    return -1;
+}
+
+TEST(FileWriter, WhereTheFileSystemHasNoLocksTheWriteGoesOnAndLeavesOneFile)
+{
+    for (const int cause : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+        SCOPED_TRACE(cause);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("TERAZI.TXT"));
+        put(path, "eski");
+        // A killed write's leftover: without locks nothing tells it from a live one, so it stays.
+        const QString leftover = dir.filePath(temporaryOf(QStringLiteral("TERAZI.TXT")));
+        put(leftover, "yarım");
+        int locks = 0;
+        const LockRoute noLocks([&](int, int) {
+            ++locks;
+            return refuseWith(cause);
+        });
+        QString error;
+        ASSERT_TRUE(writeFileWhole(path, "yeni", &error)) << error.toStdString();
+        EXPECT_EQ(contentOf(path), QByteArray("yeni"));
+        EXPECT_EQ(others(dir.path(), {QStringLiteral("TERAZI.TXT")}), QStringList{QFileInfo(leftover).fileName()});
+        EXPECT_EQ(contentOf(leftover), QByteArray("yarım"));
+        EXPECT_EQ(locks, 2) << "one probe of the leftover, one lock of the temporary";
+    }
+}
+
+TEST(FileWriter, ATemporaryWhoseLockAnotherHoldsGoesAtOnceAndAnotherNameIsTried)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TERAZI.TXT"));
+    int refused = 0;
+    const LockRoute busy([&](int fd, int operation) {
+        if (refused < 3) {
+            ++refused;
+            return refuseWith(EWOULDBLOCK);
+        }
+        return ::flock(fd, operation);
+    });
+    QString error;
+    ASSERT_TRUE(writeFileWhole(path, "yeni", &error)) << error.toStdString();
+    EXPECT_EQ(refused, 3);
+    EXPECT_EQ(contentOf(path), QByteArray("yeni"));
+    EXPECT_EQ(others(dir.path(), {QStringLiteral("TERAZI.TXT")}), QStringList());
+
+    // Held for ever: the write fails, and leaves none of the names it tried.
+    const LockRoute heldForEver([](int, int) { return refuseWith(EWOULDBLOCK); });
+    EXPECT_FALSE(writeFileWhole(path, "sonra", &error));
+    EXPECT_EQ(contentOf(path), QByteArray("yeni"));
+    EXPECT_EQ(others(dir.path(), {QStringLiteral("TERAZI.TXT")}), QStringList());
+}
+
+TEST(FileWriter, TheCleanerProbesWithALockAReadOnlyDescriptorMayTake)
+{
+    // Where flock is played with byte-range locks (NFS), a descriptor opened for reading may not take an
+    // exclusive lock.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TERAZI.TXT"));
+    const QString leftover = dir.filePath(temporaryOf(QStringLiteral("TERAZI.TXT")));
+    put(leftover, "yarım");
+    const LockRoute byteRanges([](int fd, int operation) {
+        if ((operation & LOCK_EX) && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY)
+            return refuseWith(EBADF);
+        return ::flock(fd, operation);
+    });
+    QString error;
+    ASSERT_TRUE(writeFileWhole(path, "yeni", &error)) << error.toStdString();
+    EXPECT_EQ(others(dir.path(), {QStringLiteral("TERAZI.TXT")}), QStringList());
+
+    // A live writer's exclusive lock still keeps its temporary from the probe.
+    const QString live = dir.filePath(temporaryOf(QStringLiteral("TERAZI.TXT"), "a4a4a4a4a4a4a4a4"));
+    put(live, "yarım");
+    const int holder = ::open(QFile::encodeName(live).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    ASSERT_TRUE(writeFileWhole(path, "arada", &error)) << error.toStdString();
+    EXPECT_EQ(contentOf(live), QByteArray("yarım"));
+    ::close(holder);
+}
+
 class ShopDatabaseGuard : public ::testing::Test
 {
 protected:

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -126,6 +127,10 @@ struct SeenBox
     QStringList buttons;
     Qt::TextFormat format = Qt::AutoText;
     bool onTop = false;
+    QSize size;
+    // The width the text needs at least (its longest run without a place to break), and the width it has.
+    int textWidth = 0;
+    int labelWidth = 0;
 };
 
 // Answers the next message box by pressing the button with the given caption, and records the box.
@@ -141,6 +146,11 @@ void answerNextBox(const QString& button, SeenBox& seen)
         seen.text = box->text();
         seen.format = box->textFormat();
         seen.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        seen.size = box->size();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            seen.textWidth = label->minimumSizeHint().width();
+            seen.labelWidth = label->width();
+        }
         QAbstractButton* target = nullptr;
         for (QAbstractButton* b : box->buttons()) {
             seen.buttons.append(b->text());
@@ -190,4 +200,55 @@ TEST(QtPrompt, BoxesShowTurkishButtonsAndPlainTextAndReturnTheAnswer)
     real.error(QStringLiteral("Hata"), QStringLiteral("KARVEN"), nullptr);
     EXPECT_EQ(info.buttons, QStringList{QStringLiteral("Tamam")});
     EXPECT_EQ(info.text, QStringLiteral("Hata"));
+}
+
+TEST(QtPrompt, ABoxShowsABoundedPieceOfAHugeTextAndANormalMessageWhole)
+{
+    const QString ellipsis(QChar(0x2026));
+    const qsizetype lines = karven::Prompt::BoxLines;
+    const qsizetype longest = karven::Prompt::BoxLineLength;
+    const QString normal = QStringLiteral("Hiçbir ürün kaydedilmedi: 3 satırın hiçbiri yazılamadı.\r\n"
+                                          "Kaydedilmeyen satırlar (Excel'deki satır numaraları): 4, 9, 12");
+    const QString quoting = QStringLiteral("Sayfa1 B2: sayı olmayan değer: ");
+    const QString manyLines = QStringList(lines + 1, QStringLiteral("satır")).join(QLatin1Char('\n'));
+    const QString wideLine = QString(300, QLatin1Char('w'));
+    struct Case
+    {
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {normal, normal},
+        // A value of thousands of letters, as a damaged file gives it, within a line of the message: the line is
+        // cut and the next one still shows.
+        {quoting + QString(20000, QLatin1Char('9')) + QStringLiteral("\r\nDosya okunamadı."),
+         quoting + QString(longest - quoting.size(), QLatin1Char('9')) + ellipsis +
+             QStringLiteral("\r\nDosya okunamadı.")},
+        // Lines by the thousand: the first ones, then the cut.
+        {QString(1000, QLatin1Char('\n')), QString(lines, QLatin1Char('\n')) + ellipsis},
+        {manyLines, QStringList(lines, QStringLiteral("satır")).join(QLatin1Char('\n')) + QLatin1Char('\n') + ellipsis},
+        // Exactly as many lines as a box holds, the last ending in a break: nothing is cut.
+        {QString(lines, QLatin1Char('\n')), QString(lines, QLatin1Char('\n'))},
+        // Long lines fill the box as a whole: the one that reaches its end is cut and ends it.
+        {QStringList(10, wideLine).join(QLatin1Char('\n')),
+         QStringList(3, wideLine).join(QLatin1Char('\n')) + QLatin1Char('\n') +
+             QString(karven::Prompt::BoxLength - 3 * 301, QLatin1Char('w')) + ellipsis},
+    };
+    karven::QtPrompt real;
+    for (const Case& c : cases) {
+        SeenBox seen;
+        answerNextBox(QStringLiteral("Tamam"), seen);
+        real.warning(c.text, QString(1000, QLatin1Char('K')), nullptr);
+        // The box may break a long run of letters where it likes (U+200B); it shows no more than that.
+        EXPECT_EQ(QString(seen.text).remove(QChar(0x200B)), c.shown) << c.text.left(40).toStdString();
+        EXPECT_EQ(seen.title, QString(longest, QLatin1Char('K')) + ellipsis);
+        // The whole box, and the cut at the end of a run of letters, within a screen 768 pixels high.
+        EXPECT_LE(seen.size.height(), 768) << c.text.left(40).toStdString();
+        EXPECT_LE(seen.textWidth, seen.labelWidth) << c.text.left(40).toStdString();
+    }
+    // A question quotes its text through the same bound.
+    SeenBox asked;
+    answerNextBox(QStringLiteral("Evet"), asked);
+    EXPECT_TRUE(real.question(QStringLiteral("KARVEN"), QString(20000, QLatin1Char('x')), nullptr));
+    EXPECT_EQ(QString(asked.text).remove(QChar(0x200B)), QString(longest, QLatin1Char('x')) + ellipsis);
 }

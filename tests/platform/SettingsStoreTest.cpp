@@ -105,6 +105,30 @@ TEST_F(SettingsFolderTest, AFailedWriteIsReportedAndLeavesNothingBehind)
     EXPECT_FALSE(fileContent(store).contains("YSifre"));
 }
 
+TEST_F(SettingsFolderTest, ATemporaryFolderThatTakesNoCopyIsNamedNotTheSettingsFolder)
+{
+    SettingsStore store;
+    ASSERT_TRUE(store.setValue(QStringLiteral("FisYazicisi"), QStringLiteral("Fis58")));
+    const QByteArray before = fileContent(store);
+    // The system's temporary folder read-only; the settings folder stays writable.
+    QTemporaryDir temporaryFolder;
+    const QByteArray previousTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporaryFolder.path()));
+    QString error;
+    bool written = true;
+    {
+        ReadOnlyPath readOnly(temporaryFolder.path());
+        written = store.setValue(QStringLiteral("FisYazicisi"), QStringLiteral("Fis80"), &error);
+    }
+    qputenv("TMPDIR", previousTemporary);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Ayarlar kaydedilemedi. Geçici klasöre yazılamıyor:")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QDir(temporaryFolder.path()).canonicalPath())) << error.toStdString();
+    EXPECT_FALSE(error.contains(store.filePath())) << error.toStdString();
+    EXPECT_EQ(fileContent(store), before);
+}
+
 TEST_F(SettingsFolderTest, ADamagedFileIsNotTakenForAnEmptyOne)
 {
     SettingsStore store;

@@ -289,3 +289,32 @@ TEST_F(ReportDesignerWindowTest, PreviewShowsTheTemplateOverSampleDataAndPrintsT
     // The preview shows the template as it is being edited.
     EXPECT_NEAR(sum->rect.top() - label->rect.top(), 5, 1e-9);
 }
+
+// What the loader would refuse is neither saved nor left in force for printing: the fault would only wait for the
+// next print.
+TEST_F(ReportDesignerWindowTest, WhatTheLoaderWouldRefuseIsNeitherSavedNorKept)
+{
+    ReportTemplateInForce inForce(ReportDesign::newTemplate);
+    m_designer = ReportDesigner::open(inForce, labelSample(), QStringLiteral("Fiş Yazıcısı"), nullptr);
+    for (qsizetype i = 0; i <= reportTemplateMaximumBandObjects; ++i)
+        click(m_designer, "cizgiEkleButton");
+    ASSERT_EQ(m_designer->design().report().pageObjects.size(), reportTemplateMaximumBandObjects + 1);
+    const std::string fault = "\"sayfa\" içinde 301 nesne var (en çok 300)";
+
+    testPrompt().setNextFileName(QStringLiteral("cizgiler"));
+    click(m_designer, "kaydetButton");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first().toStdString(), "\"cizgiler.sablon\" şablon dosyası kaydedilmedi: " + fault + ".");
+    EXPECT_FALSE(QFile::exists(QStringLiteral("cizgiler.sablon")));
+    EXPECT_TRUE(m_designer->design().fileName().isEmpty());
+
+    testPrompt().clear();
+    testPrompt().setNextAnswer(true); // closed without the changes
+    click(m_designer, "kapatButton");
+    flushDeletes();
+    EXPECT_TRUE(m_designer.isNull());
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages().at(0).toStdString(), "Bu şablon yazdırmada kullanılamaz: " + fault);
+    EXPECT_EQ(messages().at(1), QStringLiteral("Değişiklikler kullanılmadan tasarım kapatılsın mı?"));
+    EXPECT_TRUE(inForce.current() == ReportDesign::newTemplate());
+}

@@ -3,15 +3,24 @@
 #include "platform/FileWriter.h"
 #include "platform/ShopDatabaseFiles.h"
 #include "report/BuiltinReports.h"
+#include "report/ReportExpression.h"
 #include "report/ReportPainter.h"
 #include "report/ReportTemplateFile.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
+#include <cstdio>
 #include <optional>
+#include <thread>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace karven;
 
@@ -188,7 +197,29 @@ TEST(ReportTemplateFile, AFileOrATextBeyondItsBoundIsRefusedBeforeItIsRead)
         << error.toStdString();
     EXPECT_FALSE(reportTemplateFromJson(receiptWithFooterText(longest.left(reportTemplateMaximumTextLength + 1)),
                                         &loaded, &error));
-    EXPECT_EQ(error, QStringLiteral("\"text\" metni çok uzun: 50001 karakter (en çok 50000)"));
+    EXPECT_EQ(error.toStdString(), "\"Footer1\" içinde \"text\" metni çok uzun: 50.001 karakter (en çok 50.000)");
+
+    // Named where it stands, as the template's other faults are, with its figures grouped.
+    const QString tooLong = QString(60005, QLatin1Char('x'));
+    ReportTemplate bands = receiptReport();
+    bands.bands.first().name = QString(60005, QLatin1Char('b'));
+    const struct
+    {
+        QByteArray json;
+        QString message;
+    } cases[] = {
+        {receiptWithFooterText(tooLong),
+         QStringLiteral("\"Footer1\" içinde \"text\" metni çok uzun: 60.005 karakter (en çok 50.000)")},
+        {reportTemplateToJson(bands),
+         QStringLiteral("\"1. bant\" içinde \"name\" metni çok uzun: 60.005 karakter (en çok 50.000)")},
+        {QByteArray("{\"karvenSablon\": 1, \"name\": \"") + QByteArray(60005, 'n') + "\"}",
+         QStringLiteral("\"name\" metni çok uzun: 60.005 karakter (en çok 50.000)")},
+        {QByteArray(1234567, ' ') + "{ bozuk", QStringLiteral("dosya geçerli bir JSON değil (konum 1.234.570)")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(reportTemplateFromJson(c.json, &loaded, &error));
+        EXPECT_EQ(error.left(200).toStdString(), c.message.toStdString());
+    }
 }
 
 TEST(ReportTemplateFile, NumbersAreCheckedBeforeTheyBecomeWholeNumbers)
@@ -236,4 +267,232 @@ TEST(ReportTemplateFile, NumbersAreCheckedBeforeTheyBecomeWholeNumbers)
         const ReportObject& placed = report.pageObjects.first();
         EXPECT_EQ(size ? placed.font.pixelSize : placed.rotation, *c.read);
     }
+}
+
+namespace {
+
+// Templates that hold n of one thing and little else.
+ReportTemplate withBands(qsizetype n)
+{
+    ReportTemplate report;
+    for (qsizetype i = 0; i < n; ++i)
+        report.bands.append(reportBand(ReportBand::Kind::Footer, QStringLiteral("B%1").arg(i), 5));
+    return report;
+}
+
+ReportTemplate withObjectsInOneBand(qsizetype n)
+{
+    ReportTemplate report;
+    report.bands.append(reportBand(ReportBand::Kind::Footer, QStringLiteral("Alt"), 5));
+    for (qsizetype i = 0; i < n; ++i)
+        report.bands.first().objects.append(reportLine(0, 0, 10));
+    return report;
+}
+
+ReportTemplate withObjectsOnThePage(qsizetype n)
+{
+    ReportTemplate report;
+    for (qsizetype i = 0; i < n; ++i)
+        report.pageObjects.append(reportLine(0, 0, 10));
+    return report;
+}
+
+ReportTemplate withObjects(qsizetype n)
+{
+    ReportTemplate report;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i % 250 == 0)
+            report.bands.append(reportBand(ReportBand::Kind::Footer, QStringLiteral("B%1").arg(i), 5));
+        report.bands.last().objects.append(reportLine(0, 0, 10));
+    }
+    return report;
+}
+
+// Its only texts: three boxes on the page, the last one of what is left.
+ReportTemplate withLetters(qsizetype n)
+{
+    ReportTemplate report;
+    constexpr qsizetype each = 40000;
+    for (qsizetype letters : {each, each, n - 2 * each})
+        report.pageObjects.append(reportText({0, 0, 50, 5}, QString(letters, QLatin1Char('a'))));
+    return report;
+}
+
+} // namespace
+
+TEST(ReportTemplateFile, WhatATemplateHoldsIsBoundedAndRefusedLikeAnyBrokenTemplate)
+{
+    const struct
+    {
+        const char* what;
+        ReportTemplate (*make)(qsizetype);
+        qsizetype bound;
+        const char* beyond; // the fault one more gives
+    } cases[] = {
+        {"bands", withBands, reportTemplateMaximumBands, "şablonda 101 bant var (en çok 100)"},
+        {"objects in a band", withObjectsInOneBand, reportTemplateMaximumBandObjects,
+         "\"Alt\" içinde 301 nesne var (en çok 300)"},
+        {"objects on the page", withObjectsOnThePage, reportTemplateMaximumBandObjects,
+         "\"sayfa\" içinde 301 nesne var (en çok 300)"},
+        {"objects in all", withObjects, reportTemplateMaximumObjects, "şablonda toplam 1.001 nesne var (en çok 1.000)"},
+        {"letters", withLetters, reportTemplateMaximumLetters,
+         "şablonun metinleri toplam 100.001 karakter (en çok 100.000)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        ReportTemplate loaded;
+        const ReportTemplate atBound = c.make(c.bound);
+        ASSERT_TRUE(saveReportTemplate(QStringLiteral("sinirda.sablon"), atBound, &error)) << error.toStdString();
+        ASSERT_TRUE(loadReportTemplate(QStringLiteral("sinirda.sablon"), &loaded, &error)) << error.toStdString();
+        EXPECT_TRUE(loaded == atBound);
+
+        // One more: the file is refused as any broken one, and the built-in template stands in.
+        const ReportTemplate beyond = c.make(c.bound + 1);
+        writeFile(QStringLiteral("fazla.sablon"), reportTemplateToJson(beyond));
+        ReportTemplateInForce inForce(receiptReport);
+        EXPECT_FALSE(inForce.loadFile(QStringLiteral("fazla.sablon"), &error));
+        EXPECT_TRUE(inForce.current() == receiptReport());
+        EXPECT_EQ(error.toStdString(), "\"fazla.sablon\" şablon dosyası yüklenemedi: " + std::string(c.beyond) +
+                                           ". Yerleşik şablon kullanılacak.");
+
+        // Nor is it saved: the fault would only wait for the next sale.
+        EXPECT_FALSE(checkReportTemplate(beyond, &error));
+        EXPECT_EQ(error.toStdString(), c.beyond);
+        EXPECT_FALSE(saveReportTemplate(QStringLiteral("yeni.sablon"), beyond, &error));
+        EXPECT_EQ(error.toStdString(), "\"yeni.sablon\" şablon dosyası kaydedilmedi: " + std::string(c.beyond) + ".");
+        EXPECT_FALSE(QFile::exists(QStringLiteral("yeni.sablon")));
+        ReportDesign design(beyond);
+        EXPECT_FALSE(design.saveAs(QStringLiteral("yeni"), &error));
+        EXPECT_FALSE(QFile::exists(QStringLiteral("yeni.sablon")));
+        EXPECT_TRUE(design.fileName().isEmpty());
+    }
+    QFile::remove(QStringLiteral("sinirda.sablon"));
+    QFile::remove(QStringLiteral("fazla.sablon"));
+}
+
+TEST(ReportTemplateFile, TheBoundsStandFarAboveTheBuiltInTemplates)
+{
+    for (const ReportTemplate& builtIn :
+         {receiptReport(), pastReceiptReport(), barcodeLabelReport(), importLabelReport(), lowStockReport(),
+          inventoryReport(), daySummaryReport(), productsReport(), customerDebtsReport(), customerSalesReport(),
+          shelfLabelReport()}) {
+        SCOPED_TRACE(builtIn.name.toStdString());
+        qsizetype objects = builtIn.pageObjects.size();
+        qsizetype inOneBand = builtIn.pageObjects.size();
+        for (const ReportBand& band : builtIn.bands) {
+            objects += band.objects.size();
+            inOneBand = std::max(inOneBand, band.objects.size());
+        }
+        // The letters of the file's texts are fewer than its bytes.
+        const qsizetype bytes = reportTemplateToJson(builtIn).size();
+        EXPECT_LE(builtIn.bands.size() * 10, reportTemplateMaximumBands);
+        EXPECT_LE(inOneBand * 5, reportTemplateMaximumBandObjects);
+        EXPECT_LE(objects * 10, reportTemplateMaximumObjects);
+        EXPECT_LE(bytes * 3, reportTemplateMaximumLetters);
+        QString error;
+        EXPECT_TRUE(checkReportTemplate(builtIn, &error)) << error.toStdString();
+    }
+}
+
+TEST(ReportTemplateFile, AFlatExpressionOfManyTermsIsNotNesting)
+{
+    // Depth counts brackets within brackets, not terms side by side.
+    const struct
+    {
+        QString op;
+        qint64 value;
+    } cases[] = {{QStringLiteral("+"), 300}, {QStringLiteral("-"), -298}, {QStringLiteral("*"), 1}};
+    ReportScope scope;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.op.toStdString());
+        const QString expression = QStringList(300, QStringLiteral("1")).join(c.op);
+        QString error;
+        EXPECT_EQ(evaluateReportExpression(expression, scope, &error).value<Currency>(), Currency::fromUnits(c.value))
+            << error.toStdString();
+        EXPECT_TRUE(error.isEmpty());
+        ReportTemplate loaded;
+        EXPECT_TRUE(reportTemplateFromJson(receiptWithFooterText(QLatin1Char('[') + expression + QLatin1Char(']')),
+                                           &loaded, &error))
+            << error.toStdString();
+    }
+}
+
+TEST(ReportTemplateFile, ANameThatLeadsToAnEndlessFileIsRefusedAtOnce)
+{
+    // A link to a file a writer fills for ever (read up to the size bound), a link to a device that never ends, a
+    // FIFO that a writer fills for ever and one that nobody writes (neither is waited on).
+    {
+        QFile growing(QStringLiteral("buyuyen.dat"));
+        ASSERT_TRUE(growing.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("buyuyen.dat"), QStringLiteral("buyuyen.sablon")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), QStringLiteral("sifir.sablon")));
+    ASSERT_EQ(::mkfifo("boru.sablon", 0600), 0);
+    ASSERT_EQ(::mkfifo("bos-boru.sablon", 0600), 0);
+    QFile results(QStringLiteral("sonuc.txt"));
+
+    // Read in a child with its memory bounded, so that a read without end fails there, not on the machine.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60); // whatever happens, the child ends
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20);
+        const struct rlimit limit = {room, room};
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(2);
+        // The file grows by a megabyte at a time up to 64 MB (the disk is not filled), the FIFO's writer learns
+        // from its write that the reader is gone.
+        ::signal(SIGPIPE, SIG_IGN);
+        std::thread([] {
+            const int fd = ::open("buyuyen.dat", O_WRONLY | O_APPEND | O_CLOEXEC);
+            static const char spaces[1 << 20] = {};
+            for (int i = 0; fd >= 0 && i < 64 && ::write(fd, spaces, sizeof spaces) > 0; ++i) {
+            }
+        }).detach();
+        std::thread([] {
+            const int fd = ::open("boru.sablon", O_WRONLY | O_CLOEXEC);
+            static const char zeros[65536] = {};
+            while (fd >= 0 && ::write(fd, zeros, sizeof zeros) > 0) {
+            }
+        }).detach();
+        // The growing file is read once it is past the bound.
+        struct stat grown = {};
+        while (::stat("buyuyen.dat", &grown) == 0 && grown.st_size < 3 * (1 << 20))
+            ::usleep(1000);
+        QStringList errors;
+        for (const char* name : {"buyuyen.sablon", "sifir.sablon", "boru.sablon", "bos-boru.sablon"}) {
+            ReportTemplate report;
+            QString error;
+            if (loadReportTemplate(QString::fromLatin1(name), &report, &error))
+                error = QStringLiteral("yüklendi");
+            errors << error;
+        }
+        if (!results.open(QIODevice::WriteOnly) || results.write(errors.join(QLatin1Char('\n')).toUtf8()) < 0)
+            ::_exit(3);
+        results.close();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with status " << status;
+    ASSERT_TRUE(results.open(QIODevice::ReadOnly));
+    const QString tooLarge =
+        QStringLiteral("şablon dosyası yüklenemedi: dosya bir şablon için fazla büyük (en çok 2 MB).");
+    const QString notAFile = QStringLiteral(
+        "şablon dosyası yüklenemedi: bu ad bir dosyanın değil, bir aygıtın, borunun ya da klasörün adı.");
+    EXPECT_EQ(QString::fromUtf8(results.readAll()).split(QLatin1Char('\n')),
+              QStringList(
+                  {QStringLiteral("\"buyuyen.sablon\" ") + tooLarge, QStringLiteral("\"sifir.sablon\" ") + notAFile,
+                   QStringLiteral("\"boru.sablon\" ") + notAFile, QStringLiteral("\"bos-boru.sablon\" ") + notAFile}));
+    results.close();
+    for (const char* name :
+         {"buyuyen.sablon", "buyuyen.dat", "sifir.sablon", "boru.sablon", "bos-boru.sablon", "sonuc.txt"})
+        QFile::remove(QString::fromLatin1(name));
 }

@@ -1,6 +1,7 @@
 // Selling and the screen's shell through the real widgets.
 #include "SaleScreenFixture.h"
 
+#include "platform/ui/TextFitting.h"
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/UnitARATOPLAM.h"
@@ -8,8 +9,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -24,6 +27,18 @@ int rows(const QTableView* grid)
     return grid->model()->rowCount();
 }
 
+// Types a barcode as a scanner in keyboard mode sends it: one press per character, capitals with Shift, then Enter.
+void scan(QLineEdit* box, const QString& barcode)
+{
+    for (const QChar c : barcode) {
+        const QChar upper = c.toUpper();
+        const bool keyed = (upper >= QLatin1Char('A') && upper <= QLatin1Char('Z')) ||
+                           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        const Qt::Key key = keyed ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, box, key, QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+}
+
 } // namespace
 
 TEST_F(SaleScreenTest, ScanAndPayCashRecordsTheSale)
@@ -35,8 +50,7 @@ TEST_F(SaleScreenTest, ScanAndPayCashRecordsTheSale)
 
     auto* barcode = child<QLineEdit>("seriNumarasi");
     barcode->setFocus();
-    QTest::keyClicks(barcode, QStringLiteral("86a90001")); // the letter is refused: barcodes are digits
-    EXPECT_EQ(barcode->text(), QStringLiteral("8690001"));
+    QTest::keyClicks(barcode, QStringLiteral("8690001"));
     QTest::keyClick(barcode, Qt::Key_Return);
 
     auto* grid = child<QTableView>("DBGrid1");
@@ -73,6 +87,97 @@ TEST_F(SaleScreenTest, AnUnknownBarcodeBeepsAndSaysSo)
     EXPECT_EQ(prompt().texts(), QStringList{QStringLiteral("Bu Ürün Kayıtlı Değil.")});
     EXPECT_TRUE(barcode->text().isEmpty());
     EXPECT_EQ(rows(child<QTableView>("DBGrid1")), 0);
+}
+
+TEST_F(SaleScreenTest, AScannedBarcodeSellsExactlyItsOwnProduct)
+{
+    // Stock entry and the import keep letters in barcodes, Turkish ones and blanks inside too; "123" and "12" are
+    // there to be sold by mistake if the box dropped the letters.
+    const struct
+    {
+        const char* name;
+        QString barcode;
+    } products[] = {{"RAKAMLI", QStringLiteral("123")},
+                    {"HARFLI", QStringLiteral("ABC123")},
+                    {"ON IKI", QStringLiteral("12")},
+                    {"ORTA BARKOD", QStringLiteral("KARVENORTABARKOD12")},
+                    {"TURKCE", QStringLiteral("ŞİĞ-ÇÖÜ ığ/5")}};
+    for (const auto& p : products)
+        addProduct(QString::fromUtf8(p.name), p.barcode, 10000);
+    exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 1000000"));
+    show();
+    auto* barcode = child<QLineEdit>("seriNumarasi");
+
+    const struct
+    {
+        QString keys;     // as the scanner sends them
+        QString typed;    // what the box then holds
+        const char* sold; // nullptr: not found
+    } scans[] = {
+        {QStringLiteral("ABC123"), QStringLiteral("ABC123"), "HARFLI"},
+        {QStringLiteral("KARVENORTABARKOD12"), QStringLiteral("KARVENORTABARKOD12"), "ORTA BARKOD"},
+        {QStringLiteral("ŞİĞ-ÇÖÜ ığ/5"), QStringLiteral("ŞİĞ-ÇÖÜ ığ/5"), "TURKCE"},
+        {QStringLiteral("123"), QStringLiteral("123"), "RAKAMLI"},
+        // The look-up is exact: small letters are another barcode.
+        {QStringLiteral("abc123"), QStringLiteral("abc123"), nullptr},
+        // A scanner's group separator and a zero-width character never reach the box.
+        {QStringLiteral("AB\x1d"
+                        "C\u200b123"),
+         QStringLiteral("ABC123"), "HARFLI"},
+    };
+    // Quantities on the till by product name, from the cart table.
+    const auto onTheTill = [this] {
+        QMap<QString, qint64> quantities;
+        QSqlQuery q(m_database.db());
+        EXPECT_TRUE(
+            q.exec(QStringLiteral("SELECT UrunAdi, SUM(BirimAdedi) FROM GeciciSatilanUrunler GROUP BY UrunAdi")));
+        while (q.next())
+            quantities.insert(q.value(0).toString(), q.value(1).toLongLong());
+        return quantities;
+    };
+    for (const auto& s : scans) {
+        SCOPED_TRACE(s.keys.toStdString());
+        prompt().clear();
+        const QMap<QString, qint64> before = onTheTill();
+        barcode->setFocus();
+        scan(barcode, s.keys);
+        EXPECT_EQ(barcode->text(), s.typed);
+        QTest::keyClick(barcode, Qt::Key_Return);
+        EXPECT_TRUE(barcode->text().isEmpty());
+        const QMap<QString, qint64> after = onTheTill();
+        QStringList added;
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            if (it.value() != before.value(it.key()))
+                added << it.key();
+        }
+        EXPECT_EQ(added, s.sold ? QStringList{QString::fromUtf8(s.sold)} : QStringList());
+        EXPECT_EQ(prompt().texts(), s.sold ? QStringList() : QStringList{QStringLiteral("Bu Ürün Kayıtlı Değil.")});
+    }
+    // Backspace still edits the box.
+    scan(barcode, QStringLiteral("AB1"));
+    QTest::keyClick(barcode, Qt::Key_Backspace);
+    EXPECT_EQ(barcode->text(), QStringLiteral("AB"));
+}
+
+// A barcode of letters shows whole in the box as it is scanned, its font shrinking as a figure's does down to
+// the smallest readable size (at 1024 pixels that holds 28 letters; more scroll, as the box always did).
+TEST_F(SaleScreenTest, ALongBarcodeShowsWholeInTheBox)
+{
+    const struct
+    {
+        QSize size;
+        QString longest;
+    } cases[] = {{QSize(1366, 768), QStringLiteral("KARVENORTABARKODKARVENORTABARK32")},
+                 {QSize(1024, 768), QStringLiteral("KARVENORTABARKODKARVENORTABA")}};
+    for (const auto& [size, longest] : cases) {
+        show(size);
+        auto* barcode = child<QLineEdit>("seriNumarasi");
+        barcode->setFocus();
+        scan(barcode, longest);
+        ASSERT_EQ(barcode->text(), longest);
+        EXPECT_GE(fontPixelSize(barcode->font()), minimumScreenPixelSize) << size.width();
+        EXPECT_LE(QFontMetricsF(barcode->font()).horizontalAdvance(longest), textArea(barcode).width()) << size.width();
+    }
 }
 
 TEST_F(SaleScreenTest, MultiplierSetsDiscountAndLineButtons)

@@ -2,7 +2,10 @@
 #include "settings/UnitUreticiBilgileriD.h"
 
 #include "platform/ScreenMetrics.h"
+#include "platform/Settings.h"
 #include "platform/SettingsStore.h"
+#include "report/BuiltinReports.h"
+#include "report/ReportTemplateFile.h"
 #include "sale/UnitUrunSatis.h"
 #include "support/FakePrinterSink.h"
 #include "support/TestEnvironment.h"
@@ -10,6 +13,8 @@
 #include "support/db/TestDatabase.h"
 #include "users/logic/Session.h"
 
+#include <QComboBox>
+#include <QFile>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -109,4 +114,117 @@ TEST_F(ReceiptSettingsAtTheTillTest, AutomaticPrintingGoesToThePrinterChosenInTh
     ASSERT_EQ(m_printers.jobs.size(), 1);
     EXPECT_EQ(m_printers.jobs.first().printerName, QStringLiteral("Mutfak"));
     EXPECT_TRUE(testPrompt().shown().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
+}
+
+namespace {
+
+// The built-in receipt with one own text, so that a receipt printed with it can be told apart.
+ReportTemplate ownReceipt()
+{
+    ReportTemplate own = receiptReport();
+    own.bands.first().objects.first().text = QStringLiteral("KENDİ FİŞİMİZ");
+    return own;
+}
+
+// A receipt roll of one-page bands, one band more than a template may hold: made by hand, as nothing saves it.
+QByteArray receiptOfTooManyBands()
+{
+    ReportTemplate report;
+    report.page.width = 58;
+    report.page.height = 10;
+    report.page.margins = {};
+    report.pageObjects.append(reportText({0, 0, 50, 4}, QStringLiteral("SAYFA [Page#]")));
+    for (qsizetype i = 0; i <= reportTemplateMaximumBands; ++i)
+        report.bands.append(reportBand(ReportBand::Kind::Footer, QStringLiteral("B%1").arg(i), 10));
+    return reportTemplateToJson(report);
+}
+
+void writeFile(const char* name, const QByteArray& content)
+{
+    QFile file(QString::fromLatin1(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+QStringList printedTexts(const FakePrinterSink& printers)
+{
+    QStringList texts;
+    for (const FakePrinterSink::Job& job : printers.jobs) {
+        for (const ReportPage& page : job.document.pages)
+            texts += page.texts();
+    }
+    return texts;
+}
+
+} // namespace
+
+// "FİŞ AYARI" refuses a template that the till would refuse, with the loader's own message, and keeps what was
+// stored: the next sale prints with the old choice.
+TEST_F(ReceiptSettingsAtTheTillTest, ATemplateTheTillWouldRefuseIsRefusedWhenChosen)
+{
+    setUpCashReceipt("1");
+    ASSERT_TRUE(saveReportTemplate(QStringLiteral("fis2.sablon"), ownReceipt(), nullptr));
+    writeFile("bozuk.sablon", "{ bozuk");
+    writeFile("bantlar.sablon", receiptOfTooManyBands());
+
+    QPointer<TformUreticiBilgileriD> window = TformUreticiBilgileriD::open(m_database.db(), nullptr, {});
+    choose(window, "ComboBox1", QStringLiteral("Mutfak"));
+    choose(window, "ComboBox2", QStringLiteral("fis2.sablon"));
+    click(window, "sBitBtn4");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("İşleminiz Başarılı Bir Şekilde Kaydedilmiştir.")});
+    const struct
+    {
+        const char* file;
+        const char* fault;
+    } cases[] = {
+        {"bantlar.sablon", "şablonda 101 bant var (en çok 100)"},
+        {"bozuk.sablon", "dosya geçerli bir JSON değil (konum 3)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        testPrompt().clear();
+        choose(window, "ComboBox1", QStringLiteral("Fis58"));
+        choose(window, "ComboBox2", QString::fromLatin1(c.file));
+        click(window, "sBitBtn4");
+        ASSERT_EQ(testPrompt().shown().size(), 1);
+        EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Warning);
+        EXPECT_EQ(testPrompt().texts().first().toStdString(), "\"" + std::string(c.file) +
+                                                                  "\" şablon dosyası yüklenemedi: " + c.fault +
+                                                                  ". Fiş ayarları kaydedilmedi.");
+        EXPECT_EQ(part<QComboBox>(window, "ComboBox2")->currentText(), QStringLiteral("fis2.sablon"));
+        EXPECT_EQ(settings::FisTasarim.value(), QStringLiteral("fis2.sablon"));
+        EXPECT_EQ(settings::FisYazicisi.value(), QStringLiteral("Mutfak"));
+    }
+    QTest::mouseClick(part<QAbstractButton>(window, "kapat"), Qt::LeftButton);
+    flushDeletes();
+    testPrompt().clear();
+
+    sellForCash();
+    EXPECT_EQ(sales(), 1);
+    ASSERT_EQ(m_printers.jobs.size(), 1);
+    EXPECT_EQ(m_printers.jobs.first().printerName, QStringLiteral("Mutfak"));
+    EXPECT_TRUE(printedTexts(m_printers).contains(QStringLiteral("KENDİ FİŞİMİZ")));
+    EXPECT_TRUE(testPrompt().shown().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
+    for (const char* file : {"fis2.sablon", "bozuk.sablon", "bantlar.sablon"})
+        QFile::remove(QString::fromLatin1(file));
+}
+
+// A template stored before its bounds were checked: the sale is recorded once, with the built-in receipt and the
+// template's refusal, not with a hundred pages.
+TEST_F(ReceiptSettingsAtTheTillTest, ATemplateBeyondItsBoundsStoredEarlierGivesTheBuiltInReceipt)
+{
+    setUpCashReceipt("1", QStringLiteral("Fis58"));
+    writeFile("bantlar.sablon", receiptOfTooManyBands());
+    ASSERT_TRUE(settings::FisTasarim.set(QStringLiteral("bantlar.sablon")));
+
+    sellForCash();
+    EXPECT_EQ(sales(), 1);
+    ASSERT_EQ(m_printers.jobs.size(), 1);
+    EXPECT_EQ(m_printers.jobs.first().document.pages.size(), 1);
+    EXPECT_TRUE(printedTexts(m_printers).contains(QStringLiteral("1*EKMEK")));
+    ASSERT_EQ(testPrompt().texts().size(), 1);
+    EXPECT_EQ(testPrompt().texts().first().toStdString(),
+              "\"bantlar.sablon\" şablon dosyası yüklenemedi: şablonda 101 bant var (en çok 100). Yerleşik şablon "
+              "kullanılacak.");
+    QFile::remove(QStringLiteral("bantlar.sablon"));
 }

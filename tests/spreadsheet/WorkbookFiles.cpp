@@ -98,12 +98,12 @@ QByteArray deflateFlushed(z_stream& z, const QByteArray& data, int flush)
 // The big part's head, letters and tail as a deflate stream written in pieces, and its CRC.
 bool writeInflatingPart(zipFile zip, const InflatingPart& big)
 {
-    constexpr qint64 Chunk = 1024 * 1024;
+    const qint64 chunkUnits = 1024 * 1024 / std::max<qint64>(1, big.unit.size());
     z_stream z{};
     if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
-    const QByteArray letters(qsizetype(std::min(big.count, Chunk)), 'a');
-    const QByteArray rest(qsizetype(big.count % Chunk), 'a');
+    const QByteArray letters = big.unit.repeated(qsizetype(std::min(big.count, chunkUnits)));
+    const QByteArray rest = big.unit.repeated(qsizetype(big.count % chunkUnits));
     const QByteArray head = deflateFlushed(z, big.head, Z_FULL_FLUSH);
     const QByteArray chunk = deflateFlushed(z, letters, Z_FULL_FLUSH);
     const QByteArray restDeflated = deflateFlushed(z, rest, Z_FULL_FLUSH);
@@ -123,15 +123,15 @@ bool writeInflatingPart(zipFile zip, const InflatingPart& big)
         ok = ok && zipWriteInFileInZip(zip, data.constData(), unsigned(data.size())) == ZIP_OK;
     };
     write(head);
-    for (qint64 i = 0; i < big.count / Chunk; ++i) {
+    for (qint64 i = 0; i < big.count / chunkUnits; ++i) {
         write(chunk);
-        crc = crc32_combine(crc, chunkCrc, Chunk);
+        crc = crc32_combine(crc, chunkCrc, letters.size());
     }
     write(restDeflated);
     crc = crc32_combine(crc, crcOf(rest), rest.size());
     write(tail);
     crc = crc32_combine(crc, crcOf(big.tail), big.tail.size());
-    const quint64 size = quint64(big.head.size() + big.count + big.tail.size());
+    const quint64 size = quint64(big.head.size() + big.count * big.unit.size() + big.tail.size());
     return zipCloseFileInZipRaw(zip, uLong(big.declaredSize.value_or(size)), crc) == ZIP_OK && ok;
 }
 

@@ -17,8 +17,9 @@ bool writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& part
 bool writeHandmadeXlsx(const QString& path, const QList<QPair<QString, QByteArray>>& sheets,
                        const QStringList& sharedStrings = {});
 
-// A part of count letters between head and tail, deflated without ever being held whole: a small file that
-// inflates to any size. declaredSize, when set, is what the zip's directory says the part inflates to.
+// A part of count letters (or units, when given) between head and tail, deflated without ever being held whole:
+// a small file that inflates to any size. declaredSize, when set, is what the zip's directory says the part
+// inflates to.
 struct InflatingPart
 {
     QString name;
@@ -26,6 +27,7 @@ struct InflatingPart
     qint64 count = 0;
     QByteArray tail;
     std::optional<quint64> declaredSize;
+    QByteArray unit = "a";
 };
 
 // writeHandmadeXlsx's workbook of one sheet "Sayfa1" (cells inside <sheetData>) with the shared strings given,

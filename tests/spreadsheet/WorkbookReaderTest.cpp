@@ -1,5 +1,6 @@
 #include "WorkbookFiles.h"
 
+#include "platform/QuotedText.h"
 #include "spreadsheet/WorkbookReader.h"
 
 #include <QDir>
@@ -293,6 +294,11 @@ TEST_F(WorkbookReaderTest, RowAndColumnNumbersBeyondExcelsWorksheetAreRefused)
          QStringLiteral("geçersiz hücre adresi: A-1")},
         {"cell-row-huge", "<row r=\"1\"><c r=\"A99999999999\"><v>1</v></c></row>", Status::Unreadable,
          QStringLiteral("hücre adresi A99999999999, ") + outside},
+        // 2^64 + 1: counted in 64 bits it wraps to row 1.
+        {"row-wrapping-64-bits", "<row r=\"18446744073709551617\"><c><v>1</v></c></row>", Status::Unreadable,
+         QStringLiteral("satır numarası 18446744073709551617, ") + outside},
+        {"cell-row-wrapping-64-bits", "<row r=\"1\"><c r=\"A18446744073709551617\"><v>1</v></c></row>",
+         Status::Unreadable, QStringLiteral("hücre adresi A1844674407370955161…, ") + outside},
     };
     for (const auto& c : cases) {
         const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
@@ -518,6 +524,191 @@ TEST_F(WorkbookReaderTest, DamagedFilesAreUnreadableNotShort)
     }
     const WorkbookRead missing = readWorkbookSheet(path(QStringLiteral("yok.xlsx")), QStringLiteral("Sayfa1"));
     EXPECT_EQ(missing.status, WorkbookRead::Status::Unreadable);
+}
+
+// A refusal quotes what the file holds as a short piece: a value or a string number of 20 million letters in
+// the message froze the import's window for minutes.
+TEST_F(WorkbookReaderTest, ALongValueIsQuotedAsAShortPiece)
+{
+    const QString sheet = QStringLiteral("xl/worksheets/sheet1.xml");
+    const QByteArray head = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"";
+    const QByteArray tail = "</v></c></row></sheetData></worksheet>";
+    const struct
+    {
+        const char* name;
+        test::InflatingPart big;
+        QString said;
+    } cases[] = {
+        {"long-value", {sheet, head + "><v>", 20000000, tail, {}, "a"}, QStringLiteral("sayı olmayan değer: aaaa")},
+        {"long-index",
+         {sheet, head + " t=\"s\"><v>", 20000000, tail, {}, "9"},
+         QStringLiteral("geçersiz metin numarası: 9999")},
+    };
+    // In a folder of a long name, which is named by its end.
+    const QString folder = path(QStringLiteral("uzun-klasor/").repeated(20));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const auto& c : cases) {
+        const QString file = folder + QString::fromLatin1(c.name) + QStringLiteral(".xlsx");
+        ASSERT_TRUE(test::writeInflatingXlsx(file, {}, {QStringLiteral("yer")}, c.big)) << c.name;
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+        EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable) << c.name;
+        EXPECT_TRUE(read.error.contains(c.said)) << c.name << " " << read.error.left(400).toStdString();
+        EXPECT_TRUE(read.error.startsWith(QStringLiteral("Excel dosyası okunamadı:\n") +
+                                          quotedPath(QDir::toNativeSeparators(file)) + QLatin1Char('\n')))
+            << c.name << " " << read.error.left(400).toStdString();
+        EXPECT_LT(read.error.size(), 350) << c.name;
+    }
+}
+
+// The lists a workbook is found by (its relationships, its sheets, its shared strings) are bounded by what a
+// workbook within the limits needs: millions of entries took gigabytes and half a minute before the sheet was
+// reached. Each file here is a few hundred kilobytes.
+TEST_F(WorkbookReaderTest, AWorkbooksListsBeyondWhatItNeedsAreRefused)
+{
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const QByteArray relationshipsHead =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+        "Id=\"rId1\" Type=\"" +
+        rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rIdS\" Type=\"" + rel +
+        "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    const QByteArray workbookHead = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                    "xmlns:r=\"" +
+                                    rel + "\"><sheets><sheet name=\"Sayfa1\" sheetId=\"1\" r:id=\"rId1\"/>";
+    const QString relationships = QStringLiteral("xl/_rels/workbook.xml.rels");
+    const QString workbook = QStringLiteral("xl/workbook.xml");
+    const QString tooMany = QStringLiteral("bir çalışma kitabının gerektirdiğinden çok fazla ya da çok uzun kayıt var "
+                                           "(en fazla 10.000 kayıt, her biri en fazla 1.024 harf)");
+    const QByteArray aRelationship = "<Relationship Id=\"rIdX\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>";
+    const QByteArray aSheet = "<sheet name=\"Notlar\" sheetId=\"2\" r:id=\"rId1\"/>";
+    const struct
+    {
+        const char* name;
+        test::InflatingPart big;
+        QString said; // empty: read
+    } cases[] = {
+        {"relationships",
+         {relationships, relationshipsHead, 200000, "</Relationships>", {}, aRelationship},
+         QStringLiteral("\"xl/_rels/workbook.xml.rels\" bölümünde ") + tooMany},
+        {"relationships-at-the-limit",
+         {relationships, relationshipsHead, 9998, "</Relationships>", {}, aRelationship},
+         {}},
+        {"a-long-target",
+         {relationships,
+          relationshipsHead + "<Relationship Id=\"rId2\" Type=\"" + rel + "/styles\" Target=\"",
+          1025,
+          "\"/></Relationships>",
+          {},
+          "a"},
+         QStringLiteral("\"xl/_rels/workbook.xml.rels\" bölümünde ") + tooMany},
+        {"sheets",
+         {workbook, workbookHead, 200000, "</sheets></workbook>", {}, aSheet},
+         QStringLiteral("\"xl/workbook.xml\" bölümünde ") + tooMany},
+        {"sheets-at-the-limit", {workbook, workbookHead, 9999, "</sheets></workbook>", {}, aSheet}, {}},
+        {"a-long-sheet-name",
+         {workbook,
+          workbookHead + "<sheet name=\"",
+          100000,
+          "\" sheetId=\"2\" r:id=\"rId1\"/></sheets></workbook>",
+          {},
+          "a"},
+         QStringLiteral("\"xl/workbook.xml\" bölümünde ") + tooMany},
+        {"shared-strings",
+         {QStringLiteral("xl/sharedStrings.xml"), "<sst>", 3000000, "</sst>", {}, "<si/>"},
+         QStringLiteral("\"xl/sharedStrings.xml\" bölümünde 2.000.000 metinden fazlası var; bir sayfada en fazla "
+                        "2.000.000 dolu hücre olabilir.")},
+        {"shared-strings-at-the-limit",
+         {QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>yer</t></si>", 1999999, "</sst>", {}, "<si/>"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(test::writeInflatingXlsx(file, "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+                                             {QStringLiteral("yer")}, c.big))
+            << c.name;
+        EXPECT_LT(QFileInfo(file).size(), 1024 * 1024) << c.name;
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+        if (c.said.isEmpty()) {
+            ASSERT_EQ(read.status, WorkbookRead::Status::Read) << c.name << " " << read.error.toStdString();
+            EXPECT_EQ(read.sheet.denseRows(), QList<SheetRow>({{T("yer")}})) << c.name;
+            continue;
+        }
+        EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable) << c.name;
+        EXPECT_TRUE(read.sheet.rows.isEmpty()) << c.name;
+        EXPECT_TRUE(read.error.contains(c.said)) << c.name << " " << read.error.toStdString();
+        EXPECT_TRUE(read.error.contains(QDir::toNativeSeparators(file))) << c.name;
+    }
+}
+
+// Each part is inflated once: the shared strings named by several relationships are read once, and a part named
+// for two tasks (a sheet that is the shared strings) is refused, not inflated again.
+TEST_F(WorkbookReaderTest, EachPartIsReadOnce)
+{
+    const QString rels = QStringLiteral("xl/_rels/workbook.xml.rels");
+    const QByteArray sharedStrings = "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                                     "sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    const struct
+    {
+        const char* name;
+        QByteArray before;
+        QByteArray after;
+        QString said; // empty: read
+    } cases[] = {
+        {"strings-named-twice",
+         "</Relationships>",
+         "<Relationship Id=\"rIdS2\" " + sharedStrings + "</Relationships>",
+         {}},
+        {"a-sheet-that-is-the-strings", "worksheets/sheet1.xml", "sharedStrings.xml",
+         QStringLiteral("\"xl/sharedStrings.xml\" bölümü dosyada birden çok görevle adlandırılmış: dosya bozuk.")},
+        {"two-lists-of-strings", "</Relationships>",
+         "<Relationship Id=\"rIdS2\" " + QByteArray(sharedStrings).replace("sharedStrings.xml", "strings2.xml") +
+             "</Relationships>",
+         QStringLiteral("birden çok ortak metin bölümü var")},
+    };
+    for (const auto& c : cases) {
+        const QString made = path(QString::fromLatin1(c.name) + QStringLiteral("-made.xlsx"));
+        ASSERT_TRUE(writeHandmadeXlsx(made, {{QStringLiteral("Sayfa1"), "<row><c t=\"s\"><v>0</v></c></row>"}},
+                                      {QStringLiteral("tek")}));
+        QList<QPair<QString, QByteArray>> parts;
+        for (const QString& name : {QStringLiteral("_rels/.rels"), QStringLiteral("xl/workbook.xml"), rels,
+                                    QStringLiteral("xl/worksheets/sheet1.xml"), QStringLiteral("xl/sharedStrings.xml")})
+            parts.append({name, test::readZipPart(made, name)});
+        parts[2].second.replace(c.before, c.after);
+        parts.append({QStringLiteral("xl/strings2.xml"), parts.last().second});
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(test::writeZip(file, parts));
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+        if (c.said.isEmpty()) {
+            ASSERT_EQ(read.status, WorkbookRead::Status::Read) << c.name << " " << read.error.toStdString();
+            EXPECT_EQ(read.sheet.denseRows(), QList<SheetRow>({{T("tek")}})) << c.name;
+            continue;
+        }
+        EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable) << c.name;
+        EXPECT_TRUE(read.error.contains(c.said)) << c.name << " " << read.error.toStdString();
+    }
+}
+
+// The caller is asked while the parts are inflated, and a read it stops ends there (the import's "İptal").
+TEST_F(WorkbookReaderTest, AnXlsxReadStopsWhenTheCallerSaysSo)
+{
+    const QString file = path(QStringLiteral("uzun.xlsx"));
+    ASSERT_TRUE(test::writeInflatingXlsx(
+        file, "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", {QStringLiteral("yer")},
+        {QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>", 120 * 1024 * 1024, "</t></si></sst>", {}, "a"}));
+    for (const int stopAt : {1, 3}) {
+        int asked = 0;
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"), [&] { return ++asked < stopAt; });
+        EXPECT_EQ(read.status, WorkbookRead::Status::Cancelled) << stopAt;
+        EXPECT_EQ(asked, stopAt);
+        EXPECT_EQ(read.error,
+                  QStringLiteral("Excel dosyasının okunması iptal edildi:\n%1").arg(QDir::toNativeSeparators(file)));
+        EXPECT_TRUE(read.sheet.rows.isEmpty());
+    }
+    // Asked and answered "go on" throughout, the read is whole.
+    int asked = 0;
+    const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"), [&] { return ++asked > 0; });
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    EXPECT_EQ(read.sheet.cell(0, 0).value.size(), 120 * 1024 * 1024);
+    EXPECT_GT(asked, 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "WorkbookFiles.h"
 
 #include "platform/FileWriter.h"
+#include "platform/QuotedText.h"
 #include "platform/ShopDatabaseFiles.h"
 #include "spreadsheet/SpreadsheetOpener.h"
 #include "spreadsheet/WorkbookReader.h"
@@ -215,6 +216,9 @@ TEST(WorkbookWriter, AWorkbookFolderThatCannotBeMadeSaysWhyInTurkish)
         {dir.filePath(QStringLiteral("dosya")), "Yoldaki bir ad klasör değil, dosya."},
         {dir.filePath(QStringLiteral("dosya/excel/kitaplar")), "Yoldaki bir ad klasör değil, dosya."},
         {dir.filePath(QStringLiteral("salt-okunur/excel/kitaplar")), "Bu klasöre ya da dosyaya yazma izniniz yok."},
+        // A long folder is named by its end.
+        {dir.filePath(QStringLiteral("dosya/") + QStringLiteral("uzun-klasor/").repeated(30) + QStringLiteral("son")),
+         "Yoldaki bir ad klasör değil, dosya."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
@@ -228,7 +232,8 @@ TEST(WorkbookWriter, AWorkbookFolderThatCannotBeMadeSaysWhyInTurkish)
         setWorkbookFolder(QString());
         EXPECT_TRUE(path.isEmpty());
         EXPECT_EQ(error, QStringLiteral("Excel dosyası için klasör oluşturulamadı:\n%1\n%2")
-                             .arg(c.folder, QString::fromUtf8(c.cause)));
+                             .arg(quotedPath(c.folder), QString::fromUtf8(c.cause)));
+        EXPECT_LT(error.size(), 250);
     }
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("salt-okunur"))).isEmpty());
 }

@@ -4,8 +4,10 @@
 
 #include "spreadsheet/XlsReaderProcess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <algorithm>
 
@@ -22,6 +24,13 @@ using Status = WorkbookRead::Status;
 
 const QString Damaged = QStringLiteral("Dosya bozuk ya da bu sürümde okunamıyor.");
 const QString TooLong = QStringLiteral("Dosyanın okunması çok uzun sürdü: dosya bozuk ya da bu sürümde okunamıyor.");
+
+QString installedWrongly(const QString& program = QStringLiteral("/bin/sh"))
+{
+    return QStringLiteral("Excel 97-2003 dosyalarının okuyucusu (%1) çalıştırılamadı: program eksik ya da yanlış "
+                          "kurulmuş.")
+        .arg(program);
+}
 
 QString fixture(const char* name)
 {
@@ -165,12 +174,20 @@ TEST(XlsOutput, AnythingElseIsRefused)
         {"a row beyond the sheet's size", replaced("2 1 d", "3 1 d")},
         {"a column beyond the sheet's size", replaced("2 1 d", "2 2 d")},
         {"a negative row", replaced("0 1 i", "-1 1 i")},
+        // 2^64 + 2: counted in 64 bits it wraps to row 2.
+        {"a row of 20 digits", replaced("2 1 d", "18446744073709551618 1 d")},
+        {"a column of 20 digits", replaced("2 1 d", "2 18446744073709551617 d")},
+        {"rows of 20 digits", replaced("sheet 1 3 2", "sheet 1 18446744073709551619 2")},
         {"cells out of order", swapped},
         {"a cell twice", replaced("0 1 i 2 -7\n", "0 1 i 2 -7\n0 1 i 2 -7\n").replace("end 3", "end 4")},
         {"a text shorter than its length", replaced("0 0 t 2 Ad", "0 0 t 3 Ad")},
         {"a text longer than its length", replaced("0 0 t 2 Ad", "0 0 t 1 Ad")},
         {"a text longer than a cell holds", replaced("0 0 t 2 Ad", "0 0 t 98302 Ad")},
         {"a text not in UTF-8", replaced("0 0 t 2 Ad", "0 0 t 2 \xC3\x28")},
+        {"a text in overlong UTF-8", replaced("0 0 t 2 Ad", "0 0 t 2 \xC0\xAF")},
+        {"a text with a lone surrogate", replaced("0 0 t 2 Ad", "0 0 t 3 \xED\xA0\x80")},
+        {"a text beyond U+10FFFF", replaced("0 0 t 2 Ad", "0 0 t 4 \xF4\x90\x80\x80")},
+        {"a text that ends inside a letter", replaced("0 0 t 2 Ad", "0 0 t 3 A\xE2\x82")},
         {"an unknown kind", replaced("0 0 t 2 Ad", "0 0 x 2 Ad")},
         {"two spaces", replaced("0 0 t 2 Ad", "0  0 t 2 Ad")},
         {"an integer beyond an int", replaced("0 1 i 2 -7", "0 1 i 10 2147483648")},
@@ -199,6 +216,19 @@ TEST(XlsOutput, AnythingElseIsRefused)
         EXPECT_EQ(parseXlsOutput(Good.first(size), QStringLiteral("Sayfa1"), read), State::Malformed) << size;
         EXPECT_EQ(read.status, Status::Unreadable) << size;
     }
+}
+
+// A text or a sheet name may begin with U+FEFF: a letter of its own, kept, not a byte order mark to drop.
+TEST(XlsOutput, ATextBeginningWithAByteOrderMarkIsKept)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray output =
+        "KARVEN-XLS 1\nsheets 2\n9 " + bom + "Notlar\n6 Sayfa1\nsheet 1 1 1\n0 0 t 5 " + bom + "Ad\nend 1\n";
+    WorkbookRead read;
+    EXPECT_EQ(parseXlsOutput(output, QStringLiteral("Sayfa1"), read), State::Done);
+    ASSERT_EQ(read.status, Status::Read) << read.error.toStdString();
+    EXPECT_EQ(read.sheetNames, QStringList({QChar(0xFEFF) + QStringLiteral("Notlar"), QStringLiteral("Sayfa1")}));
+    EXPECT_EQ(read.sheet.cell(0, 0), SheetCell::text(QChar(0xFEFF) + QStringLiteral("Ad")));
 }
 
 // The sheet limits apply as to .xlsx; and well-formed lines without end cannot fill the program's memory.
@@ -302,6 +332,15 @@ TEST_F(XlsReaderTest, AReaderThatFailsIsRefused)
         {"out of time", "exec sleep 60", 300, Status::Unreadable, unreadable(file, TooLong)},
         {"out of time after its output", "printf 'KARVEN-XLS 1\\nsheets 0\\nnosheet\\n'; exec sleep 60", 300,
          Status::Unreadable, unreadable(file, TooLong)},
+        // A reader that cannot run (a library missing) or of another build says nothing of the file.
+        {"not able to run", "exit 127", 60000, Status::Unreadable, unreadable(file, installedWrongly())},
+        {"not allowed to run", "exit 126", 60000, Status::Unreadable, unreadable(file, installedWrongly())},
+        {"another version", "printf 'KARVEN-XLS 2\\nsheets 0\\nnosheet\\n'", 60000, Status::Unreadable,
+         unreadable(file, installedWrongly())},
+        {"another version, still running", "printf 'KARVEN-XLS 12\\n'; exec sleep 60", 60000, Status::Unreadable,
+         unreadable(file, installedWrongly())},
+        {"the same code after some output", "printf 'KARVEN-XLS 1\\n'; exit 127", 60000, Status::Unreadable,
+         unreadable(file, Damaged)},
     };
     for (const auto& c : cases) {
         workbook_detail::setXlsReaderLaunch(
@@ -341,6 +380,89 @@ TEST_F(XlsReaderTest, ACancelledReadEndsItsReader)
                               .arg(QDir::toNativeSeparators(fixture("damaged/xls-endless-alloc.xls"))));
     EXPECT_TRUE(read.sheet.rows.isEmpty());
     EXPECT_TRUE(test::childProcesses().isEmpty());
+}
+
+// A text cell beginning with U+FEFF (valid UTF-8) was refused as a damaged file.
+TEST_F(XlsReaderTest, ATextBeginningWithAByteOrderMarkIsRead)
+{
+    const WorkbookRead read = readWorkbookSheet(fixture("damaged/bom-in-cell.xls"), QStringLiteral("Sayfa1"));
+    ASSERT_EQ(read.status, Status::Read) << read.error.toStdString();
+    EXPECT_EQ(read.sheet.cell(3, 0), SheetCell::text(QChar(0xFEFF) + QStringLiteral("çecek ŞİŞE 1 L")));
+    EXPECT_EQ(read.sheet.cell(4, 0), SheetCell::text(QStringLiteral("Kağıt Havlu \"Çift\"")));
+}
+
+// A reader the program ends (a cancel, its time, an output not of its form) is logged as ended by the program; a
+// reader that crashes by itself as crashed.
+TEST_F(XlsReaderTest, TheLogSaysWhoEndedTheReader)
+{
+    static QStringList logged;
+    const QString file = fixture("urunler-libreoffice.xls");
+    const struct
+    {
+        const char* what;
+        const char* script;
+        int timeLimitMs;
+        bool cancelled;
+        QString said;
+    } cases[] = {
+        {"cancelled", "exec sleep 60", 60000, true, QStringLiteral("program okuyucuyu durdurdu (okuma iptal edildi)")},
+        {"out of time", "exec sleep 60", 300, false, QStringLiteral("program okuyucuyu durdurdu (süresi doldu)")},
+        {"another output", "echo bozuk; exec sleep 60", 60000, false,
+         QStringLiteral("program okuyucuyu durdurdu (çıktısı geçersiz)")},
+        {"crashed", "kill -SEGV $$", 60000, false, QStringLiteral(": çöktü")},
+    };
+    for (const auto& c : cases) {
+        workbook_detail::setXlsReaderLaunch(
+            XlsReaderLaunch{QStringLiteral("/bin/sh"),
+                            {QStringLiteral("-c"), QString::fromLatin1(c.script), QStringLiteral("xls")},
+                            c.timeLimitMs});
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { logged << message; });
+        int asked = 0;
+        const WorkbookRead read =
+            readWorkbookSheet(file, QStringLiteral("Sayfa1"), [&] { return !c.cancelled || ++asked < 3; });
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(read.status, c.cancelled ? Status::Cancelled : Status::Unreadable) << c.what;
+        const QString log = logged.join(u'\n');
+        EXPECT_TRUE(log.contains(c.said)) << c.what << ": " << log.toStdString();
+        if (!c.said.contains(QStringLiteral("çöktü"))) {
+            EXPECT_FALSE(log.contains(QStringLiteral("çöktü"))) << c.what << ": " << log.toStdString();
+        }
+        EXPECT_TRUE(test::childProcesses().isEmpty()) << c.what;
+    }
+    workbook_detail::setXlsReaderLaunch(std::nullopt);
+}
+
+// A reader whose parent is not the program that started it (the program died before the reader asked to die
+// with it) leaves at once, without reading; with its own parent it reads.
+TEST_F(XlsReaderTest, AReaderLeftByItsProgramLeavesAtOnce)
+{
+    const QString reader = workbook_detail::xlsReaderLaunch().program;
+    const QString file = fixture("urunler-libreoffice.xls");
+    // The shell runs the reader as its child: the shell's id is the right parent, the test's is not.
+    const struct
+    {
+        const char* what;
+        QString parent;
+        int exitCode;
+        bool output;
+    } cases[] = {
+        {"another parent", QString::number(QCoreApplication::applicationPid()), 4, false},
+        {"not a number", QStringLiteral("12x"), 4, false},
+        {"its own parent", QStringLiteral("$$"), 0, true},
+    };
+    for (const auto& c : cases) {
+        QProcess shell;
+        shell.setProgram(QStringLiteral("/bin/sh"));
+        shell.setArguments({QStringLiteral("-c"),
+                            QStringLiteral("KARVEN_XLS_PARENT=%1 \"$0\" \"$1\" Sayfa1; exit $?").arg(c.parent), reader,
+                            file});
+        shell.start();
+        ASSERT_TRUE(shell.waitForFinished(60000)) << c.what;
+        EXPECT_EQ(shell.exitCode(), c.exitCode) << c.what;
+        EXPECT_EQ(shell.readAllStandardOutput().startsWith("KARVEN-XLS 1\n"), c.output) << c.what;
+    }
 }
 
 } // namespace

@@ -25,27 +25,27 @@ const char* kindName(ScriptedPrompt::Kind kind)
     return "?";
 }
 
-void ScriptedPrompt::information(const QString& text, const QString& title, QWidget*)
+void ScriptedPrompt::showInformation(const QString& text, const QString& title, QWidget*)
 {
     m_shown.append({Kind::Information, title, text, {}});
 }
 
-void ScriptedPrompt::warning(const QString& text, const QString& title, QWidget*)
+void ScriptedPrompt::showWarning(const QString& text, const QString& title, QWidget*)
 {
     m_shown.append({Kind::Warning, title, text, {}});
 }
 
-void ScriptedPrompt::error(const QString& text, const QString& title, QWidget*)
+void ScriptedPrompt::showError(const QString& text, const QString& title, QWidget*)
 {
     m_shown.append({Kind::Error, title, text, {}});
 }
 
-bool ScriptedPrompt::question(const QString& title, const QString& text, QWidget*)
+bool ScriptedPrompt::askQuestion(const QString& title, const QString& text, QWidget*)
 {
     return nextAnswer(Kind::Question, title, text);
 }
 
-bool ScriptedPrompt::okCancel(const QString& title, const QString& text, QWidget*)
+bool ScriptedPrompt::askOkCancel(const QString& title, const QString& text, QWidget*)
 {
     return nextAnswer(Kind::OkCancel, title, text);
 }

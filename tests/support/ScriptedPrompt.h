@@ -24,11 +24,6 @@ public:
         QString directory; // file dialogs only
     };
 
-    void information(const QString& text, const QString& title, QWidget* parent) override;
-    void warning(const QString& text, const QString& title, QWidget* parent) override;
-    void error(const QString& text, const QString& title, QWidget* parent) override;
-    bool question(const QString& title, const QString& text, QWidget* parent) override;
-    bool okCancel(const QString& title, const QString& text, QWidget* parent) override;
     QString openFileName(const QString& title, const QString& directory, const QString& filter,
                          QWidget* parent) override;
     QString saveFileName(const QString& title, const QString& directory, const QString& filter,
@@ -58,6 +53,14 @@ public:
     private:
         Prompt* m_previous;
     };
+
+protected:
+    // Each records the box with its text as the box shows it.
+    void showInformation(const QString& text, const QString& title, QWidget* parent) override;
+    void showWarning(const QString& text, const QString& title, QWidget* parent) override;
+    void showError(const QString& text, const QString& title, QWidget* parent) override;
+    bool askQuestion(const QString& title, const QString& text, QWidget* parent) override;
+    bool askOkCancel(const QString& title, const QString& text, QWidget* parent) override;
 
 private:
     bool nextAnswer(Kind kind, const QString& title, const QString& text);

@@ -1,5 +1,6 @@
 #include "users/logic/AccountRecovery.h"
 
+#include "platform/QuotedText.h"
 #include "users/logic/AccountStore.h"
 
 namespace karven {
@@ -51,8 +52,9 @@ RecoveryResult AccountRecovery::setNewPassword(int slot, const QString& question
     QString error;
     if (!m_accounts.setPassword(slot, newPassword, &error))
         return withStatus(Status::Refused, error);
-    return withStatus(Status::PasswordSet,
-                      QStringLiteral("Kullanıcı Adı : %1\nYeni Şifreniz Kaydedildi.").arg(m_accounts.userName(slot)));
+    return withStatus(
+        Status::PasswordSet,
+        QStringLiteral("Kullanıcı Adı : %1\nYeni Şifreniz Kaydedildi.").arg(quotedPiece(m_accounts.userName(slot))));
 }
 
 } // namespace karven
