@@ -8,24 +8,21 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WindowShape.h"
+#include "platform/ui/WorkProgress.h"
 #include "report/BuiltinReports.h"
 #include "report/ui/PrinterSink.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
-
-#include <algorithm>
 
 namespace karven {
 
@@ -138,12 +135,20 @@ TFormExcelAktar::TFormExcelAktar(const QSqlDatabase& db, QWidget* opener)
     BitBtn21 = button(this, QStringLiteral("BitBtn21"), QStringLiteral("KAPAT"), QRect(755, 472, 196, 62));
     BitBtn21->setFont(arial(18, true));
 
-    connectGuarded(BitBtn18, &QPushButton::clicked, this, [this] { BitBtn18Click(); });
-    connectGuarded(BitBtn14, &QPushButton::clicked, this, [this] { BitBtn14Click(); });
-    connectGuarded(BitBtn15, &QPushButton::clicked, this, [this] { BitBtn15Click(); });
-    connectGuarded(BitBtn16, &QPushButton::clicked, this, [this] { BitBtn16Click(); });
-    connectGuarded(BitBtn23, &QPushButton::clicked, this, [this] { BitBtn23Click(); });
-    connectGuarded(BitBtn24, &QPushButton::clicked, this, [this] { BitBtn24Click(); });
+    // A click that reaches a button while a read or write runs starts nothing (the progress holds the user's
+    // input until it shows, then takes it alone); KAPAT stops the work and closes once it has returned.
+    const auto whenIdle = [this](void (TFormExcelAktar::*handler)()) {
+        return [this, handler] {
+            if (!m_work)
+                (this->*handler)();
+        };
+    };
+    connectGuarded(BitBtn18, &QPushButton::clicked, this, whenIdle(&TFormExcelAktar::BitBtn18Click));
+    connectGuarded(BitBtn14, &QPushButton::clicked, this, whenIdle(&TFormExcelAktar::BitBtn14Click));
+    connectGuarded(BitBtn15, &QPushButton::clicked, this, whenIdle(&TFormExcelAktar::BitBtn15Click));
+    connectGuarded(BitBtn16, &QPushButton::clicked, this, whenIdle(&TFormExcelAktar::BitBtn16Click));
+    connectGuarded(BitBtn23, &QPushButton::clicked, this, whenIdle(&TFormExcelAktar::BitBtn23Click));
+    connectGuarded(BitBtn24, &QPushButton::clicked, this, whenIdle(&TFormExcelAktar::BitBtn24Click));
     connectGuarded(BitBtn21, &QPushButton::clicked, this, [this] { kapatClick(); });
     connectGuarded(TumBARKOD, &QCheckBox::clicked, this, [this] { TumBARKODClick(); });
     connectGuarded(GuncelBARKOD, &QCheckBox::clicked, this, [this] { GuncelBARKODClick(); });
@@ -184,7 +189,7 @@ void TFormExcelAktar::BitBtn14Click()
 
 void TFormExcelAktar::loadWorkbook(const QString& filter)
 {
-    if (m_import.isLoaded() || m_reading) {
+    if (m_import.isLoaded()) {
         prompt().information(importText::busy, Title, this);
         return;
     }
@@ -195,6 +200,8 @@ void TFormExcelAktar::loadWorkbook(const QString& filter)
         return;
 
     const ExcelImport::Load load = loadWithProgress(path);
+    if (closedAfterWork())
+        return;
     if (!load.loaded) {
         m_model->clear();
         if (load.unreadable)
@@ -252,6 +259,8 @@ void TFormExcelAktar::BitBtn16Click()
         return;
     }
     const ImportOutcome outcome = writeWithProgress();
+    if (closedAfterWork())
+        return;
     if (!outcome.committed) {
         if (outcome.cancelled)
             prompt().information(outcome.error, Title, this);
@@ -286,58 +295,44 @@ ExcelImport::Load TFormExcelAktar::loadWithProgress(const QString& path)
 {
     // Shown only when the read takes longer than a moment (an .xls, read by a process of its own); "İptal"
     // ends that process.
-    QProgressDialog progress(this);
-    progress.setObjectName(QStringLiteral("readProgress"));
-    progress.setWindowTitle(Title);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setLabelText(QStringLiteral("Excel dosyası okunuyor:\n%1").arg(QFileInfo(path).fileName()));
-    progress.setCancelButtonText(QStringLiteral("İptal"));
-    progress.setRange(0, 0);
-    progress.setMinimumDuration(400);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setValue(0);
-    // The window takes clicks before the dialog shows: none of them starts a second read.
-    const QScopedValueRollback reading(m_reading, true);
-    const ExcelImport::Load load = m_import.load(path, barkodbasilacak, [&] {
-        QCoreApplication::processEvents();
-        return !progress.wasCanceled();
-    });
-    progress.close();
-    return load;
+    WorkProgress progress(this, Title, QStringLiteral("Excel dosyası okunuyor:\n%1").arg(QFileInfo(path).fileName()),
+                          WorkProgress::Stop::Cancellable, QStringLiteral("readProgress"));
+    const QScopedValueRollback working(m_work, &progress);
+    return m_import.load(path, barkodbasilacak, [&progress] { return progress.keepGoing(); });
 }
 
 ImportOutcome TFormExcelAktar::writeWithProgress()
 {
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    const int total = m_import.dataRowCount();
+    const auto text = [&turkish](int done, int all) {
+        return QStringLiteral("Ürünler kaydediliyor: %1 / %2\nİptal edilirse hiçbir ürün kaydedilmez.")
+            .arg(turkish.toString(done), turkish.toString(all));
+    };
     // Application-modal: while the import's transaction is open no other window may write through the same
     // connection, or a cancel would take its rows back too.
-    QProgressDialog progress(this);
-    progress.setObjectName(QStringLiteral("importProgress"));
-    progress.setWindowTitle(Title);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setCancelButtonText(QStringLiteral("İptal"));
-    progress.setRange(0, std::max(1, total));
-    progress.setMinimumDuration(400);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
+    WorkProgress progress(this, Title, text(0, m_import.dataRowCount()), WorkProgress::Stop::Cancellable,
+                          QStringLiteral("importProgress"));
+    const QScopedValueRollback working(m_work, &progress);
     QElapsedTimer sinceShown;
     sinceShown.start();
-    const ImportOutcome outcome = m_import.write([&](int done, int all) {
-        // Redrawn a few times a second: answering every row would cost more than writing it.
+    return m_import.write([&](int done, int all) {
+        // The text is made a few times a second: making it for every row would cost more than writing the row.
         if (done == 0 || done == all || sinceShown.elapsed() >= 50) {
-            progress.setLabelText(
-                QStringLiteral("Ürünler kaydediliyor: %1 / %2\nİptal edilirse hiçbir ürün kaydedilmez.")
-                    .arg(turkish.toString(done), turkish.toString(all)));
-            progress.setValue(done);
-            QCoreApplication::processEvents();
+            progress.setLabel(text(done, all));
+            progress.setProgress(done, all);
             sinceShown.restart();
         }
-        return !progress.wasCanceled();
+        return progress.keepGoing();
     });
-    progress.close();
-    return outcome;
+}
+
+bool TFormExcelAktar::closedAfterWork()
+{
+    if (!m_closeWanted)
+        return false;
+    m_closeWanted = false;
+    close();
+    return true;
 }
 
 void TFormExcelAktar::BitBtn23Click()
@@ -382,6 +377,14 @@ void TFormExcelAktar::kapatClick()
 
 void TFormExcelAktar::closeEvent(QCloseEvent* event)
 {
+    // The read or write still uses the window and the sheet: it is told to stop, and the window closes once it
+    // has returned (closedAfterWork).
+    if (m_work) {
+        m_work->cancel();
+        m_closeWanted = true;
+        event->ignore();
+        return;
+    }
     m_import.unload();
     emit closed();
     event->accept();

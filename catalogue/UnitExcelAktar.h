@@ -14,6 +14,7 @@ class QTableView;
 namespace karven {
 
 class SheetModel;
+class WorkProgress;
 
 // "EXCELDEN İÇERİ AKTAR": products from the sheet "Sayfa1" of a workbook into the catalogue. A sheet is chosen,
 // shown and checked, then written as often as the user presses the write button; labels of the written
@@ -52,10 +53,13 @@ protected:
 private:
     void FormCreate(QWidget* opener);
     void loadWorkbook(const QString& filter);
-    // The read with a progress dialog that can stop it (nothing is loaded then).
+    // The read with a progress that can stop it (nothing is loaded then).
     ExcelImport::Load loadWithProgress(const QString& path);
-    // The write with a progress dialog that can cancel it (nothing is written then).
+    // The write with a progress that can cancel it (nothing is written then).
     ImportOutcome writeWithProgress();
+    // A close asked for while the read or write ran is done now that the work has returned: true then, and the
+    // caller shows nothing more.
+    bool closedAfterWork();
     void setUpGrid();
     LabelChoice choice() const;
     // The label set-up; a template file that cannot be loaded is said, and the layout in force stays.
@@ -65,7 +69,9 @@ private:
     void printButton(LabelChoice printed);
 
     ExcelImport m_import;
-    bool m_reading = false;
+    // The progress of the read or write running now: while it is set, the window stays and starts nothing else.
+    WorkProgress* m_work = nullptr;
+    bool m_closeWanted = false;
     SheetModel* m_model = nullptr;
 
     QLabel* Label1 = nullptr;

@@ -27,6 +27,9 @@ const QString NewGroupName = QStringLiteral("GENEL");
 constexpr int NewGroupNumber = 1;
 // The refused rows named by their row number in the message; the rest are counted.
 constexpr int RowsNamed = 10;
+// The name order and search columns of the written rows are brought up to date after this many rows, so that
+// the work left after the last row is a moment, not seconds that the progress cannot tell.
+constexpr qsizetype NameColumnRows = 256;
 // The sheet names a refusal lists: a few names whole, a workbook of thousands cut.
 constexpr qsizetype SheetNamesShown = 200;
 // The boxes of the label set-up start with this text, which names neither a file nor a printer.
@@ -294,6 +297,7 @@ ImportOutcome ExcelImport::write(const Progress& progress)
                 return false;
             for (auto it = known.constBegin(); it != known.constEnd(); ++it)
                 existing.insert(it.key(), it->UrunNo);
+            qsizetype namesPending = 0;
             for (qsizetype r = 1; r < m_sheet.rows.size(); ++r) {
                 const int dataRow = int(r - 1);
                 if (progress && !progress(dataRow, total)) {
@@ -337,13 +341,19 @@ ImportOutcome ExcelImport::write(const Progress& progress)
                 existing.insert(row->barcode, urunNo);
                 written.insert(row->barcode, urunNo);
                 lastRow.insert(row->barcode, dataRow);
+                // Outside the row's savepoint: the search index takes the rows in batches.
+                if (++namesPending == NameColumnRows) {
+                    if (!refreshProductNameColumns(m_db, failure))
+                        return false;
+                    namesPending = 0;
+                }
             }
             // The last step may still be cancelled: nothing is committed before it answers.
             if (progress && !progress(total, total)) {
                 outcome.cancelled = true;
                 return false;
             }
-            // The names of every written row at once, before the import commits.
+            // The names of the rows since the last batch, before the import commits.
             return refreshProductNameColumns(m_db, failure);
         },
         &error);

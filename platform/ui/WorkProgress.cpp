@@ -1,6 +1,10 @@
 #include "platform/ui/WorkProgress.h"
 
+#include "platform/ScreenMetrics.h"
+
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -17,6 +21,21 @@ constexpr qint64 LargestStep = std::numeric_limits<int>::max();
 
 int workRunning = 0;
 
+// The width at which the window manager shows the whole title: drawn in a font of its own (bold, at most 11 pt
+// with the usual desktops) after the program's name as Qt adds it, beside the window's icon and buttons.
+int widthForTitle(const QString& title, const QFont& font)
+{
+    constexpr int IconAndButtons = 140;
+    QString shown = title;
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && !title.endsWith(program))
+        shown += QStringLiteral(" \u2014 ") + program;
+    QFont titleFont = font;
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(std::max(titleFont.pointSizeF(), 11.0));
+    return QFontMetrics(titleFont).horizontalAdvance(shown) + IconAndButtons;
+}
+
 } // namespace
 
 WorkProgress::WorkProgress(QWidget* owner, const QString& title, const QString& label, Stop stop,
@@ -29,10 +48,18 @@ WorkProgress::WorkProgress(QWidget* owner, const QString& title, const QString& 
     m_dialog->setWindowTitle(title);
     m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setLabelText(label);
-    if (stop == Stop::Cancellable)
+    if (stop == Stop::Cancellable) {
         m_dialog->setCancelButtonText(QStringLiteral("İptal"));
-    else
+        // Esc rejects the dialog: that stops the work as "İptal" does, also where the reject only hides it.
+        QObject::connect(m_dialog, &QDialog::rejected, m_dialog, &QProgressDialog::cancel);
+    } else {
         m_dialog->setCancelButton(nullptr);
+    }
+    // As narrow as its label, the dialog would show its title cut in the middle ("EXCEL… RVEN").
+    int width = widthForTitle(title, m_dialog->font());
+    if (const QSize screen = ScreenMetrics::primaryScreenSize(); !screen.isEmpty())
+        width = std::min(width, screen.width());
+    m_dialog->setMinimumWidth(width);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     // Shown by answer(), not by QProgressDialog's own timer, so the wait for it is the same for every work.

@@ -28,7 +28,7 @@ public:
     WorkProgress& operator=(const WorkProgress&) = delete;
 
     // Asked by the work as often as it likes: lets the window answer (a few times a second at most) and says
-    // whether the work should go on. False once "İptal" was pressed or cancel() called.
+    // whether the work should go on. False once "İptal" (or Esc) was pressed or cancel() called.
     bool keepGoing();
     // The figures shown; total 0 shows a busy bar. Cheap to call per row: the bar is redrawn by keepGoing().
     void setProgress(qint64 done, qint64 total);

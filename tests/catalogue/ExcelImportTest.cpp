@@ -306,6 +306,38 @@ TEST_F(ExcelImportTest, ImportedNamesAreFoundByTheNameSearch)
     EXPECT_TRUE(products().searchByName(QStringLiteral("eski")).isEmpty());
 }
 
+// The names of a long sheet are written as the rows go, not all after the last row: when the write asks its
+// last question, little is left before the commit, and the progress does not stand still at the end.
+TEST_F(ExcelImportTest, ALongWriteLeavesLittleWorkAfterItsLastProgressStep)
+{
+    QList<SheetRow> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows << SheetRow{
+            T(QStringLiteral("Ürün %1").arg(i)), N(QByteArray::number(1000 + i).constData()), N("1"), N("2"), E, E};
+    ExcelImport import(db());
+    ASSERT_TRUE(import.check(sheetOf(rows), false).isEmpty());
+    int mostLeft = 0;
+    int leftAtTheEnd = -1;
+    const ImportOutcome outcome = import.write([&](int done, int total) {
+        const int left = database.scalar(QStringLiteral("SELECT count(*) FROM UrunAdiYenilenecek")).toInt();
+        mostLeft = std::max(mostLeft, left);
+        if (done == total)
+            leftAtTheEnd = left;
+        return true;
+    });
+    ASSERT_TRUE(outcome.committed);
+    EXPECT_EQ(outcome.added, 1000);
+    EXPECT_LE(mostLeft, 256);
+    EXPECT_LE(leftAtTheEnd, 256);
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT count(*) FROM UrunAdiYenilenecek")).toInt(), 0);
+    EXPECT_EQ(database
+                  .scalar(QStringLiteral("SELECT count(*) FROM Urunler WHERE UrunAdiArama IS NULL OR "
+                                         "UrunAdiSira IS NULL"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(products().searchByName(QStringLiteral("ürün 99")).size(), 11); // 99 and 990..999
+}
+
 // A row the database refuses is undone alone; the rows around it stay written.
 TEST_F(ExcelImportTest, ARowTheDatabaseRefusesIsUndoneAlone)
 {

@@ -7,18 +7,28 @@
 #include "support/WindowDriver.h"
 
 #include "catalogue/UnitExcelAktar.h"
+#include "data/Sql.h"
 #include "platform/ScreenMetrics.h"
 #include "spreadsheet/WorkbookWriter.h"
+#include "spreadsheet/XlsReaderProcess.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
+
+#include <sqlite3.h>
+
+#include <functional>
 
 using namespace karven;
 using namespace karven::test;
@@ -49,6 +59,42 @@ QStringList messages()
     }
     return texts;
 }
+
+// Each product the import adds takes a few milliseconds more while this lives, so that a write of a few hundred
+// rows outlasts the moment before its progress shows, on any machine. It watches the SQLite handle under the
+// connection: the import carries no hook.
+class SlowProductWrites
+{
+public:
+    explicit SlowProductWrites(const QSqlDatabase& db) : m_handle(sql::handle(db))
+    {
+        EXPECT_NE(m_handle, nullptr);
+        if (m_handle)
+            sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &SlowProductWrites::traced, nullptr);
+    }
+    ~SlowProductWrites()
+    {
+        if (m_handle)
+            sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
+    }
+    SlowProductWrites(const SlowProductWrites&) = delete;
+    SlowProductWrites& operator=(const SlowProductWrites&) = delete;
+
+private:
+    static int traced(unsigned kind, void*, void*, void* text)
+    {
+        if (kind == SQLITE_TRACE_STMT && text &&
+            qstrncmp(static_cast<const char*>(text), "INSERT INTO Urunler", 19) == 0)
+            QThread::msleep(3);
+        return 0;
+    }
+
+    sqlite3* m_handle;
+};
+
+// When a test acts inside a read or write: at the work's first answer, before its progress shows, or once the
+// progress shows.
+enum class Moment { AtOnce, ProgressShown };
 
 class ExcelImportWindow : public CatalogueTest
 {
@@ -85,6 +131,64 @@ protected:
         testPrompt().setNextAnswer(labels);
         testPrompt().setNextFileName(path);
         click(form, "BitBtn18");
+    }
+
+    // A fresh window over the browser, as "Excel'den Aktar" opens it.
+    void reopen()
+    {
+        delete form;
+        flushDeletes();
+        form = new TFormExcelAktar(db(), browser);
+        form->show();
+    }
+
+    // An .xls chosen with "(*.xls)", read by a reader that never answers: the read lasts until the window ends
+    // it.
+    void startEndlessRead()
+    {
+        workbook_detail::setXlsReaderLaunch(workbook_detail::XlsReaderLaunch{
+            QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 30"), QStringLiteral("xls")}});
+        testPrompt().setNextAnswer(false);
+        testPrompt().setNextFileName(QStringLiteral(KARVEN_DAMAGED_SHEETS "/xls-endless-alloc.xls"));
+        click(form, "BitBtn14");
+    }
+
+    // A loaded sheet of new products, each written slowly while the write runs (see SlowProductWrites).
+    void loadNewProducts(int count)
+    {
+        QList<SheetRow> rows = header;
+        for (int i = 0; i < count; ++i)
+            rows << SheetRow{T("Ürün"), N(QByteArray::number(8690000000100 + i).constData()), N("1"), N("2"), N("3"),
+                             E};
+        choose(workbook(QStringLiteral("yeni.xlsx"), rows), false);
+        ASSERT_TRUE(form->import().isLoaded()) << messages().join(u'|').toStdString();
+        testPrompt().clear();
+    }
+
+    // Runs action inside the work that start() begins, at the moment asked for; then start() has returned.
+    // Returns whether the work still asked the window to answer after the action (it should have stopped).
+    bool during(Moment moment, const QString& progress, const std::function<void()>& start,
+                const std::function<void()>& action)
+    {
+        bool acted = false;
+        bool answeredAfter = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (acted) {
+                answeredAfter = true;
+                return;
+            }
+            if (moment == Moment::ProgressShown && !topLevel(progress))
+                return;
+            acted = true;
+            action();
+        });
+        watch.start();
+        start();
+        watch.stop();
+        EXPECT_TRUE(acted) << progress.toStdString();
+        return answeredAfter;
     }
 
     QTableView* grid() { return part<QTableView>(form, "DBGrid1"); }
@@ -243,6 +347,7 @@ TEST_F(ExcelImportWindow, TheWriteCanBeCancelledFromItsProgressAndWritesNothing)
     QTest::mouseClick(box("TumBARKOD"), Qt::LeftButton, {}, QPoint(8, box("TumBARKOD")->height() / 2));
     testPrompt().clear();
     bool cancelled = false;
+    std::optional<SlowProductWrites> slow(db());
     // Runs inside the write, as the user's click on "İptal" would.
     QTimer::singleShot(0, form, [&] {
         auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("importProgress"));
@@ -255,6 +360,7 @@ TEST_F(ExcelImportWindow, TheWriteCanBeCancelledFromItsProgressAndWritesNothing)
         cancelled = true;
     });
     click(form, "BitBtn16");
+    slow.reset();
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Aktarma iptal edildi. Hiçbir ürün kaydedilmedi.")});
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 0);
@@ -304,6 +410,186 @@ TEST_F(ExcelImportWindow, ALongReadCanBeCancelledFromItsProgress)
     EXPECT_EQ(grid()->model()->rowCount(), 0);
     EXPECT_EQ(form->findChild<QProgressDialog*>(QStringLiteral("readProgress")), nullptr);
     EXPECT_TRUE(childProcesses().isEmpty());
+}
+
+// However the window is closed while it reads or writes, the work is stopped (the reader ended, nothing
+// written) and the window closes once the work has returned, saying nothing; the browser is usable again.
+TEST_F(ExcelImportWindow, ClosedWhileReadingOrWritingItStopsTheWorkAndThenCloses)
+{
+    const struct
+    {
+        const char* how;
+        Moment moment;
+        std::function<void(TFormExcelAktar*)> close;
+    } closes[] = {
+        {"KAPAT at once", Moment::AtOnce, [](TFormExcelAktar* w) { click(w, "BitBtn21"); }},
+        {"the title bar's close at once", Moment::AtOnce, [](TFormExcelAktar* w) { w->windowHandle()->close(); }},
+        {"KAPAT once the progress shows", Moment::ProgressShown, [](TFormExcelAktar* w) { click(w, "BitBtn21"); }},
+        {"closed by the program once the progress shows", Moment::ProgressShown,
+         [](TFormExcelAktar* w) { w->close(); }},
+    };
+    for (const bool writing : {false, true}) {
+        for (const auto& c : closes) {
+            const std::string what = std::string(writing ? "write, " : "read, ") + c.how;
+            reopen();
+            std::optional<SlowProductWrites> slow;
+            if (writing) {
+                loadNewProducts(400);
+                slow.emplace(db());
+            }
+            QSignalSpy closed(form.data(), &TFormExcelAktar::closed);
+            TFormExcelAktar* window = form;
+            const bool answeredAfterClose = during(
+                c.moment, QString::fromLatin1(writing ? "importProgress" : "readProgress"),
+                [&] { writing ? click(form, "BitBtn16") : startEndlessRead(); }, [&] { c.close(window); });
+            slow.reset();
+            EXPECT_FALSE(answeredAfterClose) << what << ": the work went on after the close";
+            EXPECT_TRUE(childProcesses().isEmpty()) << what;
+            EXPECT_EQ(testPrompt().shown().size(), writing ? 0 : 2) << what << ": only the question and the file";
+            EXPECT_TRUE(messages().isEmpty()) << what << ": " << messages().join(u'|').toStdString();
+            flushDeletes();
+            EXPECT_TRUE(form.isNull()) << what;
+            EXPECT_EQ(closed.count(), 1) << what;
+            EXPECT_TRUE(browser->isEnabled()) << what;
+            EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 0) << what;
+            EXPECT_TRUE(printer.jobs.isEmpty()) << what;
+            testPrompt().clear();
+        }
+    }
+}
+
+// A click that reaches the window while it reads or writes, before or after the progress shows, starts nothing
+// and opens no box behind the progress; "İptal" (or Esc on the progress) then stops the work at once: the reader
+// ended, nothing written.
+TEST_F(ExcelImportWindow, ClicksWhileReadingOrWritingStartNothing)
+{
+    const struct
+    {
+        const char* what;
+        Moment moment;
+        bool escape;
+    } cases[] = {
+        {"before the progress shows, then İptal", Moment::AtOnce, false},
+        {"once the progress shows, then İptal", Moment::ProgressShown, false},
+        {"once the progress shows, then Esc", Moment::ProgressShown, true},
+    };
+    for (const bool writing : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string what = std::string(writing ? "write, " : "read, ") + c.what;
+            reopen();
+            std::optional<SlowProductWrites> slow;
+            if (writing) {
+                loadNewProducts(400);
+                slow.emplace(db());
+            }
+            const QString progress = QString::fromLatin1(writing ? "importProgress" : "readProgress");
+            const qsizetype shownBefore = testPrompt().shown().size();
+            bool clicked = false;
+            const bool answeredAfterCancel = during(
+                c.moment, progress, [&] { writing ? click(form, "BitBtn16") : startEndlessRead(); },
+                [&] {
+                    // Sent to the buttons themselves, past the progress that holds the user's input.
+                    for (const char* button :
+                         {"BitBtn18", "BitBtn14", "BitBtn15", "BitBtn16", "BitBtn23", "BitBtn24"}) {
+                        click(form, button);
+                    }
+                    clicked = true;
+                    EXPECT_EQ(testPrompt().shown().size(), shownBefore + (writing ? 0 : 2)) << what;
+                    auto* dialog = form->findChild<QProgressDialog*>(progress);
+                    ASSERT_NE(dialog, nullptr) << what;
+                    if (c.escape) {
+                        QTest::keyClick(dialog, Qt::Key_Escape);
+                        return;
+                    }
+                    auto* cancel = dialog->findChild<QPushButton*>();
+                    ASSERT_NE(cancel, nullptr) << what;
+                    EXPECT_EQ(cancel->text(), QStringLiteral("İptal"));
+                    cancel->click();
+                });
+            slow.reset();
+            EXPECT_TRUE(clicked) << what;
+            EXPECT_FALSE(answeredAfterCancel) << what << ": the work went on after it was stopped";
+            EXPECT_TRUE(childProcesses().isEmpty()) << what;
+            EXPECT_EQ(messages(), QStringList{QStringLiteral("Aktarma iptal edildi. Hiçbir ürün kaydedilmedi.")})
+                << what << ": " << messages().join(u'|').toStdString();
+            EXPECT_EQ(form->import().isLoaded(), writing) << what;
+            EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 0) << what;
+            EXPECT_EQ(form->findChild<QProgressDialog*>(progress), nullptr) << what;
+            testPrompt().clear();
+        }
+    }
+}
+
+// The progress titles show whole on the desktop: each progress is at least as wide as its title after the
+// program's name, in the bold title font of the usual desktops, beside the title bar's icon and three buttons,
+// and no wider than the screen.
+TEST_F(ExcelImportWindow, TheProgressTitlesShowWhole)
+{
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("KARVEN"));
+    for (const int screenWidth : {1366, 1024}) {
+        ScreenMetrics::setForTesting({QRect(0, 0, screenWidth, 768)});
+        for (const bool writing : {false, true}) {
+            const std::string what = std::to_string(screenWidth) + (writing ? " write" : " read");
+            reopen();
+            std::optional<SlowProductWrites> slow;
+            if (writing) {
+                loadNewProducts(400);
+                slow.emplace(db());
+            }
+            const QString progress = QString::fromLatin1(writing ? "importProgress" : "readProgress");
+            during(
+                Moment::ProgressShown, progress, [&] { writing ? click(form, "BitBtn16") : startEndlessRead(); },
+                [&] {
+                    auto* dialog = form->findChild<QProgressDialog*>(progress);
+                    ASSERT_NE(dialog, nullptr);
+                    QFont titleFont = dialog->font();
+                    titleFont.setBold(true);
+                    titleFont.setPointSizeF(std::max(titleFont.pointSizeF(), 11.0));
+                    const int title =
+                        QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("EXCELDEN İÇERİ AKTAR \u2014 KARVEN"));
+                    EXPECT_GE(dialog->width(), title + 4 * 24) << what;
+                    EXPECT_LE(dialog->width(), screenWidth) << what;
+                    if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS")) {
+                        dialog->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") +
+                                            QStringLiteral("/%1-%2.png").arg(progress).arg(screenWidth));
+                    }
+                    dialog->findChild<QPushButton*>()->click();
+                });
+            slow.reset();
+            testPrompt().clear();
+        }
+    }
+    QGuiApplication::setApplicationDisplayName(displayName);
+}
+
+// The browser that opened the window goes while the window reads: the read goes on until "İptal", and the window
+// stays, usable.
+TEST_F(ExcelImportWindow, TheBrowserGoingWhileTheWindowReadsLeavesTheReadAlone)
+{
+    bool cancelled = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (browser) {
+            delete browser;
+        } else if (QWidget* progress = topLevel(QStringLiteral("readProgress")); progress && !cancelled) {
+            cancelled = true;
+            progress->findChild<QPushButton*>()->click();
+        }
+    });
+    watch.start();
+    startEndlessRead();
+    watch.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(browser.isNull());
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Aktarma iptal edildi. Hiçbir ürün kaydedilmedi.")});
+    EXPECT_TRUE(childProcesses().isEmpty());
+    click(form, "BitBtn21");
+    flushDeletes();
+    EXPECT_TRUE(form.isNull());
 }
 
 // A sheet beyond the limits is refused with them named, before its cells are kept; nothing is loaded.
