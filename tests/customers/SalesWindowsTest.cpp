@@ -1,3 +1,4 @@
+#include "report/ReportTestSupport.h"
 #include "shell/ProgramDatabase.h"
 
 #include "platform/ScreenMetrics.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMap>
@@ -217,6 +219,36 @@ TEST_F(SalesWindowsTest, DaySummaryListsTodaysSalesWithTheirFiguresAndPrintsThem
     click(window, QStringLiteral("Kapat"));
     flushDeletes();
     EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("formBugununSatislari")), nullptr);
+}
+
+// Totals above 100 000 000,00 keep every digit to the kuruş, on the screen and on the printed page.
+TEST_F(SalesWindowsTest, DaySummaryShowsAndPrintsLargeTotalsToTheKurus)
+{
+    // With the day's 37,50 the turnover is 3.269.357.748,54; cashier 1 sold 24,00 besides, all of it cash.
+    sale(5, day(0), 32693577110400, 0, "Kasiyer 1", "NAKIT", {});
+    QWidget* window = openTile(12, "formBugununSatislari");
+    ASSERT_NE(window, nullptr);
+    const std::pair<const char*, const char*> figures[] = {{"toplam", "3.269.357.748,54"},
+                                                           {"Label32", "3.269.357.735,04"},
+                                                           {"Label26", "3.269.357.735,04"},
+                                                           {"Label33", "13,50"},
+                                                           {"Label12", "12,34"}};
+    for (const auto& [name, text] : figures)
+        EXPECT_EQ(labelText(window, name), QString::fromLatin1(text)) << name;
+
+    const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("gun-ozeti.pdf"));
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        saved = preview->savePdf(pdf);
+        preview->close();
+    });
+    click(window, QStringLiteral("BitBtn2"));
+    ASSERT_TRUE(saved);
+    const QString printed = pdfText(pdf);
+    for (const char* text : {"3.269.357.748,54", "3.269.357.735,04", "13,50"})
+        EXPECT_TRUE(printed.contains(QString::fromLatin1(text))) << text << "\n" << printed.toStdString();
 }
 
 // Every figure of the day differs from every other, so a figure printed beside another's caption shows.
