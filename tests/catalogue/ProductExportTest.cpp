@@ -9,6 +9,7 @@
 #include "spreadsheet/WorkbookReader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace karven;
@@ -74,6 +75,37 @@ TEST_F(ProductExportTest, AWorkbookThatCannotBeOpenedIsReported)
     ASSERT_EQ(testPrompt().shown().size(), 1);
     EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Error);
     EXPECT_EQ(testPrompt().texts().first(), QStringLiteral("Excel dosyası açılamadı."));
+}
+
+// The export reports each row written; stopped at any of them, or once the workbook is built, it writes and opens
+// nothing and says so.
+TEST_F(ProductExportTest, AStoppedExportLeavesNoWorkbook)
+{
+    const QList<Product> rows = listed();
+    QList<std::pair<qint64, qint64>> steps;
+    QString message;
+    ASSERT_TRUE(exportProducts(rows, &message, [&](qint64 done, qint64 total) {
+        steps << std::pair{done, total};
+        return true;
+    })) << message.toStdString();
+    // Two title rows, three products, then the built workbook.
+    EXPECT_EQ(steps, (QList<std::pair<qint64, qint64>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {5, 5}}));
+    ASSERT_EQ(opener.opened.size(), 1);
+    ASSERT_TRUE(QFile::remove(opener.opened.takeFirst()));
+
+    for (const int stop : {1, 4, 6}) {
+        SCOPED_TRACE(stop);
+        const QTemporaryDir temporary;
+        const TemporaryFolderOverride pointed(temporary.path());
+        int asked = 0;
+        EXPECT_FALSE(exportProducts(rows, &message, [&](qint64, qint64) { return ++asked < stop; }));
+        EXPECT_EQ(asked, stop);
+        EXPECT_EQ(message, ExportCancelled);
+        EXPECT_TRUE(opener.opened.isEmpty());
+        for (const QString& folder : {opener.folder.path(), temporary.path()})
+            EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                << folder.toStdString();
+    }
 }
 
 // A temporary folder that cannot take the workbook's scratch copy is named with the cause, and no empty workbook is
