@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
+#include <algorithm>
+
 namespace karven {
 
 namespace {
@@ -168,6 +170,24 @@ bool ProductStore::showEntries(QSqlQueryModel& model, QString* error) const
     QSqlQuery q(m_db);
     if (!sql::exec(q, QStringLiteral("SELECT %1, UrunNo FROM Urunler ORDER BY %2").arg(EntrySql, names.order()), {},
                    error)) {
+        return false;
+    }
+    model.setQuery(std::move(q));
+    return true;
+}
+
+bool ProductStore::showEntriesStartingWith(QSqlQueryModel& model, const QString& typed, int limit, QString* error) const
+{
+    const NameSearch names = NameSearch::products();
+    names.prepare(m_db);
+    const sql::SqlCondition starts = names.condition(typed, sql::NameMatch::StartsWith);
+    QVariantList values = starts.values;
+    values << std::max(0, limit);
+    QSqlQuery q(m_db);
+    if (!sql::exec(q,
+                   QStringLiteral("SELECT %1, UrunNo FROM Urunler WHERE %2 ORDER BY %3 LIMIT ?")
+                       .arg(EntrySql, starts.sql, names.order()),
+                   values, error)) {
         return false;
     }
     model.setQuery(std::move(q));

@@ -136,6 +136,10 @@ public:
     // entry and UrunNo into model in Turkish name order, fetched as the list scrolls; byEntry gives the (oldest)
     // product whose entry is entry, 0 when none is.
     bool showEntries(QSqlQueryModel& model, QString* error = nullptr) const;
+    // The first `limit` entries (in name order) whose name starts with typed, Turkish letter case ignored: what a
+    // chooser offers as the user types.
+    bool showEntriesStartingWith(QSqlQueryModel& model, const QString& typed, int limit,
+                                 QString* error = nullptr) const;
     qint64 byEntry(const QString& entry, QString* error = nullptr) const;
 
     // All product names in Turkish order, duplicates once.

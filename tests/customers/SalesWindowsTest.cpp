@@ -13,10 +13,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -397,6 +399,47 @@ TEST_F(SalesWindowsTest, ProductAnalysisCountsTheChosenProductByDay)
     click(window, QStringLiteral("Button3"));
     flushDeletes();
     EXPECT_TRUE(form->isEnabled());
+}
+
+// The product chooser reads its entries as its list scrolls and completes what is typed from the database: a large
+// catalogue is not read whole to open the window.
+TEST_F(SalesWindowsTest, ProductAnalysisChooserReadsOnlyWhatItNeeds)
+{
+    constexpr int count = 300; // more than a list fetches at once
+    ProgramDatabase::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                         "INSERT INTO Urunler (UrunNo, UrunAdi) SELECT 100 + i, printf('Bal %03d', i) "
+                                         "FROM n")
+                              .arg(count - 1));
+    QWidget* history = openTile(5, "formTumSatislar");
+    ASSERT_NE(history, nullptr);
+    click(history, QStringLiteral("BitBtn1"));
+    QWidget* window = topLevel(QStringLiteral("formUrunlereGoreS"));
+    ASSERT_NE(window, nullptr);
+    auto* box = part<QComboBox>(window, QStringLiteral("urunAdi"));
+    EXPECT_LT(box->model()->rowCount(), count);
+    EXPECT_EQ(box->currentText(), QStringLiteral("Bal 000 ()"));
+
+    const auto offered = [box] {
+        QStringList entries;
+        const QAbstractItemModel* model = box->completer()->completionModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            entries << model->index(row, 0).data().toString();
+        return entries;
+    };
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("bal 12"));
+    QStringList expected;
+    for (int i = 120; i < 130; ++i)
+        expected << QStringLiteral("Bal %1 ()").arg(i);
+    EXPECT_EQ(offered(), expected);
+    EXPECT_LT(box->model()->rowCount(), count);
+
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("b"));
+    const QStringList first = offered();
+    EXPECT_EQ(first.size(), 50) << "a few at a time";
+    EXPECT_EQ(first.value(0), QStringLiteral("Bal 000 ()"));
+    EXPECT_LT(box->model()->rowCount(), count);
 }
 
 TEST_F(SalesWindowsTest, GroupAnalysisListsTheGroupsProductsInThePeriod)
