@@ -551,7 +551,7 @@ void TformUrunBilgileriD::BitBtn2Click()
 
 void TformUrunBilgileriD::BitBtnExcelClick()
 {
-    runProductExport(m_model->products(), this);
+    runProductExport(m_db, m_model->listing(), this);
 }
 
 void TformUrunBilgileriD::BitBtn8Click()

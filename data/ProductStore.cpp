@@ -205,7 +205,8 @@ qint64 ProductStore::byEntry(const QString& entry, QString* error) const
     return q.value(0).toLongLong();
 }
 
-QList<Product> ProductStore::listing(const ProductListing& listing, QString* error) const
+QList<Product> ProductStore::listing(const ProductListing& listing, QString* error,
+                                     const std::function<bool()>& keepGoing) const
 {
     const Condition condition = listingCondition(listing);
     QList<Product> products;
@@ -213,8 +214,11 @@ QList<Product> ProductStore::listing(const ProductListing& listing, QString* err
     q.setForwardOnly(true);
     if (!sql::exec(q, listingSql(listing, condition), condition.values, error))
         return products;
-    while (q.next())
+    while (q.next()) {
         products << readProduct(q);
+        if (keepGoing && !keepGoing())
+            return {};
+    }
     return products;
 }
 

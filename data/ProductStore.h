@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QSqlQueryModel;
@@ -128,7 +129,9 @@ public:
     // fetches its rows lazily (fromRecord reads one; the model is untouched when the query fails); and the same rows
     // read at once.
     bool showListing(QSqlQueryModel& model, const ProductListing& listing, QString* error = nullptr) const;
-    QList<Product> listing(const ProductListing& listing, QString* error = nullptr) const;
+    // keepGoing, when given, is asked after each product read; false stops the read, which then gives no product.
+    QList<Product> listing(const ProductListing& listing, QString* error = nullptr,
+                           const std::function<bool()>& keepGoing = {}) const;
     // A row of a query made here.
     static Product fromRecord(const QSqlRecord& record);
 

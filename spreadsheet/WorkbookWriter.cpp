@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <future>
+#include <utility>
 
 namespace karven {
 
@@ -191,9 +194,23 @@ bool buildWorkbook(const QString& path, const QString& file, const QString& shee
     for (qsizetype c = 0; c < widths.size() && rc == LXW_NO_ERROR; ++c)
         rc = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), fittedColumnWidth(widths.at(c)), nullptr);
 
-    errno = 0;
-    const lxw_error closed = workbook_close(workbook);
-    const int closeErrno = errno;
+    // Writing the built workbook out takes seconds for a large sheet and cannot be stopped halfway: it runs apart
+    // while the progress goes on answering, and a stop asked meanwhile drops the finished file.
+    bool stopped = false;
+    auto closing = std::async(std::launch::async, [workbook] {
+        errno = 0;
+        const lxw_error closed = workbook_close(workbook);
+        return std::pair{closed, errno};
+    });
+    while (rowsWritten && closing.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        if (!stopped && !rowsWritten(rows.size(), rows.size()))
+            stopped = true;
+    }
+    const auto [closed, closeErrno] = closing.get();
+    if (stopped) {
+        error->clear();
+        return false;
+    }
     if (rc == LXW_NO_ERROR)
         rc = closed;
     if (rc != LXW_NO_ERROR) {
