@@ -194,10 +194,10 @@ bool buildWorkbook(const QString& path, const QString& file, const QString& shee
     for (qsizetype c = 0; c < widths.size() && rc == LXW_NO_ERROR; ++c)
         rc = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), fittedColumnWidth(widths.at(c)), nullptr);
 
-    // Writing the built workbook out takes seconds for a large sheet and cannot be stopped halfway: it runs apart
-    // while the progress goes on answering, and a stop asked meanwhile drops the finished file.
+    // Writing the built workbook out takes seconds for a large sheet and cannot be stopped halfway: with a progress
+    // it runs apart while the progress goes on answering, and a stop asked meanwhile drops the finished file.
     bool stopped = false;
-    auto closing = std::async(std::launch::async, [workbook] {
+    auto closing = std::async(rowsWritten ? std::launch::async : std::launch::deferred, [workbook] {
         errno = 0;
         const lxw_error closed = workbook_close(workbook);
         return std::pair{closed, errno};
