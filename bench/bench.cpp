@@ -11,8 +11,10 @@
 #include "SqlFloor.h"
 #include "bench/ShopGenerator.h"
 #include "catalogue/UnitURUN_LISTESI.h"
+#include "catalogue/logic/BulkPriceChange.h"
 #include "catalogue/logic/ExcelImport.h"
 #include "catalogue/logic/PickerModels.h"
+#include "catalogue/logic/ProductExport.h"
 #include "customers/logic/SalesStatistics.h"
 #include "data/Database.h"
 #include "data/Sql.h"
@@ -27,6 +29,7 @@
 #include "shell/Mdiunit.h"
 #include "shell/logic/LowStock.h"
 #include "shell/logic/ProgramStart.h"
+#include "spreadsheet/SpreadsheetOpener.h"
 #include "spreadsheet/WorkbookWriter.h"
 
 #include <QApplication>
@@ -721,12 +724,84 @@ void DatabaseBackup(benchmark::State& state)
     QTemporaryDir target;
     const QString chosen = QDir(target.path()).filePath(QStringLiteral("yedek"));
     for (auto _ : state) {
-        const backup::Result result = backup::run(db(), chosen, shop().lastDay);
+        // Asked about its progress as the window's progress asks it.
+        const backup::Result result = backup::run(db(), chosen, shop().lastDay, [](qint64, qint64) { return true; });
         if (!result.ok)
             qFatal("backup failed: %s", qPrintable(result.message));
     }
     state.counters["MiB"] =
         double(QFileInfo(QDir(shop().folder).filePath(Database::fileName())).size()) / (1024.0 * 1024.0);
+}
+
+// Opens nothing: the export case measures the workbook, not the spreadsheet program.
+class NoSpreadsheetProgram final : public SpreadsheetOpener
+{
+public:
+    bool open(const QString&, QString*) override { return true; }
+};
+
+// "Ürünler Excel Dışa Aktar" of the whole catalogue as the product browser runs it: every product read and written
+// to a new workbook, its progress asked after each product read and each row written.
+void ProductExportAll(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    setWorkbookFolder(folder.path());
+    NoSpreadsheetProgram opener;
+    SpreadsheetOpener::setInstance(&opener);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QString message;
+        const QList<Product> products = ProductStore(db()).listing({}, &message, [] { return true; });
+        if (products.isEmpty() || !exportProducts(products, &message, [&](qint64 done, qint64) {
+                rows = done;
+                return true;
+            }))
+            qFatal("export failed: %s", qPrintable(message));
+        state.PauseTiming();
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+            QFile::remove(QDir(folder.path()).filePath(name));
+        state.ResumeTiming();
+    }
+    SpreadsheetOpener::setInstance(nullptr);
+    setWorkbookFolder(QString());
+    state.counters["rows"] = double(rows);
+}
+
+// "Fiyatları Değiştir" over all groups (+10 %) and "Son Değişikliği Geri Al", each timed apart with the other
+// untimed, so the prices end as they began.
+void bulkPriceRound(benchmark::State& state, bool timeTheUndo)
+{
+    int products = 0;
+    const auto keepGoing = [](int, int) { return true; };
+    for (auto _ : state) {
+        if (timeTheUndo)
+            state.PauseTiming();
+        const BulkPriceChange::Outcome changed = BulkPriceChange(db()).change(
+            std::nullopt, Currency::fromUnits(10), priceChangeText::allGroups, QStringLiteral("10"), keepGoing);
+        if (!changed.done)
+            qFatal("price change failed: %s", qPrintable(changed.error));
+        products = changed.changed;
+        if (timeTheUndo)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        const BulkPriceChange::Outcome undone = BulkPriceChange(db()).undo(keepGoing);
+        if (!undone.done)
+            qFatal("undo failed: %s", qPrintable(undone.error));
+        if (!timeTheUndo)
+            state.ResumeTiming();
+    }
+    state.counters["products"] = products;
+}
+
+void BulkPriceChangeAllGroups(benchmark::State& state)
+{
+    bulkPriceRound(state, false);
+}
+
+void BulkPriceUndoAllGroups(benchmark::State& state)
+{
+    bulkPriceRound(state, true);
 }
 
 // "TERAZİ (Txt) DOSYASI": every product sold by weight written to TERAZI.TXT in the working folder.
@@ -1023,6 +1098,9 @@ int main(int argc, char** argv)
     timed("ExcelImport10000Rows", ExcelImport10000Rows)->Iterations(1);
     timed("DatabaseBackup", DatabaseBackup);
     timed("ScaleTextFile", ScaleTextFile);
+    timed("ProductExportAll", ProductExportAll)->Iterations(1);
+    timed("BulkPriceChangeAllGroups", BulkPriceChangeAllGroups)->Iterations(1);
+    timed("BulkPriceUndoAllGroups", BulkPriceUndoAllGroups)->Iterations(1);
 
     benchmark::Initialize(&count, args.data());
     BudgetReporter reporter;

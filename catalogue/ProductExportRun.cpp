@@ -2,18 +2,67 @@
 
 #include "catalogue/logic/ProductExport.h"
 #include "platform/Prompt.h"
+#include "platform/ui/WorkProgress.h"
+
+#include <memory>
 
 namespace karven {
 
-void runProductExport(const QList<Product>& listed, QWidget* parent)
+namespace {
+
+const QString Reading = QStringLiteral("Ürünler okunuyor...\nİptal edilirse dosya yazılmaz.");
+const QString Writing = QStringLiteral("Ürünler Excel'e aktarılıyor...\nİptal edilirse dosya yazılmaz.");
+
+std::unique_ptr<WorkProgress> exportProgress(QWidget* parent, const QString& label)
 {
+    return std::make_unique<WorkProgress>(parent, QStringLiteral("KARVEN"), label);
+}
+
+// The export's message; empty when it was written and opened.
+QString exportListed(const QList<Product>& listed, WorkProgress& work)
+{
+    work.setLabel(Writing);
     QString message;
-    if (exportProducts(listed, &message))
+    if (exportProducts(listed, &message, [&](qint64 rows, qint64 all) {
+            work.setProgress(rows, all);
+            return work.keepGoing();
+        }))
+        return QString();
+    return message;
+}
+
+// Said once the progress is gone.
+void tell(const QString& message, QWidget* parent)
+{
+    if (message.isEmpty())
         return;
-    if (message == NoProductsToExport)
+    if (message == NoProductsToExport || message == ExportCancelled)
         prompt().information(message, parent);
     else
         prompt().error(message, parent);
+}
+
+} // namespace
+
+void runProductExport(const QList<Product>& listed, QWidget* parent)
+{
+    std::unique_ptr<WorkProgress> work = exportProgress(parent, Writing);
+    const QString message = exportListed(listed, *work);
+    work.reset();
+    tell(message, parent);
+}
+
+void runProductExport(const QSqlDatabase& db, const ProductListing& listing, QWidget* parent)
+{
+    std::unique_ptr<WorkProgress> work = exportProgress(parent, Reading);
+    QString message;
+    const QList<Product> listed = ProductStore(db).listing(listing, &message, [&] { return work->keepGoing(); });
+    if (work->cancelled())
+        message = ExportCancelled;
+    else if (message.isEmpty())
+        message = exportListed(listed, *work);
+    work.reset();
+    tell(message, parent);
 }
 
 } // namespace karven

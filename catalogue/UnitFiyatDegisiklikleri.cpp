@@ -10,7 +10,9 @@
 #include "platform/ui/ClickLabel.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WindowShape.h"
+#include "platform/ui/WorkProgress.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -19,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -168,15 +171,29 @@ void TformFiyatDegisiklikleri::runWithProgress(bool running)
     Button3->setEnabled(!running);
 }
 
-void TformFiyatDegisiklikleri::progress(int done, int total)
+bool TformFiyatDegisiklikleri::progress(WorkProgress& work, int done, int total)
 {
+    work.setProgress(done, total);
     // Painting every step of a large catalogue would cost more than the change itself.
     const int step = std::max(1, total / 100);
-    if (done != total && done % step != 0)
+    if (done == total || done % step == 0) {
+        pBar->setMaximum(std::max(1, total));
+        pBar->setValue(done);
+        pBar->repaint();
+    }
+    return work.keepGoing();
+}
+
+void TformFiyatDegisiklikleri::closeEvent(QCloseEvent* event)
+{
+    // The work still uses the window's bar: it is stopped (taking its writes back) and the window closes after.
+    if (m_work) {
+        m_work->cancel();
+        m_closeAfterWork = true;
+        event->ignore();
         return;
-    pBar->setMaximum(std::max(1, total));
-    pBar->setValue(done);
-    pBar->repaint();
+    }
+    QWidget::closeEvent(event);
 }
 
 void TformFiyatDegisiklikleri::degistirClick()
@@ -199,11 +216,24 @@ void TformFiyatDegisiklikleri::degistirClick()
 
     const std::optional<int> group = all ? std::nullopt : std::optional<int>(ComboKategoriler->currentData().toInt());
     runWithProgress(true);
-    const BulkPriceChange::Outcome outcome = BulkPriceChange(m_db).change(
-        group, *rate, scope, rateText, [this](int done, int total) { progress(done, total); });
+    BulkPriceChange::Outcome outcome;
+    {
+        WorkProgress work(this, Title,
+                          QStringLiteral("Fiyatlar değiştiriliyor...\nİptal edilirse hiçbir fiyat değişmez."));
+        const QScopedValueRollback running(m_work, &work);
+        outcome = BulkPriceChange(m_db).change(group, *rate, scope, rateText,
+                                               [&](int done, int total) { return progress(work, done, total); });
+    }
     runWithProgress(false);
+    if (m_closeAfterWork) {
+        close();
+        return;
+    }
     if (!outcome.done) {
-        prompt().error(outcome.error, Title, this);
+        if (outcome.cancelled)
+            prompt().information(outcome.error, Title, this);
+        else
+            prompt().error(outcome.error, Title, this);
         return;
     }
     refreshUndoLink();
@@ -233,12 +263,23 @@ void TformFiyatDegisiklikleri::Label2Click()
         return;
 
     runWithProgress(true);
-    const BulkPriceChange::Outcome outcome =
-        BulkPriceChange(m_db).undo([this](int done, int total) { progress(done, total); });
+    BulkPriceChange::Outcome outcome;
+    {
+        WorkProgress work(this, Title,
+                          QStringLiteral("Değişiklik geri alınıyor...\nİptal edilirse hiçbir fiyat değişmez."));
+        const QScopedValueRollback running(m_work, &work);
+        outcome = BulkPriceChange(m_db).undo([&](int done, int total) { return progress(work, done, total); });
+    }
     runWithProgress(false);
+    if (m_closeAfterWork) {
+        close();
+        return;
+    }
     if (!outcome.done) {
         refreshUndoLink();
-        if (!outcome.nothingToUndo)
+        if (outcome.cancelled)
+            prompt().information(outcome.error, Title, this);
+        else if (!outcome.nothingToUndo)
             prompt().error(outcome.error, Title, this);
         return;
     }

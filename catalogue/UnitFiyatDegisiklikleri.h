@@ -14,6 +14,7 @@ class QRadioButton;
 namespace karven {
 
 class ClickLabel;
+class WorkProgress;
 
 // The rate box: a spin box of whole percentages from -99 to 1000 whose text may also hold a fraction
 // ("2,5"), which is kept as typed. Leaving it brings a whole number outside the range to the nearer limit.
@@ -51,15 +52,20 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate(QWidget* opener);
     // The link follows the database's record of the last change.
     void refreshUndoLink();
     void runWithProgress(bool running);
-    void progress(int done, int total);
+    // Shows how far the work is; false once the user stopped it.
+    bool progress(WorkProgress& work, int done, int total);
 
     QSqlDatabase m_db;
+    // The change or undo running now, if any; a close meanwhile stops it and waits for it.
+    WorkProgress* m_work = nullptr;
+    bool m_closeAfterWork = false;
 
     QGroupBox* GroupBox1 = nullptr;
     QRadioButton* tumKategoriler = nullptr;

@@ -27,9 +27,11 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -44,6 +46,22 @@ namespace karven {
 namespace {
 
 constexpr quint32 GradientInactiveCaption = 0xFF000000u | 28;
+
+// Whether the selection holds each of the first `rows` rows.
+bool selectsFirstRows(const QItemSelection& selection, int rows)
+{
+    QList<std::pair<int, int>> spans;
+    for (const QItemSelectionRange& range : selection)
+        spans.append({range.top(), range.bottom()});
+    std::sort(spans.begin(), spans.end());
+    int next = 0;
+    for (const auto& [top, bottom] : spans) {
+        if (top > next)
+            break;
+        next = std::max(next, bottom + 1);
+    }
+    return rows > 0 && next >= rows;
+}
 
 QFont arial(int pixelSize, bool bold = false)
 {
@@ -244,6 +262,14 @@ void TformUrunBilgileriD::FormCreate()
     // The name and the group give the room a long barcode takes: the prices stay in view.
     keepBarcodesWhole(DBGrid1, ProductBrowserModel::SeriNumarasi,
                       {ProductBrowserModel::UrunAdi, ProductBrowserModel::GrupAdi});
+    // The list fetches its rows as the grid scrolls: rows fetched after every row before them was selected (select
+    // all, Ctrl+A) join the selection, so the whole list stays selected.
+    connectGuarded(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        QItemSelectionModel* selection = DBGrid1->selectionModel();
+        if (selectsFirstRows(selection->selection(), first))
+            selection->select(QItemSelection(m_model->index(first, 0), m_model->index(last, 0)),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    });
 
     ComboBarkod->addItems(reportTemplateFiles(QDir::current()));
     ComboBarkod->setCurrentIndex(-1);
@@ -491,31 +517,41 @@ void TformUrunBilgileriD::BitBtn6Click()
 
 void TformUrunBilgileriD::BitBtn2Click()
 {
-    QList<int> rows;
-    for (const QModelIndex& index : DBGrid1->selectionModel()->selectedRows())
-        rows << index.row();
-    if (rows.isEmpty())
-        return;
-    std::sort(rows.begin(), rows.end());
-    // Each label shows the product as stored now, found by its number.
     const ProductStore store(m_db);
     QList<Product> products;
     QString error;
-    for (const int row : rows) {
-        if (const std::optional<Product> p = store.byId(m_model->product(row).UrunNo, &error))
-            products << *p;
+    if (m_model->canFetchMore() && selectsFirstRows(DBGrid1->selectionModel()->selection(), m_model->rowCount())) {
+        // Every row fetched so far is selected: the whole list is, also the rows the grid has not fetched yet.
+        products = store.listing(m_model->listing(), &error);
+    } else {
+        QList<int> rows;
+        for (const QModelIndex& index : DBGrid1->selectionModel()->selectedRows())
+            rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        // Each label shows the product as stored now, found by its number.
+        for (const int row : rows) {
+            if (const std::optional<Product> p = store.byId(m_model->product(row).UrunNo, &error))
+                products << *p;
+        }
     }
     if (!error.isEmpty()) {
         prompt().error(error, this);
         return;
     }
-    if (!products.isEmpty())
-        runLabelPrintEach(products, ComboBarkod->currentIndex() >= 0 ? ComboBarkod->currentText() : QString(), this);
+    if (products.isEmpty())
+        return;
+    // The shop sees how many labels a selection makes before the printer starts on them.
+    if (products.size() > 1 &&
+        !prompt().question(QStringLiteral("%1 ürünün etiketi basılacak. Devam edilsin mi?")
+                               .arg(QLocale(QLocale::Turkish).toString(qlonglong(products.size()))),
+                           this))
+        return;
+    runLabelPrintEach(products, ComboBarkod->currentIndex() >= 0 ? ComboBarkod->currentText() : QString(), this);
 }
 
 void TformUrunBilgileriD::BitBtnExcelClick()
 {
-    runProductExport(m_model->products(), this);
+    runProductExport(m_db, m_model->listing(), this);
 }
 
 void TformUrunBilgileriD::BitBtn8Click()

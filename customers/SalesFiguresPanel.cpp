@@ -28,6 +28,8 @@ SalesFiguresPanel::SalesFiguresPanel(Kind kind, QWidget* parent) : QGroupBox(par
     setTitle(day ? QStringLiteral("Günlük Detay") : QStringLiteral("Satış Detayı"));
     auto* grid = new QGridLayout(this);
     grid->setVerticalSpacing(2);
+    // Every amount shows to the kuruş: the figures' column keeps what little the captions leave at 1024 × 768.
+    grid->setHorizontalSpacing(2);
     int row = 0;
     const auto figure = [&](QLabel*& value, const QString& name, const QString& caption, const QString& captionName) {
         QLabel* title = makeLabel(this, captionName, caption, Qt::AlignRight);

@@ -11,6 +11,7 @@
 #include "platform/ui/TextFitting.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +25,13 @@
 #include <QTableWidget>
 
 namespace karven {
+
+namespace {
+
+// Entries offered as the user types: more than the popup shows at once.
+constexpr int CompletionsOffered = 50;
+
+} // namespace
 
 TformUrunlereGoreS::TformUrunlereGoreS(const QSqlDatabase& db, QWidget* opener)
     : ToolWindow(opener, QStringLiteral("formUrunlereGoreS"), QStringLiteral("Ürünlere Göre Satışlar"), {760, 577},
@@ -41,8 +49,15 @@ TformUrunlereGoreS::TformUrunlereGoreS(const QSqlDatabase& db, QWidget* opener)
     urunAdi->setEditable(true);
     urunAdi->setInsertPolicy(QComboBox::NoInsert);
     urunAdi->setMaxVisibleItems(20);
+    // The box's own completer would read every entry of the list to search it: what is typed is completed by the
+    // database instead, from the entries that start with it.
+    urunAdi->setCompleter(nullptr);
     urunAdi->setModel(m_entries);
     urunAdi->setCurrentIndex(m_entries->rowCount() > 0 ? 0 : -1);
+    m_completions = new QSqlQueryModel(this);
+    auto* completer = new QCompleter(m_completions, urunAdi);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    urunAdi->setCompleter(completer);
 
     AnalysisParts parts = analysisParts(this, QStringLiteral("Ürüne Göre Satış Detayı"),
                                         {{QStringLiteral("Label6"), QStringLiteral("Adet başı kar oranı :")},
@@ -71,6 +86,16 @@ TformUrunlereGoreS::TformUrunlereGoreS(const QSqlDatabase& db, QWidget* opener)
     keepTextsFitted(this);
 
     connectGuarded(urunAdi, &QComboBox::editTextChanged, this, [this] { urunAdiChange(); });
+    connectGuarded(urunAdi->lineEdit(), &QLineEdit::textEdited, this, [this, completer](const QString& text) {
+        m_completions->clear();
+        if (text.isEmpty())
+            return;
+        QString error;
+        if (!ProductStore(m_db).showEntriesStartingWith(*m_completions, text, CompletionsOffered, &error))
+            prompt().error(error, this);
+        else if (m_completions->rowCount() > 0)
+            completer->complete();
+    });
     connectGuarded(tumKayitlar, &QRadioButton::clicked, this, [this] { tumKayitlarClick(); });
     connectGuarded(zamanAraligi, &QRadioButton::clicked, this, [this] { zamanAraligiClick(); });
     connectGuarded(BtnGosterS, &QPushButton::clicked, this, [this] { BtnGosterSClick(); });

@@ -43,6 +43,8 @@ private:
 
     QSqlDatabase m_db;
     QSqlQueryModel* m_entries = nullptr;
+    // What is typed, completed: the first entries that start with it.
+    QSqlQueryModel* m_completions = nullptr;
 
     QComboBox* urunAdi = nullptr;
     QRadioButton* tumKayitlar = nullptr;

@@ -70,7 +70,12 @@ public:
     // it. The copy is a single file, written beside target under a temporary name, checked, and only then
     // put in target's place; a backup that fails leaves nothing behind and an earlier file of that name as
     // it was. The error text is Turkish.
-    static bool backup(const QSqlDatabase& db, const QString& target, QString* error = nullptr);
+    //
+    // progress, when given, is asked now and then with the pages copied and all pages (and, while the copy is
+    // checked, with all pages twice); false stops the backup, which then leaves nothing behind and no error text.
+    using BackupProgress = std::function<bool(qint64 done, qint64 total)>;
+    static bool backup(const QSqlDatabase& db, const QString& target, QString* error = nullptr,
+                       const BackupProgress& progress = {});
 
     // Runs work in one transaction (a savepoint inside an open one): keeps its writes when work returns true,
     // undoes all of them when it returns false, throws or the commit fails. The error text is work's own, or

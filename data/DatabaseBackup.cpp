@@ -62,16 +62,34 @@ QString fileCauseSentence(int errorNumber)
     return turkishUpper(cause.left(1)) + cause.mid(1) + QLatin1Char('.');
 }
 
+// Pages copied between two questions to the progress: 16 MB of 4 KB pages.
+constexpr int PagesPerStep = 4096;
+// SQLite's virtual machine steps between two questions while the copy is checked.
+constexpr int CheckStepsPerQuestion = 100000;
+
 // Copies every page of source into dest; busy pages (a write of this program in progress) are waited for.
-int copyPages(sqlite3* source, sqlite3* dest)
+// SQLITE_INTERRUPT when progress stopped it. pages: how many the database has.
+int copyPages(sqlite3* source, sqlite3* dest, const Database::BackupProgress& progress, qint64* pages)
 {
     sqlite3_backup* run = sqlite3_backup_init(dest, "main", source, "main");
     if (!run)
         return sqlite3_errcode(dest);
     int rc = SQLITE_OK;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        rc = sqlite3_backup_step(run, -1);
-        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+    int busy = 0;
+    for (;;) {
+        rc = sqlite3_backup_step(run, progress ? PagesPerStep : -1);
+        if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+            const qint64 total = sqlite3_backup_pagecount(run);
+            *pages = total;
+            if (progress && !progress(total - sqlite3_backup_remaining(run), total)) {
+                rc = SQLITE_INTERRUPT;
+                break;
+            }
+            if (rc == SQLITE_DONE)
+                break;
+            continue;
+        }
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || ++busy >= 100)
             break;
         sqlite3_sleep(50);
     }
@@ -79,6 +97,22 @@ int copyPages(sqlite3* source, sqlite3* dest)
     if (rc != SQLITE_DONE)
         return rc;
     return finished;
+}
+
+// Asks the progress while SQLite checks the copy; a stop interrupts the check.
+struct CheckProgress
+{
+    const Database::BackupProgress* progress;
+    qint64 pages;
+    bool stopped = false;
+};
+
+int askDuringCheck(void* context)
+{
+    auto* check = static_cast<CheckProgress*>(context);
+    if (!(*check->progress)(check->pages, check->pages))
+        check->stopped = true;
+    return check->stopped ? 1 : 0;
 }
 
 // The copy reads as a whole database of the same version as its source.
@@ -144,7 +178,7 @@ void removeStaleCopies(const QDir& folder)
 
 } // namespace
 
-bool Database::backup(const QSqlDatabase& db, const QString& target, QString* error)
+bool Database::backup(const QSqlDatabase& db, const QString& target, QString* error, const BackupProgress& progress)
 {
     sqlite3* source = sql::handle(db);
     if (!source || !db.isOpen()) {
@@ -194,17 +228,33 @@ bool Database::backup(const QSqlDatabase& db, const QString& target, QString* er
     // The check reads the name index in Turkish order.
     if (rc == SQLITE_OK && !registerTurkishText(dest))
         rc = SQLITE_ERROR;
+    qint64 pages = 0;
     if (rc == SQLITE_OK)
-        rc = copyPages(source, dest);
+        rc = copyPages(source, dest, progress, &pages);
+    bool stopped = rc == SQLITE_INTERRUPT;
     // One self-contained file: the copy keeps no write-ahead log of its own.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
+        CheckProgress check{&progress, pages};
+        if (progress)
+            sqlite3_progress_handler(dest, CheckStepsPerQuestion, askDuringCheck, &check);
         rc = checkCopy(dest, userVersion(source));
+        sqlite3_progress_handler(dest, 0, nullptr, nullptr);
+        // The last question comes before the copy takes the backup's name.
+        stopped = check.stopped || (rc == SQLITE_OK && progress && !progress(check.pages, check.pages));
+    }
     const int closed = sqlite3_close(dest);
     if (rc == SQLITE_OK)
         rc = closed;
     QString cause;
+    if (stopped) {
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(copyName + QLatin1String(suffix));
+        if (error)
+            error->clear();
+        return false;
+    }
     if (rc == SQLITE_OK) {
         renamed = std::rename(copyPath.constData(), QFile::encodeName(targetInfo.absoluteFilePath())) == 0;
         const int failure = errno;

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
+#include <algorithm>
+
 namespace karven {
 
 namespace {
@@ -174,6 +176,24 @@ bool ProductStore::showEntries(QSqlQueryModel& model, QString* error) const
     return true;
 }
 
+bool ProductStore::showEntriesStartingWith(QSqlQueryModel& model, const QString& typed, int limit, QString* error) const
+{
+    const NameSearch names = NameSearch::products();
+    names.prepare(m_db);
+    const sql::SqlCondition starts = names.condition(typed, sql::NameMatch::StartsWith);
+    QVariantList values = starts.values;
+    values << std::max(0, limit);
+    QSqlQuery q(m_db);
+    if (!sql::exec(q,
+                   QStringLiteral("SELECT %1, UrunNo FROM Urunler WHERE %2 ORDER BY %3 LIMIT ?")
+                       .arg(EntrySql, starts.sql, names.order()),
+                   values, error)) {
+        return false;
+    }
+    model.setQuery(std::move(q));
+    return true;
+}
+
 qint64 ProductStore::byEntry(const QString& entry, QString* error) const
 {
     QSqlQuery q(m_db);
@@ -185,7 +205,8 @@ qint64 ProductStore::byEntry(const QString& entry, QString* error) const
     return q.value(0).toLongLong();
 }
 
-QList<Product> ProductStore::listing(const ProductListing& listing, QString* error) const
+QList<Product> ProductStore::listing(const ProductListing& listing, QString* error,
+                                     const std::function<bool()>& keepGoing) const
 {
     const Condition condition = listingCondition(listing);
     QList<Product> products;
@@ -193,8 +214,11 @@ QList<Product> ProductStore::listing(const ProductListing& listing, QString* err
     q.setForwardOnly(true);
     if (!sql::exec(q, listingSql(listing, condition), condition.values, error))
         return products;
-    while (q.next())
+    while (q.next()) {
         products << readProduct(q);
+        if (keepGoing && !keepGoing())
+            return {};
+    }
     return products;
 }
 

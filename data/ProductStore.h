@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QSqlQueryModel;
@@ -128,7 +129,9 @@ public:
     // fetches its rows lazily (fromRecord reads one; the model is untouched when the query fails); and the same rows
     // read at once.
     bool showListing(QSqlQueryModel& model, const ProductListing& listing, QString* error = nullptr) const;
-    QList<Product> listing(const ProductListing& listing, QString* error = nullptr) const;
+    // keepGoing, when given, is asked after each product read; false stops the read, which then gives no product.
+    QList<Product> listing(const ProductListing& listing, QString* error = nullptr,
+                           const std::function<bool()>& keepGoing = {}) const;
     // A row of a query made here.
     static Product fromRecord(const QSqlRecord& record);
 
@@ -136,6 +139,10 @@ public:
     // entry and UrunNo into model in Turkish name order, fetched as the list scrolls; byEntry gives the (oldest)
     // product whose entry is entry, 0 when none is.
     bool showEntries(QSqlQueryModel& model, QString* error = nullptr) const;
+    // The first `limit` entries (in name order) whose name starts with typed, Turkish letter case ignored: what a
+    // chooser offers as the user types.
+    bool showEntriesStartingWith(QSqlQueryModel& model, const QString& typed, int limit,
+                                 QString* error = nullptr) const;
     qint64 byEntry(const QString& entry, QString* error = nullptr) const;
 
     // All product names in Turkish order, duplicates once.

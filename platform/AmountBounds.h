@@ -8,9 +8,7 @@ namespace karven::bounds {
 
 // The largest quantity and amount the shop works with: what a user may type, what a cart line and a
 // sale may come to. They keep every sum of the till far inside what a Currency holds, so a scanned
-// barcode typed as a quantity is refused with its limit instead of wrapping into a wrong total. The
-// amount limit has ten significant digits, as many as the money text shows, so no allowed price or
-// total is ever rounded on the screen or the receipt.
+// barcode typed as a quantity is refused with its limit instead of wrapping into a wrong total.
 inline constexpr Currency MaxQuantity = Currency::fromUnits(99'999);
 inline constexpr Currency MaxAmount = Currency::fromRaw(999'999'999'900); // 99.999.999,99
 

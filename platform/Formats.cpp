@@ -153,7 +153,9 @@ QString groupedText(DecimalDigits d, int precision)
     return fixedText(d, decimals, true);
 }
 
-constexpr int MoneyPrecision = 10;
+// Eighteen significant digits hold every amount a Currency can to the kuruş, so no shown amount differs from the
+// stored one; below 100 000 000,00 that is the ten digits the shop always saw.
+constexpr int MoneyPrecision = 18;
 constexpr int ReportPrecision = 18;
 constexpr int GeneralPrecision = 15;
 

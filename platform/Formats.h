@@ -16,9 +16,10 @@ namespace karven {
 // decimals) whatever the process locale is.
 
 // Price text: two decimals, thousands grouped, no currency symbol and no blank, "-" before a negative
-// amount. At most ten significant digits; an integer part of more than ten digits is written in
-// exponent form ("1,23456789E10"). Halves round away from zero; an amount that rounds to zero has no
-// minus. The double form rounds the double's exact value (2.675 is 2,67 since the double lies below).
+// amount. Every digit to the kuruş ("3.269.357.748,54"): a total must read as it is stored; only a double
+// beyond eighteen integer digits, which no amount reaches, is written in exponent form ("1E20"). Halves round
+// away from zero; an amount that rounds to zero has no minus. The double form rounds the double's exact value
+// (2.675 is 2,67 since the double lies below).
 QString moneyText(double amount);
 QString moneyText(Currency amount);
 

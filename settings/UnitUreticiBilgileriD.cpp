@@ -9,6 +9,7 @@
 #include "platform/ui/PlacedWidget.h"
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/WindowShape.h"
+#include "platform/ui/WorkProgress.h"
 #include "report/ReportTemplateFile.h"
 #include "report/ui/PrinterSink.h"
 #include "sale/logic/ReceiptModes.h"
@@ -20,7 +21,6 @@
 #include "settings/logic/ScaleTextFile.h"
 #include "settings/logic/ShopSettings.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
@@ -329,11 +329,17 @@ void TformUreticiBilgileriD::BitBtn3Click()
     if (chosen.isEmpty())
         return;
     last = chosen;
-    // A large shop takes a second or so.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const backup::Result result = backup::run(m_db, chosen, QDate::currentDate());
-    QApplication::restoreOverrideCursor();
-    if (result.ok)
+    backup::Result result;
+    {
+        // A large shop takes seconds.
+        WorkProgress work(this, QStringLiteral("VERİTABANI YEDEKLE"),
+                          QStringLiteral("Veritabanı yedekleniyor...\nİptal edilirse yedek dosyası yazılmaz."));
+        result = backup::run(m_db, chosen, QDate::currentDate(), [&](qint64 done, qint64 total) {
+            work.setProgress(done, total);
+            return work.keepGoing();
+        });
+    }
+    if (result.ok || result.cancelled)
         prompt().information(result.message, this);
     else
         prompt().error(result.message, this);

@@ -106,12 +106,13 @@ QString newWorkbookPath(const QString& baseName, QString* error)
     return QFile::decodeName(name);
 }
 
-QString writeNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows, QString* error)
+QString writeNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows, QString* error,
+                         const RowsWritten& rowsWritten)
 {
     const QString path = newWorkbookPath(baseName, error);
     if (path.isEmpty())
         return QString();
-    if (!writeWorkbook(path, sheetName, rows, error)) {
+    if (!writeWorkbook(path, sheetName, rows, error, rowsWritten)) {
         // The empty file that held the name would open as a broken workbook.
         QFile::remove(path);
         return QString();
@@ -119,9 +120,10 @@ QString writeNewWorkbook(const QString& baseName, const QString& sheetName, cons
     return path;
 }
 
-bool showNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows, QString* error)
+bool showNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows, QString* error,
+                     const RowsWritten& rowsWritten)
 {
-    const QString path = writeNewWorkbook(baseName, sheetName, rows, error);
+    const QString path = writeNewWorkbook(baseName, sheetName, rows, error, rowsWritten);
     return !path.isEmpty() && SpreadsheetOpener::instance().open(path, error);
 }
 

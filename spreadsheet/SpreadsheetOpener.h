@@ -1,6 +1,7 @@
 #pragma once
 
 #include "spreadsheet/SheetCell.h"
+#include "spreadsheet/WorkbookWriter.h"
 
 #include <QList>
 #include <QString>
@@ -30,12 +31,14 @@ QString newWorkbookPath(const QString& baseName, QString* error);
 void setWorkbookFolder(const QString& folder);
 
 // Writes the rows as a new workbook (one sheet, sheetName) under a new path for baseName and gives that path.
-// Empty with a Turkish error when it could not be written; no file is left then.
-QString writeNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows,
-                         QString* error);
+// Empty with a Turkish error when it could not be written, or with none when rowsWritten stopped it (see
+// writeWorkbook); no file is left then.
+QString writeNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows, QString* error,
+                         const RowsWritten& rowsWritten = {});
 
 // Writes the rows as a new workbook (see writeNewWorkbook) and opens it with the spreadsheet program. False
 // with a Turkish error when it could not be written or opened.
-bool showNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows, QString* error);
+bool showNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows, QString* error,
+                     const RowsWritten& rowsWritten = {});
 
 } // namespace karven

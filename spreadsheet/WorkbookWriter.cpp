@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <future>
+#include <utility>
 
 namespace karven {
 
@@ -88,7 +91,7 @@ private:
 };
 
 bool buildWorkbook(const QString& path, const QString& file, const QString& sheetName, const QList<SheetRow>& rows,
-                   QString* error);
+                   QString* error, const RowsWritten& rowsWritten);
 
 } // namespace
 
@@ -100,7 +103,8 @@ double fittedColumnWidth(int longestText)
     return std::clamp(longestText * 1.15 + 2, Minimum, Maximum);
 }
 
-bool writeWorkbook(const QString& path, const QString& sheetName, const QList<SheetRow>& rows, QString* error)
+bool writeWorkbook(const QString& path, const QString& sheetName, const QList<SheetRow>& rows, QString* error,
+                   const RowsWritten& rowsWritten)
 {
     // The library opens the path it is given itself: it builds a scratch copy, which then replaces the
     // workbook whole through the program's file writer.
@@ -110,8 +114,13 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QList<Sh
         return false;
     }
     const QString built = scratch.filePath(QStringLiteral("kitap.xlsx"));
-    if (!buildWorkbook(path, built, sheetName, rows, error))
+    if (!buildWorkbook(path, built, sheetName, rows, error, rowsWritten))
         return false;
+    // Building the file took a while: a stop asked meanwhile still leaves nothing written.
+    if (rowsWritten && !rowsWritten(rows.size(), rows.size())) {
+        error->clear();
+        return false;
+    }
     QFile file(built);
     const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     QString failure;
@@ -130,7 +139,7 @@ namespace {
 
 // path is the workbook as the user knows it, for messages; file the scratch copy the library writes.
 bool buildWorkbook(const QString& path, const QString& file, const QString& sheetName, const QList<SheetRow>& rows,
-                   QString* error)
+                   QString* error, const RowsWritten& rowsWritten)
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
@@ -175,13 +184,33 @@ bool buildWorkbook(const QString& path, const QString& file, const QString& shee
             }
             widths[c] = std::max(widths[c], int(cell.text().size()));
         }
+        if (rowsWritten && !rowsWritten(r + 1, rows.size())) {
+            // Freed without being written.
+            lxw_workbook_free(workbook);
+            error->clear();
+            return false;
+        }
     }
     for (qsizetype c = 0; c < widths.size() && rc == LXW_NO_ERROR; ++c)
         rc = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), fittedColumnWidth(widths.at(c)), nullptr);
 
-    errno = 0;
-    const lxw_error closed = workbook_close(workbook);
-    const int closeErrno = errno;
+    // Writing the built workbook out takes seconds for a large sheet and cannot be stopped halfway: with a progress
+    // it runs apart while the progress goes on answering, and a stop asked meanwhile drops the finished file.
+    bool stopped = false;
+    auto closing = std::async(rowsWritten ? std::launch::async : std::launch::deferred, [workbook] {
+        errno = 0;
+        const lxw_error closed = workbook_close(workbook);
+        return std::pair{closed, errno};
+    });
+    while (rowsWritten && closing.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        if (!stopped && !rowsWritten(rows.size(), rows.size()))
+            stopped = true;
+    }
+    const auto [closed, closeErrno] = closing.get();
+    if (stopped) {
+        error->clear();
+        return false;
+    }
     if (rc == LXW_NO_ERROR)
         rc = closed;
     if (rc != LXW_NO_ERROR) {

@@ -5,12 +5,19 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace karven {
 
 // Writes a new .xlsx workbook with one worksheet: text cells as text (a barcode stays the digits it is),
 // number cells as numbers, empty cells left out. Every column is made wide enough for its longest entry.
 // False and a Turkish error naming the file when it cannot be written.
-bool writeWorkbook(const QString& path, const QString& sheetName, const QList<SheetRow>& rows, QString* error);
+//
+// rowsWritten, when given, is asked after each row and once more when the workbook is built, with the rows
+// done and all rows; false stops the writing: nothing is written then, and the error is left empty.
+using RowsWritten = std::function<bool(qint64 done, qint64 total)>;
+bool writeWorkbook(const QString& path, const QString& sheetName, const QList<SheetRow>& rows, QString* error,
+                   const RowsWritten& rowsWritten = {});
 
 // The width a column needs in Excel's units (the width of one digit) for its longest entry.
 double fittedColumnWidth(int longestText);

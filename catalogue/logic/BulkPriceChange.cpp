@@ -114,8 +114,11 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
                     return false;
                 }
                 ++outcome.changed;
-                if (progress)
-                    progress(++done, total);
+                if (progress && !progress(++done, total)) {
+                    outcome.cancelled = true;
+                    *error = priceChangeText::changeCancelled;
+                    return false;
+                }
             }
             return true;
         },
@@ -168,8 +171,11 @@ BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress)
                         outcome.keptByHand << now->UrunAdi;
                     }
                 }
-                if (progress)
-                    progress(++done, total);
+                if (progress && !progress(++done, total)) {
+                    outcome.cancelled = true;
+                    *error = priceChangeText::undoCancelled;
+                    return false;
+                }
             }
             return record.clear(error);
         },

@@ -16,6 +16,8 @@ inline const QString title = QStringLiteral("Fiyat Değişiklikleri");
 inline const QString allGroups = QStringLiteral("Tüm Kategoriler");
 inline const QString changed = QStringLiteral("Fiyatlar Değiştirildi.");
 inline const QString undone = QStringLiteral("Değişiklik Geri Alındı.");
+inline const QString changeCancelled = QStringLiteral("İptal edildi: hiçbir fiyat değiştirilmedi.");
+inline const QString undoCancelled = QStringLiteral("İptal edildi: değişiklik geri alınmadı, fiyatlar olduğu gibi.");
 } // namespace priceChangeText
 
 // "Kategori : <scope>,   Zam Oranı : %<rate>": the question before a change and before its undo.
@@ -53,13 +55,15 @@ struct PriceChangeRecord
 class BulkPriceChange
 {
 public:
-    // Called after every product with the count done and the count in the selection.
-    using Progress = std::function<void(int done, int total)>;
+    // Called after every product with the count done and the count in the selection; false stops the work, which
+    // then changes nothing.
+    using Progress = std::function<bool(int done, int total)>;
 
     struct Outcome
     {
         bool done = false;
         QString error;              // Turkish, when not done; nothing was changed then
+        bool cancelled = false;     // not done because the progress asked to stop
         bool nothingToUndo = false; // undo: the database holds no change to take back
         int changed = 0;            // products changed, or given their earlier prices back
         int recorded = 0;           // undo: products the change had changed

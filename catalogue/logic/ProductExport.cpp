@@ -37,13 +37,19 @@ QList<SheetRow> productExportSheet(const QList<Product>& products)
     return rows;
 }
 
-bool exportProducts(const QList<Product>& products, QString* message)
+bool exportProducts(const QList<Product>& products, QString* message, const RowsWritten& rowsWritten)
 {
     if (products.isEmpty()) {
         *message = NoProductsToExport;
         return false;
     }
-    return showNewWorkbook(QStringLiteral("Urunler"), QStringLiteral("Sayfa1"), productExportSheet(products), message);
+    message->clear();
+    if (showNewWorkbook(QStringLiteral("Urunler"), QStringLiteral("Sayfa1"), productExportSheet(products), message,
+                        rowsWritten))
+        return true;
+    if (message->isEmpty())
+        *message = ExportCancelled;
+    return false;
 }
 
 } // namespace karven

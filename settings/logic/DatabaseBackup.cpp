@@ -29,16 +29,22 @@ QString fileName(const QString& chosen, const QDate& day)
     return base + dateText(day) + Extension;
 }
 
-Result run(const QSqlDatabase& db, const QString& chosen, const QDate& day)
+Result run(const QSqlDatabase& db, const QString& chosen, const QDate& day, const Database::BackupProgress& progress)
 {
     Result result;
     if (chosen.trimmed().isEmpty())
         return result;
     result.target = fileName(chosen, day);
     QString error;
-    result.ok = Database::backup(db, result.target, &error);
-    result.message = result.ok ? QStringLiteral(" Veritabanınız başarılı bir şekilde yedeklendi.")
-                               : QStringLiteral("HATA! Şuanda işleminizi gerçekleştiremiyoruz.\n") + error;
+    result.ok = Database::backup(db, result.target, &error, progress);
+    // A stop leaves no error text.
+    result.cancelled = !result.ok && error.isEmpty() && progress;
+    if (result.ok)
+        result.message = QStringLiteral(" Veritabanınız başarılı bir şekilde yedeklendi.");
+    else if (result.cancelled)
+        result.message = QStringLiteral("Yedekleme iptal edildi: yedek dosyası yazılmadı.");
+    else
+        result.message = QStringLiteral("HATA! Şuanda işleminizi gerçekleştiremiyoruz.\n") + error;
     return result;
 }
 

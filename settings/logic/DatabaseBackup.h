@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -21,13 +23,15 @@ QString fileName(const QString& chosen, const QDate& day);
 struct Result
 {
     bool ok = false;
-    QString target;  // the backup file
-    QString message; // what the user is told
+    bool cancelled = false; // stopped through the progress: no backup was written
+    QString target;         // the backup file
+    QString message;        // what the user is told
 };
 
-// Takes the backup (see Database::backup) and says how it went. An empty chosen name does nothing and says
-// nothing: the dialog was cancelled.
-Result run(const QSqlDatabase& db, const QString& chosen, const QDate& day);
+// Takes the backup (see Database::backup, also for progress) and says how it went. An empty chosen name does
+// nothing and says nothing: the dialog was cancelled.
+Result run(const QSqlDatabase& db, const QString& chosen, const QDate& day,
+           const Database::BackupProgress& progress = {});
 
 } // namespace backup
 

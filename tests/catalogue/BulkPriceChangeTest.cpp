@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <tuple>
+
 using namespace karven;
 using namespace karven::test;
 
@@ -101,6 +103,7 @@ TEST_F(BulkPriceChangeTest, ChangeAndUndoOfOneGroup)
     const BulkPriceChange::Outcome done =
         change.change(2, money("15"), QStringLiteral("GIDA"), QStringLiteral("15"), [&](int n, int total) {
             steps << std::pair{n, total};
+            return true;
         });
     ASSERT_TRUE(done.done) << done.error.toStdString();
     EXPECT_EQ(done.changed, 2);
@@ -121,6 +124,40 @@ TEST_F(BulkPriceChangeTest, ChangeAndUndoOfOneGroup)
     EXPECT_EQ(prices(cheese), std::pair(money("12.35"), money("11")));
     EXPECT_FALSE(PriceChangeRecord::read(db()).present());
     EXPECT_TRUE(PriceChangeStore(db()).entries().isEmpty());
+}
+
+// Stopped at its progress, a change leaves every price and the last change's record as they were, and so does an
+// undo stopped the same way.
+TEST_F(BulkPriceChangeTest, AStoppedChangeOrUndoChangesNothing)
+{
+    BulkPriceChange change(db());
+    ASSERT_TRUE(change.change(3, money("10"), QStringLiteral("İÇECEK"), QStringLiteral("10")).done);
+    const auto before = std::tuple(prices(bread), prices(cheese), prices(tea));
+    const auto state = [&] { return std::tuple(prices(bread), prices(cheese), prices(tea)); };
+    const auto stopAt = [](int stop) { return [stop](int done, int) { return done < stop; }; };
+
+    for (const int stop : {1, 3}) {
+        SCOPED_TRACE(stop);
+        const BulkPriceChange::Outcome stopped =
+            change.change(std::nullopt, money("20"), priceChangeText::allGroups, QStringLiteral("20"), stopAt(stop));
+        EXPECT_FALSE(stopped.done);
+        EXPECT_TRUE(stopped.cancelled);
+        EXPECT_EQ(stopped.error, priceChangeText::changeCancelled);
+        EXPECT_EQ(stopped.changed, 0);
+        EXPECT_EQ(state(), before);
+        const PriceChangeRecord record = PriceChangeRecord::read(db());
+        EXPECT_EQ(record.scope, QStringLiteral("İÇECEK")) << "the earlier change can still be taken back";
+        EXPECT_EQ(PriceChangeStore(db()).entries().size(), 1);
+    }
+
+    const BulkPriceChange::Outcome stopped = change.undo(stopAt(1));
+    EXPECT_FALSE(stopped.done);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.error, priceChangeText::undoCancelled);
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(PriceChangeRecord::read(db()).present());
+    ASSERT_TRUE(change.undo().done);
+    EXPECT_EQ(prices(tea), std::pair(money("40"), money("40")));
 }
 
 // Undo gives back the logged prices exactly, also where dividing by the rate would not (12,3456 lowered by 99).

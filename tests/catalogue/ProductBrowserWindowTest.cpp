@@ -22,6 +22,7 @@
 #include <QFontMetricsF>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -488,6 +489,57 @@ TEST_F(ProductBrowser, TheRowShownCurrentAtOpeningPrints)
     EXPECT_TRUE(testPrompt().texts().isEmpty());
 }
 
+// Select all (Ctrl+A) takes every listed product, also those the grid has not fetched yet, and the number of labels
+// is said before they print; rows the grid fetches later show selected too.
+TEST_F(ProductBrowser, SelectAllLabelsTheWholeList)
+{
+    constexpr int count = 300; // more than the grid fetches at once
+    for (int i = 0; i < count; ++i)
+        product(QStringLiteral("Ürün %1").arg(i, 3, 10, QLatin1Char('0')), QString::number(72100000 + i)).add();
+    FakePrinterSink sink({QStringLiteral("Etiket Yazıcısı")});
+    SettingsStore().setValue(QStringLiteral("BarkodYazicisi"), QStringLiteral("Etiket Yazıcısı"));
+    open();
+    QAbstractItemModel* model = grid()->model();
+    const int fetched = model->rowCount();
+    ASSERT_LT(fetched, count);
+    const auto question = [](int labels) {
+        return QStringLiteral("%1 ürünün etiketi basılacak. Devam edilsin mi?").arg(labels);
+    };
+
+    // A row left out of the fetched ones: the selection is what it shows.
+    QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+    grid()->selectionModel()->select(model->index(3, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    testPrompt().setNextAnswer(false);
+    click(browser, "BitBtn2");
+    EXPECT_EQ(testPrompt().texts(), QStringList{question(fetched - 1)});
+    testPrompt().clear();
+
+    QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+    testPrompt().setNextAnswer(false);
+    click(browser, "BitBtn2");
+    EXPECT_EQ(testPrompt().texts(), QStringList{question(count)});
+    EXPECT_TRUE(sink.jobs.isEmpty()) << "\"Hayır\" prints nothing";
+    testPrompt().clear();
+
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    EXPECT_EQ(grid()->selectionModel()->selectedRows().size(), count);
+    testPrompt().setNextAnswer(true);
+    click(browser, "BitBtn2");
+    EXPECT_EQ(testPrompt().texts(), QStringList{question(count)});
+    ASSERT_EQ(sink.jobs.size(), count);
+    QSet<QString> printed;
+    for (const FakePrinterSink::Job& job : sink.jobs) {
+        for (const ReportPage& page : job.document.pages) {
+            for (const PlacedObject& object : page.objects) {
+                if (object.object.type == ReportObject::Type::Barcode)
+                    printed.insert(object.text);
+            }
+        }
+    }
+    EXPECT_EQ(printed.size(), count);
+}
+
 // Without a label printer the message comes once and one preview shows every selected label.
 TEST_F(ProductBrowser, WithoutLabelPrinterOneMessageAndOnePreview)
 {
@@ -498,9 +550,11 @@ TEST_F(ProductBrowser, WithoutLabelPrinterOneMessageAndOnePreview)
     grid()->selectAll();
     int previews = 0;
     closeNextPreview(&previews);
+    testPrompt().setNextAnswer(true);
     click(browser, "BitBtn2");
     EXPECT_EQ(previews, 1);
-    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("AYARLARDAN BARKOD YAZICISINI SEÇİNİZ.")});
+    EXPECT_EQ(testPrompt().texts(), (QStringList{QStringLiteral("2 ürünün etiketi basılacak. Devam edilsin mi?"),
+                                                 QStringLiteral("AYARLARDAN BARKOD YAZICISINI SEÇİNİZ.")}));
     EXPECT_TRUE(sink.jobs.isEmpty());
 }
 
@@ -544,9 +598,12 @@ TEST_F(ProductBrowser, AnUnprintableLabelIsSaidBeforeThePrinterIsAskedFor)
                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
             }
             closeNextPreview(&previews);
+            testPrompt().setNextAnswer(true);
             click(browser, "BitBtn2");
             QCoreApplication::processEvents();
-            EXPECT_EQ(testPrompt().texts(), QStringList{c.message}) << testPrompt().texts().join(u'|').toStdString();
+            EXPECT_EQ(testPrompt().texts(),
+                      (QStringList{QStringLiteral("2 ürünün etiketi basılacak. Devam edilsin mi?"), c.message}))
+                << testPrompt().texts().join(u'|').toStdString();
             testPrompt().clear();
             delete browser;
             flushDeletes();

@@ -9,6 +9,7 @@
 #include "spreadsheet/WorkbookReader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace karven;
@@ -74,6 +75,55 @@ TEST_F(ProductExportTest, AWorkbookThatCannotBeOpenedIsReported)
     ASSERT_EQ(testPrompt().shown().size(), 1);
     EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Error);
     EXPECT_EQ(testPrompt().texts().first(), QStringLiteral("Excel dosyası açılamadı."));
+}
+
+// The export reports each row written and goes on asking while the workbook is written out; stopped at any row, or
+// after the last, it writes and opens nothing and says so.
+TEST_F(ProductExportTest, AStoppedExportLeavesNoWorkbook)
+{
+    const QList<Product> rows = listed();
+    QList<std::pair<qint64, qint64>> steps;
+    QString message;
+    ASSERT_TRUE(exportProducts(rows, &message, [&](qint64 done, qint64 total) {
+        steps << std::pair{done, total};
+        return true;
+    })) << message.toStdString();
+    // Two title rows, three products, then the workbook as it is written out.
+    ASSERT_GE(steps.size(), 6);
+    EXPECT_EQ(steps.mid(0, 5), (QList<std::pair<qint64, qint64>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+    for (qsizetype i = 5; i < steps.size(); ++i)
+        EXPECT_EQ(steps.at(i), (std::pair<qint64, qint64>(5, 5)));
+    ASSERT_EQ(opener.opened.size(), 1);
+    ASSERT_TRUE(QFile::remove(opener.opened.takeFirst()));
+
+    for (const int stop : {1, 4, 6}) {
+        SCOPED_TRACE(stop);
+        const QTemporaryDir temporary;
+        const TemporaryFolderOverride pointed(temporary.path());
+        int asked = 0;
+        EXPECT_FALSE(exportProducts(rows, &message, [&](qint64, qint64) { return ++asked < stop; }));
+        EXPECT_EQ(asked, stop);
+        EXPECT_EQ(message, ExportCancelled);
+        EXPECT_TRUE(opener.opened.isEmpty());
+        for (const QString& folder : {opener.folder.path(), temporary.path()})
+            EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                << folder.toStdString();
+    }
+}
+
+// The export of a whole list reads its products under the same progress: asked after each one, and stopped it
+// gives none.
+TEST_F(ProductExportTest, TheListIsReadUnderTheProgress)
+{
+    const QList<Product> rows = listed();
+    int asked = 0;
+    QString error;
+    EXPECT_EQ(products().listing({}, &error, [&] { return ++asked > 0; }).size(), rows.size());
+    EXPECT_EQ(asked, rows.size());
+    asked = 0;
+    EXPECT_TRUE(products().listing({}, &error, [&] { return ++asked < 2; }).isEmpty());
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(error.isEmpty());
 }
 
 // A temporary folder that cannot take the workbook's scratch copy is named with the cause, and no empty workbook is

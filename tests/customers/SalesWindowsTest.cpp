@@ -1,3 +1,4 @@
+#include "report/ReportTestSupport.h"
 #include "shell/ProgramDatabase.h"
 
 #include "platform/ScreenMetrics.h"
@@ -12,9 +13,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -219,6 +223,36 @@ TEST_F(SalesWindowsTest, DaySummaryListsTodaysSalesWithTheirFiguresAndPrintsThem
     EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("formBugununSatislari")), nullptr);
 }
 
+// Totals above 100 000 000,00 keep every digit to the kuruş, on the screen and on the printed page.
+TEST_F(SalesWindowsTest, DaySummaryShowsAndPrintsLargeTotalsToTheKurus)
+{
+    // With the day's 37,50 the turnover is 3.269.357.748,54; cashier 1 sold 24,00 besides, all of it cash.
+    sale(5, day(0), 32693577110400, 0, "Kasiyer 1", "NAKIT", {});
+    QWidget* window = openTile(12, "formBugununSatislari");
+    ASSERT_NE(window, nullptr);
+    const std::pair<const char*, const char*> figures[] = {{"toplam", "3.269.357.748,54"},
+                                                           {"Label32", "3.269.357.735,04"},
+                                                           {"Label26", "3.269.357.735,04"},
+                                                           {"Label33", "13,50"},
+                                                           {"Label12", "12,34"}};
+    for (const auto& [name, text] : figures)
+        EXPECT_EQ(labelText(window, name), QString::fromLatin1(text)) << name;
+
+    const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("gun-ozeti.pdf"));
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        saved = preview->savePdf(pdf);
+        preview->close();
+    });
+    click(window, QStringLiteral("BitBtn2"));
+    ASSERT_TRUE(saved);
+    const QString printed = pdfText(pdf);
+    for (const char* text : {"3.269.357.748,54", "3.269.357.735,04", "13,50"})
+        EXPECT_TRUE(printed.contains(QString::fromLatin1(text))) << text << "\n" << printed.toStdString();
+}
+
 // Every figure of the day differs from every other, so a figure printed beside another's caption shows.
 TEST_F(SalesWindowsTest, DaySummaryPrintsEachFigureBesideItsOwnCaption)
 {
@@ -365,6 +399,47 @@ TEST_F(SalesWindowsTest, ProductAnalysisCountsTheChosenProductByDay)
     click(window, QStringLiteral("Button3"));
     flushDeletes();
     EXPECT_TRUE(form->isEnabled());
+}
+
+// The product chooser reads its entries as its list scrolls and completes what is typed from the database: a large
+// catalogue is not read whole to open the window.
+TEST_F(SalesWindowsTest, ProductAnalysisChooserReadsOnlyWhatItNeeds)
+{
+    constexpr int count = 300; // more than a list fetches at once
+    ProgramDatabase::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                         "INSERT INTO Urunler (UrunNo, UrunAdi) SELECT 100 + i, printf('Bal %03d', i) "
+                                         "FROM n")
+                              .arg(count - 1));
+    QWidget* history = openTile(5, "formTumSatislar");
+    ASSERT_NE(history, nullptr);
+    click(history, QStringLiteral("BitBtn1"));
+    QWidget* window = topLevel(QStringLiteral("formUrunlereGoreS"));
+    ASSERT_NE(window, nullptr);
+    auto* box = part<QComboBox>(window, QStringLiteral("urunAdi"));
+    EXPECT_LT(box->model()->rowCount(), count);
+    EXPECT_EQ(box->currentText(), QStringLiteral("Bal 000 ()"));
+
+    const auto offered = [box] {
+        QStringList entries;
+        const QAbstractItemModel* model = box->completer()->completionModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            entries << model->index(row, 0).data().toString();
+        return entries;
+    };
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("bal 12"));
+    QStringList expected;
+    for (int i = 120; i < 130; ++i)
+        expected << QStringLiteral("Bal %1 ()").arg(i);
+    EXPECT_EQ(offered(), expected);
+    EXPECT_LT(box->model()->rowCount(), count);
+
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("b"));
+    const QStringList first = offered();
+    EXPECT_EQ(first.size(), 50) << "a few at a time";
+    EXPECT_EQ(first.value(0), QStringLiteral("Bal 000 ()"));
+    EXPECT_LT(box->model()->rowCount(), count);
 }
 
 TEST_F(SalesWindowsTest, GroupAnalysisListsTheGroupsProductsInThePeriod)

@@ -123,7 +123,7 @@ TEST(AmountBounds, LimitsAndTheirMessages)
     EXPECT_EQ(parseAmount(bounds::maxQuantityText()), bounds::MaxQuantity);
     EXPECT_EQ(parseAmount(bounds::maxAmountText()), bounds::MaxAmount);
     EXPECT_EQ(bounds::maxAmountText(), QStringLiteral("99.999.999,99"));
-    // The money text keeps ten significant digits: every amount within the limit shows each of them.
+    // Every amount within the limit shows each of its digits.
     EXPECT_EQ(moneyText(bounds::MaxAmount), QStringLiteral("99.999.999,99"));
     EXPECT_EQ(moneyText(bounds::MaxAmount - Currency::fromRaw(100)), QStringLiteral("99.999.999,98"));
 

@@ -111,6 +111,42 @@ TEST_F(DatabaseBackupTest, ASecondBackupOnTheSameDayUnderTheSameNameReplacesTheF
     Database::close(QStringLiteral("yedek"));
 }
 
+// The backup reports its pages as it copies and checks them; stopped at its first or its last question it writes
+// nothing and leaves an earlier backup of that name as it was.
+TEST_F(DatabaseBackupTest, AStoppedBackupLeavesNothingAndKeepsTheEarlierOne)
+{
+    QList<std::pair<qint64, qint64>> steps;
+    const backup::Result first =
+        backup::run(m_t.db(), chosen(QStringLiteral("yedek")), fifthOfDecember, [&](qint64 done, qint64 total) {
+            steps << std::pair{done, total};
+            return true;
+        });
+    ASSERT_TRUE(first.ok) << first.message.toStdString();
+    ASSERT_GE(steps.size(), 2);
+    EXPECT_GT(steps.last().second, 0);
+    EXPECT_EQ(steps.last().first, steps.last().second);
+
+    scan(m_tea);
+    ASSERT_TRUE(m_sale->post(PaymentType::Nakit).ok);
+    for (const qsizetype stop : {qsizetype(1), steps.size()}) {
+        SCOPED_TRACE(stop);
+        qsizetype asked = 0;
+        const backup::Result stopped = backup::run(m_t.db(), chosen(QStringLiteral("yedek")), fifthOfDecember,
+                                                   [&](qint64, qint64) { return ++asked < stop; });
+        EXPECT_FALSE(stopped.ok);
+        EXPECT_TRUE(stopped.cancelled);
+        EXPECT_EQ(asked, stop);
+        EXPECT_EQ(stopped.message, QStringLiteral("Yedekleme iptal edildi: yedek dosyası yazılmadı."));
+        EXPECT_EQ(QDir(m_target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"yedek05.12.2026.db"});
+        {
+            const OpenResult copy = Database::open(first.target, QStringLiteral("yedek"));
+            ASSERT_TRUE(copy.ok()) << copy.error.toStdString();
+            EXPECT_EQ(scalarIn(copy.db, QStringLiteral("SELECT COUNT(*) FROM Satislar")).toInt(), 0);
+        }
+        Database::close(QStringLiteral("yedek"));
+    }
+}
+
 TEST_F(DatabaseBackupTest, AFailedBackupSaysSoAndLeavesNothingBehind)
 {
     ASSERT_TRUE(QDir(m_target.path()).mkdir(QStringLiteral("klasor05.12.2026.db")));
