@@ -77,6 +77,8 @@ TFormExcelAktar::TFormExcelAktar(const QSqlDatabase& db, QWidget* opener)
     setObjectName(QStringLiteral("FormExcelAktar"));
     setWindowTitle(Title);
     setAttribute(Qt::WA_DeleteOnClose);
+    // Its close event stops the work and closes once the work has returned.
+    WorkProgress::handlesCloseDuringWork(this);
     setFixedSize(959, 543);
     setAutoFillBackground(true);
     QPalette palette = this->palette();

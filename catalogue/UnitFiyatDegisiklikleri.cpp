@@ -77,6 +77,8 @@ TformFiyatDegisiklikleri::TformFiyatDegisiklikleri(const QSqlDatabase& db, QWidg
     setObjectName(QStringLiteral("formFiyatDegisiklikleri"));
     setWindowTitle(Title);
     setAttribute(Qt::WA_DeleteOnClose);
+    // Its close event stops the work and closes once the work has returned.
+    WorkProgress::handlesCloseDuringWork(this);
     setFixedSize(608, 239);
     setFont(arial(15));
 

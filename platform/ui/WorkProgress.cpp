@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QProgressDialog>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -36,11 +37,57 @@ int widthForTitle(const QString& title, const QFont& font)
     return QFontMetrics(titleFont).horizontalAdvance(shown) + IconAndButtons;
 }
 
+const char* const HandlesCloseProperty = "karvenHandlesCloseDuringWork";
+
 } // namespace
+
+// Holds back every window's close while the work runs: the window (or one of its children) may be what the work
+// still uses, and a window deleted on close would take it along.
+class WorkProgress::CloseGuard final : public QObject
+{
+public:
+    explicit CloseGuard(WorkProgress& work) : m_work(work) { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow() || window == m_work.m_dialog || window->property(HandlesCloseProperty).toBool())
+            return false;
+        event->ignore();
+        m_work.closeAskedOf(window);
+        return true;
+    }
+
+private:
+    WorkProgress& m_work;
+};
+
+void WorkProgress::handlesCloseDuringWork(QWidget* window)
+{
+    window->setProperty(HandlesCloseProperty, true);
+}
+
+void WorkProgress::closeAskedOf(QWidget* window)
+{
+    if (!m_heldCloses.contains(window))
+        m_heldCloses.append(window);
+    for (QWidget* part = m_owner; part; part = part->parentWidget()) {
+        if (part == window) {
+            m_closeAsked = true;
+            if (m_stoppable)
+                m_cancelled = true;
+            break;
+        }
+    }
+}
 
 WorkProgress::WorkProgress(QWidget* owner, const QString& title, const QString& label, Stop stop,
                            const QString& objectName)
-    : m_label(label)
+    : m_guard(std::make_unique<CloseGuard>(*this)), m_owner(owner), m_stoppable(stop == Stop::Cancellable),
+      m_label(label)
 {
     ++workRunning;
     m_dialog = new QProgressDialog(owner);
@@ -74,8 +121,14 @@ WorkProgress::WorkProgress(QWidget* owner, const QString& title, const QString& 
 WorkProgress::~WorkProgress()
 {
     --workRunning;
+    m_guard.reset();
     // deleteLater would let the dialog take one more event after the work's window is gone.
     delete m_dialog.data();
+    // The closes held back happen once the caller has returned to the event loop, done with its windows.
+    for (const QPointer<QWidget>& window : std::as_const(m_heldCloses)) {
+        if (window)
+            QTimer::singleShot(0, window, [window] { window->close(); });
+    }
 }
 
 bool WorkProgress::running()

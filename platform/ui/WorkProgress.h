@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QPointer>
 #include <QString>
+
+#include <memory>
 
 class QProgressDialog;
 class QWidget;
@@ -14,8 +17,10 @@ namespace karven {
 // progress with "İptal" (when the work can stop without leaving anything half done) appears over owner.
 //
 // Until it shows, the user's clicks and keys wait: a click meant for the window must not start other work while
-// this runs. A window that may be closed from outside (its ×) calls cancel() from its close event and closes
-// once the work has returned, never while it runs (see running()).
+// this runs. No window closes while the work runs (its ×, Alt+F4, the back office closing it): a close asked
+// meanwhile stops the work when it is the owner's window (or one it lies in) and happens once the work has
+// returned. A window that handles a close during work itself (telling the work to stop from its own close event)
+// says so with handlesCloseDuringWork().
 class WorkProgress
 {
 public:
@@ -37,12 +42,26 @@ public:
     void cancel();
     bool cancelled() const { return m_cancelled; }
 
+    // Whether a close of the owner's window was asked while the work ran (it follows once this is gone).
+    bool closeAsked() const { return m_closeAsked; }
+
     // Whether any work with a progress runs in this program now: a window's close event asks it.
     static bool running();
+    // window's own close event keeps what its work uses: its closes are not held back.
+    static void handlesCloseDuringWork(QWidget* window);
 
 private:
-    void answer();
+    class CloseGuard;
+    friend class CloseGuard;
 
+    void answer();
+    void closeAskedOf(QWidget* window);
+
+    std::unique_ptr<CloseGuard> m_guard;
+    QList<QPointer<QWidget>> m_heldCloses;
+    QPointer<QWidget> m_owner;
+    bool m_stoppable = true;
+    bool m_closeAsked = false;
     QPointer<QProgressDialog> m_dialog;
     QElapsedTimer m_sinceAnswered;
     QElapsedTimer m_sinceStart;

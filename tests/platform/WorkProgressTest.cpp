@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -106,4 +107,40 @@ TEST(WorkProgress, FiguresBeyondAnIntAreScaledNotWrapped)
     ASSERT_NE(dialog, nullptr);
     EXPECT_GT(dialog->maximum(), 0);
     EXPECT_NEAR(double(dialog->value()) / dialog->maximum(), 0.75, 0.01);
+}
+
+TEST(WorkProgress, AWindowClosedWhileTheWorkRunsStaysUntilItHasReturnedAndItsCloseStopsIt)
+{
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> alive(window);
+    auto* other = new QWidget(nullptr, Qt::Window);
+    other->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> otherAlive(other);
+    auto* own = new QWidget(nullptr, Qt::Window);
+    own->setAttribute(Qt::WA_DeleteOnClose);
+    WorkProgress::handlesCloseDuringWork(own);
+    QPointer<QWidget> ownAlive(own);
+    window->show();
+    other->show();
+    own->show();
+    {
+        auto* inside = new QWidget(window); // the work's owner lies in the window
+        WorkProgress progress(inside, QStringLiteral("KARVEN"), QStringLiteral("Yazılıyor"));
+        EXPECT_FALSE(other->close()) << "another window waits too";
+        EXPECT_TRUE(progress.keepGoing()) << "another window's close does not stop the work";
+        EXPECT_FALSE(progress.closeAsked());
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(progress.closeAsked());
+        EXPECT_FALSE(progress.keepGoing()) << "the owner's window asked to close: the work stops";
+        EXPECT_TRUE(own->close()) << "a window that handles its close itself gets it";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(alive);
+        EXPECT_TRUE(window->isVisible());
+    }
+    QTest::qWait(20); // the held closes follow
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    EXPECT_FALSE(otherAlive);
+    EXPECT_FALSE(ownAlive);
 }
