@@ -111,9 +111,12 @@ public:
     ImportOutcome write(const Progress& progress = {});
     const ImportOutcome& lastWrite() const { return m_lastWrite; }
 
+    // Told how many of all labels are read (done, total) now and then while labelRows reads them. The read
+    // cannot be stopped: the labels of a write come whole.
+    using LabelProgress = std::function<void(int done, int total)>;
     // The staged labels of products the last write wrote, with their values as written, for the choice;
     // the rows of data set "frxDBDatasetTABLE1" ("Alan1" name … "Alan6" label text, "Alan10" "0"/"1").
-    QList<QVariantMap> labelRows(LabelChoice choice) const;
+    QList<QVariantMap> labelRows(LabelChoice choice, const LabelProgress& progress = {}) const;
 
     // The refused rows of the last write in the import layout, so they can be mended and imported again:
     // a header, then name, barcode, purchase price, sale price, stock as the sheet had them, and the reason.
@@ -146,6 +149,8 @@ public:
     const QString& labelPrinter() const { return m_labelPrinter; }
     // labelRows() as the label report's data set; printed as one job, one label a page.
     ReportData labelData(LabelChoice choice) const;
+    // Label rows read before as that data set.
+    static ReportData labelData(const QList<QVariantMap>& rows);
 
 private:
     QSqlDatabase m_db;
