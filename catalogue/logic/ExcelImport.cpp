@@ -257,11 +257,21 @@ ExcelImport::Load ExcelImport::load(const QString& path, bool labelsWanted, cons
     }
     if (read.status != WorkbookRead::Status::Read)
         return {false, true, false, read.error};
-    const QString problem = check(read.sheet, labelsWanted);
+    // The barcode lookup of a long sheet takes a second or more: the read's progress answers during it too.
+    bool stopped = false;
+    const QString problem = checkSheet(read.sheet, labelsWanted, keepGoing, &stopped);
+    if (stopped)
+        return {false, false, true, importText::cancelled};
     return {problem.isEmpty(), false, false, problem};
 }
 
 QString ExcelImport::check(const Sheet& sheet, bool labelsWanted)
+{
+    bool stopped = false;
+    return checkSheet(sheet, labelsWanted, {}, &stopped);
+}
+
+QString ExcelImport::checkSheet(const Sheet& sheet, bool labelsWanted, const KeepGoing& keepGoing, bool* stopped)
 {
     unload();
     m_labelsWanted = labelsWanted;
@@ -274,8 +284,9 @@ QString ExcelImport::check(const Sheet& sheet, bool labelsWanted)
     QList<StagedLabel> staged;
     if (labelsWanted) {
         QString error;
-        bool stopped = false;
-        const QHash<QString, ProductPrices> known = knownProducts(m_db, barcodes(sheet), {}, &stopped, &error);
+        const QHash<QString, ProductPrices> known = knownProducts(m_db, barcodes(sheet), keepGoing, stopped, &error);
+        if (*stopped)
+            return importText::cancelled;
         if (!error.isEmpty())
             return error;
         QSet<QString> stagedBarcodes;

@@ -78,7 +78,7 @@ public:
 
     // Reads the workbook's "Sayfa1" and checks it. Not loaded: the message to show (a check's message, why
     // the file could not be read, or that the user stopped the read), and no sheet is loaded. keepGoing is
-    // asked while an .xls is read (readWorkbookSheet); false stops the read.
+    // asked while the workbook is read (readWorkbookSheet) and its barcodes looked up; false stops the read.
     struct Load
     {
         bool loaded = false;
@@ -153,6 +153,10 @@ public:
     static ReportData labelData(const QList<QVariantMap>& rows);
 
 private:
+    // check(), with keepGoing asked during the barcode lookup; false there stops it (*stopped set, nothing
+    // loaded).
+    QString checkSheet(const Sheet& sheet, bool labelsWanted, const KeepGoing& keepGoing, bool* stopped);
+
     QSqlDatabase m_db;
     bool m_loaded = false;
     bool m_labelsWanted = false;

@@ -667,6 +667,37 @@ TEST_F(ExcelImportTest, TheProgressIsAskedWhileTheBarcodesAreLookedUp)
     EXPECT_EQ(productCount(), 0);
 }
 
+// With labels wanted, the read looks the sheet's barcodes up: its progress is asked during that lookup too, and
+// stops it; nothing is loaded then.
+TEST_F(ExcelImportTest, TheReadsProgressIsAskedWhileTheBarcodesAreLookedUp)
+{
+    QList<SheetRow> rows = {Header};
+    for (int i = 0; i < 1500; ++i)
+        rows << SheetRow{T(QStringLiteral("Ürün")), N(QByteArray::number(1000 + i).constData()), N("1"), N("2"), E, E};
+    QString error;
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("uzun.xlsx"));
+    ASSERT_TRUE(writeWorkbook(file, QStringLiteral("Sayfa1"), rows, &error)) << error.toStdString();
+    StatementCounter lookups(db(), QStringLiteral("WHERE SeriNumarasi IN"));
+    ASSERT_TRUE(lookups.isWatching());
+    ExcelImport import(db());
+    int lookupsWhenStopped = -1;
+    const ExcelImport::Load load = import.load(file, true, [&] {
+        if (lookups.count() == 0)
+            return true; // still reading the file
+        lookupsWhenStopped = lookups.count();
+        return false;
+    });
+    // 1 500 barcodes take three lookups of at most 500: stopped before the last, none after the stop.
+    EXPECT_GT(lookupsWhenStopped, 0);
+    EXPECT_LT(lookupsWhenStopped, 3);
+    EXPECT_EQ(lookups.count(), lookupsWhenStopped);
+    EXPECT_TRUE(load.cancelled);
+    EXPECT_FALSE(load.loaded);
+    EXPECT_EQ(load.message, importText::cancelled);
+    EXPECT_FALSE(import.isLoaded());
+    QFile::remove(file);
+}
+
 TEST_F(ExcelImportTest, LoadingNamesWhatIsWrongWithTheFile)
 {
     QString error;
