@@ -702,6 +702,8 @@ TEST_F(ExcelImportWindow, TheLabelsOfALongWriteAreReadBehindAProgressThatCannotS
             EXPECT_EQ(dialog->findChild<QPushButton*>(), nullptr) << "no İptal";
             EXPECT_TRUE(dialog->labelText().startsWith(QStringLiteral("Barkod etiketleri hazırlanıyor: ")))
                 << dialog->labelText().toStdString();
+            if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS"))
+                dialog->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") + QStringLiteral("/labelProgress.png"));
             click(window, "BitBtn21");
         });
     ASSERT_EQ(messages().size(), 1);
