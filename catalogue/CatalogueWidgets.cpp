@@ -53,13 +53,23 @@ private:
 class BarcodeColumnKeeper final : public QObject
 {
 public:
-    BarcodeColumnKeeper(QTableView* grid, int column, const QList<int>& names)
+    BarcodeColumnKeeper(QTableView* grid, int column, const QList<int>& names, int lastInView)
         : QObject(grid), m_grid(grid), m_column(column), m_names(names),
           m_floor(proportional(grid->width(), nameColumnFloorShare, 10000))
     {
         QAbstractItemModel* model = grid->model();
-        for (int c = 0; c < model->columnCount(); ++c)
+        int inView = 0;
+        for (int c = 0; c < model->columnCount(); ++c) {
             m_laidOut << grid->columnWidth(c);
+            if (c <= lastInView)
+                inView += grid->columnWidth(c);
+        }
+        // The room right of that column, with a vertical scrollbar shown: a long sheet has one.
+        if (lastInView >= 0) {
+            const int room = grid->width() - 2 * grid->frameWidth() -
+                             grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+            m_spare = std::max(0, room - inView);
+        }
         connect(model, &QAbstractItemModel::modelReset, this, [this] {
             m_wanted = 0;
             fit(0, m_grid->model()->rowCount() - 1);
@@ -73,7 +83,7 @@ private:
     void fit(int firstRow, int lastRow)
     {
         m_wanted = std::max(m_wanted, columnWidthForTexts(m_grid, m_column, firstRow, lastRow));
-        const QList<int> widths = widenedColumnWidths(m_laidOut, m_column, m_wanted, m_names, m_floor);
+        const QList<int> widths = widenedColumnWidths(m_laidOut, m_column, m_wanted, m_names, m_floor, m_spare);
         bool changed = false;
         for (int c = 0; c < widths.size(); ++c) {
             if ((c == m_column || m_names.contains(c)) && m_grid->columnWidth(c) != widths.at(c)) {
@@ -89,6 +99,7 @@ private:
     int m_column;
     QList<int> m_names;
     int m_floor;
+    int m_spare = 0;
     QList<int> m_laidOut; // by column
     int m_wanted = 0;     // the widest barcode of the listing so far
 };
@@ -200,10 +211,17 @@ int columnWidthForTexts(const QTableView* grid, int column, int firstRow, int la
     const QAbstractItemModel* model = grid->model();
     if (!model)
         return 0;
+    // Measured are only the longest texts: a sheet of 200 000 rows measured whole takes a third of a second.
+    const int first = std::max(0, firstRow);
+    QList<qsizetype> lengths;
+    for (int row = first; row <= std::min(lastRow, model->rowCount() - 1); ++row)
+        lengths << model->index(row, column).data().toString().size();
     const QFontMetricsF metrics(grid->font());
     double widest = 0;
-    for (int row = std::max(0, firstRow); row <= std::min(lastRow, model->rowCount() - 1); ++row)
-        widest = std::max(widest, metrics.horizontalAdvance(model->index(row, column).data().toString()));
+    for (const qsizetype candidate : widestTextCandidates(lengths)) {
+        widest =
+            std::max(widest, metrics.horizontalAdvance(model->index(first + int(candidate), column).data().toString()));
+    }
     if (widest == 0)
         return 0;
     // The style keeps this margin on either side of an item's text; the grid line takes a pixel of the cell.
@@ -211,10 +229,10 @@ int columnWidthForTexts(const QTableView* grid, int column, int firstRow, int la
     return int(std::ceil(widest)) + 2 * margin + (grid->showGrid() ? 1 : 0);
 }
 
-void keepBarcodesWhole(QTableView* grid, int barcodeColumn, const QList<int>& nameColumns)
+void keepBarcodesWhole(QTableView* grid, int barcodeColumn, const QList<int>& nameColumns, int lastInView)
 {
     if (grid && grid->model())
-        new BarcodeColumnKeeper(grid, barcodeColumn, nameColumns);
+        new BarcodeColumnKeeper(grid, barcodeColumn, nameColumns, lastInView);
 }
 
 void moveCurrentRow(QTableView* grid, int rows)

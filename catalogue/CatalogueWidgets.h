@@ -52,14 +52,16 @@ void setUpListGrid(QTableView* grid, const QList<int>& widths, const ListGridLoo
 void setUpPickerGrid(QTableView* grid, int screenWidth, const QList<int>& shares);
 
 // The width a list grid's column needs to show the texts of rows first to last whole in the grid's font, with
-// the margins the view keeps around a cell's text.
+// the margins the view keeps around a cell's text; only the longest texts are measured (widestTextCandidates).
 int columnWidthForTexts(const QTableView* grid, int column, int firstRow, int lastRow);
 
 // Keeps a list grid's barcode column as wide as the widest barcode of the rows it holds, rows fetched later
 // included, so a barcode of letters (no figure that shrinks to its cell) shows whole; a new listing starts again
 // from the widths laid out. The name columns give the room (widenedColumnWidths), so the figures keep their
-// places in view. Called once the columns are laid out.
-void keepBarcodesWhole(QTableView* grid, int barcodeColumn, const QList<int>& nameColumns);
+// places in view. Called once the columns are laid out. A grid that scrolls sideways may name lastInView, a
+// column that stays in view: what the names cannot give, the room right of that column gives, and the columns
+// after it move out of view.
+void keepBarcodesWhole(QTableView* grid, int barcodeColumn, const QList<int>& nameColumns, int lastInView = -1);
 
 // Moves the grid's current row by rows (negative: towards the first row), staying inside the list.
 void moveCurrentRow(QTableView* grid, int rows);

@@ -30,6 +30,10 @@ namespace {
 
 const QString Title = QStringLiteral("EXCELDEN İÇERİ AKTAR");
 const QString EmptyBox = QStringLiteral("BOŞ");
+// The grid's columns as the import reads them.
+constexpr int NameColumn = 0;
+constexpr int BarcodeColumn = 1;
+constexpr int SalePriceColumn = 3;
 
 QColor named(const char* colour)
 {
@@ -217,6 +221,9 @@ void TFormExcelAktar::loadWorkbook(const QString& filter)
     const int width = roundHalfEven(DBGrid1->width() / 6.0 - 5);
     for (int column = 0; column < m_model->columnCount(); ++column)
         DBGrid1->setColumnWidth(column, width);
+    // A barcode of letters shows whole: the name gives the room, then the columns after the prices move out of
+    // view. Once a window: a loaded sheet stays.
+    keepBarcodesWhole(DBGrid1, BarcodeColumn, {NameColumn}, SalePriceColumn);
     if (barkodbasilacak)
         GuncelBARKOD->setVisible(m_import.updatesFound());
 }
@@ -238,13 +245,12 @@ void TFormExcelAktar::setUpLabels()
         prompt().warning(problem, Title, this);
 }
 
-void TFormExcelAktar::printLabels(LabelChoice choice)
+void TFormExcelAktar::printLabels(const QList<QVariantMap>& labels)
 {
-    const ReportData data = m_import.labelData(choice);
-    if (data.dataSet(reportNames::importLabels)->rows.isEmpty())
+    if (labels.isEmpty())
         return;
     QString error;
-    if (!printReport(m_import.labelLayout(), data, m_import.labelPrinter(), &error))
+    if (!printReport(m_import.labelLayout(), ExcelImport::labelData(labels), m_import.labelPrinter(), &error))
         prompt().error(error, Title, this);
 }
 
@@ -270,7 +276,7 @@ void TFormExcelAktar::BitBtn16Click()
             prompt().error(outcome.error, Title, this);
         return;
     }
-    const QList<QVariantMap> labels = m_import.labelRows(chosen);
+    const QList<QVariantMap> labels = labelsWithProgress(chosen);
     ExcelImport::RefusedPlace refused;
     if (!outcome.refused.isEmpty()) {
         refused.rows = m_import.refusedRowNumbers();
@@ -282,7 +288,7 @@ void TFormExcelAktar::BitBtn16Click()
     else
         prompt().warning(message, Title, this);
     if (!m_import.staged().isEmpty()) {
-        printLabels(chosen);
+        printLabels(labels);
         BitBtn23->show();
         BitBtn24->show();
     }
@@ -291,6 +297,8 @@ void TFormExcelAktar::BitBtn16Click()
         if (!ExcelImport::openRefused(refused.file, &error))
             prompt().error(error, Title, this);
     }
+    // Closed while the labels were read: the write was in, so it was said and printed first.
+    closedAfterWork();
 }
 
 ExcelImport::Load TFormExcelAktar::loadWithProgress(const QString& path)
@@ -328,6 +336,24 @@ ImportOutcome TFormExcelAktar::writeWithProgress()
     });
 }
 
+QList<QVariantMap> TFormExcelAktar::labelsWithProgress(LabelChoice chosen)
+{
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    const auto text = [&turkish](int done, int all) {
+        return QStringLiteral("Barkod etiketleri hazırlanıyor: %1 / %2")
+            .arg(turkish.toString(done), turkish.toString(all));
+    };
+    // Not cancellable: stopped, the labels of the products written would be left half.
+    WorkProgress progress(this, Title, QStringLiteral("Barkod etiketleri hazırlanıyor"),
+                          WorkProgress::Stop::NotCancellable, QStringLiteral("labelProgress"));
+    const QScopedValueRollback working(m_work, &progress);
+    return m_import.labelRows(chosen, [&](int done, int all) {
+        progress.setLabel(text(done, all));
+        progress.setProgress(done, all);
+        progress.keepGoing();
+    });
+}
+
 bool TFormExcelAktar::closedAfterWork()
 {
     if (!m_closeWanted)
@@ -356,8 +382,10 @@ void TFormExcelAktar::printButton(LabelChoice printed)
         return;
     }
     // Each button prints only when its own box is the one ticked.
-    if (!m_import.staged().isEmpty() && chosen == printed)
-        printLabels(printed);
+    if (!m_import.staged().isEmpty() && chosen == printed) {
+        printLabels(labelsWithProgress(printed));
+        closedAfterWork();
+    }
 }
 
 void TFormExcelAktar::TumBARKODClick()
@@ -379,8 +407,8 @@ void TFormExcelAktar::kapatClick()
 
 void TFormExcelAktar::closeEvent(QCloseEvent* event)
 {
-    // The read or write still uses the window and the sheet: it is told to stop, and the window closes once it
-    // has returned (closedAfterWork).
+    // The read, write or label read still uses the window and the sheet: it is told to stop (a label read goes
+    // on), and the window closes once it has returned (closedAfterWork).
     if (m_work) {
         m_work->cancel();
         m_closeWanted = true;

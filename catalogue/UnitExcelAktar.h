@@ -57,6 +57,8 @@ private:
     ExcelImport::Load loadWithProgress(const QString& path);
     // The write with a progress that can cancel it (nothing is written then).
     ImportOutcome writeWithProgress();
+    // The labels of the last write for the choice, with a progress that cannot stop the read.
+    QList<QVariantMap> labelsWithProgress(LabelChoice chosen);
     // A close asked for while the read or write ran is done now that the work has returned: true then, and the
     // caller shows nothing more.
     bool closedAfterWork();
@@ -64,12 +66,14 @@ private:
     LabelChoice choice() const;
     // The label set-up; a template file that cannot be loaded is said, and the layout in force stays.
     void setUpLabels();
-    void printLabels(LabelChoice choice);
+    // The label rows read for the message, printed without reading them again.
+    void printLabels(const QList<QVariantMap>& labels);
     // The two print buttons: the staged labels of the choice, when that is what the boxes ask for.
     void printButton(LabelChoice printed);
 
     ExcelImport m_import;
-    // The progress of the read or write running now: while it is set, the window stays and starts nothing else.
+    // The progress of the read, write or label read running now: while it is set, the window stays and starts
+    // nothing else.
     WorkProgress* m_work = nullptr;
     bool m_closeWanted = false;
     SheetModel* m_model = nullptr;

@@ -82,6 +82,15 @@ const QString WrittenColumns = QStringLiteral(
     "StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati, BarkodFiyat2, GrupAdi, URUN_RESIM, HIZLIBUTON_NO, "
     "BUTON_RENK, BirimSatisFiyati2, \"LIMIT\", marka, model, renk, beden");
 
+// Lists of values are read in chunks of this many, each well below SQLite's limit of bound values.
+constexpr qsizetype InListChunk = 500;
+
+// "?, ?, ?": count placeholders for an IN list.
+QString inListPlaceholders(qsizetype count)
+{
+    return count > 0 ? QStringLiteral("?, ").repeated(count - 1) + QStringLiteral("?") : QString();
+}
+
 // The button filter repeats the unique index's condition so that the index serves it.
 const QString ButtonWhere = QStringLiteral("HIZLIBUTON_NO = ? AND HIZLIBUTON_NO <> ''");
 
@@ -490,21 +499,18 @@ bool ProductStore::updateImported(qint64 urunNo, const QString& name, Currency p
 
 QHash<QString, ProductPrices> ProductStore::byBarcodes(const QStringList& barcodes, QString* error) const
 {
-    // In chunks, each well below SQLite's limit of bound values.
-    constexpr qsizetype Chunk = 500;
     QHash<QString, ProductPrices> found;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    for (qsizetype start = 0; start < barcodes.size(); start += Chunk) {
-        const QStringList part = barcodes.mid(start, Chunk);
+    for (qsizetype start = 0; start < barcodes.size(); start += InListChunk) {
+        const QStringList part = barcodes.mid(start, InListChunk);
         QVariantList values;
         for (const QString& barcode : part)
             values << barcode;
-        const QString placeholders = QStringLiteral("?, ").repeated(part.size() - 1) + QStringLiteral("?");
         if (!sql::exec(q,
                        QStringLiteral("SELECT SeriNumarasi, UrunNo, UrunAdi, BirimSatisFiyati, BirimSatisFiyati2 "
                                       "FROM Urunler WHERE SeriNumarasi IN (%1) ORDER BY UrunNo")
-                           .arg(placeholders),
+                           .arg(inListPlaceholders(part.size())),
                        values, error)) {
             return {};
         }
@@ -514,6 +520,39 @@ QHash<QString, ProductPrices> ProductStore::byBarcodes(const QStringList& barcod
                 found.insert(barcode, ProductPrices{q.value(1).toLongLong(), q.value(2).toString(),
                                                     sql::readMoney(q.value(3)), sql::readMoney(q.value(4))});
             }
+        }
+    }
+    return found;
+}
+
+QHash<qint64, Product> ProductStore::labelsByIds(const QList<qint64>& urunNos, QString* error) const
+{
+    QHash<qint64, Product> found;
+    found.reserve(urunNos.size());
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    for (qsizetype start = 0; start < urunNos.size(); start += InListChunk) {
+        const QList<qint64> part = urunNos.mid(start, InListChunk);
+        QVariantList values;
+        values.reserve(part.size());
+        for (const qint64 urunNo : part)
+            values << urunNo;
+        if (!sql::exec(q,
+                       QStringLiteral("SELECT UrunNo, UrunAdi, SeriNumarasi, BirimAlisFiyati, BirimSatisFiyati, "
+                                      "StoktakiBirimMiktari FROM Urunler WHERE UrunNo IN (%1)")
+                           .arg(inListPlaceholders(part.size())),
+                       values, error)) {
+            return {};
+        }
+        while (q.next()) {
+            Product p;
+            p.UrunNo = q.value(0).toLongLong();
+            p.UrunAdi = q.value(1).toString();
+            p.SeriNumarasi = q.value(2).toString();
+            p.BirimAlisFiyati = sql::readMoney(q.value(3));
+            p.BirimSatisFiyati = sql::readMoney(q.value(4));
+            p.StoktakiBirimMiktari = sql::readMoney(q.value(5));
+            found.insert(p.UrunNo, std::move(p));
         }
     }
     return found;

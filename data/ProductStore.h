@@ -176,6 +176,10 @@ public:
     // For each barcode some product has, that product's number, name and sale prices (the older one where two
     // share a barcode): one look-up for a whole sheet of barcodes.
     QHash<QString, ProductPrices> byBarcodes(const QStringList& barcodes, QString* error = nullptr) const;
+    // The products with these numbers, by number (one gone since is missing), with only what their labels show
+    // (UrunNo, UrunAdi, SeriNumarasi, BirimAlisFiyati, BirimSatisFiyati, StoktakiBirimMiktari; the other fields
+    // empty): a few reads for thousands of them.
+    QHash<qint64, Product> labelsByIds(const QList<qint64>& urunNos, QString* error = nullptr) const;
 
     // The sale prices of every product, or of one group's (KategoriNo), in UrunNo order.
     QList<ProductPrices> salePrices(const std::optional<int>& kategoriNo, QString* error = nullptr) const;

@@ -2,6 +2,8 @@
 
 #include "platform/Rounding.h"
 
+#include <algorithm>
+
 namespace karven {
 
 QPoint stockEntryOffset(int screenWidth)
@@ -19,7 +21,8 @@ QList<int> pickerColumnWidths(int gridWidth, const QList<int>& shares)
     return widths;
 }
 
-QList<int> widenedColumnWidths(QList<int> widths, int column, int wanted, const QList<int>& names, int nameFloor)
+QList<int> widenedColumnWidths(QList<int> widths, int column, int wanted, const QList<int>& names, int nameFloor,
+                               int spare)
 {
     if (column < 0 || column >= widths.size())
         return widths;
@@ -31,12 +34,28 @@ QList<int> widenedColumnWidths(QList<int> widths, int column, int wanted, const 
                 (widest < 0 || widths.at(name) > widths.at(widest)))
                 widest = name;
         }
-        if (widest < 0)
+        if (widest >= 0)
+            --widths[widest];
+        else if (spare-- <= 0)
             break;
-        --widths[widest];
         ++widths[column];
     }
     return widths;
+}
+
+QList<qsizetype> widestTextCandidates(const QList<qsizetype>& lengths)
+{
+    const qsizetype longest = lengths.isEmpty() ? 0 : *std::max_element(lengths.cbegin(), lengths.cend());
+    QList<qsizetype> candidates;
+    for (qsizetype i = 0; i < lengths.size(); ++i) {
+        if (lengths.at(i) > 0 && lengths.at(i) * 10 >= longest * 7)
+            candidates << i;
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&lengths](qsizetype a, qsizetype b) { return lengths.at(a) > lengths.at(b); });
+    if (candidates.size() > widestTextCandidatesMost)
+        candidates.resize(widestTextCandidatesMost);
+    return candidates;
 }
 
 int pickerTitlePointSize(int screenWidth)

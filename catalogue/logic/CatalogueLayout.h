@@ -18,8 +18,16 @@ QList<int> pickerColumnWidths(int gridWidth, const QList<int>& sharesInHundredth
 // A list grid's column widths (by column number) with one column widened to wanted pixels, so that its widest
 // text shows whole: the name columns give the room, the widest first (the first given of equals), each down to
 // nameFloor, and the columns together never grow, so the figures after them stay where the grid shows them.
-// What the names cannot give, the widened column goes without.
-QList<int> widenedColumnWidths(QList<int> widths, int column, int wanted, const QList<int>& names, int nameFloor);
+// What the names cannot give, the widened column takes from spare, pixels by which the columns together may
+// grow (a grid that scrolls sideways, with room left of its right edge); beyond that it goes without.
+QList<int> widenedColumnWidths(QList<int> widths, int column, int wanted, const QList<int>& names, int nameFloor,
+                               int spare = 0);
+
+// Of texts of these lengths (in letters), the ones to measure for the widest: no letter is so much wider than
+// another that a text of less than 70 % of the longest one's letters could be wider, and of the longest few
+// hundred the widest is as good as found. Their indexes, the longest first (of equals, the first given).
+QList<qsizetype> widestTextCandidates(const QList<qsizetype>& lengths);
+inline constexpr qsizetype widestTextCandidatesMost = 300;
 
 // The least a name column keeps for a widened barcode column, as a share of the grid's width in hundredths of
 // a per cent.

@@ -30,6 +30,11 @@ constexpr int RowsNamed = 10;
 // The name order and search columns of the written rows are brought up to date after this many rows, so that
 // the work left after the last row is a moment, not seconds that the progress cannot tell.
 constexpr qsizetype NameColumnRows = 256;
+// The barcodes of a sheet are looked up this many at a time, and the work's progress asked between: the lookup
+// of 200 000 takes a second or more.
+constexpr qsizetype LookupSlice = 1000;
+// The labels' products are read this many at a time, the progress told between.
+constexpr qsizetype LabelSlice = 1000;
 // The sheet names a refusal lists: a few names whole, a workbook of thousands cut.
 constexpr qsizetype SheetNamesShown = 200;
 // The boxes of the label set-up start with this text, which names neither a file nor a printer.
@@ -167,6 +172,25 @@ QStringList barcodes(const Sheet& sheet)
     return result;
 }
 
+// The products some of the barcodes name, looked up a slice at a time; keepGoing is asked between the slices and
+// stops the lookup (*stopped set, nothing found).
+QHash<QString, ProductPrices> knownProducts(const QSqlDatabase& db, const QStringList& barcodes,
+                                            const std::function<bool()>& keepGoing, bool* stopped, QString* error)
+{
+    const ProductStore products(db);
+    QHash<QString, ProductPrices> known;
+    for (qsizetype start = 0; start < barcodes.size(); start += LookupSlice) {
+        if (start > 0 && keepGoing && !keepGoing()) {
+            *stopped = true;
+            return {};
+        }
+        known.insert(products.byBarcodes(barcodes.mid(start, LookupSlice), error));
+        if (!error->isEmpty())
+            return {};
+    }
+    return known;
+}
+
 // "4, 9, 12" or "2, 3, … 11 ve 3 satır daha": the refused rows by their number in the worksheet.
 QString sheetRowNumbers(const Sheet& sheet, const QList<ImportOutcome::Refused>& refused)
 {
@@ -233,11 +257,21 @@ ExcelImport::Load ExcelImport::load(const QString& path, bool labelsWanted, cons
     }
     if (read.status != WorkbookRead::Status::Read)
         return {false, true, false, read.error};
-    const QString problem = check(read.sheet, labelsWanted);
+    // The barcode lookup of a long sheet takes a second or more: the read's progress answers during it too.
+    bool stopped = false;
+    const QString problem = checkSheet(read.sheet, labelsWanted, keepGoing, &stopped);
+    if (stopped)
+        return {false, false, true, importText::cancelled};
     return {problem.isEmpty(), false, false, problem};
 }
 
 QString ExcelImport::check(const Sheet& sheet, bool labelsWanted)
+{
+    bool stopped = false;
+    return checkSheet(sheet, labelsWanted, {}, &stopped);
+}
+
+QString ExcelImport::checkSheet(const Sheet& sheet, bool labelsWanted, const KeepGoing& keepGoing, bool* stopped)
 {
     unload();
     m_labelsWanted = labelsWanted;
@@ -250,7 +284,9 @@ QString ExcelImport::check(const Sheet& sheet, bool labelsWanted)
     QList<StagedLabel> staged;
     if (labelsWanted) {
         QString error;
-        const QHash<QString, ProductPrices> known = ProductStore(m_db).byBarcodes(barcodes(sheet), &error);
+        const QHash<QString, ProductPrices> known = knownProducts(m_db, barcodes(sheet), keepGoing, stopped, &error);
+        if (*stopped)
+            return importText::cancelled;
         if (!error.isEmpty())
             return error;
         QSet<QString> stagedBarcodes;
@@ -290,9 +326,16 @@ ImportOutcome ExcelImport::write(const Progress& progress)
             if (!failure->isEmpty())
                 return false;
             const QString groupName = group ? group->KategoriAdi : NewGroupName;
-            // Looked up once: inside this transaction only the rows below change the catalogue.
+            // Looked up once: inside this transaction only the rows below change the catalogue. The progress
+            // answers during the lookup and may stop it.
             QHash<QString, qint64> existing;
-            const QHash<QString, ProductPrices> known = products.byBarcodes(barcodes(m_sheet), failure);
+            bool stopped = false;
+            const QHash<QString, ProductPrices> known = knownProducts(
+                m_db, barcodes(m_sheet), [&] { return !progress || progress(0, total); }, &stopped, failure);
+            if (stopped) {
+                outcome.cancelled = true;
+                return false;
+            }
             if (!failure->isEmpty())
                 return false;
             for (auto it = known.constBegin(); it != known.constEnd(); ++it)
@@ -371,34 +414,51 @@ ImportOutcome ExcelImport::write(const Progress& progress)
     return outcome;
 }
 
-QList<QVariantMap> ExcelImport::labelRows(LabelChoice choice) const
+QList<QVariantMap> ExcelImport::labelRows(LabelChoice choice, const LabelProgress& progress) const
 {
     QList<QVariantMap> rows;
     if (choice == LabelChoice::None)
         return rows;
-    ProductStore products(m_db);
+    QList<std::pair<const StagedLabel*, qint64>> wanted;
     for (const StagedLabel& label : m_staged) {
         if (choice == LabelChoice::Updates && !label.update)
             continue;
         const auto found = m_writtenProducts.constFind(label.barcode);
-        if (found == m_writtenProducts.constEnd())
-            continue;
-        const std::optional<Product> p = products.byId(*found);
-        if (!p)
-            continue;
-        const int row = m_lastWrittenRow.value(label.barcode) + 1;
-        rows << QVariantMap{
-            {QStringLiteral("Alan1"), p->UrunAdi},
-            {QStringLiteral("Alan2"), p->SeriNumarasi},
-            {QStringLiteral("Alan3"), QVariant::fromValue(p->BirimAlisFiyati)},
-            {QStringLiteral("Alan4"), QVariant::fromValue(p->BirimSatisFiyati)},
-            {QStringLiteral("Alan5"), QVariant::fromValue(p->StoktakiBirimMiktari)},
-            {QStringLiteral("Alan6"), m_sheet.cell(row, LabelText).text()},
-            {QStringLiteral("Alan7"), QString()},
-            {QStringLiteral("Alan8"), QString()},
-            {QStringLiteral("Alan9"), QString()},
-            {QStringLiteral("Alan10"), label.update ? QStringLiteral("1") : QStringLiteral("0")},
-        };
+        if (found != m_writtenProducts.constEnd())
+            wanted << std::pair{&label, *found};
+    }
+    // The products are read a slice at a time, many to a statement: one by one, a long sheet's would take many
+    // seconds.
+    const ProductStore products(m_db);
+    rows.reserve(wanted.size());
+    for (qsizetype start = 0; start < wanted.size(); start += LabelSlice) {
+        if (progress)
+            progress(int(start), int(wanted.size()));
+        const qsizetype end = std::min(wanted.size(), start + LabelSlice);
+        QList<qint64> urunNos;
+        urunNos.reserve(end - start);
+        for (qsizetype i = start; i < end; ++i)
+            urunNos << wanted.at(i).second;
+        const QHash<qint64, Product> written = products.labelsByIds(urunNos);
+        for (qsizetype i = start; i < end; ++i) {
+            const auto& [label, urunNo] = wanted.at(i);
+            const auto p = written.constFind(urunNo);
+            if (p == written.constEnd())
+                continue;
+            const int row = m_lastWrittenRow.value(label->barcode) + 1;
+            rows << QVariantMap{
+                {QStringLiteral("Alan1"), p->UrunAdi},
+                {QStringLiteral("Alan2"), p->SeriNumarasi},
+                {QStringLiteral("Alan3"), QVariant::fromValue(p->BirimAlisFiyati)},
+                {QStringLiteral("Alan4"), QVariant::fromValue(p->BirimSatisFiyati)},
+                {QStringLiteral("Alan5"), QVariant::fromValue(p->StoktakiBirimMiktari)},
+                {QStringLiteral("Alan6"), m_sheet.cell(row, LabelText).text()},
+                {QStringLiteral("Alan7"), QString()},
+                {QStringLiteral("Alan8"), QString()},
+                {QStringLiteral("Alan9"), QString()},
+                {QStringLiteral("Alan10"), label->update ? QStringLiteral("1") : QStringLiteral("0")},
+            };
+        }
     }
     return rows;
 }
@@ -491,8 +551,13 @@ QString ExcelImport::setUpLabels(const QString& templateBox, const QString& prin
 
 ReportData ExcelImport::labelData(LabelChoice choice) const
 {
+    return labelData(labelRows(choice));
+}
+
+ReportData ExcelImport::labelData(const QList<QVariantMap>& rows)
+{
     ReportData data;
-    data.addDataSet(reportNames::importLabels, labelRows(choice));
+    data.addDataSet(reportNames::importLabels, rows);
     return data;
 }
 

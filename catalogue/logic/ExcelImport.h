@@ -78,7 +78,7 @@ public:
 
     // Reads the workbook's "Sayfa1" and checks it. Not loaded: the message to show (a check's message, why
     // the file could not be read, or that the user stopped the read), and no sheet is loaded. keepGoing is
-    // asked while an .xls is read (readWorkbookSheet); false stops the read.
+    // asked while the workbook is read (readWorkbookSheet) and its barcodes looked up; false stops the read.
     struct Load
     {
         bool loaded = false;
@@ -111,9 +111,12 @@ public:
     ImportOutcome write(const Progress& progress = {});
     const ImportOutcome& lastWrite() const { return m_lastWrite; }
 
+    // Told how many of all labels are read (done, total) now and then while labelRows reads them. The read
+    // cannot be stopped: the labels of a write come whole.
+    using LabelProgress = std::function<void(int done, int total)>;
     // The staged labels of products the last write wrote, with their values as written, for the choice;
     // the rows of data set "frxDBDatasetTABLE1" ("Alan1" name … "Alan6" label text, "Alan10" "0"/"1").
-    QList<QVariantMap> labelRows(LabelChoice choice) const;
+    QList<QVariantMap> labelRows(LabelChoice choice, const LabelProgress& progress = {}) const;
 
     // The refused rows of the last write in the import layout, so they can be mended and imported again:
     // a header, then name, barcode, purchase price, sale price, stock as the sheet had them, and the reason.
@@ -146,8 +149,14 @@ public:
     const QString& labelPrinter() const { return m_labelPrinter; }
     // labelRows() as the label report's data set; printed as one job, one label a page.
     ReportData labelData(LabelChoice choice) const;
+    // Label rows read before as that data set.
+    static ReportData labelData(const QList<QVariantMap>& rows);
 
 private:
+    // check(), with keepGoing asked during the barcode lookup; false there stops it (*stopped set, nothing
+    // loaded).
+    QString checkSheet(const Sheet& sheet, bool labelsWanted, const KeepGoing& keepGoing, bool* stopped);
+
     QSqlDatabase m_db;
     bool m_loaded = false;
     bool m_labelsWanted = false;

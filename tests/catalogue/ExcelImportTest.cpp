@@ -5,6 +5,7 @@
 #include "support/Money.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TemporaryFolder.h"
+#include "support/db/StatementCounter.h"
 
 #include "catalogue/logic/ExcelImport.h"
 #include "platform/SettingsStore.h"
@@ -395,6 +396,54 @@ TEST_F(ExcelImportTest, LabelRowsFollowTheWrite)
     EXPECT_TRUE(import.labelRows(LabelChoice::None).isEmpty());
 }
 
+// The labels' products are read together, not one statement each: a sheet of 200 000 would take many seconds.
+TEST_F(ExcelImportTest, LabelRowsReadTheirProductsTogether)
+{
+    addKnown(QStringLiteral("Zamlı"), QStringLiteral("200"), "7");
+    ExcelImport import(db());
+    ASSERT_TRUE(import
+                    .check(sheetOf({{T(QStringLiteral("Bir")), N("301"), N("1"), N("3"), N("5"), E},
+                                    {T(QStringLiteral("Zamlı")), N("200"), N("1"), N("8"), E, E},
+                                    {T(QStringLiteral("Üç")), N("303"), N("1"), N("4"), N("5"), E}}),
+                           true)
+                    .isEmpty());
+    ASSERT_TRUE(import.write().committed);
+    StatementCounter reads(db(), QStringLiteral("FROM Urunler WHERE UrunNo"));
+    ASSERT_TRUE(reads.isWatching());
+    const QList<QVariantMap> rows = import.labelRows(LabelChoice::All);
+    EXPECT_EQ(reads.count(), 1);
+    ASSERT_EQ(rows.size(), 3);
+    QStringList barcodes;
+    for (const QVariantMap& row : rows)
+        barcodes << row.value(QStringLiteral("Alan2")).toString();
+    EXPECT_EQ(barcodes, (QStringList{QStringLiteral("301"), QStringLiteral("200"), QStringLiteral("303")}));
+    EXPECT_EQ(rows[1].value(QStringLiteral("Alan4")).value<Currency>(), money("8"));
+}
+
+// The labels of a long write are read in slices, the progress told before each: on 200 000 rows the read
+// takes more than a second.
+TEST_F(ExcelImportTest, TheLabelReadTellsItsProgress)
+{
+    QList<SheetRow> rows;
+    for (int i = 0; i < 1500; ++i)
+        rows << SheetRow{T(QStringLiteral("Ürün")), N(QByteArray::number(1000 + i).constData()), N("1"), N("2"), E, E};
+    ExcelImport import(db());
+    ASSERT_TRUE(import.check(sheetOf(rows), true).isEmpty());
+    ASSERT_TRUE(import.write().committed);
+    StatementCounter reads(db(), QStringLiteral("FROM Urunler WHERE UrunNo"));
+    QList<std::pair<int, int>> told;
+    QList<int> readsWhenTold;
+    const QList<QVariantMap> labels = import.labelRows(LabelChoice::All, [&](int done, int total) {
+        told << std::pair{done, total};
+        readsWhenTold << reads.count();
+    });
+    EXPECT_EQ(labels.size(), 1500);
+    EXPECT_EQ(told, (QList<std::pair<int, int>>{{0, 1500}, {1000, 1500}}));
+    // Told while the reads go on: 1 500 products take three reads of at most 500.
+    EXPECT_EQ(readsWhenTold, (QList<int>{0, 2}));
+    EXPECT_EQ(reads.count(), 3);
+}
+
 TEST_F(ExcelImportTest, LabelsPrintAsOneJobOfOneLabelEach)
 {
     ExcelImport import(db());
@@ -587,6 +636,66 @@ TEST_F(ExcelImportTest, ACancelledWriteWritesNothing)
     EXPECT_TRUE(whole.committed);
     EXPECT_EQ(calls, 12);
     EXPECT_EQ(productCount(), 11);
+}
+
+// Looking up the barcodes of a long sheet takes a second and more before the first row: the progress is asked
+// during that lookup too, and stops it.
+TEST_F(ExcelImportTest, TheProgressIsAskedWhileTheBarcodesAreLookedUp)
+{
+    QList<SheetRow> rows;
+    for (int i = 0; i < 1500; ++i)
+        rows << SheetRow{T(QStringLiteral("Ürün")), N(QByteArray::number(1000 + i).constData()), N("1"), N("2"), E, E};
+    ExcelImport import(db());
+    ASSERT_TRUE(import.check(sheetOf(rows), false).isEmpty());
+    StatementCounter lookups(db(), QStringLiteral("WHERE SeriNumarasi IN"));
+    ASSERT_TRUE(lookups.isWatching());
+    QList<std::pair<int, int>> asked;
+    int lookupsWhenAsked = -1;
+    const ImportOutcome outcome = import.write([&](int done, int total) {
+        asked << std::pair{done, total};
+        lookupsWhenAsked = lookups.count();
+        return false;
+    });
+    EXPECT_EQ(asked, (QList<std::pair<int, int>>{{0, 1500}}));
+    EXPECT_GT(lookupsWhenAsked, 0);
+    // 1 500 barcodes take three lookups of at most 500: asked before the last, none after the stop.
+    EXPECT_LT(lookupsWhenAsked, 3);
+    EXPECT_EQ(lookups.count(), lookupsWhenAsked);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_FALSE(outcome.committed);
+    EXPECT_EQ(outcome.error, importText::cancelled);
+    EXPECT_EQ(productCount(), 0);
+}
+
+// With labels wanted, the read looks the sheet's barcodes up: its progress is asked during that lookup too, and
+// stops it; nothing is loaded then.
+TEST_F(ExcelImportTest, TheReadsProgressIsAskedWhileTheBarcodesAreLookedUp)
+{
+    QList<SheetRow> rows = {Header};
+    for (int i = 0; i < 1500; ++i)
+        rows << SheetRow{T(QStringLiteral("Ürün")), N(QByteArray::number(1000 + i).constData()), N("1"), N("2"), E, E};
+    QString error;
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("uzun.xlsx"));
+    ASSERT_TRUE(writeWorkbook(file, QStringLiteral("Sayfa1"), rows, &error)) << error.toStdString();
+    StatementCounter lookups(db(), QStringLiteral("WHERE SeriNumarasi IN"));
+    ASSERT_TRUE(lookups.isWatching());
+    ExcelImport import(db());
+    int lookupsWhenStopped = -1;
+    const ExcelImport::Load load = import.load(file, true, [&] {
+        if (lookups.count() == 0)
+            return true; // still reading the file
+        lookupsWhenStopped = lookups.count();
+        return false;
+    });
+    // 1 500 barcodes take three lookups of at most 500: stopped before the last, none after the stop.
+    EXPECT_GT(lookupsWhenStopped, 0);
+    EXPECT_LT(lookupsWhenStopped, 3);
+    EXPECT_EQ(lookups.count(), lookupsWhenStopped);
+    EXPECT_TRUE(load.cancelled);
+    EXPECT_FALSE(load.loaded);
+    EXPECT_EQ(load.message, importText::cancelled);
+    EXPECT_FALSE(import.isLoaded());
+    QFile::remove(file);
 }
 
 TEST_F(ExcelImportTest, LoadingNamesWhatIsWrongWithTheFile)

@@ -5,6 +5,7 @@
 #include "support/Money.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
+#include "support/db/StatementCounter.h"
 
 #include "catalogue/UnitExcelAktar.h"
 #include "data/Sql.h"
@@ -12,6 +13,7 @@
 #include "spreadsheet/WorkbookWriter.h"
 #include "spreadsheet/XlsReaderProcess.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -60,17 +62,18 @@ QStringList messages()
     return texts;
 }
 
-// Each product the import adds takes a few milliseconds more while this lives, so that a write of a few hundred
-// rows outlasts the moment before its progress shows, on any machine. It watches the SQLite handle under the
-// connection: the import carries no hook.
+// Each product the import adds (or each statement that starts with another text) takes a few milliseconds more
+// while this lives, so that a write of a few hundred rows outlasts the moment before its progress shows, on any
+// machine. It watches the SQLite handle under the connection: the import carries no hook.
 class SlowProductWrites
 {
 public:
-    explicit SlowProductWrites(const QSqlDatabase& db) : m_handle(sql::handle(db))
+    explicit SlowProductWrites(const QSqlDatabase& db, const char* statement = "INSERT INTO Urunler", int ms = 3)
+        : m_handle(sql::handle(db)), m_statement(statement), m_ms(ms)
     {
         EXPECT_NE(m_handle, nullptr);
         if (m_handle)
-            sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &SlowProductWrites::traced, nullptr);
+            sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &SlowProductWrites::traced, this);
     }
     ~SlowProductWrites()
     {
@@ -81,15 +84,18 @@ public:
     SlowProductWrites& operator=(const SlowProductWrites&) = delete;
 
 private:
-    static int traced(unsigned kind, void*, void*, void* text)
+    static int traced(unsigned kind, void* self, void*, void* text)
     {
+        const auto* slow = static_cast<const SlowProductWrites*>(self);
         if (kind == SQLITE_TRACE_STMT && text &&
-            qstrncmp(static_cast<const char*>(text), "INSERT INTO Urunler", 19) == 0)
-            QThread::msleep(3);
+            qstrncmp(static_cast<const char*>(text), slow->m_statement, qstrlen(slow->m_statement)) == 0)
+            QThread::msleep(slow->m_ms);
         return 0;
     }
 
     sqlite3* m_handle;
+    const char* m_statement;
+    int m_ms;
 };
 
 // When a test acts inside a read or write: at the work's first answer, before its progress shows, or once the
@@ -251,7 +257,9 @@ TEST_F(ExcelImportWindow, ChooseCheckWritePrintAndHandOverTheRefusedRows)
     EXPECT_EQ(grid()->model()->columnCount(), 6);
     EXPECT_EQ(grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Barkod"));
     EXPECT_EQ(grid()->model()->index(1, 3).data().toString(), QStringLiteral("45,9"));
-    EXPECT_EQ(grid()->columnWidth(0), 118);
+    // Six equal columns; the barcode column takes what its barcodes need from the name's.
+    EXPECT_EQ(grid()->columnWidth(2), 118);
+    EXPECT_EQ(grid()->columnWidth(0) + grid()->columnWidth(1), 2 * 118);
     EXPECT_TRUE(box("GuncelBARKOD")->isVisible()) << "a known product is in the sheet";
 
     testPrompt().clear();
@@ -647,6 +655,103 @@ TEST_F(ExcelImportWindow, TheLabelBoxesExcludeEachOtherAndThePrintButtonsFollowT
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Lütfen Hangi barkodların basılacağını seçin. "
                                                      "Örneğin Tümü ya da Güncellenecekler.")});
     EXPECT_EQ(printer.jobs.size(), 2);
+}
+
+// After a write with "Tümü" the labels' products are read once, together, for the message and the print.
+TEST_F(ExcelImportWindow, TheLabelsAreReadOnceForTheMessageAndThePrint)
+{
+    addProduct(QStringLiteral("Çay"), QStringLiteral("300"), "40");
+    choose(
+        workbook(QStringLiteral("etiket.xlsx"), header + QList<SheetRow>{{T("Çay"), N("300"), N("1"), N("42"), E, E},
+                                                                         {T("Su"), N("301"), N("1"), N("2"), E, E},
+                                                                         {T("Tuz"), N("302"), N("1"), N("3"), E, E}}),
+        true);
+    QTest::mouseClick(box("TumBARKOD"), Qt::LeftButton, {}, QPoint(8, box("TumBARKOD")->height() / 2));
+    testPrompt().clear();
+    StatementCounter reads(db(), QStringLiteral("FROM Urunler WHERE UrunNo"));
+    ASSERT_TRUE(reads.isWatching());
+    click(form, "BitBtn16");
+    EXPECT_EQ(reads.count(), 1);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().contains(QStringLiteral("Şimdi Tüm Barkodlar basılmaya başlanacaktır.")));
+    ASSERT_EQ(printer.jobs.size(), 1);
+    EXPECT_EQ(printer.jobs[0].document.pages.size(), 3);
+}
+
+// The labels of a long write are read behind a progress that has no "İptal": stopped, the labels would be left
+// half. The window closed meanwhile still says what was written and prints the labels, then closes.
+TEST_F(ExcelImportWindow, TheLabelsOfALongWriteAreReadBehindAProgressThatCannotStop)
+{
+    QList<SheetRow> rows = header;
+    for (int i = 0; i < 1200; ++i)
+        rows << SheetRow{T("Ürün"), N(QByteArray::number(8690000000100 + i).constData()), N("1"), N("2"), N("3"), E};
+    choose(workbook(QStringLiteral("etiketler.xlsx"), rows), true);
+    ASSERT_TRUE(form->import().isLoaded()) << messages().join(u'|').toStdString();
+    QTest::mouseClick(box("TumBARKOD"), Qt::LeftButton, {}, QPoint(8, box("TumBARKOD")->height() / 2));
+    testPrompt().clear();
+    QSignalSpy closed(form.data(), &TFormExcelAktar::closed);
+    // Each read of the labels' products (a few of them) lasts long enough for the progress to show.
+    SlowProductWrites slow(db(), "SELECT UrunNo, UrunAdi, SeriNumarasi", 250);
+    TFormExcelAktar* window = form;
+    during(
+        Moment::ProgressShown, QStringLiteral("labelProgress"), [&] { click(form, "BitBtn16"); },
+        [&] {
+            auto* dialog = window->findChild<QProgressDialog*>(QStringLiteral("labelProgress"));
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+            EXPECT_EQ(dialog->findChild<QPushButton*>(), nullptr) << "no İptal";
+            EXPECT_TRUE(dialog->labelText().startsWith(QStringLiteral("Barkod etiketleri hazırlanıyor: ")))
+                << dialog->labelText().toStdString();
+            if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS"))
+                dialog->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") + QStringLiteral("/labelProgress.png"));
+            click(window, "BitBtn21");
+        });
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().contains(QStringLiteral("Eklenen ürün: 1.200,")))
+        << messages().first().toStdString();
+    ASSERT_EQ(printer.jobs.size(), 1);
+    EXPECT_EQ(printer.jobs[0].document.pages.size(), 1200);
+    flushDeletes();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(closed.count(), 1);
+}
+
+// A barcode of 32 letters shows whole in the sheet's grid, and the two prices stay inside the view: the name
+// gives the room down to its floor, then the columns after the prices move out to the right.
+TEST_F(ExcelImportWindow, ALongBarcodeShowsWholeAndThePricesStayInView)
+{
+    const QString barcode = QStringLiteral("KARVENORTABARKODKARVENORTABARKOD");
+    QList<SheetRow> rows = header;
+    for (int i = 0; i < 30; ++i) {
+        rows << SheetRow{T("Çok Uzun Adlı Bir Ürün: Kırmızı Kareli Masa Örtüsü 140x180"),
+                         SheetCell::text(i == 17 ? barcode : QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0'))),
+                         N("1249999"),
+                         N("45750"),
+                         N("12"),
+                         T("Yerli Üretim")};
+    }
+    for (const int screenWidth : {1366, 1024}) {
+        const std::string size = std::to_string(screenWidth);
+        ScreenMetrics::setForTesting({QRect(0, 0, screenWidth, 768)});
+        reopen();
+        choose(workbook(QStringLiteral("uzun-barkod.xlsx"), rows), false);
+        ASSERT_TRUE(form->import().isLoaded()) << messages().join(u'|').toStdString();
+        QTableView* view = grid();
+        QApplication::processEvents(); // the view lays out its scrollbars
+        const int barcodeText = QFontMetrics(view->font()).horizontalAdvance(barcode);
+        EXPECT_GT(view->columnWidth(1), barcodeText) << size;
+        EXPECT_LE(view->columnViewportPosition(3) + view->columnWidth(3), view->viewport()->width()) << size;
+        EXPECT_EQ(view->columnWidth(2), 118) << size;
+        EXPECT_EQ(view->columnWidth(3), 118) << size;
+        EXPECT_GE(view->columnWidth(0), 737 * 8 / 100) << size << ": the name keeps its floor";
+        EXPECT_EQ(view->columnViewportPosition(0), 0) << size;
+        if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS")) {
+            view->setCurrentIndex(view->model()->index(17, 0));
+            form->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") +
+                              QStringLiteral("/excelImportGrid-%1.png").arg(screenWidth));
+        }
+        testPrompt().clear();
+    }
 }
 
 } // namespace

@@ -224,3 +224,49 @@ TEST(CatalogueLayout, AWidenedColumnTakesItsRoomFromTheNames)
         EXPECT_EQ(widths.last(), 90) << c.what;
     }
 }
+
+// Name, barcode, price, stock in a grid that scrolls sideways: what the name cannot give, the spare room
+// gives, and the columns together grow by that much at most; the price keeps its width.
+TEST(CatalogueLayout, AWidenedColumnTakesTheSpareRoomAfterTheNames)
+{
+    const QList<int> laidOut = {100, 100, 120, 90};
+    const struct
+    {
+        const char* what;
+        int wanted;
+        int spare;
+        QList<int> widths;
+    } cases[] = {
+        {"the name enough: no spare room taken", 140, 80, {60, 140, 120, 90}},
+        {"the name at its floor, then the spare room", 200, 80, {50, 200, 120, 90}},
+        {"both used up: the barcode goes without", 400, 80, {50, 230, 120, 90}},
+        {"no spare room: as before", 400, 0, {50, 150, 120, 90}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(widenedColumnWidths(laidOut, 1, c.wanted, {0}, 50, c.spare), c.widths) << c.what;
+}
+
+// The widest text is looked for among the longest only: within 70 % of the longest's letters, at most a few
+// hundred, the longest first.
+TEST(CatalogueLayout, OnlyTheLongestTextsAreMeasured)
+{
+    const struct
+    {
+        const char* what;
+        QList<qsizetype> lengths;
+        QList<qsizetype> measured;
+    } cases[] = {
+        {"none", {}, {}},
+        {"empty texts are not measured", {0, 0}, {}},
+        {"within 70 % of the longest, longest first", {13, 32, 23, 22, 32, 8}, {1, 4, 2}},
+        {"all alike", {13, 13, 13}, {0, 1, 2}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(widestTextCandidates(c.lengths), c.measured) << c.what;
+
+    QList<qsizetype> many(200000, 30);
+    many[150000] = 32;
+    const QList<qsizetype> measured = widestTextCandidates(many);
+    ASSERT_EQ(measured.size(), widestTextCandidatesMost);
+    EXPECT_EQ(measured.first(), 150000);
+}

@@ -3,6 +3,7 @@
 #include "data/ProductStore.h"
 #include "data/SettingsRowStore.h"
 #include "data/ShopStore.h"
+#include "support/db/StatementCounter.h"
 #include "support/db/TestDatabase.h"
 
 #include "support/Money.h"
@@ -71,6 +72,46 @@ TEST(ProductStore, FindsByBarcodeIdButtonAndName)
     EXPECT_FALSE(store.byButton(8));
     EXPECT_EQ(store.byName(QStringLiteral("ince belli bardak"))->UrunNo, full.UrunNo);
     EXPECT_FALSE(store.byName(QStringLiteral("ınce belli bardak"))); // ı is not i
+}
+
+// The labels of many products by number in a few reads, each well inside SQLite's limit of bound values: what
+// a label shows as byId reads it, the gone and the repeated numbers once or not at all.
+TEST(ProductStore, LabelsByIdsReadsManyProductsInFewStatements)
+{
+    TestDatabase t;
+    ProductStore store(t.db());
+    Product full = product(QStringLiteral("Çay"), QStringLiteral("ABC-1"), QStringLiteral("9"));
+    full.StoktakiBirimMiktari = money("3.25");
+    full.BirimAlisFiyati = money("1.5");
+    ASSERT_TRUE(store.insert(full));
+    t.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                          "INSERT INTO Urunler (UrunAdi, SeriNumarasi) SELECT 'Ürün ' || i, 'B' || i FROM n"));
+    QList<qint64> wanted;
+    QSqlQuery q(t.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT UrunNo FROM Urunler ORDER BY UrunNo")));
+    while (q.next())
+        wanted << q.value(0).toLongLong();
+    ASSERT_EQ(wanted.size(), 1201);
+    wanted << 999999 << full.UrunNo; // one gone, one asked twice
+
+    karven::test::StatementCounter reads(t.db(), QStringLiteral("FROM Urunler WHERE UrunNo"));
+    ASSERT_TRUE(reads.isWatching());
+    QString error;
+    const QHash<qint64, Product> found = store.labelsByIds(wanted, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(found.size(), 1201);
+    EXPECT_LE(reads.count(), 3);
+    const Product& read = found.value(full.UrunNo);
+    const std::optional<Product> one = store.byId(full.UrunNo);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(read.UrunAdi, one->UrunAdi);
+    EXPECT_EQ(read.UrunNo, full.UrunNo);
+    EXPECT_EQ(read.SeriNumarasi, QStringLiteral("ABC-1"));
+    EXPECT_EQ(read.StoktakiBirimMiktari, money("3.25"));
+    EXPECT_EQ(read.BirimAlisFiyati, money("1.5"));
+    EXPECT_EQ(read.BirimSatisFiyati, money("2.5"));
+    EXPECT_EQ(found.value(wanted.at(1200)).UrunAdi, QStringLiteral("Ürün 1200"));
+    EXPECT_TRUE(store.labelsByIds({}).isEmpty());
 }
 
 TEST(ProductStore, ButtonsSearchesAndBarcodeCheck)
