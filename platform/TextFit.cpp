@@ -4,7 +4,9 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <optional>
 
 namespace karven {
 
@@ -13,6 +15,73 @@ namespace {
 const QChar Ellipsis(0x2026);
 // Measuring in floating point leaves crumbs; a line this much wider still fits.
 constexpr double Tolerance = 0.01;
+// A text grows wider with every letter, so a start of it already too wide tells that the whole is: longer texts
+// are first tried by their starts of this many letters and twice that, and so on, never measured whole when a
+// start already fails. Lines of this length or shorter are measured as they are.
+constexpr qsizetype ProbeLetters = 256;
+
+std::atomic<qint64> lettersMeasured{0};
+
+double widthOf(const QFontMetricsF& metrics, const QString& line)
+{
+    lettersMeasured.fetch_add(line.size(), std::memory_order_relaxed);
+    return metrics.horizontalAdvance(line);
+}
+
+// Whether text, measured whole, is wider than width (with the tolerance); a long text is first tried by its starts.
+bool widerThan(const QFontMetricsF& metrics, QStringView text, double width)
+{
+    for (qsizetype probe = ProbeLetters; probe < text.size(); probe *= 2) {
+        qsizetype length = probe;
+        if (text.at(length - 1).isHighSurrogate())
+            --length;
+        if (widthOf(metrics, text.left(length).toString()) > width + Tolerance)
+            return true;
+    }
+    return widthOf(metrics, text.toString()) > width + Tolerance;
+}
+
+// The longest of the increasing cut positions that next() hands out, up to the first that fails fits(): the cuts
+// are taken in runs that double, and the last fitting one is found by a binary search in the run that failed, in
+// a few measurements of about the line's length however long the text. Returns -1 when none fits.
+template <typename Next, typename Fits> qsizetype longestFitting(Next next, Fits fits)
+{
+    QList<qsizetype> cuts;
+    qsizetype known = 0; // cuts[0, known) fit
+    qsizetype failing = -1;
+    bool exhausted = false;
+    for (qsizetype want = 8; failing < 0;) {
+        while (cuts.size() < want && !exhausted) {
+            const qsizetype cut = next();
+            if (cut < 0)
+                exhausted = true;
+            else
+                cuts.append(cut);
+        }
+        if (cuts.size() == known)
+            break;
+        if (!fits(cuts.last())) {
+            failing = cuts.size() - 1;
+            break;
+        }
+        known = cuts.size();
+        if (exhausted)
+            break;
+        want *= 2;
+    }
+    if (failing < 0)
+        return known > 0 ? cuts.at(known - 1) : -1;
+    qsizetype low = known - 1;
+    qsizetype high = failing - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(cuts.at(middle)))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low >= 0 ? cuts.at(low) : -1;
+}
 
 bool isFigureWord(QStringView word)
 {
@@ -37,8 +106,10 @@ struct Layout
 // breaks between letters, unless it is a figure.
 void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& metrics, double width, Layout* layout)
 {
-    const auto fitsWidth = [&](QStringView s) { return metrics.horizontalAdvance(s.toString()) <= width + Tolerance; };
+    const auto fitsWidth = [&](QStringView s) { return !widerThan(metrics, s, width); };
     const qsizetype n = paragraph.size();
+    // Letter boundaries of the whole paragraph, found once.
+    std::optional<QTextBoundaryFinder> graphemes;
     qsizetype start = 0;
     bool first = true;
     while (start < n) {
@@ -83,15 +154,18 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
             continue;
         }
         // Between letters: as many whole graphemes as fit, at least one.
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, paragraph);
-        graphemes.setPosition(start);
-        qsizetype cut = graphemes.toNextBoundary();
-        for (qsizetype next = graphemes.toNextBoundary(); next > 0 && next <= wordEnd;
-             next = graphemes.toNextBoundary()) {
-            if (!fitsWidth(QStringView(paragraph).mid(start, next - start)))
-                break;
-            cut = next;
-        }
+        if (!graphemes)
+            graphemes.emplace(QTextBoundaryFinder::Grapheme, paragraph);
+        graphemes->setPosition(start);
+        qsizetype cut = graphemes->toNextBoundary();
+        const qsizetype longest = longestFitting(
+            [&] {
+                const qsizetype next = graphemes->toNextBoundary();
+                return next > 0 && next <= wordEnd ? next : qsizetype(-1);
+            },
+            [&](qsizetype next) { return fitsWidth(QStringView(paragraph).mid(start, next - start)); });
+        if (longest > cut)
+            cut = longest;
         if (cut <= start)
             cut = wordEnd;
         layout->brokeWord = true;
@@ -115,36 +189,23 @@ Layout layOut(const QStringList& paragraphs, const QFontMetricsF& metrics, doubl
     return layout;
 }
 
-double widthOf(const QFontMetricsF& metrics, const QString& line)
-{
-    return metrics.horizontalAdvance(line);
-}
-
 // The longest start of text that fits with "…" after it, shortened by whole letters; never ending inside a
 // figure, which goes whole or not at all.
 QString elideLine(const QString& text, const QFontMetricsF& metrics, double width)
 {
-    const auto fits = [&](qsizetype length) {
-        return widthOf(metrics, text.left(length) + Ellipsis) <= width + Tolerance;
-    };
+    const auto fits = [&](qsizetype length) { return !widerThan(metrics, text.left(length) + Ellipsis, width); };
     QString kept = text;
     if (!kept.isEmpty() && !fits(text.size())) {
-        // The letter boundaries below the whole text; a start grows wider with every letter, so a binary search
-        // over them finds the longest that fits, in a few measurements however long the text.
-        QList<qsizetype> cuts;
+        // A start grows wider with every letter: the longest start that fits, found over the letter boundaries in
+        // runs that double and a binary search in the last, in a few measurements however long the text.
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-        for (qsizetype at = 0; at >= 0 && at < text.size(); at = graphemes.toNextBoundary())
-            cuts.append(at);
-        qsizetype low = 0; // the empty start, where shortening ends whether it fits or not
-        qsizetype high = cuts.size() - 1;
-        while (low < high) {
-            const qsizetype middle = (low + high + 1) / 2;
-            if (fits(cuts.at(middle)))
-                low = middle;
-            else
-                high = middle - 1;
-        }
-        kept.truncate(cuts.at(low));
+        const qsizetype longest = longestFitting(
+            [&] {
+                const qsizetype next = graphemes.toNextBoundary();
+                return next > 0 && next < text.size() ? next : qsizetype(-1);
+            },
+            fits);
+        kept.truncate(std::max<qsizetype>(0, longest));
     }
     if (kept.size() < text.size() && !kept.isEmpty() && text.at(kept.size()) != QLatin1Char(' ')) {
         const qsizetype wordStart = kept.lastIndexOf(QLatin1Char(' ')) + 1;
@@ -195,7 +256,7 @@ QStringList elide(const QList<Line>& full, const QFontMetricsF& metrics, QSizeF 
         }
         if (cut.at(i)) {
             text = elideLine(text, metrics, area.width());
-        } else if (widthOf(metrics, text) > area.width() + Tolerance) {
+        } else if (widerThan(metrics, text, area.width())) {
             text = elideLine(text, metrics, area.width());
             *elided = true;
         }
@@ -243,7 +304,7 @@ Attempt attempt(const QStringList& paragraphs, const QStringList& figures, const
     };
     const auto inside = [&](const QStringList& shown) {
         for (const QString& line : shown) {
-            if (widthOf(metrics, line) > area.width() + Tolerance)
+            if (widerThan(metrics, line, area.width()))
                 return false;
         }
         return height(shown.size()) <= area.height() + Tolerance;
@@ -283,6 +344,11 @@ bool isFigureText(QStringView text)
         digit = digit || c.isDigit();
     }
     return digit;
+}
+
+qint64 textFitLettersMeasured()
+{
+    return lettersMeasured.load(std::memory_order_relaxed);
 }
 
 int fontPixelSize(const QFont& font)

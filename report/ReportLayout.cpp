@@ -11,7 +11,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <optional>
 
 namespace karven {
 
@@ -59,6 +61,13 @@ QFont reportQFont(const ReportFont& font)
 
 namespace {
 
+std::atomic<qint64> pairsCompared{0};
+
+void countPair()
+{
+    pairsCompared.fetch_add(1, std::memory_order_relaxed);
+}
+
 double px(double millimetres)
 {
     return millimetres / millimetresPerPixel;
@@ -84,6 +93,11 @@ QSizeF textFrameSize(const ReportObject& object, const QRectF& rect)
 }
 
 } // namespace
+
+qint64 reportLayoutPairsCompared()
+{
+    return pairsCompared.load(std::memory_order_relaxed);
+}
 
 // Fits a text object's text into its box: a figure or a caption keeps every character, its font shrinking
 // down to the minimum; a name wraps (when the object wraps) or is elided. Where the box's height is not enough and the
@@ -290,6 +304,70 @@ QList<ReportTextLine> reportTextLines(const PlacedObject& placed)
 
 namespace {
 
+// The fitting of a text depends only on the text, its box and its style: a band printed for every row fits the same
+// texts in the same boxes again and again, so a fit once made is reused. Bounded, so that a long report does not keep
+// every text it printed.
+class FitCache
+{
+public:
+    void fit(PlacedObject* placed)
+    {
+        const ReportObject& object = placed->object;
+        Key key{placed->text,    object.font,    placed->rect.size(),       object.text.contains(QLatin1Char('[')),
+                object.wordWrap, object.stretch, object.frame != FrameNone, object.rotation};
+        const auto found = m_fits.constFind(key);
+        if (found != m_fits.cend()) {
+            ++m_reused;
+            placed->lines = found->lines;
+            placed->object.font.pixelSize = found->pixelSize;
+            placed->rect.setSize(found->size);
+            return;
+        }
+        fitPlacedText(placed);
+        if (m_fits.size() >= MaximumEntries)
+            m_fits.clear();
+        m_fits.insert(std::move(key), {placed->lines, placed->object.font.pixelSize, placed->rect.size()});
+    }
+
+    qint64 reused() const { return m_reused; }
+
+private:
+    static constexpr qsizetype MaximumEntries = 4096;
+
+    struct Key
+    {
+        QString text;
+        ReportFont font;
+        QSizeF size;
+        bool fromData = false;
+        bool wrap = false;
+        bool stretch = false;
+        bool framed = false;
+        int rotation = 0;
+
+        bool operator==(const Key& other) const
+        {
+            return text == other.text && font == other.font && size == other.size && fromData == other.fromData &&
+                   wrap == other.wrap && stretch == other.stretch && framed == other.framed &&
+                   rotation == other.rotation;
+        }
+        friend size_t qHash(const Key& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.font.family, key.font.pixelSize, key.font.bold, key.font.italic,
+                              key.size.width(), key.size.height(), key.fromData, key.wrap, key.stretch, key.framed,
+                              key.rotation);
+        }
+    };
+    struct Fit
+    {
+        QStringList lines;
+        int pixelSize = 0;
+        QSizeF size;
+    };
+    QHash<Key, Fit> m_fits;
+    qint64 m_reused = 0;
+};
+
 class Layouter
 {
 public:
@@ -495,19 +573,66 @@ private:
         if (m_report.page.endless)
             page.size.setHeight(m_y + m_report.page.margins.bottom());
         // Page objects lie under the bands.
-        QList<PlacedObject> pageObjects;
-        QList<ReportObject> designs;
+        page.objects = placedPageObjects() + page.objects;
+    }
+
+    // The page objects of the page being finished. Each is placed again only when what its expressions give has
+    // changed since the page before (a page number, a field of the current row); the rest keep their places, and
+    // where nothing changed the whole set is the one of the page before.
+    QList<PlacedObject> placedPageObjects()
+    {
         const QPointF origin(m_report.page.margins.left(), m_report.page.margins.top());
-        for (const ReportObject& object : m_report.pageObjects) {
-            const qsizetype before = pageObjects.size();
-            placeObject(object, origin, &pageObjects, false);
-            if (pageObjects.size() == before)
+        if (m_pageObjectsSeen.isEmpty())
+            m_pageObjectsSeen.resize(m_report.pageObjects.size());
+        bool changed = m_pageObjectsPlaced.isEmpty() && !m_report.pageObjects.isEmpty();
+        for (qsizetype i = 0; i < m_report.pageObjects.size(); ++i) {
+            const ReportObject& object = m_report.pageObjects.at(i);
+            PageObjectSeen& seen = m_pageObjectsSeen[i];
+            const bool fixed = object.visibleIf.trimmed().isEmpty() &&
+                               (object.type == ReportObject::Type::Line || !object.text.contains(QLatin1Char('[')));
+            if (fixed && seen.valid)
                 continue;
-            designs.append(object);
-            designs.last().rect.translate(origin);
+            QString problem;
+            const bool shown = reportConditionHolds(object.visibleIf, m_scope, &problem);
+            QString text;
+            if (problem.isEmpty() && shown && object.type != ReportObject::Type::Line)
+                text =
+                    expandReportText(object.text, object.type == ReportObject::Type::Text ? object.format : QString(),
+                                     m_scope, &problem);
+            if (!problem.isEmpty()) {
+                fail(problem);
+                seen.valid = false;
+                seen.placed.reset();
+                changed = true;
+                continue;
+            }
+            if (seen.valid && seen.shown == shown && seen.text == text)
+                continue;
+            seen.valid = true;
+            seen.shown = shown;
+            seen.text = text;
+            QList<PlacedObject> placed;
+            placeObject(object, origin, &placed, false);
+            seen.placed.reset();
+            if (!placed.isEmpty())
+                seen.placed = placed.first();
+            changed = true;
         }
-        giveWayToBarcodes(&pageObjects, designs);
-        page.objects = pageObjects + page.objects;
+        if (changed) {
+            QList<PlacedObject> pageObjects;
+            QList<ReportObject> designs;
+            for (qsizetype i = 0; i < m_report.pageObjects.size(); ++i) {
+                if (!m_pageObjectsSeen.at(i).placed)
+                    continue;
+                pageObjects.append(*m_pageObjectsSeen.at(i).placed);
+                designs.append(m_report.pageObjects.at(i));
+                designs.last().rect.translate(origin);
+            }
+            giveWayToBarcodes(&pageObjects, designs);
+            m_pageObjectsPlaced = pageObjects;
+            ++m_pageObjectSetsPlaced;
+        }
+        return m_pageObjectsPlaced;
     }
 
     void placeBand(const ReportBand& band)
@@ -565,12 +690,18 @@ private:
         for (qsizetype i = 0; i < placed.size(); ++i)
             growth.append(placed.at(i).rect.bottom() - design.at(i).bottom());
         // Objects under one that grew move down with it.
+        QList<qsizetype> grown;
+        for (qsizetype j = 0; j < placed.size(); ++j) {
+            if (growth.at(j) > 0)
+                grown.append(j);
+        }
         double bandGrowth = 0;
         for (qsizetype i = 0; i < placed.size(); ++i) {
             double shift = 0;
-            for (qsizetype j = 0; j < placed.size(); ++j) {
-                if (j == i || growth.at(j) <= 0)
+            for (const qsizetype j : std::as_const(grown)) {
+                if (j == i)
                     continue;
+                countPair();
                 const QRectF& above = design.at(j);
                 const QRectF& self = design.at(i);
                 const bool overlapsHorizontally = above.left() < self.right() && self.left() < above.right();
@@ -593,18 +724,60 @@ private:
             return object.object.type == ReportObject::Type::Text && object.object.rotation == 0 &&
                    std::abs(object.rect.top() - design.at(i).top()) < 1e-9;
         };
-        QList<double> heights;
+        // Cells of one top and height share the tallest; the cells are sorted by top and height, and each set of
+        // them looks up only the sets whose top and height lie within the tolerance of its own.
+        struct Set
+        {
+            double top = 0;
+            double height = 0;
+            double tallest = 0;
+        };
+        QList<qsizetype> cells;
         for (qsizetype i = 0; i < placed->size(); ++i) {
-            double tallest = placed->at(i).rect.height();
-            for (qsizetype j = 0; cell(i) && j < placed->size(); ++j) {
-                if (cell(j) && std::abs(design.at(j).top() - design.at(i).top()) < 1e-9 &&
-                    std::abs(design.at(j).height() - design.at(i).height()) < 1e-9)
-                    tallest = std::max(tallest, placed->at(j).rect.height());
-            }
-            heights.append(tallest);
+            if (cell(i))
+                cells.append(i);
         }
-        for (qsizetype i = 0; i < placed->size(); ++i)
-            (*placed)[i].rect.setHeight(heights.at(i));
+        const auto before = [](double top, double height, double otherTop, double otherHeight) {
+            return top != otherTop ? top < otherTop : height < otherHeight;
+        };
+        std::sort(cells.begin(), cells.end(), [&](qsizetype a, qsizetype b) {
+            return before(design.at(a).top(), design.at(a).height(), design.at(b).top(), design.at(b).height());
+        });
+        QList<Set> sets;
+        QList<qsizetype> setOf(placed->size(), -1);
+        for (const qsizetype i : std::as_const(cells)) {
+            const QRectF& d = design.at(i);
+            if (sets.isEmpty() || sets.last().top != d.top() || sets.last().height != d.height())
+                sets.append({d.top(), d.height(), 0});
+            sets.last().tallest = std::max(sets.last().tallest, placed->at(i).rect.height());
+            setOf[i] = sets.size() - 1;
+        }
+        const auto firstNotBefore = [&](double top, double height) {
+            return std::partition_point(sets.cbegin(), sets.cend(),
+                                        [&](const Set& set) { return before(set.top, set.height, top, height); });
+        };
+        QList<double> tallest(sets.size(), 0);
+        for (qsizetype k = 0; k < sets.size(); ++k) {
+            const Set& self = sets.at(k);
+            double most = 0;
+            // Every top within the tolerance, and within it every height within the tolerance.
+            auto top = firstNotBefore(self.top - 2e-9, -HUGE_VAL);
+            while (top != sets.cend() && top->top < self.top + 2e-9) {
+                const double t = top->top;
+                for (auto set = firstNotBefore(t, self.height - 2e-9);
+                     set != sets.cend() && set->top == t && set->height < self.height + 2e-9; ++set) {
+                    countPair();
+                    if (std::abs(set->top - self.top) < 1e-9 && std::abs(set->height - self.height) < 1e-9)
+                        most = std::max(most, set->tallest);
+                }
+                top = firstNotBefore(t, HUGE_VAL);
+            }
+            tallest[k] = most;
+        }
+        for (qsizetype i = 0; i < placed->size(); ++i) {
+            if (setOf.at(i) >= 0)
+                (*placed)[i].rect.setHeight(std::max(placed->at(i).rect.height(), tallest.at(setOf.at(i))));
+        }
     }
 
     // A figure still wider than its box at the smallest size takes the width it needs, from the side its
@@ -665,7 +838,7 @@ private:
             break;
         case ReportObject::Type::Text:
             placed.text = expandReportText(object.text, object.format, m_scope, &problem);
-            fitPlacedText(&placed);
+            m_fits.fit(&placed);
             break;
         case ReportObject::Type::Picture:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);
@@ -711,6 +884,18 @@ private:
     QList<int> m_allRows;
     QList<Group> m_groups;
     QList<ReportPage> m_pages;
+    FitCache m_fits;
+    // A page object as it was placed on the page before, with what its expressions gave there.
+    struct PageObjectSeen
+    {
+        bool valid = false;
+        bool shown = false;
+        QString text;
+        std::optional<PlacedObject> placed;
+    };
+    QList<PageObjectSeen> m_pageObjectsSeen;
+    QList<PlacedObject> m_pageObjectsPlaced;
+    qint64 m_pageObjectSetsPlaced = 0;
     double m_y = 0;
     bool m_pageHasContent = false;
     QString m_error;

@@ -55,6 +55,10 @@ struct ReportDocument
 bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportDocument* document,
                   QString* error);
 
+// Pairs of a band's objects compared while laying out, in every thread: tests read it to see that a band's cost
+// grows with its objects, not with their pairs.
+qint64 reportLayoutPairsCompared();
+
 // The font a template's font stands for; Windows families become their metric-compatible Liberation
 // faces, so measuring and printing give the same lines everywhere.
 QFont reportQFont(const ReportFont& font);
