@@ -375,6 +375,7 @@ public:
     {
         m_scope.data = &data;
         m_scope.now = now;
+        m_scope.sums = newReportSumCache();
     }
 
     bool run(ReportDocument* document, QString* error)
