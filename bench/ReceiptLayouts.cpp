@@ -79,13 +79,14 @@ ReportTemplate sumLongArgument(int terms)
     return report;
 }
 
-// Boxes in the cart band that each hold a long text: elided, wrapped in a fixed box, or grown with it.
-ReportTemplate longTextsInManyBoxes(int boxes, int length, bool wrap, bool stretch)
+// Boxes in the cart band that each hold a long text: elided, wrapped in a fixed box, or grown with it; the same
+// on every line, or another on every line (it starts with the line's number).
+ReportTemplate longTextsInManyBoxes(int boxes, int length, bool wrap, bool stretch, bool perLine = false)
 {
     QList<ReportObject> objects;
     for (int i = 0; i < boxes; ++i) {
-        ReportObject text =
-            reportText({double(i % 4) * 14, double(i / 4) * 4, 14, 4}, QStringLiteral("[Line#]") + letters(length));
+        ReportObject text = reportText({double(i % 4) * 14, double(i / 4) * 4, 14, 4},
+                                       (perLine ? QStringLiteral("[Line#]") : QString()) + letters(length));
         text.wordWrap = wrap;
         text.stretch = stretch;
         objects.append(text);
@@ -146,6 +147,8 @@ QList<ReceiptLayout> receiptLayouts()
         {QStringLiteral("LongTexts37x50000Elided"), longTextsInManyBoxes(37, 50000, false, false)},
         {QStringLiteral("LongTexts37x50000Wrapped"), longTextsInManyBoxes(37, 50000, true, false)},
         {QStringLiteral("LongTexts37x50000Grown"), longTextsInManyBoxes(37, 50000, true, true)},
+        {QStringLiteral("LongTexts37x50000ElidedPerLine"), longTextsInManyBoxes(37, 50000, false, false, true)},
+        {QStringLiteral("LongTexts37x50000WrappedPerLine"), longTextsInManyBoxes(37, 50000, true, false, true)},
         {QStringLiteral("ManyBoxes2000InTheCartBand"), manyBoxes(2000)},
         {QStringLiteral("Barcodes200BesideTexts"), barcodesBesideTexts(200)},
     };

@@ -17,7 +17,7 @@ const QChar Ellipsis(0x2026);
 constexpr double Tolerance = 0.01;
 // A text grows wider with every letter, so a start of it already too wide tells that the whole is: longer texts
 // are first tried by their starts of this many letters and twice that, and so on, never measured whole when a
-// start already fails. Lines of this length or shorter are measured as they are.
+// start already fails. Wrapping starts from twice the line before instead.
 constexpr qsizetype ProbeLetters = 256;
 
 std::atomic<qint64> lettersMeasured{0};
@@ -29,9 +29,9 @@ double widthOf(const QFontMetricsF& metrics, const QString& line)
 }
 
 // Whether text, measured whole, is wider than width (with the tolerance); a long text is first tried by its starts.
-bool widerThan(const QFontMetricsF& metrics, QStringView text, double width)
+bool widerThan(const QFontMetricsF& metrics, QStringView text, double width, qsizetype firstProbe = ProbeLetters)
 {
-    for (qsizetype probe = ProbeLetters; probe < text.size(); probe *= 2) {
+    for (qsizetype probe = std::max<qsizetype>(2, firstProbe); probe < text.size(); probe *= 2) {
         qsizetype length = probe;
         if (text.at(length - 1).isHighSurrogate())
             --length;
@@ -106,8 +106,21 @@ struct Layout
 // breaks between letters, unless it is a figure.
 void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& metrics, double width, Layout* layout)
 {
-    const auto fitsWidth = [&](QStringView s) { return !widerThan(metrics, s, width); };
+    qsizetype probe = ProbeLetters;
+    const auto fitsWidth = [&](QStringView s) { return !widerThan(metrics, s, width, probe); };
     const qsizetype n = paragraph.size();
+    // The blank after a word (or the end), remembered: a long word broken over many lines is looked through once.
+    qsizetype scannedFrom = 0;
+    qsizetype blank = -1;
+    const auto wordEndFrom = [&](qsizetype at) {
+        if (at < scannedFrom || at > blank) {
+            scannedFrom = at;
+            blank = at;
+            while (blank < n && paragraph.at(blank) != QLatin1Char(' '))
+                ++blank;
+        }
+        return std::max(at, blank);
+    };
     // Letter boundaries of the whole paragraph, found once.
     std::optional<QTextBoundaryFinder> graphemes;
     qsizetype start = 0;
@@ -126,8 +139,7 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
         while (i < n && paragraph.at(i) == QLatin1Char(' '))
             ++i;
         while (i < n) {
-            while (i < n && paragraph.at(i) != QLatin1Char(' '))
-                ++i;
+            i = wordEndFrom(i);
             if (!fitsWidth(QStringView(paragraph).mid(start, i - start)))
                 break;
             end = i;
@@ -136,6 +148,7 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
         }
         if (end > start) {
             layout->lines.append({paragraph.mid(start, end - start), index, false});
+            probe = std::max(ProbeLetters, 2 * (end - start));
             start = end;
             continue;
         }
@@ -143,9 +156,7 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
         qsizetype wordStart = start;
         while (wordStart < n && paragraph.at(wordStart) == QLatin1Char(' '))
             ++wordStart;
-        qsizetype wordEnd = wordStart;
-        while (wordEnd < n && paragraph.at(wordEnd) != QLatin1Char(' '))
-            ++wordEnd;
+        const qsizetype wordEnd = wordEndFrom(wordStart);
         const QStringView word = QStringView(paragraph).mid(wordStart, wordEnd - wordStart);
         if (isFigureWord(word)) {
             layout->lines.append({paragraph.mid(start, wordEnd - start), index, false});
@@ -170,6 +181,7 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
             cut = wordEnd;
         layout->brokeWord = true;
         layout->lines.append({paragraph.mid(start, cut - start), index, false});
+        probe = 2 * (cut - start) + 8;
         start = cut;
         first = true; // the rest of the word goes on without skipping
     }

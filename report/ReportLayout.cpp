@@ -368,6 +368,49 @@ private:
     qint64 m_reused = 0;
 };
 
+// The width of a text object's widest printed line. Lines a fit was reused for are the same list, so their widths
+// are measured once, not again for every row that prints them.
+class WidestLines
+{
+public:
+    double of(const PlacedObject& placed)
+    {
+        Key key{placed.lines, placed.object.font};
+        const auto found = m_widths.constFind(key);
+        if (found != m_widths.cend())
+            return found.value();
+        double widest = 0;
+        for (const ReportTextLine& line : reportTextLines(placed))
+            widest = std::max(widest, line.frameRect.width());
+        if (m_widths.size() >= MaximumEntries)
+            m_widths.clear();
+        m_widths.insert(std::move(key), widest);
+        return widest;
+    }
+
+private:
+    static constexpr qsizetype MaximumEntries = 4096;
+
+    // The list itself is kept, so that its storage, by which it is known, is not taken by another list.
+    struct Key
+    {
+        QStringList lines;
+        ReportFont font;
+
+        bool operator==(const Key& other) const
+        {
+            return lines.constData() == other.lines.constData() && lines.size() == other.lines.size() &&
+                   font == other.font;
+        }
+        friend size_t qHash(const Key& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, quintptr(key.lines.constData()), key.lines.size(), key.font.family,
+                              key.font.pixelSize, key.font.bold, key.font.italic);
+        }
+    };
+    QHash<Key, double> m_widths;
+};
+
 class Layouter
 {
 public:
@@ -783,17 +826,14 @@ private:
 
     // A figure still wider than its box at the smallest size takes the width it needs, from the side its
     // alignment leaves free; where that runs into a neighbour it goes below the neighbour, and the band grows.
-    void makeRoomForFigures(QList<PlacedObject>* placed) const
+    void makeRoomForFigures(QList<PlacedObject>* placed)
     {
         const double bandWidth = m_report.page.width - m_report.page.margins.left() - m_report.page.margins.right();
         for (qsizetype i = 0; i < placed->size(); ++i) {
             PlacedObject& object = (*placed)[i];
             if (object.object.type != ReportObject::Type::Text || object.object.rotation != 0)
                 continue;
-            double widest = 0;
-            for (const ReportTextLine& line : reportTextLines(object))
-                widest = std::max(widest, line.frameRect.width());
-            const double needed = widest + 2 * framePadding(object.object);
+            const double needed = m_widest.of(object) + 2 * framePadding(object.object);
             if (needed <= object.rect.width() + 1e-6)
                 continue;
             QRectF rect = object.rect;
@@ -886,6 +926,7 @@ private:
     QList<Group> m_groups;
     QList<ReportPage> m_pages;
     FitCache m_fits;
+    WidestLines m_widest;
     // A page object as it was placed on the page before, with what its expressions gave there.
     struct PageObjectSeen
     {
