@@ -368,6 +368,187 @@ private:
     qint64 m_reused = 0;
 };
 
+// The two largest values put in, of two different objects.
+struct Largest
+{
+    double first = -HUGE_VAL;
+    qsizetype firstObject = -1;
+    double second = -HUGE_VAL;
+    qsizetype secondObject = -1;
+
+    void add(double value, qsizetype object)
+    {
+        if (object == firstObject) {
+            first = std::max(first, value);
+        } else if (object == secondObject) {
+            second = std::max(second, value);
+            if (second > first) {
+                std::swap(first, second);
+                std::swap(firstObject, secondObject);
+            }
+        } else if (value > first) {
+            second = first;
+            secondObject = firstObject;
+            first = value;
+            firstObject = object;
+        } else if (value > second) {
+            second = value;
+            secondObject = object;
+        }
+    }
+    void add(const Largest& other)
+    {
+        if (other.firstObject >= 0)
+            add(other.first, other.firstObject);
+        if (other.secondObject >= 0)
+            add(other.second, other.secondObject);
+    }
+    // The largest value of an object other than object, or 0.
+    double besides(qsizetype object) const
+    {
+        const double value = firstObject != object ? first : second;
+        return (firstObject != object ? firstObject : secondObject) >= 0 ? std::max(0.0, value) : 0.0;
+    }
+};
+
+// Points across a band, for each an object that grew puts its growth on the points its width covers; a query gives the
+// largest growth put on any point of a range, of an object other than the one asking.
+class GrowthAcross
+{
+public:
+    explicit GrowthAcross(qsizetype points) : m_points(std::max<qsizetype>(1, points))
+    {
+        m_put.resize(4 * m_points);
+        m_below.resize(4 * m_points);
+    }
+    void put(qsizetype from, qsizetype to, double growth, qsizetype object)
+    {
+        put(1, 0, m_points - 1, from, to, growth, object);
+    }
+    Largest largest(qsizetype from, qsizetype to) const
+    {
+        Largest result;
+        largest(1, 0, m_points - 1, from, to, &result);
+        return result;
+    }
+
+private:
+    void put(qsizetype node, qsizetype low, qsizetype high, qsizetype from, qsizetype to, double growth,
+             qsizetype object)
+    {
+        if (to < low || high < from)
+            return;
+        m_below[node].add(growth, object);
+        if (from <= low && high <= to) {
+            m_put[node].add(growth, object);
+            return;
+        }
+        const qsizetype middle = (low + high) / 2;
+        put(2 * node, low, middle, from, to, growth, object);
+        put(2 * node + 1, middle + 1, high, from, to, growth, object);
+    }
+    void largest(qsizetype node, qsizetype low, qsizetype high, qsizetype from, qsizetype to, Largest* result) const
+    {
+        if (to < low || high < from)
+            return;
+        if (from <= low && high <= to) {
+            result->add(m_below.at(node));
+            return;
+        }
+        result->add(m_put.at(node));
+        const qsizetype middle = (low + high) / 2;
+        largest(2 * node, low, middle, from, to, result);
+        largest(2 * node + 1, middle + 1, high, from, to, result);
+    }
+
+    qsizetype m_points;
+    QList<Largest> m_put;   // growths put on every point of the node's span
+    QList<Largest> m_below; // growths put on any point of the node's span
+};
+
+// How far each object moves down: as far as the most that an object above it (its top at or under that one's bottom)
+// whose width overlaps its own grew. A sweep from the top down with the growths put on the points across the band, so
+// that each object looks up only what lies above it, not every other object.
+} // namespace
+
+QList<double> reportShiftsUnderGrowth(const QList<QRectF>& design, const QList<double>& growth)
+{
+    const qsizetype count = design.size();
+    QList<double> shifts(count, 0.0);
+    QList<qsizetype> grown;
+    for (qsizetype j = 0; j < count; ++j) {
+        if (growth.at(j) > 0)
+            grown.append(j);
+    }
+    if (grown.isEmpty())
+        return shifts;
+    bool plain = true;
+    QList<double> edges;
+    for (const QRectF& rect : design) {
+        plain = plain && std::isfinite(rect.left()) && std::isfinite(rect.right()) && std::isfinite(rect.top()) &&
+                std::isfinite(rect.bottom()) && rect.width() >= 0;
+        edges.append(rect.left());
+        edges.append(rect.right());
+    }
+    if (!plain) {
+        // Boxes of no sensible width: each against every one that grew.
+        for (qsizetype i = 0; i < count; ++i) {
+            for (const qsizetype j : std::as_const(grown)) {
+                if (j == i)
+                    continue;
+                countPair();
+                const QRectF& above = design.at(j);
+                const QRectF& self = design.at(i);
+                const bool overlapsHorizontally = above.left() < self.right() && self.left() < above.right();
+                if (overlapsHorizontally && self.top() >= above.bottom() - 1e-9)
+                    shifts[i] = std::max(shifts.at(i), growth.at(j));
+            }
+        }
+        return shifts;
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    // Point 2k is the edge k, point 2k + 1 the space between edges k and k + 1. A box covers the points strictly
+    // inside its edges, a box of no width the point of its edge: two boxes overlap when they share a point, except
+    // two boxes of no width, so these look only among the growths of boxes with a width.
+    const auto point = [&](double x) {
+        return 2 * (std::lower_bound(edges.cbegin(), edges.cend(), x) - edges.cbegin());
+    };
+    const qsizetype points = 2 * edges.size() - 1;
+    GrowthAcross any(points);
+    GrowthAcross wide(points);
+    // Growths are put once the sweep reaches the grown object's bottom (less the tolerance).
+    std::sort(grown.begin(), grown.end(),
+              [&](qsizetype a, qsizetype b) { return design.at(a).bottom() - 1e-9 < design.at(b).bottom() - 1e-9; });
+    QList<qsizetype> order(count);
+    for (qsizetype i = 0; i < count; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](qsizetype a, qsizetype b) { return design.at(a).top() < design.at(b).top(); });
+    qsizetype next = 0;
+    for (const qsizetype i : std::as_const(order)) {
+        const QRectF& self = design.at(i);
+        for (; next < grown.size() && self.top() >= design.at(grown.at(next)).bottom() - 1e-9; ++next) {
+            const qsizetype j = grown.at(next);
+            const QRectF& above = design.at(j);
+            countPair();
+            if (above.width() > 0) {
+                any.put(point(above.left()) + 1, point(above.right()) - 1, growth.at(j), j);
+                wide.put(point(above.left()) + 1, point(above.right()) - 1, growth.at(j), j);
+            } else {
+                any.put(point(above.left()), point(above.left()), growth.at(j), j);
+            }
+        }
+        countPair();
+        const Largest found = self.width() > 0 ? any.largest(point(self.left()) + 1, point(self.right()) - 1)
+                                               : wide.largest(point(self.left()), point(self.left()));
+        shifts[i] = found.besides(i);
+    }
+    return shifts;
+}
+
+namespace {
+
 // The width of a text object's widest printed line. Lines a fit was reused for are the same list, so their widths
 // are measured once, not again for every row that prints them.
 class WidestLines
@@ -734,25 +915,10 @@ private:
         for (qsizetype i = 0; i < placed.size(); ++i)
             growth.append(placed.at(i).rect.bottom() - design.at(i).bottom());
         // Objects under one that grew move down with it.
-        QList<qsizetype> grown;
-        for (qsizetype j = 0; j < placed.size(); ++j) {
-            if (growth.at(j) > 0)
-                grown.append(j);
-        }
+        const QList<double> shifts = reportShiftsUnderGrowth(design, growth);
         double bandGrowth = 0;
         for (qsizetype i = 0; i < placed.size(); ++i) {
-            double shift = 0;
-            for (const qsizetype j : std::as_const(grown)) {
-                if (j == i)
-                    continue;
-                countPair();
-                const QRectF& above = design.at(j);
-                const QRectF& self = design.at(i);
-                const bool overlapsHorizontally = above.left() < self.right() && self.left() < above.right();
-                if (overlapsHorizontally && self.top() >= above.bottom() - 1e-9)
-                    shift = std::max(shift, growth.at(j));
-            }
-            placed[i].rect.translate(0, shift);
+            placed[i].rect.translate(0, shifts.at(i));
             bandGrowth = std::max(bandGrowth, placed.at(i).rect.bottom() - design.at(i).bottom());
         }
         *out = placed;
