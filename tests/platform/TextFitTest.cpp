@@ -208,3 +208,39 @@ TEST(TextFit, AnElidedNameNeverEndsInsideANumber)
 
 } // namespace
 } // namespace karven
+
+namespace karven {
+namespace {
+
+// Turkish letters without a blank, as long as asked.
+QString lettersWithoutBlank(int count)
+{
+    const QString cycle = QStringLiteral("ÇĞİÖŞÜçğıöşü");
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text.append(cycle.at(i % cycle.size()));
+    return text;
+}
+
+} // namespace
+
+// A word that runs over many lines is broken line by line without measuring the rest of it each time: the letters
+// measured grow with the text, not with its square.
+TEST(TextFit, AWordOverManyLinesIsMeasuredInProportionToItsLength)
+{
+    TextFitRules rules;
+    rules.wrap = true;
+    for (const int length : {4000, 16000}) {
+        const QString text = lettersWithoutBlank(length);
+        const qint64 before = textFitLettersMeasured();
+        const FittedText fitted = fitText(text, arial(13), QSizeF(190, 1e9), rules);
+        const qint64 measured = textFitLettersMeasured() - before;
+        EXPECT_EQ(fitted.lines.join(QString()), text);
+        EXPECT_GT(fitted.lines.size(), length / 40);
+        for (const QString& line : fitted.lines)
+            EXPECT_LE(widthAt(line, arial(13)), 190.01);
+        EXPECT_LT(measured, 40 * qint64(length)) << length << " letters";
+    }
+}
+
+} // namespace karven
