@@ -147,163 +147,6 @@ void fitPlacedText(PlacedObject* placed)
 
 namespace {
 
-// Places a barcode's symbol: its bars whole dots of a label printer, as wide as the object's module allows
-// within its box and never narrower than the bars that scan; a symbol longer than its box grows past it (from
-// its alignment, centred on it where it can) up to the printable extent [low, high] along its bars, and one
-// that does not fit there is refused. pageOffset turns the extent's coordinates into the page's, so the bars
-// fall on the printer's dots; NaN where it is not known yet.
-bool placeBarcode(PlacedObject* placed, double low, double high, double pageOffset, QString* error)
-{
-    ReportObject& object = placed->object;
-    object.barcodeType = placed->barcode.type;
-    const bool along = turned(object);
-    const double boxStart = along ? placed->rect.top() : placed->rect.left();
-    const double space = along ? placed->rect.height() : placed->rect.width();
-    const double modules = placed->barcode.width;
-    if (modules <= 0 || space <= 0)
-        return true;
-    const double designModule = object.moduleWidth;
-    int dots = std::max(minimumBarcodeDots, int(std::lround(designModule / labelPrinterDot)));
-    while (dots > minimumBarcodeDots && modules * dots * labelPrinterDot > space + 1e-9)
-        --dots;
-    object.moduleWidth = dots * labelPrinterDot;
-    const double length = modules * object.moduleWidth;
-    if (length > high - low + 1e-9) {
-        if (error)
-            *error = QStringLiteral("\"%1\" barkodu etikete sığmıyor: okunabilmesi için %2 mm genişlik gerekiyor, "
-                                    "yazdırılabilir alan %3 mm.")
-                         .arg(placed->text, numberText(std::ceil(length * 10 - 1e-6) / 10),
-                              numberText(std::floor((high - low) * 10 + 1e-6) / 10));
-        return false;
-    }
-    if (object.moduleWidth < designModule) {
-        // The digits under the bars narrow with them.
-        const int shrunk = int(std::floor(object.font.pixelSize * object.moduleWidth / designModule));
-        object.font.pixelSize = std::min(object.font.pixelSize, std::max(minimumPrintPixelSize, shrunk));
-    }
-    // Turned by 90 or 180 degrees the symbol reads against the axis: its left end lies at the far end.
-    ReportHAlign align = object.hAlign;
-    if (object.rotation == 90 || object.rotation == 180)
-        align = align == ReportHAlign::Left    ? ReportHAlign::Right
-                : align == ReportHAlign::Right ? ReportHAlign::Left
-                                               : align;
-    const double free = space - length;
-    double start = align == ReportHAlign::Center  ? boxStart + free / 2
-                   : align == ReportHAlign::Right ? boxStart + free
-                                                  : boxStart;
-    start = std::clamp(start, low, high - length);
-    if (!std::isnan(pageOffset)) {
-        const double dot = std::round((start + pageOffset) / labelPrinterDot);
-        start = dot * labelPrinterDot - pageOffset;
-        if (start < low - 1e-9)
-            start += labelPrinterDot;
-        else if (start + length > high + 1e-9)
-            start -= labelPrinterDot;
-    }
-    if (along)
-        placed->rect = QRectF(placed->rect.left(), start, placed->rect.width(), length);
-    else
-        placed->rect = QRectF(start, placed->rect.top(), length, placed->rect.height());
-    return true;
-}
-
-// Objects that a barcode grown past its box would cover give way: each keeps the part of its box on the wider
-// side the barcode leaves free, and its text is fitted there again. designs hold the objects as the template
-// gives them, in the same coordinates.
-void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& designs)
-{
-    for (qsizetype b = 0; b < placed->size(); ++b) {
-        const PlacedObject& barcode = placed->at(b);
-        if (barcode.object.type != ReportObject::Type::Barcode)
-            continue;
-        const QRectF bars = barcode.rect;
-        const QRectF designBars = designs.at(b).rect;
-        const bool along = turned(barcode.object);
-        for (qsizetype j = 0; j < placed->size(); ++j) {
-            PlacedObject& other = (*placed)[j];
-            if (j == b || other.object.type == ReportObject::Type::Line || !other.rect.intersects(bars) ||
-                designs.at(j).rect.intersects(designBars))
-                continue;
-            const QRectF r = other.rect;
-            QRectF before = r;
-            QRectF after = r;
-            if (along) {
-                before.setBottom(bars.top());
-                after.setTop(bars.bottom());
-            } else {
-                before.setRight(bars.left());
-                after.setLeft(bars.right());
-            }
-            const auto extent = [&](const QRectF& rect) { return along ? rect.height() : rect.width(); };
-            QRectF kept = extent(before) >= extent(after) ? before : after;
-            if (extent(kept) < 0)
-                kept = along ? QRectF(r.left(), bars.bottom(), r.width(), 0)
-                             : QRectF(bars.right(), r.top(), 0, r.height());
-            other.object = designs.at(j);
-            other.rect = kept;
-            if (other.object.type == ReportObject::Type::Text)
-                fitPlacedText(&other);
-        }
-    }
-}
-
-QRectF mapFromFrame(const PlacedObject& placed, const QRectF& inFrame)
-{
-    const QRectF& r = placed.rect;
-    const auto map = [&](QPointF p) {
-        switch (placed.object.rotation) {
-        case 90:
-            return QPointF(r.left() + p.y(), r.bottom() - p.x());
-        case 180:
-            return QPointF(r.right() - p.x(), r.bottom() - p.y());
-        case 270:
-            return QPointF(r.right() - p.y(), r.top() + p.x());
-        default:
-            return r.topLeft() + p;
-        }
-    };
-    return QRectF(map(inFrame.topLeft()), map(inFrame.bottomRight())).normalized();
-}
-
-} // namespace
-
-QList<ReportTextLine> reportTextLines(const PlacedObject& placed)
-{
-    QList<ReportTextLine> result;
-    const ReportObject& object = placed.object;
-    if (object.type != ReportObject::Type::Text || placed.lines.isEmpty())
-        return result;
-    const QFontMetricsF metrics(reportQFont(object.font));
-    const QSizeF frame = textFrameSize(object, placed.rect);
-    const double padding = framePadding(object);
-    const double lineSpacing = metrics.lineSpacing() * millimetresPerPixel;
-    const double lineHeight = metrics.height() * millimetresPerPixel;
-    const double block = lineHeight + double(placed.lines.size() - 1) * lineSpacing;
-    double top = 0;
-    if (object.vAlign == ReportVAlign::Center)
-        top = (frame.height() - block) / 2;
-    else if (object.vAlign == ReportVAlign::Bottom)
-        top = frame.height() - block;
-    for (const QString& line : placed.lines) {
-        const double width = metrics.horizontalAdvance(line) * millimetresPerPixel;
-        double left = padding;
-        if (object.hAlign == ReportHAlign::Center)
-            left = padding + (frame.width() - width) / 2;
-        else if (object.hAlign == ReportHAlign::Right)
-            left = padding + frame.width() - width;
-        ReportTextLine placedLine;
-        placedLine.text = line;
-        placedLine.frameRect = QRectF(left, top, width, lineHeight);
-        placedLine.baseline = top + metrics.ascent() * millimetresPerPixel;
-        placedLine.pageRect = mapFromFrame(placed, placedLine.frameRect);
-        result.append(placedLine);
-        top += lineSpacing;
-    }
-    return result;
-}
-
-namespace {
-
 // The fitting of a text depends only on the text, its box and its style: a band printed for every row fits the same
 // texts in the same boxes again and again, so a fit once made is reused. Bounded, so that a long report does not keep
 // every text it printed.
@@ -367,6 +210,163 @@ private:
     QHash<Key, Fit> m_fits;
     qint64 m_reused = 0;
 };
+
+// Places a barcode's symbol: its bars whole dots of a label printer, as wide as the object's module allows
+// within its box and never narrower than the bars that scan; a symbol longer than its box grows past it (from
+// its alignment, centred on it where it can) up to the printable extent [low, high] along its bars, and one
+// that does not fit there is refused. pageOffset turns the extent's coordinates into the page's, so the bars
+// fall on the printer's dots; NaN where it is not known yet.
+bool placeBarcode(PlacedObject* placed, double low, double high, double pageOffset, QString* error)
+{
+    ReportObject& object = placed->object;
+    object.barcodeType = placed->barcode.type;
+    const bool along = turned(object);
+    const double boxStart = along ? placed->rect.top() : placed->rect.left();
+    const double space = along ? placed->rect.height() : placed->rect.width();
+    const double modules = placed->barcode.width;
+    if (modules <= 0 || space <= 0)
+        return true;
+    const double designModule = object.moduleWidth;
+    int dots = std::max(minimumBarcodeDots, int(std::lround(designModule / labelPrinterDot)));
+    while (dots > minimumBarcodeDots && modules * dots * labelPrinterDot > space + 1e-9)
+        --dots;
+    object.moduleWidth = dots * labelPrinterDot;
+    const double length = modules * object.moduleWidth;
+    if (length > high - low + 1e-9) {
+        if (error)
+            *error = QStringLiteral("\"%1\" barkodu etikete sığmıyor: okunabilmesi için %2 mm genişlik gerekiyor, "
+                                    "yazdırılabilir alan %3 mm.")
+                         .arg(placed->text, numberText(std::ceil(length * 10 - 1e-6) / 10),
+                              numberText(std::floor((high - low) * 10 + 1e-6) / 10));
+        return false;
+    }
+    if (object.moduleWidth < designModule) {
+        // The digits under the bars narrow with them.
+        const int shrunk = int(std::floor(object.font.pixelSize * object.moduleWidth / designModule));
+        object.font.pixelSize = std::min(object.font.pixelSize, std::max(minimumPrintPixelSize, shrunk));
+    }
+    // Turned by 90 or 180 degrees the symbol reads against the axis: its left end lies at the far end.
+    ReportHAlign align = object.hAlign;
+    if (object.rotation == 90 || object.rotation == 180)
+        align = align == ReportHAlign::Left    ? ReportHAlign::Right
+                : align == ReportHAlign::Right ? ReportHAlign::Left
+                                               : align;
+    const double free = space - length;
+    double start = align == ReportHAlign::Center  ? boxStart + free / 2
+                   : align == ReportHAlign::Right ? boxStart + free
+                                                  : boxStart;
+    start = std::clamp(start, low, high - length);
+    if (!std::isnan(pageOffset)) {
+        const double dot = std::round((start + pageOffset) / labelPrinterDot);
+        start = dot * labelPrinterDot - pageOffset;
+        if (start < low - 1e-9)
+            start += labelPrinterDot;
+        else if (start + length > high + 1e-9)
+            start -= labelPrinterDot;
+    }
+    if (along)
+        placed->rect = QRectF(placed->rect.left(), start, placed->rect.width(), length);
+    else
+        placed->rect = QRectF(start, placed->rect.top(), length, placed->rect.height());
+    return true;
+}
+
+// Objects that a barcode grown past its box would cover give way: each keeps the part of its box on the wider
+// side the barcode leaves free, and its text is fitted there again. designs hold the objects as the template
+// gives them, in the same coordinates.
+void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& designs, FitCache* fits)
+{
+    for (qsizetype b = 0; b < placed->size(); ++b) {
+        const PlacedObject& barcode = placed->at(b);
+        if (barcode.object.type != ReportObject::Type::Barcode)
+            continue;
+        const QRectF bars = barcode.rect;
+        const QRectF designBars = designs.at(b).rect;
+        const bool along = turned(barcode.object);
+        for (qsizetype j = 0; j < placed->size(); ++j) {
+            PlacedObject& other = (*placed)[j];
+            if (j == b || other.object.type == ReportObject::Type::Line || !other.rect.intersects(bars) ||
+                designs.at(j).rect.intersects(designBars))
+                continue;
+            const QRectF r = other.rect;
+            QRectF before = r;
+            QRectF after = r;
+            if (along) {
+                before.setBottom(bars.top());
+                after.setTop(bars.bottom());
+            } else {
+                before.setRight(bars.left());
+                after.setLeft(bars.right());
+            }
+            const auto extent = [&](const QRectF& rect) { return along ? rect.height() : rect.width(); };
+            QRectF kept = extent(before) >= extent(after) ? before : after;
+            if (extent(kept) < 0)
+                kept = along ? QRectF(r.left(), bars.bottom(), r.width(), 0)
+                             : QRectF(bars.right(), r.top(), 0, r.height());
+            other.object = designs.at(j);
+            other.rect = kept;
+            if (other.object.type == ReportObject::Type::Text)
+                fits->fit(&other);
+        }
+    }
+}
+
+QRectF mapFromFrame(const PlacedObject& placed, const QRectF& inFrame)
+{
+    const QRectF& r = placed.rect;
+    const auto map = [&](QPointF p) {
+        switch (placed.object.rotation) {
+        case 90:
+            return QPointF(r.left() + p.y(), r.bottom() - p.x());
+        case 180:
+            return QPointF(r.right() - p.x(), r.bottom() - p.y());
+        case 270:
+            return QPointF(r.right() - p.y(), r.top() + p.x());
+        default:
+            return r.topLeft() + p;
+        }
+    };
+    return QRectF(map(inFrame.topLeft()), map(inFrame.bottomRight())).normalized();
+}
+
+} // namespace
+
+QList<ReportTextLine> reportTextLines(const PlacedObject& placed)
+{
+    QList<ReportTextLine> result;
+    const ReportObject& object = placed.object;
+    if (object.type != ReportObject::Type::Text || placed.lines.isEmpty())
+        return result;
+    const QFontMetricsF metrics(reportQFont(object.font));
+    const QSizeF frame = textFrameSize(object, placed.rect);
+    const double padding = framePadding(object);
+    const double lineSpacing = metrics.lineSpacing() * millimetresPerPixel;
+    const double lineHeight = metrics.height() * millimetresPerPixel;
+    const double block = lineHeight + double(placed.lines.size() - 1) * lineSpacing;
+    double top = 0;
+    if (object.vAlign == ReportVAlign::Center)
+        top = (frame.height() - block) / 2;
+    else if (object.vAlign == ReportVAlign::Bottom)
+        top = frame.height() - block;
+    for (const QString& line : placed.lines) {
+        const double width = metrics.horizontalAdvance(line) * millimetresPerPixel;
+        double left = padding;
+        if (object.hAlign == ReportHAlign::Center)
+            left = padding + (frame.width() - width) / 2;
+        else if (object.hAlign == ReportHAlign::Right)
+            left = padding + frame.width() - width;
+        ReportTextLine placedLine;
+        placedLine.text = line;
+        placedLine.frameRect = QRectF(left, top, width, lineHeight);
+        placedLine.baseline = top + metrics.ascent() * millimetresPerPixel;
+        placedLine.pageRect = mapFromFrame(placed, placedLine.frameRect);
+        result.append(placedLine);
+        top += lineSpacing;
+    }
+    return result;
+}
+
+namespace {
 
 // The two largest values put in, of two different objects.
 struct Largest
@@ -853,7 +853,7 @@ private:
                 designs.append(m_report.pageObjects.at(i));
                 designs.last().rect.translate(origin);
             }
-            giveWayToBarcodes(&pageObjects, designs);
+            giveWayToBarcodes(&pageObjects, designs, &m_fits);
             m_pageObjectsPlaced = pageObjects;
             ++m_pageObjectSetsPlaced;
         }
@@ -908,7 +908,7 @@ private:
             designs.append(object);
             design.append(object.rect);
         }
-        giveWayToBarcodes(&placed, designs);
+        giveWayToBarcodes(&placed, designs, &m_fits);
         makeRoomForFigures(&placed);
         growRowsTogether(&placed, design);
         QList<double> growth;
