@@ -798,7 +798,9 @@ private:
         if (m_report.page.endless)
             page.size.setHeight(m_y + m_report.page.margins.bottom());
         // Page objects lie under the bands.
-        page.objects = placedPageObjects() + page.objects;
+        const QList<PlacedObject> under = placedPageObjects();
+        if (!under.isEmpty())
+            page.objects = under + page.objects;
     }
 
     // The page objects of the page being finished. Each is placed again only when what its expressions give has
@@ -900,6 +902,9 @@ private:
         QList<PlacedObject> placed;
         QList<ReportObject> designs;
         QList<QRectF> design;
+        placed.reserve(band.objects.size());
+        designs.reserve(band.objects.size());
+        design.reserve(band.objects.size());
         for (const ReportObject& object : band.objects) {
             const qsizetype before = placed.size();
             placeObject(object, QPointF(), &placed, true);
@@ -921,7 +926,7 @@ private:
             placed[i].rect.translate(0, shifts.at(i));
             bandGrowth = std::max(bandGrowth, placed.at(i).rect.bottom() - design.at(i).bottom());
         }
-        *out = placed;
+        *out = std::move(placed);
         return band.height + bandGrowth;
     }
 
