@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace karven {
 
@@ -43,14 +44,16 @@ bool widerThan(const QFontMetricsF& metrics, QStringView text, double width, qsi
 
 // The longest of the increasing cut positions that next() hands out, up to the first that fails fits(): the cuts
 // are taken in runs that double, and the last fitting one is found by a binary search in the run that failed, in
-// a few measurements of about the line's length however long the text. Returns -1 when none fits.
-template <typename Next, typename Fits> qsizetype longestFitting(Next next, Fits fits)
+// a few measurements of about the line's length however long the text. Returns -1 when none fits. guess: how many
+// cuts are likely to fit (as many as on the line before), tried first; *fitting: how many did.
+template <typename Next, typename Fits>
+qsizetype longestFitting(Next next, Fits fits, qsizetype guess = 0, qsizetype* fitting = nullptr)
 {
     QList<qsizetype> cuts;
     qsizetype known = 0; // cuts[0, known) fit
     qsizetype failing = -1;
     bool exhausted = false;
-    for (qsizetype want = 8; failing < 0;) {
+    const auto gather = [&](qsizetype want) {
         while (cuts.size() < want && !exhausted) {
             const qsizetype cut = next();
             if (cut < 0)
@@ -58,6 +61,26 @@ template <typename Next, typename Fits> qsizetype longestFitting(Next next, Fits
             else
                 cuts.append(cut);
         }
+    };
+    const auto result = [&](qsizetype count) {
+        if (fitting)
+            *fitting = count;
+        return count > 0 ? cuts.at(count - 1) : qsizetype(-1);
+    };
+    if (guess > 0) {
+        gather(guess + 1);
+        if (cuts.size() >= guess) {
+            if (!fits(cuts.at(guess - 1))) {
+                failing = guess - 1;
+            } else if (cuts.size() == guess || !fits(cuts.at(guess))) {
+                return result(guess);
+            } else {
+                known = guess + 1;
+            }
+        }
+    }
+    for (qsizetype want = std::max<qsizetype>(8, 2 * known); failing < 0;) {
+        gather(want);
         if (cuts.size() == known)
             break;
         if (!fits(cuts.last())) {
@@ -70,7 +93,7 @@ template <typename Next, typename Fits> qsizetype longestFitting(Next next, Fits
         want *= 2;
     }
     if (failing < 0)
-        return known > 0 ? cuts.at(known - 1) : -1;
+        return result(known);
     qsizetype low = known - 1;
     qsizetype high = failing - 1;
     while (low < high) {
@@ -80,7 +103,7 @@ template <typename Next, typename Fits> qsizetype longestFitting(Next next, Fits
         else
             high = middle - 1;
     }
-    return low >= 0 ? cuts.at(low) : -1;
+    return result(low + 1);
 }
 
 bool isFigureWord(QStringView word)
@@ -121,10 +144,41 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
         }
         return std::max(at, blank);
     };
+    // Cuts between letters that fitted on the line broken before: a long word's lines hold about as many.
+    qsizetype brokenCuts = 0;
     // Letter boundaries of the whole paragraph, found once.
     std::optional<QTextBoundaryFinder> graphemes;
     qsizetype start = 0;
+    // As many whole graphemes from start as fit, at least one; whole: every cut up to wordEnd fits (or there is none
+    // to try).
+    const auto breakInside = [&](qsizetype wordEnd, bool* whole) {
+        if (!graphemes)
+            graphemes.emplace(QTextBoundaryFinder::Grapheme, paragraph);
+        graphemes->setPosition(start);
+        qsizetype cut = graphemes->toNextBoundary();
+        const bool tried = cut > 0 && cut < wordEnd;
+        const qsizetype longest = longestFitting(
+            [&] {
+                const qsizetype next = graphemes->toNextBoundary();
+                return next > 0 && next <= wordEnd ? next : qsizetype(-1);
+            },
+            [&](qsizetype next) { return fitsWidth(QStringView(paragraph).mid(start, next - start)); }, brokenCuts,
+            &brokenCuts);
+        *whole = !tried || longest == wordEnd;
+        if (longest > cut)
+            cut = longest;
+        if (cut <= start)
+            cut = wordEnd;
+        return cut;
+    };
+    const auto breakLine = [&](qsizetype cut) {
+        layout->brokeWord = true;
+        layout->lines.append({paragraph.mid(start, cut - start), index, false});
+        probe = 2 * (cut - start) + 8;
+        start = cut;
+    };
     bool first = true;
+    bool inWord = false; // the line before broke a word: this one goes on with it
     while (start < n) {
         if (!first) {
             while (start < n && paragraph.at(start) == QLatin1Char(' '))
@@ -133,6 +187,21 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
                 break;
         }
         first = false;
+        if (std::exchange(inWord, false)) {
+            // Where a start of the rest of the word is already too wide, so is the rest with the words after it:
+            // the line breaks inside the word again, without measuring the rest.
+            const qsizetype wordEnd = wordEndFrom(start);
+            bool whole = true;
+            if (!isFigureWord(QStringView(paragraph).mid(start, wordEnd - start))) {
+                const qsizetype cut = breakInside(wordEnd, &whole);
+                if (!whole) {
+                    breakLine(cut);
+                    first = true;
+                    inWord = true;
+                    continue;
+                }
+            }
+        }
         // Ends of words from start on; the longest run of words that fits is the line.
         qsizetype end = -1;
         qsizetype i = start;
@@ -164,26 +233,11 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
             start = wordEnd;
             continue;
         }
-        // Between letters: as many whole graphemes as fit, at least one.
-        if (!graphemes)
-            graphemes.emplace(QTextBoundaryFinder::Grapheme, paragraph);
-        graphemes->setPosition(start);
-        qsizetype cut = graphemes->toNextBoundary();
-        const qsizetype longest = longestFitting(
-            [&] {
-                const qsizetype next = graphemes->toNextBoundary();
-                return next > 0 && next <= wordEnd ? next : qsizetype(-1);
-            },
-            [&](qsizetype next) { return fitsWidth(QStringView(paragraph).mid(start, next - start)); });
-        if (longest > cut)
-            cut = longest;
-        if (cut <= start)
-            cut = wordEnd;
-        layout->brokeWord = true;
-        layout->lines.append({paragraph.mid(start, cut - start), index, false});
-        probe = 2 * (cut - start) + 8;
-        start = cut;
+        // Between letters.
+        bool whole = false;
+        breakLine(breakInside(wordEnd, &whole));
         first = true; // the rest of the word goes on without skipping
+        inWord = true;
     }
 }
 
