@@ -255,6 +255,32 @@ Layout layOut(const QStringList& paragraphs, const QFontMetricsF& metrics, doubl
     return layout;
 }
 
+// The lines of the last texts laid out in this thread: fitting tries a text at a few sizes, and fitting one box may try
+// it again with other rules at the same sizes; each size's lines are found once.
+Layout layOutRemembered(const QStringList& paragraphs, const QFont& font, const QFontMetricsF& metrics, double width,
+                        bool wrap)
+{
+    struct Remembered
+    {
+        QStringList paragraphs;
+        QString font;
+        double width = 0;
+        bool wrap = false;
+        Layout layout;
+    };
+    thread_local QList<Remembered> remembered;
+    const QString fontKey = font.toString() + QLatin1Char('/') + QString::number(font.hintingPreference());
+    for (const Remembered& r : std::as_const(remembered)) {
+        if (r.width == width && r.wrap == wrap && r.font == fontKey && r.paragraphs == paragraphs)
+            return r.layout;
+    }
+    Layout layout = layOut(paragraphs, metrics, width, wrap);
+    if (remembered.size() >= 8)
+        remembered.removeFirst();
+    remembered.append({paragraphs, fontKey, width, wrap, layout});
+    return layout;
+}
+
 // The longest start of text that fits with "…" after it, shortened by whole letters; never ending inside a
 // figure, which goes whole or not at all.
 QString elideLine(const QString& text, const QFontMetricsF& metrics, double width)
@@ -356,7 +382,7 @@ Attempt attempt(const QStringList& paragraphs, const QStringList& figures, const
                 bool shrinkText)
 {
     const QFontMetricsF metrics(font);
-    const Layout layout = layOut(paragraphs, metrics, area.width(), wrap);
+    const Layout layout = layOutRemembered(paragraphs, font, metrics, area.width(), wrap);
     Attempt a;
     a.brokeWord = layout.brokeWord;
     a.fitted.font = font;
