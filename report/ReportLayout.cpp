@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace karven {
@@ -1000,6 +1001,29 @@ private:
     void makeRoomForFigures(QList<PlacedObject>* placed)
     {
         const double bandWidth = m_report.page.width - m_report.page.margins.left() - m_report.page.margins.right();
+        const auto inTheWay = [&](qsizetype j) {
+            const PlacedObject& other = placed->at(j);
+            return other.object.type != ReportObject::Type::Line &&
+                   !(other.object.type == ReportObject::Type::Text && other.text.isEmpty());
+        };
+        // The objects that can be in the way, by their tops, made when a figure first needs room: a box reaches
+        // no further down than the tallest, so only those whose tops lie within that above the figure's box are
+        // looked at. Boxes that are not plain (no height, or not finite) are all looked at.
+        std::optional<std::multimap<double, qsizetype>> byTop;
+        double tallest = 0;
+        bool plain = true;
+        const auto makeIndex = [&] {
+            byTop.emplace();
+            for (qsizetype j = 0; j < placed->size(); ++j) {
+                if (!inTheWay(j))
+                    continue;
+                const QRectF& o = placed->at(j).rect;
+                plain = plain && std::isfinite(o.top()) && std::isfinite(o.bottom()) && std::isfinite(o.left()) &&
+                        std::isfinite(o.right()) && o.height() >= 0;
+                tallest = std::max(tallest, o.height());
+                byTop->emplace(o.top(), j);
+            }
+        };
         for (qsizetype i = 0; i < placed->size(); ++i) {
             PlacedObject& object = (*placed)[i];
             if (object.object.type != ReportObject::Type::Text || object.object.rotation != 0)
@@ -1019,17 +1043,39 @@ private:
             if (rect.right() > bandWidth)
                 rect.moveRight(std::max(bandWidth, needed));
             double top = rect.top();
-            for (qsizetype j = 0; j < placed->size(); ++j) {
-                const PlacedObject& other = placed->at(j);
-                if (j == i || other.object.type == ReportObject::Type::Line)
-                    continue;
-                const QRectF& o = other.rect;
+            const auto lookAt = [&](qsizetype j) {
+                countPair();
+                const QRectF& o = placed->at(j).rect;
                 const bool across = o.left() < rect.right() && rect.left() < o.right();
                 const bool beside = o.top() < rect.bottom() && rect.top() < o.bottom();
-                if (across && beside && !(other.object.type == ReportObject::Type::Text && other.text.isEmpty()))
+                if (across && beside)
                     top = std::max(top, o.bottom());
+            };
+            if (!byTop)
+                makeIndex();
+            if (plain) {
+                for (auto it = byTop->lower_bound(rect.top() - tallest - 1e-6);
+                     it != byTop->end() && it->first < rect.bottom(); ++it) {
+                    if (it->second != i)
+                        lookAt(it->second);
+                }
+            } else {
+                for (qsizetype j = 0; j < placed->size(); ++j) {
+                    if (j != i && inTheWay(j))
+                        lookAt(j);
+                }
             }
             rect.moveTop(top);
+            if (plain && inTheWay(i)) {
+                auto [from, to] = byTop->equal_range(object.rect.top());
+                for (auto it = from; it != to; ++it) {
+                    if (it->second == i) {
+                        byTop->erase(it);
+                        break;
+                    }
+                }
+                byTop->emplace(rect.top(), i);
+            }
             object.rect = rect;
         }
     }

@@ -202,3 +202,27 @@ TEST(LayoutCost, ABandOfManyBoxesIsNotComparedPairByPair)
     EXPECT_NEAR(placed.at(9).rect.top(), placed.at(1).rect.top() + 4 + grown, 1e-6);
     EXPECT_LT(compared, 2 * 20 * qint64(boxes));
 }
+
+// Amounts in boxes too narrow for them take the room they need, each going below what is in its way: only the boxes
+// near it are looked at, not every other box of the band.
+TEST(LayoutCost, FiguresTakingRoomLookOnlyAtTheBoxesNearThem)
+{
+    QList<ReportObject> objects;
+    const int boxes = 600;
+    for (int i = 0; i < boxes; ++i) {
+        ReportObject amount = reportText({double(i % 10) * 3.2, double(i / 10) * 4, 3, 4},
+                                         QStringLiteral("[%1]").arg(cartField("UrunSatisTutari")), 13);
+        amount.format = QStringLiteral("%2.2n");
+        objects.append(amount);
+    }
+    const qint64 before = reportLayoutPairsCompared();
+    const ReportDocument document = laidOut(roll(objects), cart(1));
+    const qint64 compared = reportLayoutPairsCompared() - before;
+    ASSERT_EQ(document.pages.size(), 1);
+    const QList<PlacedObject>& placed = document.pages.first().objects;
+    ASSERT_EQ(placed.size(), boxes);
+    // "7,50" is wider than 3 mm: the first box widens to the right, into the second, and goes below it.
+    EXPECT_GT(placed.at(0).rect.width(), 3);
+    EXPECT_NEAR(placed.at(0).rect.top(), 1 + 4, 1e-9);
+    EXPECT_LT(compared, 40 * qint64(boxes));
+}

@@ -193,6 +193,41 @@ ReportTemplate withBarcodeInTheCartBand(ReportTemplate report)
     return report;
 }
 
+// Amounts in boxes too narrow for them: each takes the room it needs, under its neighbours.
+ReportTemplate withNarrowAmounts(ReportTemplate report)
+{
+    for (ReportBand& band : report.bands) {
+        for (ReportObject& object : band.objects) {
+            if (object.type == ReportObject::Type::Text && object.text.contains(QStringLiteral("Tutari")))
+                object.rect.setWidth(3);
+        }
+    }
+    return report;
+}
+
+ReportTemplate narrowFigureGrid()
+{
+    ReportTemplate report;
+    report.page = {58, 297, QMarginsF(1, 1, 1, 1), true};
+    QList<ReportObject> objects;
+    for (int i = 0; i < 60; ++i) {
+        ReportObject amount =
+            reportText({double(i % 6) * 9 + (i / 6 % 2) * 2, double(i / 6) * 3, 4, 4},
+                       QStringLiteral("[%1.\"UrunSatisTutari\"]").arg(reportNames::cartLines), 13, false,
+                       i % 3 == 0   ? ReportHAlign::Right
+                       : i % 3 == 1 ? ReportHAlign::Center
+                                    : ReportHAlign::Left);
+        amount.format = QStringLiteral("%2.2n");
+        objects.append(amount);
+    }
+    objects.append(reportText({0, 30, 50, 4}, QString()));
+    objects.append(reportLine(0, 2, 56));
+    ReportBand band = reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 32, objects);
+    band.dataSet = reportNames::cartLines;
+    report.bands.append(band);
+    return report;
+}
+
 struct Case
 {
     const char* name;
@@ -225,6 +260,8 @@ TEST(LayoutUnchanged, EveryBuiltInTemplateAndItsDesignedVariantsPlaceTheSameBoxe
         {"inventory with fixed name boxes", withFixedNameBoxes(inventoryReport()), 70, "e4531176407e578b"},
         {"receipt with barcodes", withBarcodeInTheCartBand(receiptReport()), 12, "6704f0889d56fd1b"},
         {"products with barcodes", withBarcodeInTheCartBand(productsReport()), 30, "814635a0518535d6"},
+        {"receipt with narrow amounts", withNarrowAmounts(receiptReport()), 12, "61ae1913940cf515"},
+        {"narrow figures", narrowFigureGrid(), 6, "25e60b22e7395b45"},
     };
     QStringList table;
     bool same = true;
