@@ -277,6 +277,25 @@ bool placeBarcode(PlacedObject* placed, double low, double high, double pageOffs
 // gives them, in the same coordinates.
 void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& designs, FitCache* fits)
 {
+    // The objects that can be in the way, by the tops of their boxes, made at the first barcode: a box reaches no
+    // further down than the tallest, so a barcode looks only at those whose tops lie within that above it. Boxes
+    // that are not finite make every object looked at.
+    const auto topOf = [](const QRectF& rect) { return std::min(rect.top(), rect.bottom()); };
+    std::optional<std::multimap<double, qsizetype>> byTop;
+    double tallest = 0;
+    bool plain = true;
+    const auto makeIndex = [&] {
+        byTop.emplace();
+        for (qsizetype j = 0; j < placed->size(); ++j) {
+            if (placed->at(j).object.type == ReportObject::Type::Line)
+                continue;
+            const QRectF& o = placed->at(j).rect;
+            plain = plain && std::isfinite(o.top()) && std::isfinite(o.bottom()) && std::isfinite(o.left()) &&
+                    std::isfinite(o.right());
+            tallest = std::max(tallest, std::abs(o.height()));
+            byTop->emplace(topOf(o), j);
+        }
+    };
     for (qsizetype b = 0; b < placed->size(); ++b) {
         const PlacedObject& barcode = placed->at(b);
         if (barcode.object.type != ReportObject::Type::Barcode)
@@ -284,10 +303,26 @@ void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& d
         const QRectF bars = barcode.rect;
         const QRectF designBars = designs.at(b).rect;
         const bool along = turned(barcode.object);
-        for (qsizetype j = 0; j < placed->size(); ++j) {
+        if (!byTop)
+            makeIndex();
+        QList<qsizetype> near;
+        if (plain && std::isfinite(bars.top()) && std::isfinite(bars.bottom())) {
+            const double barsTop = topOf(bars);
+            const double barsBottom = std::max(bars.top(), bars.bottom());
+            for (auto it = byTop->lower_bound(barsTop - tallest - 1e-6); it != byTop->end() && it->first < barsBottom;
+                 ++it)
+                near.append(it->second);
+            std::sort(near.begin(), near.end());
+        } else {
+            for (qsizetype j = 0; j < placed->size(); ++j)
+                near.append(j);
+        }
+        for (const qsizetype j : std::as_const(near)) {
             PlacedObject& other = (*placed)[j];
-            if (j == b || other.object.type == ReportObject::Type::Line || !other.rect.intersects(bars) ||
-                designs.at(j).rect.intersects(designBars))
+            if (j == b || other.object.type == ReportObject::Type::Line)
+                continue;
+            countPair();
+            if (!other.rect.intersects(bars) || designs.at(j).rect.intersects(designBars))
                 continue;
             const QRectF r = other.rect;
             QRectF before = r;
@@ -304,10 +339,23 @@ void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& d
             if (extent(kept) < 0)
                 kept = along ? QRectF(r.left(), bars.bottom(), r.width(), 0)
                              : QRectF(bars.right(), r.top(), 0, r.height());
+            const double oldTop = topOf(other.rect);
             other.object = designs.at(j);
             other.rect = kept;
             if (other.object.type == ReportObject::Type::Text)
                 fits->fit(&other);
+            if (plain) {
+                auto [from, to] = byTop->equal_range(oldTop);
+                for (auto it = from; it != to; ++it) {
+                    if (it->second == j) {
+                        byTop->erase(it);
+                        break;
+                    }
+                }
+                byTop->emplace(topOf(other.rect), j);
+                tallest = std::max(tallest, std::abs(other.rect.height()));
+                plain = std::isfinite(other.rect.top()) && std::isfinite(other.rect.bottom());
+            }
         }
     }
 }

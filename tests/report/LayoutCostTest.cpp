@@ -226,3 +226,30 @@ TEST(LayoutCost, FiguresTakingRoomLookOnlyAtTheBoxesNearThem)
     EXPECT_NEAR(placed.at(0).rect.top(), 1 + 4, 1e-9);
     EXPECT_LT(compared, 40 * qint64(boxes));
 }
+
+// Barcodes that grow past their boxes over the texts beside them: each text gives way, and a barcode looks only at
+// the boxes near it, not at every box of the band.
+TEST(LayoutCost, TextsGiveWayToTheBarcodesNearThemOnly)
+{
+    QList<ReportObject> objects;
+    const int pairs = 150;
+    for (int i = 0; i < pairs; ++i) {
+        ReportObject code;
+        code.type = ReportObject::Type::Barcode;
+        code.rect = QRectF(0, i * 10.0, 6, 8);
+        code.text = QStringLiteral("[Line#]1234567890");
+        objects.append(code);
+        objects.append(reportText({6, i * 10.0, 50, 4}, QStringLiteral("[%1]").arg(cartField("UrunAdi"))));
+    }
+    const qint64 before = reportLayoutPairsCompared();
+    const ReportDocument document = laidOut(roll(objects), cart(1));
+    const qint64 compared = reportLayoutPairsCompared() - before;
+    ASSERT_EQ(document.pages.size(), 1);
+    const QList<PlacedObject>& placed = document.pages.first().objects;
+    ASSERT_EQ(placed.size(), 2 * pairs);
+    for (int i = 0; i < pairs; ++i) {
+        EXPECT_GT(placed.at(2 * i).rect.width(), 6) << i;
+        EXPECT_GE(placed.at(2 * i + 1).rect.left(), placed.at(2 * i).rect.right() - 1e-9) << i;
+    }
+    EXPECT_LT(compared, 20 * qint64(pairs));
+}
