@@ -127,7 +127,24 @@ ReportTemplate barcodesBesideTexts(int pairs)
         code.hAlign = ReportHAlign::Left;
         objects.append(code);
         objects.append(reportText({6, i * 10.0, 50, 4}, QStringLiteral("[%1]").arg(cartField("UrunAdi"))));
-        objects.append(reportText({6, i * 10.0 + 4, 4, 4}, QStringLiteral("[%1]").arg(cartField("UrunSatisTutari")), 13));
+        objects.append(
+            reportText({6, i * 10.0 + 4, 4, 4}, QStringLiteral("[%1]").arg(cartField("UrunSatisTutari")), 13));
+    }
+    ReportTemplate report = receiptRoll();
+    report.bands.append(cartBand(objects));
+    return report;
+}
+
+// Amounts in boxes too narrow for them even at the smallest size: each takes the room it needs, going below its
+// neighbours.
+ReportTemplate narrowFigures(int count)
+{
+    QList<ReportObject> objects;
+    for (int i = 0; i < count; ++i) {
+        ReportObject amount = reportText({double(i % 10) * 5.6, double(i / 10) * 4, 3, 4},
+                                         QStringLiteral("[%1]").arg(cartField("UrunSatisTutari")), 13);
+        amount.format = QStringLiteral("%2.2n");
+        objects.append(amount);
     }
     ReportTemplate report = receiptRoll();
     report.bands.append(cartBand(objects));
@@ -151,6 +168,7 @@ QList<ReceiptLayout> receiptLayouts()
         {QStringLiteral("LongTexts37x50000WrappedPerLine"), longTextsInManyBoxes(37, 50000, true, false, true)},
         {QStringLiteral("ManyBoxes2000InTheCartBand"), manyBoxes(2000)},
         {QStringLiteral("Barcodes200BesideTexts"), barcodesBesideTexts(200)},
+        {QStringLiteral("NarrowFigures1000"), narrowFigures(1000)},
     };
 }
 
