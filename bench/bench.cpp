@@ -1045,6 +1045,14 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(3);
+    static const QList<ReceiptLayout> layouts = receiptLayouts();
+    for (const ReceiptLayout& layout : layouts) {
+        benchmark::RegisterBenchmark(("ReceiptLayout100Lines/" + layout.name).toStdString().c_str(),
+                                     ReceiptLayout100Lines, layout)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    }
     timed("ProgramStartToMainWindow", ProgramStartToMainWindow);
     timed("SaleScreenOpen448Buttons", SaleScreenOpen448Buttons);
     timed("SaleScreenReopen", SaleScreenReopen);
@@ -1060,14 +1068,6 @@ int main(int argc, char** argv)
     timed("ExcelImport10000Rows", ExcelImport10000Rows)->Iterations(1);
     timed("DatabaseBackup", DatabaseBackup);
     timed("ScaleTextFile", ScaleTextFile);
-    static const QList<ReceiptLayout> layouts = receiptLayouts();
-    for (const ReceiptLayout& layout : layouts) {
-        benchmark::RegisterBenchmark(("ReceiptLayout100Lines/" + layout.name).toStdString().c_str(),
-                                     ReceiptLayout100Lines, layout)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(1);
-    }
 
     benchmark::Initialize(&count, args.data());
     BudgetReporter reporter;
