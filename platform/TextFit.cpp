@@ -127,7 +127,10 @@ struct Layout
 
 // The greedy lines of one paragraph that is not a figure: breaks after blanks; a word wider than the area
 // breaks between letters, unless it is a figure.
-void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& metrics, double width, Layout* layout)
+// lineLimit: once the paragraph has more lines than this, the rest is not laid out: only whether a word of it would
+// break, or a figure of it not fit, is found, word by word. 0: no limit.
+void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& metrics, double width, Layout* layout,
+                   qsizetype lineLimit = 0)
 {
     qsizetype probe = ProbeLetters;
     const auto fitsWidth = [&](QStringView s) { return !widerThan(metrics, s, width, probe); };
@@ -179,7 +182,36 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
     };
     bool first = true;
     bool inWord = false; // the line before broke a word: this one goes on with it
+    // The words from start on, as the lines would take them: a word wider than the area alone breaks, a figure
+    // does not fit.
+    const auto restOfWords = [&] {
+        qsizetype at = start;
+        bool skip = !first;
+        while (at < n && !(layout->brokeWord && !layout->wordsFit)) {
+            if (skip) {
+                while (at < n && paragraph.at(at) == QLatin1Char(' '))
+                    ++at;
+                if (at >= n)
+                    break;
+            }
+            skip = true;
+            const qsizetype wordEnd = wordEndFrom(at);
+            const QStringView word = QStringView(paragraph).mid(at, wordEnd - at);
+            const bool figure = isFigureWord(word);
+            if ((figure ? layout->wordsFit : !layout->brokeWord) && widerThan(metrics, word, width, probe)) {
+                if (figure)
+                    layout->wordsFit = false;
+                else
+                    layout->brokeWord = true;
+            }
+            at = wordEnd;
+        }
+    };
     while (start < n) {
+        if (lineLimit > 0 && layout->lines.size() > lineLimit) {
+            restOfWords();
+            return;
+        }
         if (!first) {
             while (start < n && paragraph.at(start) == QLatin1Char(' '))
                 ++start;
@@ -241,7 +273,7 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
     }
 }
 
-Layout layOut(const QStringList& paragraphs, const QFontMetricsF& metrics, double width, bool wrap)
+Layout layOut(const QStringList& paragraphs, const QFontMetricsF& metrics, double width, bool wrap, qsizetype lineLimit)
 {
     Layout layout;
     for (int p = 0; p < paragraphs.size(); ++p) {
@@ -250,7 +282,7 @@ Layout layOut(const QStringList& paragraphs, const QFontMetricsF& metrics, doubl
             layout.lines.append({paragraph, p, isFigureText(paragraph)});
             continue;
         }
-        wrapParagraph(paragraph, p, metrics, width, &layout);
+        wrapParagraph(paragraph, p, metrics, width, &layout, paragraphs.size() == 1 ? lineLimit : 0);
     }
     return layout;
 }
@@ -258,7 +290,7 @@ Layout layOut(const QStringList& paragraphs, const QFontMetricsF& metrics, doubl
 // The lines of the last texts laid out in this thread: fitting tries a text at a few sizes, and fitting one box may try
 // it again with other rules at the same sizes; each size's lines are found once.
 Layout layOutRemembered(const QStringList& paragraphs, const QFont& font, const QFontMetricsF& metrics, double width,
-                        bool wrap)
+                        bool wrap, qsizetype lineLimit)
 {
     struct Remembered
     {
@@ -266,18 +298,20 @@ Layout layOutRemembered(const QStringList& paragraphs, const QFont& font, const 
         QString font;
         double width = 0;
         bool wrap = false;
+        qsizetype lineLimit = 0;
         Layout layout;
     };
     thread_local QList<Remembered> remembered;
     const QString fontKey = font.toString() + QLatin1Char('/') + QString::number(font.hintingPreference());
     for (const Remembered& r : std::as_const(remembered)) {
-        if (r.width == width && r.wrap == wrap && r.font == fontKey && r.paragraphs == paragraphs)
+        if (r.width == width && r.wrap == wrap && r.lineLimit == lineLimit && r.font == fontKey &&
+            r.paragraphs == paragraphs)
             return r.layout;
     }
-    Layout layout = layOut(paragraphs, metrics, width, wrap);
+    Layout layout = layOut(paragraphs, metrics, width, wrap, lineLimit);
     if (remembered.size() >= 8)
         remembered.removeFirst();
-    remembered.append({paragraphs, fontKey, width, wrap, layout});
+    remembered.append({paragraphs, fontKey, width, wrap, lineLimit, layout});
     return layout;
 }
 
@@ -310,12 +344,18 @@ QString elideLine(const QString& text, const QFontMetricsF& metrics, double widt
     return kept.trimmed() + Ellipsis;
 }
 
+// How many lines the area's height holds, at least one.
+int linesInside(const QFontMetricsF& metrics, QSizeF area)
+{
+    const double lines = std::floor((area.height() - metrics.height()) / metrics.lineSpacing() + Tolerance);
+    return std::max(1, int(std::clamp(lines, -1.0, 1e9)) + 1);
+}
+
 // Shortens names until the lines fit the area: lines of names that do not fit the height are dropped from the
 // bottom and the last one kept ends with "…"; a name line wider than the area is elided.
 QStringList elide(const QList<Line>& full, const QFontMetricsF& metrics, QSizeF area, bool* elided)
 {
-    const int maxLines =
-        std::max(1, int(std::floor((area.height() - metrics.height()) / metrics.lineSpacing() + Tolerance)) + 1);
+    const int maxLines = linesInside(metrics, area);
     QList<Line> lines = full;
     QList<bool> cut(lines.size(), false);
     while (lines.size() > maxLines) {
@@ -382,7 +422,9 @@ Attempt attempt(const QStringList& paragraphs, const QStringList& figures, const
                 bool shrinkText)
 {
     const QFontMetricsF metrics(font);
-    const Layout layout = layOutRemembered(paragraphs, font, metrics, area.width(), wrap);
+    // More lines than the area holds are elided from the bottom whatever they say: the wrapping stops one line
+    // past them, and only finds whether the rest would break a word or not fit a figure.
+    const Layout layout = layOutRemembered(paragraphs, font, metrics, area.width(), wrap, linesInside(metrics, area));
     Attempt a;
     a.brokeWord = layout.brokeWord;
     a.fitted.font = font;

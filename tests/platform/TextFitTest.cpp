@@ -243,4 +243,37 @@ TEST(TextFit, AWordOverManyLinesIsMeasuredInProportionToItsLength)
     }
 }
 
+// A long text in a box of a few lines is wrapped no further than the box shows: the letters measured do not grow
+// with the rest of it, and what the rest holds still counts (a figure too wide for the box anywhere in it).
+TEST(TextFit, ABoxOfAFewLinesWrapsNoFurtherThanItShows)
+{
+    TextFitRules rules;
+    rules.wrap = true;
+    const QFont font = arial(13);
+    const QSizeF area(190, 3 * QFontMetricsF(font).lineSpacing());
+    qint64 measured[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const QString text = lettersWithoutBlank(k == 0 ? 4000 : 40000);
+        const qint64 before = textFitLettersMeasured();
+        const FittedText fitted = fitText(text, font, area, rules);
+        measured[k] = textFitLettersMeasured() - before;
+        const FittedText whole = fitText(text, font, QSizeF(190, 1e9), rules);
+        ASSERT_EQ(fitted.lines.size(), 3);
+        EXPECT_EQ(fitted.lines.mid(0, 2), whole.lines.mid(0, 2));
+        EXPECT_TRUE(fitted.lines.at(2).endsWith(QChar(0x2026)));
+        EXPECT_TRUE(fitted.elided);
+    }
+    EXPECT_LT(measured[1], 2 * measured[0]);
+
+    QString words;
+    for (int i = 0; i < 400; ++i)
+        words += QStringLiteral("kalem ");
+    const FittedText withFigure =
+        fitText(words + QStringLiteral("1234567890123456789012345678901234567890 defter"), font, area, rules);
+    EXPECT_FALSE(withFigure.fits);
+    const FittedText withoutFigure = fitText(words + QStringLiteral("defter"), font, area, rules);
+    EXPECT_TRUE(withoutFigure.fits);
+    EXPECT_EQ(withoutFigure.lines.size(), 3);
+}
+
 } // namespace karven
