@@ -937,7 +937,7 @@ private:
         for (PlacedObject& object : objects)
             object.rect.translate(origin);
         ReportPage& page = m_pages.last();
-        page.objects.append(objects);
+        page.objects.append(std::move(objects));
         const double width = m_report.page.width - m_report.page.margins.left() - m_report.page.margins.right();
         page.bands.append({band.kind, band.name, QRectF(m_report.page.margins.left(), top, width, height)});
         m_y = top + height;
@@ -1180,7 +1180,7 @@ private:
             fail(problem);
             return;
         }
-        out->append(placed);
+        out->append(std::move(placed));
     }
 
     const ReportTemplate& m_report;
