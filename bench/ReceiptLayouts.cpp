@@ -46,13 +46,16 @@ ReportBand cartBand(QList<ReportObject> objects)
 }
 
 // A 58 × 10 mm page, as many footers of a page each and as many page objects.
-ReportTemplate pagesTimesPageObjects(int count)
+// With a text in every footer, every page holds its own list of objects.
+ReportTemplate pagesTimesPageObjects(int count, bool footerTexts = false)
 {
     ReportTemplate report = receiptRoll();
     report.page = {58, 10, QMarginsF(1, 1, 1, 1), false};
     for (int i = 0; i < count; ++i) {
         report.pageObjects.append(reportText({0, 0, 5, 3}, QStringLiteral("x")));
         report.bands.append(reportBand(Kind::Footer, QString(), 9));
+        if (footerTexts)
+            report.bands.last().objects.append(reportText({10, 0, 20, 3}, QStringLiteral("[Page#]")));
     }
     return report;
 }
@@ -159,6 +162,7 @@ QList<ReceiptLayout> receiptLayouts()
         {QStringLiteral("BuiltinReceipt"), receiptReport()},
         {QStringLiteral("PagesTimesPageObjects1000"), pagesTimesPageObjects(1000)},
         {QStringLiteral("PagesTimesPageObjects2000"), pagesTimesPageObjects(2000)},
+        {QStringLiteral("PagesTimesPageObjects1000FooterTexts"), pagesTimesPageObjects(1000, true)},
         {QStringLiteral("WrapWithoutSpaces50000"), wrapWithoutSpaces(50000)},
         {QStringLiteral("SumLongArgument1000Terms"), sumLongArgument(1000)},
         {QStringLiteral("LongTexts37x50000Elided"), longTextsInManyBoxes(37, 50000, false, false)},
