@@ -214,12 +214,14 @@ private:
         }
         if (!m_scope)
             return {};
-        const ReportDataSet* dataSet = m_scope->data ? m_scope->data->dataSet(dataSetName) : nullptr;
+        // Lower case once: data sets and current rows are both known by it.
+        const QString key = dataSetName.toLower();
+        const ReportDataSet* dataSet = m_scope->data ? m_scope->data->dataSet(key) : nullptr;
         if (!dataSet) {
             fail(QStringLiteral("\"%1\" adlı veri kümesi yok").arg(dataSetName));
             return {};
         }
-        const int row = m_scope->currentRows.value(dataSetName.toLower(), 0);
+        const int row = m_scope->currentRows.value(key, 0);
         if (row < 0 || row >= dataSet->rows.size())
             return {};
         const QVariantMap& values = dataSet->rows.at(row);
