@@ -8,6 +8,7 @@
 // the Excel import, the backup and the scale file.
 // Each case's SQL is recorded once and run again through SQLite's C API on the same file (its raw floor). At the
 // end a table gives each median beside its budget (the scale's), its floor and their ratio.
+#include "ReceiptLayouts.h"
 #include "SqlFloor.h"
 #include "bench/ShopGenerator.h"
 #include "catalogue/UnitURUN_LISTESI.h"
@@ -22,6 +23,7 @@
 #include "platform/SettingsStore.h"
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
+#include "report/ReportLayout.h"
 #include "sale/UnitUrunSatis.h"
 #include "sale/logic/CashierSale.h"
 #include "settings/logic/DatabaseBackup.h"
@@ -817,6 +819,42 @@ void ScaleTextFile(benchmark::State& state)
     state.counters["lines"] = lines;
 }
 
+// --- receipt layout ---
+
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// The receipt of a sale of 100 cart lines laid out with a template, as the till does after the payment; beside the
+// time, the most memory the layout took above what the process held before it (the peak is reset first).
+void ReceiptLayout100Lines(benchmark::State& state, const ReceiptLayout& layout)
+{
+    const ReportData sale = receiptSale(100);
+    double most = 0;
+    for (auto _ : state) {
+        QFile peak(QStringLiteral("/proc/self/clear_refs"));
+        if (peak.open(QIODevice::WriteOnly))
+            peak.write("5");
+        peak.close();
+        const double before = residentMiB();
+        ReportDocument document;
+        QString error;
+        if (!layoutReport(layout.report, sale, QDateTime::currentDateTime(), &document, &error))
+            state.SkipWithError(qPrintable(error));
+        most = std::max(most, peakMemoryMiB() - before);
+        benchmark::DoNotOptimize(document);
+    }
+    state.counters["layout_MiB"] = most;
+}
+
 // Measured once before any case runs, so that no other case's memory counts.
 double g_peakMemoryAfterSaleScreen = 0;
 
@@ -853,6 +891,7 @@ const std::vector<Budget> BaseBudgets = {
     {"PeakMemoryWithSaleScreen", 250, "MiB"},
     {"DatabaseBackup", 5000, "ms"},
     {"ScaleTextFile", 500, "ms"},
+    {"ReceiptLayout100Lines", 500, "ms"},
 };
 
 // The goals for three times the shop; every other case keeps its budget.
@@ -1083,6 +1122,14 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(3);
+    static const QList<ReceiptLayout> layouts = receiptLayouts();
+    for (const ReceiptLayout& layout : layouts) {
+        benchmark::RegisterBenchmark(("ReceiptLayout100Lines/" + layout.name).toStdString().c_str(),
+                                     ReceiptLayout100Lines, layout)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    }
     timed("ProgramStartToMainWindow", ProgramStartToMainWindow);
     timed("SaleScreenOpen448Buttons", SaleScreenOpen448Buttons);
     timed("SaleScreenReopen", SaleScreenReopen);

@@ -4,7 +4,10 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace karven {
 
@@ -13,6 +16,95 @@ namespace {
 const QChar Ellipsis(0x2026);
 // Measuring in floating point leaves crumbs; a line this much wider still fits.
 constexpr double Tolerance = 0.01;
+// A text grows wider with every letter, so a start of it already too wide tells that the whole is: longer texts
+// are first tried by their starts of this many letters and twice that, and so on, never measured whole when a
+// start already fails. Wrapping starts from twice the line before instead.
+constexpr qsizetype ProbeLetters = 256;
+
+std::atomic<qint64> lettersMeasured{0};
+
+double widthOf(const QFontMetricsF& metrics, const QString& line)
+{
+    lettersMeasured.fetch_add(line.size(), std::memory_order_relaxed);
+    return metrics.horizontalAdvance(line);
+}
+
+// Whether text, measured whole, is wider than width (with the tolerance); a long text is first tried by its starts.
+bool widerThan(const QFontMetricsF& metrics, QStringView text, double width, qsizetype firstProbe = ProbeLetters)
+{
+    for (qsizetype probe = std::max<qsizetype>(2, firstProbe); probe < text.size(); probe *= 2) {
+        qsizetype length = probe;
+        if (text.at(length - 1).isHighSurrogate())
+            --length;
+        if (widthOf(metrics, text.left(length).toString()) > width + Tolerance)
+            return true;
+    }
+    return widthOf(metrics, text.toString()) > width + Tolerance;
+}
+
+// The longest of the increasing cut positions that next() hands out, up to the first that fails fits(): the cuts
+// are taken in runs that double, and the last fitting one is found by a binary search in the run that failed, in
+// a few measurements of about the line's length however long the text. Returns -1 when none fits. guess: how many
+// cuts are likely to fit (as many as on the line before), tried first; *fitting: how many did.
+template <typename Next, typename Fits>
+qsizetype longestFitting(Next next, Fits fits, qsizetype guess = 0, qsizetype* fitting = nullptr)
+{
+    QList<qsizetype> cuts;
+    qsizetype known = 0; // cuts[0, known) fit
+    qsizetype failing = -1;
+    bool exhausted = false;
+    const auto gather = [&](qsizetype want) {
+        while (cuts.size() < want && !exhausted) {
+            const qsizetype cut = next();
+            if (cut < 0)
+                exhausted = true;
+            else
+                cuts.append(cut);
+        }
+    };
+    const auto result = [&](qsizetype count) {
+        if (fitting)
+            *fitting = count;
+        return count > 0 ? cuts.at(count - 1) : qsizetype(-1);
+    };
+    if (guess > 0) {
+        gather(guess + 1);
+        if (cuts.size() >= guess) {
+            if (!fits(cuts.at(guess - 1))) {
+                failing = guess - 1;
+            } else if (cuts.size() == guess || !fits(cuts.at(guess))) {
+                return result(guess);
+            } else {
+                known = guess + 1;
+            }
+        }
+    }
+    for (qsizetype want = std::max<qsizetype>(8, 2 * known); failing < 0;) {
+        gather(want);
+        if (cuts.size() == known)
+            break;
+        if (!fits(cuts.last())) {
+            failing = cuts.size() - 1;
+            break;
+        }
+        known = cuts.size();
+        if (exhausted)
+            break;
+        want *= 2;
+    }
+    if (failing < 0)
+        return result(known);
+    qsizetype low = known - 1;
+    qsizetype high = failing - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(cuts.at(middle)))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return result(low + 1);
+}
 
 bool isFigureWord(QStringView word)
 {
@@ -35,13 +127,91 @@ struct Layout
 
 // The greedy lines of one paragraph that is not a figure: breaks after blanks; a word wider than the area
 // breaks between letters, unless it is a figure.
-void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& metrics, double width, Layout* layout)
+// lineLimit: once the paragraph has more lines than this, the rest is not laid out: only whether a word of it would
+// break, or a figure of it not fit, is found, word by word. 0: no limit.
+void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& metrics, double width, Layout* layout,
+                   qsizetype lineLimit = 0)
 {
-    const auto fitsWidth = [&](QStringView s) { return metrics.horizontalAdvance(s.toString()) <= width + Tolerance; };
+    qsizetype probe = ProbeLetters;
+    const auto fitsWidth = [&](QStringView s) { return !widerThan(metrics, s, width, probe); };
     const qsizetype n = paragraph.size();
+    // The blank after a word (or the end), remembered: a long word broken over many lines is looked through once.
+    qsizetype scannedFrom = 0;
+    qsizetype blank = -1;
+    const auto wordEndFrom = [&](qsizetype at) {
+        if (at < scannedFrom || at > blank) {
+            scannedFrom = at;
+            blank = at;
+            while (blank < n && paragraph.at(blank) != QLatin1Char(' '))
+                ++blank;
+        }
+        return std::max(at, blank);
+    };
+    // Cuts between letters that fitted on the line broken before: a long word's lines hold about as many.
+    qsizetype brokenCuts = 0;
+    // Letter boundaries of the whole paragraph, found once.
+    std::optional<QTextBoundaryFinder> graphemes;
     qsizetype start = 0;
+    // As many whole graphemes from start as fit, at least one; whole: every cut up to wordEnd fits (or there is none
+    // to try).
+    const auto breakInside = [&](qsizetype wordEnd, bool* whole) {
+        if (!graphemes)
+            graphemes.emplace(QTextBoundaryFinder::Grapheme, paragraph);
+        graphemes->setPosition(start);
+        qsizetype cut = graphemes->toNextBoundary();
+        const bool tried = cut > 0 && cut < wordEnd;
+        const qsizetype longest = longestFitting(
+            [&] {
+                const qsizetype next = graphemes->toNextBoundary();
+                return next > 0 && next <= wordEnd ? next : qsizetype(-1);
+            },
+            [&](qsizetype next) { return fitsWidth(QStringView(paragraph).mid(start, next - start)); }, brokenCuts,
+            &brokenCuts);
+        *whole = !tried || longest == wordEnd;
+        if (longest > cut)
+            cut = longest;
+        if (cut <= start)
+            cut = wordEnd;
+        return cut;
+    };
+    const auto breakLine = [&](qsizetype cut) {
+        layout->brokeWord = true;
+        layout->lines.append({paragraph.mid(start, cut - start), index, false});
+        probe = 2 * (cut - start) + 8;
+        start = cut;
+    };
     bool first = true;
+    bool inWord = false; // the line before broke a word: this one goes on with it
+    // The words from start on, as the lines would take them: a word wider than the area alone breaks, a figure
+    // does not fit.
+    const auto restOfWords = [&] {
+        qsizetype at = start;
+        bool skip = !first;
+        while (at < n && !(layout->brokeWord && !layout->wordsFit)) {
+            if (skip) {
+                while (at < n && paragraph.at(at) == QLatin1Char(' '))
+                    ++at;
+                if (at >= n)
+                    break;
+            }
+            skip = true;
+            const qsizetype wordEnd = wordEndFrom(at);
+            const QStringView word = QStringView(paragraph).mid(at, wordEnd - at);
+            const bool figure = isFigureWord(word);
+            if ((figure ? layout->wordsFit : !layout->brokeWord) && widerThan(metrics, word, width, probe)) {
+                if (figure)
+                    layout->wordsFit = false;
+                else
+                    layout->brokeWord = true;
+            }
+            at = wordEnd;
+        }
+    };
     while (start < n) {
+        if (lineLimit > 0 && layout->lines.size() > lineLimit) {
+            restOfWords();
+            return;
+        }
         if (!first) {
             while (start < n && paragraph.at(start) == QLatin1Char(' '))
                 ++start;
@@ -49,14 +219,28 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
                 break;
         }
         first = false;
+        if (std::exchange(inWord, false)) {
+            // Where a start of the rest of the word is already too wide, so is the rest with the words after it:
+            // the line breaks inside the word again, without measuring the rest.
+            const qsizetype wordEnd = wordEndFrom(start);
+            bool whole = true;
+            if (!isFigureWord(QStringView(paragraph).mid(start, wordEnd - start))) {
+                const qsizetype cut = breakInside(wordEnd, &whole);
+                if (!whole) {
+                    breakLine(cut);
+                    first = true;
+                    inWord = true;
+                    continue;
+                }
+            }
+        }
         // Ends of words from start on; the longest run of words that fits is the line.
         qsizetype end = -1;
         qsizetype i = start;
         while (i < n && paragraph.at(i) == QLatin1Char(' '))
             ++i;
         while (i < n) {
-            while (i < n && paragraph.at(i) != QLatin1Char(' '))
-                ++i;
+            i = wordEndFrom(i);
             if (!fitsWidth(QStringView(paragraph).mid(start, i - start)))
                 break;
             end = i;
@@ -65,6 +249,7 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
         }
         if (end > start) {
             layout->lines.append({paragraph.mid(start, end - start), index, false});
+            probe = std::max(ProbeLetters, 2 * (end - start));
             start = end;
             continue;
         }
@@ -72,9 +257,7 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
         qsizetype wordStart = start;
         while (wordStart < n && paragraph.at(wordStart) == QLatin1Char(' '))
             ++wordStart;
-        qsizetype wordEnd = wordStart;
-        while (wordEnd < n && paragraph.at(wordEnd) != QLatin1Char(' '))
-            ++wordEnd;
+        const qsizetype wordEnd = wordEndFrom(wordStart);
         const QStringView word = QStringView(paragraph).mid(wordStart, wordEnd - wordStart);
         if (isFigureWord(word)) {
             layout->lines.append({paragraph.mid(start, wordEnd - start), index, false});
@@ -82,26 +265,15 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
             start = wordEnd;
             continue;
         }
-        // Between letters: as many whole graphemes as fit, at least one.
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, paragraph);
-        graphemes.setPosition(start);
-        qsizetype cut = graphemes.toNextBoundary();
-        for (qsizetype next = graphemes.toNextBoundary(); next > 0 && next <= wordEnd;
-             next = graphemes.toNextBoundary()) {
-            if (!fitsWidth(QStringView(paragraph).mid(start, next - start)))
-                break;
-            cut = next;
-        }
-        if (cut <= start)
-            cut = wordEnd;
-        layout->brokeWord = true;
-        layout->lines.append({paragraph.mid(start, cut - start), index, false});
-        start = cut;
+        // Between letters.
+        bool whole = false;
+        breakLine(breakInside(wordEnd, &whole));
         first = true; // the rest of the word goes on without skipping
+        inWord = true;
     }
 }
 
-Layout layOut(const QStringList& paragraphs, const QFontMetricsF& metrics, double width, bool wrap)
+Layout layOut(const QStringList& paragraphs, const QFontMetricsF& metrics, double width, bool wrap, qsizetype lineLimit)
 {
     Layout layout;
     for (int p = 0; p < paragraphs.size(); ++p) {
@@ -110,41 +282,56 @@ Layout layOut(const QStringList& paragraphs, const QFontMetricsF& metrics, doubl
             layout.lines.append({paragraph, p, isFigureText(paragraph)});
             continue;
         }
-        wrapParagraph(paragraph, p, metrics, width, &layout);
+        wrapParagraph(paragraph, p, metrics, width, &layout, paragraphs.size() == 1 ? lineLimit : 0);
     }
     return layout;
 }
 
-double widthOf(const QFontMetricsF& metrics, const QString& line)
+// The lines of the last texts laid out in this thread: fitting tries a text at a few sizes, and fitting one box may try
+// it again with other rules at the same sizes; each size's lines are found once.
+Layout layOutRemembered(const QStringList& paragraphs, const QFont& font, const QFontMetricsF& metrics, double width,
+                        bool wrap, qsizetype lineLimit)
 {
-    return metrics.horizontalAdvance(line);
+    struct Remembered
+    {
+        QStringList paragraphs;
+        QString font;
+        double width = 0;
+        bool wrap = false;
+        qsizetype lineLimit = 0;
+        Layout layout;
+    };
+    thread_local QList<Remembered> remembered;
+    const QString fontKey = font.toString() + QLatin1Char('/') + QString::number(font.hintingPreference());
+    for (const Remembered& r : std::as_const(remembered)) {
+        if (r.width == width && r.wrap == wrap && r.lineLimit == lineLimit && r.font == fontKey &&
+            r.paragraphs == paragraphs)
+            return r.layout;
+    }
+    Layout layout = layOut(paragraphs, metrics, width, wrap, lineLimit);
+    if (remembered.size() >= 8)
+        remembered.removeFirst();
+    remembered.append({paragraphs, fontKey, width, wrap, lineLimit, layout});
+    return layout;
 }
 
 // The longest start of text that fits with "…" after it, shortened by whole letters; never ending inside a
 // figure, which goes whole or not at all.
 QString elideLine(const QString& text, const QFontMetricsF& metrics, double width)
 {
-    const auto fits = [&](qsizetype length) {
-        return widthOf(metrics, text.left(length) + Ellipsis) <= width + Tolerance;
-    };
+    const auto fits = [&](qsizetype length) { return !widerThan(metrics, text.left(length) + Ellipsis, width); };
     QString kept = text;
     if (!kept.isEmpty() && !fits(text.size())) {
-        // The letter boundaries below the whole text; a start grows wider with every letter, so a binary search
-        // over them finds the longest that fits, in a few measurements however long the text.
-        QList<qsizetype> cuts;
+        // A start grows wider with every letter: the longest start that fits, found over the letter boundaries in
+        // runs that double and a binary search in the last, in a few measurements however long the text.
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-        for (qsizetype at = 0; at >= 0 && at < text.size(); at = graphemes.toNextBoundary())
-            cuts.append(at);
-        qsizetype low = 0; // the empty start, where shortening ends whether it fits or not
-        qsizetype high = cuts.size() - 1;
-        while (low < high) {
-            const qsizetype middle = (low + high + 1) / 2;
-            if (fits(cuts.at(middle)))
-                low = middle;
-            else
-                high = middle - 1;
-        }
-        kept.truncate(cuts.at(low));
+        const qsizetype longest = longestFitting(
+            [&] {
+                const qsizetype next = graphemes.toNextBoundary();
+                return next > 0 && next < text.size() ? next : qsizetype(-1);
+            },
+            fits);
+        kept.truncate(std::max<qsizetype>(0, longest));
     }
     if (kept.size() < text.size() && !kept.isEmpty() && text.at(kept.size()) != QLatin1Char(' ')) {
         const qsizetype wordStart = kept.lastIndexOf(QLatin1Char(' ')) + 1;
@@ -157,12 +344,18 @@ QString elideLine(const QString& text, const QFontMetricsF& metrics, double widt
     return kept.trimmed() + Ellipsis;
 }
 
+// How many lines the area's height holds, at least one.
+int linesInside(const QFontMetricsF& metrics, QSizeF area)
+{
+    const double lines = std::floor((area.height() - metrics.height()) / metrics.lineSpacing() + Tolerance);
+    return std::max(1, int(std::clamp(lines, -1.0, 1e9)) + 1);
+}
+
 // Shortens names until the lines fit the area: lines of names that do not fit the height are dropped from the
 // bottom and the last one kept ends with "…"; a name line wider than the area is elided.
 QStringList elide(const QList<Line>& full, const QFontMetricsF& metrics, QSizeF area, bool* elided)
 {
-    const int maxLines =
-        std::max(1, int(std::floor((area.height() - metrics.height()) / metrics.lineSpacing() + Tolerance)) + 1);
+    const int maxLines = linesInside(metrics, area);
     QList<Line> lines = full;
     QList<bool> cut(lines.size(), false);
     while (lines.size() > maxLines) {
@@ -195,7 +388,7 @@ QStringList elide(const QList<Line>& full, const QFontMetricsF& metrics, QSizeF 
         }
         if (cut.at(i)) {
             text = elideLine(text, metrics, area.width());
-        } else if (widthOf(metrics, text) > area.width() + Tolerance) {
+        } else if (widerThan(metrics, text, area.width())) {
             text = elideLine(text, metrics, area.width());
             *elided = true;
         }
@@ -229,7 +422,9 @@ Attempt attempt(const QStringList& paragraphs, const QStringList& figures, const
                 bool shrinkText)
 {
     const QFontMetricsF metrics(font);
-    const Layout layout = layOut(paragraphs, metrics, area.width(), wrap);
+    // More lines than the area holds are elided from the bottom whatever they say: the wrapping stops one line
+    // past them, and only finds whether the rest would break a word or not fit a figure.
+    const Layout layout = layOutRemembered(paragraphs, font, metrics, area.width(), wrap, linesInside(metrics, area));
     Attempt a;
     a.brokeWord = layout.brokeWord;
     a.fitted.font = font;
@@ -243,7 +438,7 @@ Attempt attempt(const QStringList& paragraphs, const QStringList& figures, const
     };
     const auto inside = [&](const QStringList& shown) {
         for (const QString& line : shown) {
-            if (widthOf(metrics, line) > area.width() + Tolerance)
+            if (widerThan(metrics, line, area.width()))
                 return false;
         }
         return height(shown.size()) <= area.height() + Tolerance;
@@ -283,6 +478,11 @@ bool isFigureText(QStringView text)
         digit = digit || c.isDigit();
     }
     return digit;
+}
+
+qint64 textFitLettersMeasured()
+{
+    return lettersMeasured.load(std::memory_order_relaxed);
 }
 
 int fontPixelSize(const QFont& font)

@@ -43,6 +43,10 @@ struct FittedText
 // does not fit is returned as it is, with fits false, so the caller can make room (a band that grows) or report it.
 FittedText fitText(const QString& text, const QFont& font, QSizeF area, const TextFitRules& rules = {});
 
+// The letters measured by every fitting so far, in every thread: tests read it to see that fitting costs in
+// proportion to the text, however the text breaks.
+qint64 textFitLettersMeasured();
+
 // The font's size in pixels; a size given in points counts at 96 dots per inch.
 int fontPixelSize(const QFont& font);
 

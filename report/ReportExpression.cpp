@@ -4,9 +4,52 @@
 
 #include <QDate>
 
+#include <atomic>
+
 namespace karven {
 
+class ReportSumCache
+{
+public:
+    // The values of one argument by row, for what else the argument reads (see contextOf).
+    QHash<int, QVariant>& valuesFor(const QString& context)
+    {
+        if (m_entries >= MaximumEntries || (!m_values.contains(context) && m_values.size() >= MaximumContexts)) {
+            m_values.clear();
+            m_entries = 0;
+        }
+        return m_values[context];
+    }
+    void added() { ++m_entries; }
+
+    // Where the argument of a SUM that starts at start in expression ends, once it was checked; -1 before.
+    qsizetype argumentEnd(const QString& expression, qsizetype start) const
+    {
+        return m_argumentEnds.value(expression).value(start, -1);
+    }
+    void setArgumentEnd(const QString& expression, qsizetype start, qsizetype end)
+    {
+        if (m_argumentEnds.size() >= MaximumContexts)
+            m_argumentEnds.clear();
+        m_argumentEnds[expression].insert(start, end);
+    }
+
+private:
+    static constexpr qsizetype MaximumEntries = 1 << 18;
+    static constexpr qsizetype MaximumContexts = 64;
+    QHash<QString, QHash<int, QVariant>> m_values;
+    QHash<QString, QHash<qsizetype, qsizetype>> m_argumentEnds;
+    qsizetype m_entries = 0;
+};
+
+std::shared_ptr<ReportSumCache> newReportSumCache()
+{
+    return std::make_shared<ReportSumCache>();
+}
+
 namespace {
+
+std::atomic<qint64> sumRowsEvaluated{0};
 
 QVariant number(Currency value)
 {
@@ -171,12 +214,14 @@ private:
         }
         if (!m_scope)
             return {};
-        const ReportDataSet* dataSet = m_scope->data ? m_scope->data->dataSet(dataSetName) : nullptr;
+        // Lower case once: data sets and current rows are both known by it.
+        const QString key = dataSetName.toLower();
+        const ReportDataSet* dataSet = m_scope->data ? m_scope->data->dataSet(key) : nullptr;
         if (!dataSet) {
             fail(QStringLiteral("\"%1\" adlı veri kümesi yok").arg(dataSetName));
             return {};
         }
-        const int row = m_scope->currentRows.value(dataSetName.toLower(), 0);
+        const int row = m_scope->currentRows.value(key, 0);
         if (row < 0 || row >= dataSet->rows.size())
             return {};
         const QVariantMap& values = dataSet->rows.at(row);
@@ -221,14 +266,23 @@ private:
                 return {};
             }
             const qsizetype argumentStart = m_pos;
-            m_inSum = true;
-            expression(); // checked now, evaluated per row below
-            m_inSum = false;
+            // Checked now, evaluated per row below; an argument checked before is not read again.
+            ReportSumCache* sums = m_scope ? m_scope->sums.get() : nullptr;
+            const qsizetype knownEnd = sums ? sums->argumentEnd(m_text, argumentStart) : -1;
+            if (knownEnd > argumentStart) {
+                m_pos = knownEnd;
+            } else {
+                m_inSum = true;
+                expression();
+                m_inSum = false;
+                if (sums && m_error.isEmpty())
+                    sums->setArgumentEnd(m_text, argumentStart, m_pos);
+            }
             const QString argument = m_text.mid(argumentStart, m_pos - argumentStart);
             expect(QLatin1Char(','));
             const QString band = bandArgument();
             expect(QLatin1Char(')'));
-            return aggregate(band, argument);
+            return aggregate(band, argument, knownEnd > argumentStart);
         }
         if (lower == QLatin1String("count")) {
             const QString band = bandArgument();
@@ -262,20 +316,48 @@ private:
         return &it.value();
     }
 
-    QVariant aggregate(const QString& band, const QString& argument)
+    // unchecked: the argument was not evaluated at the current row yet (its check was skipped), which the check
+    // does, failing where the row's value fails.
+    QVariant aggregate(const QString& band, const QString& argument, bool unchecked)
     {
         const ReportScope::Rows* rows = aggregateRows(band);
         if (!rows)
             return {};
         ReportScope rowScope = *m_scope;
+        QHash<int, QVariant>* known = m_scope->sums ? &m_scope->sums->valuesFor(contextOf(argument, *rows)) : nullptr;
+        if (unchecked && known) {
+            const int current = m_scope->currentRows.value(rows->dataSet.toLower(), 0);
+            if (!known->contains(current)) {
+                Parser check(argument, m_scope);
+                const QVariant value = check.parse();
+                sumRowsEvaluated.fetch_add(1, std::memory_order_relaxed);
+                if (!check.error().isEmpty()) {
+                    fail(check.error());
+                    return {};
+                }
+                known->insert(current, value);
+                m_scope->sums->added();
+            }
+        }
         Currency total;
         for (int row : rows->rows) {
-            rowScope.currentRows.insert(rows->dataSet.toLower(), row);
-            Parser inner(argument, &rowScope);
-            const QVariant value = inner.parse();
-            if (!inner.error().isEmpty()) {
-                fail(inner.error());
-                return {};
+            QVariant value;
+            const auto found = known ? known->constFind(row) : QHash<int, QVariant>::const_iterator();
+            if (known && found != known->cend()) {
+                value = found.value();
+            } else {
+                rowScope.currentRows.insert(rows->dataSet.toLower(), row);
+                Parser inner(argument, &rowScope);
+                value = inner.parse();
+                sumRowsEvaluated.fetch_add(1, std::memory_order_relaxed);
+                if (!inner.error().isEmpty()) {
+                    fail(inner.error());
+                    return {};
+                }
+                if (known) {
+                    known->insert(row, value);
+                    m_scope->sums->added();
+                }
             }
             try {
                 total += reportNumber(value);
@@ -284,6 +366,33 @@ private:
             }
         }
         return number(total);
+    }
+
+    // What a row's value of SUM's argument depends on besides the row: the argument and the data set it runs over,
+    // the rows of the other data sets, and the page and line number or the counts where the argument names them.
+    QString contextOf(const QString& argument, const ReportScope::Rows& rows) const
+    {
+        const QString sumSet = rows.dataSet.toLower();
+        // Looked for case-blind only where the argument can hold them at all: a call has "(", a number name "#".
+        const bool calls = argument.contains(QLatin1Char('('));
+        const bool numbers = argument.contains(QLatin1Char('#'));
+        QString context = argument + QChar(0x1f) + sumSet;
+        QStringList others;
+        for (auto it = m_scope->currentRows.cbegin(); it != m_scope->currentRows.cend(); ++it) {
+            if (it.key() != sumSet)
+                others.append(QStringLiteral("%1=%2").arg(it.key()).arg(it.value()));
+        }
+        if (calls && argument.contains(QLatin1String("count"), Qt::CaseInsensitive)) {
+            for (auto it = m_scope->aggregates.cbegin(); it != m_scope->aggregates.cend(); ++it)
+                others.append(QStringLiteral("%1#%2").arg(it.key()).arg(it.value().rows.size()));
+        }
+        others.sort();
+        context += QChar(0x1f) + others.join(QChar(0x1f));
+        if (numbers && argument.contains(QLatin1String("page#"), Qt::CaseInsensitive))
+            context += QChar(0x1f) + QStringLiteral("page=%1").arg(m_scope->page);
+        if (numbers && argument.contains(QLatin1String("line#"), Qt::CaseInsensitive))
+            context += QChar(0x1f) + QStringLiteral("line=%1").arg(m_scope->line);
+        return context;
     }
 
     // Money arithmetic throws beyond its range; here that is the expression's own fault, said as such.
@@ -420,6 +529,11 @@ template <typename Visit> bool walkText(const QString& text, QString* literalOut
 }
 
 } // namespace
+
+qint64 reportSumRowsEvaluated()
+{
+    return sumRowsEvaluated.load(std::memory_order_relaxed);
+}
 
 QVariant evaluateReportExpression(const QString& expression, const ReportScope& scope, QString* error)
 {

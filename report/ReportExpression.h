@@ -8,7 +8,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace karven {
+
+// Values of SUM's argument per row, kept while one report is laid out (see ReportScope::sums).
+class ReportSumCache;
 
 // What an expression sees while a band is being printed.
 struct ReportScope
@@ -25,7 +30,16 @@ struct ReportScope
     int line = 0;                    // [Line#]: the row's number within its group, from 1
     QHash<QString, int> currentRows; // data set (lower case) → row that its fields read; absent: first row
     QHash<QString, Rows> aggregates; // master band (lower case) → rows that SUM and COUNT run over
+    // Set while a report is laid out: SUM evaluates its argument once per row and what the row's value depends on,
+    // not again for every row of the band that prints the sum.
+    std::shared_ptr<ReportSumCache> sums;
 };
+
+std::shared_ptr<ReportSumCache> newReportSumCache();
+
+// Rows that SUM evaluated its argument on, in every thread: tests read it to see that a sum in a band printed per
+// row does not evaluate every row again for every row.
+qint64 reportSumRowsEvaluated();
 
 // Brackets, signs, <…> and calls nest this deep at most: each level takes a few frames of the parser's stack, so
 // no text can exhaust the stack; a deeper expression is an error.

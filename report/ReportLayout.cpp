@@ -11,7 +11,10 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <map>
+#include <optional>
 
 namespace karven {
 
@@ -59,6 +62,13 @@ QFont reportQFont(const ReportFont& font)
 
 namespace {
 
+std::atomic<qint64> pairsCompared{0};
+
+void countPair()
+{
+    pairsCompared.fetch_add(1, std::memory_order_relaxed);
+}
+
 double px(double millimetres)
 {
     return millimetres / millimetresPerPixel;
@@ -84,6 +94,11 @@ QSizeF textFrameSize(const ReportObject& object, const QRectF& rect)
 }
 
 } // namespace
+
+qint64 reportLayoutPairsCompared()
+{
+    return pairsCompared.load(std::memory_order_relaxed);
+}
 
 // Fits a text object's text into its box: a figure or a caption keeps every character, its font shrinking
 // down to the minimum; a name wraps (when the object wraps) or is elided. Where the box's height is not enough and the
@@ -132,6 +147,70 @@ void fitPlacedText(PlacedObject* placed)
 }
 
 namespace {
+
+// The fitting of a text depends only on the text, its box and its style: a band printed for every row fits the same
+// texts in the same boxes again and again, so a fit once made is reused. Bounded, so that a long report does not keep
+// every text it printed.
+class FitCache
+{
+public:
+    void fit(PlacedObject* placed)
+    {
+        const ReportObject& object = placed->object;
+        Key key{placed->text,    object.font,    placed->rect.size(),       object.text.contains(QLatin1Char('[')),
+                object.wordWrap, object.stretch, object.frame != FrameNone, object.rotation};
+        const auto found = m_fits.constFind(key);
+        if (found != m_fits.cend()) {
+            ++m_reused;
+            placed->lines = found->lines;
+            placed->object.font.pixelSize = found->pixelSize;
+            placed->rect.setSize(found->size);
+            return;
+        }
+        fitPlacedText(placed);
+        if (m_fits.size() >= MaximumEntries)
+            m_fits.clear();
+        m_fits.insert(std::move(key), {placed->lines, placed->object.font.pixelSize, placed->rect.size()});
+    }
+
+    qint64 reused() const { return m_reused; }
+
+private:
+    static constexpr qsizetype MaximumEntries = 4096;
+
+    struct Key
+    {
+        QString text;
+        ReportFont font;
+        QSizeF size;
+        bool fromData = false;
+        bool wrap = false;
+        bool stretch = false;
+        bool framed = false;
+        int rotation = 0;
+
+        bool operator==(const Key& other) const
+        {
+            return text == other.text && font == other.font && size == other.size && fromData == other.fromData &&
+                   wrap == other.wrap && stretch == other.stretch && framed == other.framed &&
+                   rotation == other.rotation;
+        }
+        friend size_t qHash(const Key& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.font.family, key.font.pixelSize, key.font.bold, key.font.italic,
+                              key.size.width(), key.size.height(), key.fromData, key.wrap, key.stretch, key.framed,
+                              key.rotation);
+        }
+    };
+    struct Fit
+    {
+        QStringList lines;
+        int pixelSize = 0;
+        QSizeF size;
+    };
+    QHash<Key, Fit> m_fits;
+    qint64 m_reused = 0;
+};
 
 // Places a barcode's symbol: its bars whole dots of a label printer, as wide as the object's module allows
 // within its box and never narrower than the bars that scan; a symbol longer than its box grows past it (from
@@ -196,8 +275,27 @@ bool placeBarcode(PlacedObject* placed, double low, double high, double pageOffs
 // Objects that a barcode grown past its box would cover give way: each keeps the part of its box on the wider
 // side the barcode leaves free, and its text is fitted there again. designs hold the objects as the template
 // gives them, in the same coordinates.
-void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& designs)
+void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& designs, FitCache* fits)
 {
+    // The objects that can be in the way, by the tops of their boxes, made at the first barcode: a box reaches no
+    // further down than the tallest, so a barcode looks only at those whose tops lie within that above it. Boxes
+    // that are not finite make every object looked at.
+    const auto topOf = [](const QRectF& rect) { return std::min(rect.top(), rect.bottom()); };
+    std::optional<std::multimap<double, qsizetype>> byTop;
+    double tallest = 0;
+    bool plain = true;
+    const auto makeIndex = [&] {
+        byTop.emplace();
+        for (qsizetype j = 0; j < placed->size(); ++j) {
+            if (placed->at(j).object.type == ReportObject::Type::Line)
+                continue;
+            const QRectF& o = placed->at(j).rect;
+            plain = plain && std::isfinite(o.top()) && std::isfinite(o.bottom()) && std::isfinite(o.left()) &&
+                    std::isfinite(o.right());
+            tallest = std::max(tallest, std::abs(o.height()));
+            byTop->emplace(topOf(o), j);
+        }
+    };
     for (qsizetype b = 0; b < placed->size(); ++b) {
         const PlacedObject& barcode = placed->at(b);
         if (barcode.object.type != ReportObject::Type::Barcode)
@@ -205,10 +303,26 @@ void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& d
         const QRectF bars = barcode.rect;
         const QRectF designBars = designs.at(b).rect;
         const bool along = turned(barcode.object);
-        for (qsizetype j = 0; j < placed->size(); ++j) {
+        if (!byTop)
+            makeIndex();
+        QList<qsizetype> near;
+        if (plain && std::isfinite(bars.top()) && std::isfinite(bars.bottom())) {
+            const double barsTop = topOf(bars);
+            const double barsBottom = std::max(bars.top(), bars.bottom());
+            for (auto it = byTop->lower_bound(barsTop - tallest - 1e-6); it != byTop->end() && it->first < barsBottom;
+                 ++it)
+                near.append(it->second);
+            std::sort(near.begin(), near.end());
+        } else {
+            for (qsizetype j = 0; j < placed->size(); ++j)
+                near.append(j);
+        }
+        for (const qsizetype j : std::as_const(near)) {
             PlacedObject& other = (*placed)[j];
-            if (j == b || other.object.type == ReportObject::Type::Line || !other.rect.intersects(bars) ||
-                designs.at(j).rect.intersects(designBars))
+            if (j == b || other.object.type == ReportObject::Type::Line)
+                continue;
+            countPair();
+            if (!other.rect.intersects(bars) || designs.at(j).rect.intersects(designBars))
                 continue;
             const QRectF r = other.rect;
             QRectF before = r;
@@ -225,10 +339,23 @@ void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& d
             if (extent(kept) < 0)
                 kept = along ? QRectF(r.left(), bars.bottom(), r.width(), 0)
                              : QRectF(bars.right(), r.top(), 0, r.height());
+            const double oldTop = topOf(other.rect);
             other.object = designs.at(j);
             other.rect = kept;
             if (other.object.type == ReportObject::Type::Text)
-                fitPlacedText(&other);
+                fits->fit(&other);
+            if (plain) {
+                auto [from, to] = byTop->equal_range(oldTop);
+                for (auto it = from; it != to; ++it) {
+                    if (it->second == j) {
+                        byTop->erase(it);
+                        break;
+                    }
+                }
+                byTop->emplace(topOf(other.rect), j);
+                tallest = std::max(tallest, std::abs(other.rect.height()));
+                plain = std::isfinite(other.rect.top()) && std::isfinite(other.rect.bottom());
+            }
         }
     }
 }
@@ -290,6 +417,230 @@ QList<ReportTextLine> reportTextLines(const PlacedObject& placed)
 
 namespace {
 
+// The two largest values put in, of two different objects.
+struct Largest
+{
+    double first = -HUGE_VAL;
+    qsizetype firstObject = -1;
+    double second = -HUGE_VAL;
+    qsizetype secondObject = -1;
+
+    void add(double value, qsizetype object)
+    {
+        if (object == firstObject) {
+            first = std::max(first, value);
+        } else if (object == secondObject) {
+            second = std::max(second, value);
+            if (second > first) {
+                std::swap(first, second);
+                std::swap(firstObject, secondObject);
+            }
+        } else if (value > first) {
+            second = first;
+            secondObject = firstObject;
+            first = value;
+            firstObject = object;
+        } else if (value > second) {
+            second = value;
+            secondObject = object;
+        }
+    }
+    void add(const Largest& other)
+    {
+        if (other.firstObject >= 0)
+            add(other.first, other.firstObject);
+        if (other.secondObject >= 0)
+            add(other.second, other.secondObject);
+    }
+    // The largest value of an object other than object, or 0.
+    double besides(qsizetype object) const
+    {
+        const double value = firstObject != object ? first : second;
+        return (firstObject != object ? firstObject : secondObject) >= 0 ? std::max(0.0, value) : 0.0;
+    }
+};
+
+// Points across a band, for each an object that grew puts its growth on the points its width covers; a query gives the
+// largest growth put on any point of a range, of an object other than the one asking.
+class GrowthAcross
+{
+public:
+    explicit GrowthAcross(qsizetype points) : m_points(std::max<qsizetype>(1, points))
+    {
+        m_put.resize(4 * m_points);
+        m_below.resize(4 * m_points);
+    }
+    void put(qsizetype from, qsizetype to, double growth, qsizetype object)
+    {
+        put(1, 0, m_points - 1, from, to, growth, object);
+    }
+    Largest largest(qsizetype from, qsizetype to) const
+    {
+        Largest result;
+        largest(1, 0, m_points - 1, from, to, &result);
+        return result;
+    }
+
+private:
+    void put(qsizetype node, qsizetype low, qsizetype high, qsizetype from, qsizetype to, double growth,
+             qsizetype object)
+    {
+        if (to < low || high < from)
+            return;
+        m_below[node].add(growth, object);
+        if (from <= low && high <= to) {
+            m_put[node].add(growth, object);
+            return;
+        }
+        const qsizetype middle = (low + high) / 2;
+        put(2 * node, low, middle, from, to, growth, object);
+        put(2 * node + 1, middle + 1, high, from, to, growth, object);
+    }
+    void largest(qsizetype node, qsizetype low, qsizetype high, qsizetype from, qsizetype to, Largest* result) const
+    {
+        if (to < low || high < from)
+            return;
+        if (from <= low && high <= to) {
+            result->add(m_below.at(node));
+            return;
+        }
+        result->add(m_put.at(node));
+        const qsizetype middle = (low + high) / 2;
+        largest(2 * node, low, middle, from, to, result);
+        largest(2 * node + 1, middle + 1, high, from, to, result);
+    }
+
+    qsizetype m_points;
+    QList<Largest> m_put;   // growths put on every point of the node's span
+    QList<Largest> m_below; // growths put on any point of the node's span
+};
+
+// How far each object moves down: as far as the most that an object above it (its top at or under that one's bottom)
+// whose width overlaps its own grew. A sweep from the top down with the growths put on the points across the band, so
+// that each object looks up only what lies above it, not every other object.
+} // namespace
+
+QList<double> reportShiftsUnderGrowth(const QList<QRectF>& design, const QList<double>& growth)
+{
+    const qsizetype count = design.size();
+    QList<double> shifts(count, 0.0);
+    QList<qsizetype> grown;
+    for (qsizetype j = 0; j < count; ++j) {
+        if (growth.at(j) > 0)
+            grown.append(j);
+    }
+    if (grown.isEmpty())
+        return shifts;
+    bool plain = true;
+    QList<double> edges;
+    for (const QRectF& rect : design) {
+        plain = plain && std::isfinite(rect.left()) && std::isfinite(rect.right()) && std::isfinite(rect.top()) &&
+                std::isfinite(rect.bottom()) && rect.width() >= 0;
+        edges.append(rect.left());
+        edges.append(rect.right());
+    }
+    if (!plain) {
+        // Boxes of no sensible width: each against every one that grew.
+        for (qsizetype i = 0; i < count; ++i) {
+            for (const qsizetype j : std::as_const(grown)) {
+                if (j == i)
+                    continue;
+                countPair();
+                const QRectF& above = design.at(j);
+                const QRectF& self = design.at(i);
+                const bool overlapsHorizontally = above.left() < self.right() && self.left() < above.right();
+                if (overlapsHorizontally && self.top() >= above.bottom() - 1e-9)
+                    shifts[i] = std::max(shifts.at(i), growth.at(j));
+            }
+        }
+        return shifts;
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    // Point 2k is the edge k, point 2k + 1 the space between edges k and k + 1. A box covers the points strictly
+    // inside its edges, a box of no width the point of its edge: two boxes overlap when they share a point, except
+    // two boxes of no width, so these look only among the growths of boxes with a width.
+    const auto point = [&](double x) {
+        return 2 * (std::lower_bound(edges.cbegin(), edges.cend(), x) - edges.cbegin());
+    };
+    const qsizetype points = 2 * edges.size() - 1;
+    GrowthAcross any(points);
+    GrowthAcross wide(points);
+    // Growths are put once the sweep reaches the grown object's bottom (less the tolerance).
+    std::sort(grown.begin(), grown.end(),
+              [&](qsizetype a, qsizetype b) { return design.at(a).bottom() - 1e-9 < design.at(b).bottom() - 1e-9; });
+    QList<qsizetype> order(count);
+    for (qsizetype i = 0; i < count; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](qsizetype a, qsizetype b) { return design.at(a).top() < design.at(b).top(); });
+    qsizetype next = 0;
+    for (const qsizetype i : std::as_const(order)) {
+        const QRectF& self = design.at(i);
+        for (; next < grown.size() && self.top() >= design.at(grown.at(next)).bottom() - 1e-9; ++next) {
+            const qsizetype j = grown.at(next);
+            const QRectF& above = design.at(j);
+            countPair();
+            if (above.width() > 0) {
+                any.put(point(above.left()) + 1, point(above.right()) - 1, growth.at(j), j);
+                wide.put(point(above.left()) + 1, point(above.right()) - 1, growth.at(j), j);
+            } else {
+                any.put(point(above.left()), point(above.left()), growth.at(j), j);
+            }
+        }
+        countPair();
+        const Largest found = self.width() > 0 ? any.largest(point(self.left()) + 1, point(self.right()) - 1)
+                                               : wide.largest(point(self.left()), point(self.left()));
+        shifts[i] = found.besides(i);
+    }
+    return shifts;
+}
+
+namespace {
+
+// The width of a text object's widest printed line. Lines a fit was reused for are the same list, so their widths
+// are measured once, not again for every row that prints them.
+class WidestLines
+{
+public:
+    double of(const PlacedObject& placed)
+    {
+        Key key{placed.lines, placed.object.font};
+        const auto found = m_widths.constFind(key);
+        if (found != m_widths.cend())
+            return found.value();
+        double widest = 0;
+        for (const ReportTextLine& line : reportTextLines(placed))
+            widest = std::max(widest, line.frameRect.width());
+        if (m_widths.size() >= MaximumEntries)
+            m_widths.clear();
+        m_widths.insert(std::move(key), widest);
+        return widest;
+    }
+
+private:
+    static constexpr qsizetype MaximumEntries = 4096;
+
+    // The list itself is kept, so that its storage, by which it is known, is not taken by another list.
+    struct Key
+    {
+        QStringList lines;
+        ReportFont font;
+
+        bool operator==(const Key& other) const
+        {
+            return lines.constData() == other.lines.constData() && lines.size() == other.lines.size() &&
+                   font == other.font;
+        }
+        friend size_t qHash(const Key& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, quintptr(key.lines.constData()), key.lines.size(), key.font.family,
+                              key.font.pixelSize, key.font.bold, key.font.italic);
+        }
+    };
+    QHash<Key, double> m_widths;
+};
+
 class Layouter
 {
 public:
@@ -297,6 +648,7 @@ public:
     {
         m_scope.data = &data;
         m_scope.now = now;
+        m_scope.sums = newReportSumCache();
     }
 
     bool run(ReportDocument* document, QString* error)
@@ -495,19 +847,68 @@ private:
         if (m_report.page.endless)
             page.size.setHeight(m_y + m_report.page.margins.bottom());
         // Page objects lie under the bands.
-        QList<PlacedObject> pageObjects;
-        QList<ReportObject> designs;
+        const QList<PlacedObject> under = placedPageObjects();
+        if (!under.isEmpty())
+            page.objects = under + page.objects;
+    }
+
+    // The page objects of the page being finished. Each is placed again only when what its expressions give has
+    // changed since the page before (a page number, a field of the current row); the rest keep their places, and
+    // where nothing changed the whole set is the one of the page before.
+    QList<PlacedObject> placedPageObjects()
+    {
         const QPointF origin(m_report.page.margins.left(), m_report.page.margins.top());
-        for (const ReportObject& object : m_report.pageObjects) {
-            const qsizetype before = pageObjects.size();
-            placeObject(object, origin, &pageObjects, false);
-            if (pageObjects.size() == before)
+        if (m_pageObjectsSeen.isEmpty())
+            m_pageObjectsSeen.resize(m_report.pageObjects.size());
+        bool changed = m_pageObjectsPlaced.isEmpty() && !m_report.pageObjects.isEmpty();
+        for (qsizetype i = 0; i < m_report.pageObjects.size(); ++i) {
+            const ReportObject& object = m_report.pageObjects.at(i);
+            PageObjectSeen& seen = m_pageObjectsSeen[i];
+            const bool fixed = object.visibleIf.trimmed().isEmpty() &&
+                               (object.type == ReportObject::Type::Line || !object.text.contains(QLatin1Char('[')));
+            if (fixed && seen.valid)
                 continue;
-            designs.append(object);
-            designs.last().rect.translate(origin);
+            QString problem;
+            const bool shown = reportConditionHolds(object.visibleIf, m_scope, &problem);
+            QString text;
+            if (problem.isEmpty() && shown && object.type != ReportObject::Type::Line)
+                text =
+                    expandReportText(object.text, object.type == ReportObject::Type::Text ? object.format : QString(),
+                                     m_scope, &problem);
+            if (!problem.isEmpty()) {
+                fail(problem);
+                seen.valid = false;
+                seen.placed.reset();
+                changed = true;
+                continue;
+            }
+            if (seen.valid && seen.shown == shown && seen.text == text)
+                continue;
+            seen.valid = true;
+            seen.shown = shown;
+            seen.text = text;
+            QList<PlacedObject> placed;
+            placeObject(object, origin, &placed, false);
+            seen.placed.reset();
+            if (!placed.isEmpty())
+                seen.placed = placed.first();
+            changed = true;
         }
-        giveWayToBarcodes(&pageObjects, designs);
-        page.objects = pageObjects + page.objects;
+        if (changed) {
+            QList<PlacedObject> pageObjects;
+            QList<ReportObject> designs;
+            for (qsizetype i = 0; i < m_report.pageObjects.size(); ++i) {
+                if (!m_pageObjectsSeen.at(i).placed)
+                    continue;
+                pageObjects.append(*m_pageObjectsSeen.at(i).placed);
+                designs.append(m_report.pageObjects.at(i));
+                designs.last().rect.translate(origin);
+            }
+            giveWayToBarcodes(&pageObjects, designs, &m_fits);
+            m_pageObjectsPlaced = pageObjects;
+            ++m_pageObjectSetsPlaced;
+        }
+        return m_pageObjectsPlaced;
     }
 
     void placeBand(const ReportBand& band)
@@ -536,7 +937,7 @@ private:
         for (PlacedObject& object : objects)
             object.rect.translate(origin);
         ReportPage& page = m_pages.last();
-        page.objects.append(objects);
+        page.objects.append(std::move(objects));
         const double width = m_report.page.width - m_report.page.margins.left() - m_report.page.margins.right();
         page.bands.append({band.kind, band.name, QRectF(m_report.page.margins.left(), top, width, height)});
         m_y = top + height;
@@ -550,6 +951,9 @@ private:
         QList<PlacedObject> placed;
         QList<ReportObject> designs;
         QList<QRectF> design;
+        placed.reserve(band.objects.size());
+        designs.reserve(band.objects.size());
+        design.reserve(band.objects.size());
         for (const ReportObject& object : band.objects) {
             const qsizetype before = placed.size();
             placeObject(object, QPointF(), &placed, true);
@@ -558,29 +962,20 @@ private:
             designs.append(object);
             design.append(object.rect);
         }
-        giveWayToBarcodes(&placed, designs);
+        giveWayToBarcodes(&placed, designs, &m_fits);
         makeRoomForFigures(&placed);
         growRowsTogether(&placed, design);
         QList<double> growth;
         for (qsizetype i = 0; i < placed.size(); ++i)
             growth.append(placed.at(i).rect.bottom() - design.at(i).bottom());
         // Objects under one that grew move down with it.
+        const QList<double> shifts = reportShiftsUnderGrowth(design, growth);
         double bandGrowth = 0;
         for (qsizetype i = 0; i < placed.size(); ++i) {
-            double shift = 0;
-            for (qsizetype j = 0; j < placed.size(); ++j) {
-                if (j == i || growth.at(j) <= 0)
-                    continue;
-                const QRectF& above = design.at(j);
-                const QRectF& self = design.at(i);
-                const bool overlapsHorizontally = above.left() < self.right() && self.left() < above.right();
-                if (overlapsHorizontally && self.top() >= above.bottom() - 1e-9)
-                    shift = std::max(shift, growth.at(j));
-            }
-            placed[i].rect.translate(0, shift);
+            placed[i].rect.translate(0, shifts.at(i));
             bandGrowth = std::max(bandGrowth, placed.at(i).rect.bottom() - design.at(i).bottom());
         }
-        *out = placed;
+        *out = std::move(placed);
         return band.height + bandGrowth;
     }
 
@@ -593,33 +988,95 @@ private:
             return object.object.type == ReportObject::Type::Text && object.object.rotation == 0 &&
                    std::abs(object.rect.top() - design.at(i).top()) < 1e-9;
         };
-        QList<double> heights;
+        // Cells of one top and height share the tallest; the cells are sorted by top and height, and each set of
+        // them looks up only the sets whose top and height lie within the tolerance of its own.
+        struct Set
+        {
+            double top = 0;
+            double height = 0;
+            double tallest = 0;
+        };
+        QList<qsizetype> cells;
         for (qsizetype i = 0; i < placed->size(); ++i) {
-            double tallest = placed->at(i).rect.height();
-            for (qsizetype j = 0; cell(i) && j < placed->size(); ++j) {
-                if (cell(j) && std::abs(design.at(j).top() - design.at(i).top()) < 1e-9 &&
-                    std::abs(design.at(j).height() - design.at(i).height()) < 1e-9)
-                    tallest = std::max(tallest, placed->at(j).rect.height());
-            }
-            heights.append(tallest);
+            if (cell(i))
+                cells.append(i);
         }
-        for (qsizetype i = 0; i < placed->size(); ++i)
-            (*placed)[i].rect.setHeight(heights.at(i));
+        const auto before = [](double top, double height, double otherTop, double otherHeight) {
+            return top != otherTop ? top < otherTop : height < otherHeight;
+        };
+        std::sort(cells.begin(), cells.end(), [&](qsizetype a, qsizetype b) {
+            return before(design.at(a).top(), design.at(a).height(), design.at(b).top(), design.at(b).height());
+        });
+        QList<Set> sets;
+        QList<qsizetype> setOf(placed->size(), -1);
+        for (const qsizetype i : std::as_const(cells)) {
+            const QRectF& d = design.at(i);
+            if (sets.isEmpty() || sets.last().top != d.top() || sets.last().height != d.height())
+                sets.append({d.top(), d.height(), 0});
+            sets.last().tallest = std::max(sets.last().tallest, placed->at(i).rect.height());
+            setOf[i] = sets.size() - 1;
+        }
+        const auto firstNotBefore = [&](double top, double height) {
+            return std::partition_point(sets.cbegin(), sets.cend(),
+                                        [&](const Set& set) { return before(set.top, set.height, top, height); });
+        };
+        QList<double> tallest(sets.size(), 0);
+        for (qsizetype k = 0; k < sets.size(); ++k) {
+            const Set& self = sets.at(k);
+            double most = 0;
+            // Every top within the tolerance, and within it every height within the tolerance.
+            auto top = firstNotBefore(self.top - 2e-9, -HUGE_VAL);
+            while (top != sets.cend() && top->top < self.top + 2e-9) {
+                const double t = top->top;
+                for (auto set = firstNotBefore(t, self.height - 2e-9);
+                     set != sets.cend() && set->top == t && set->height < self.height + 2e-9; ++set) {
+                    countPair();
+                    if (std::abs(set->top - self.top) < 1e-9 && std::abs(set->height - self.height) < 1e-9)
+                        most = std::max(most, set->tallest);
+                }
+                top = firstNotBefore(t, HUGE_VAL);
+            }
+            tallest[k] = most;
+        }
+        for (qsizetype i = 0; i < placed->size(); ++i) {
+            if (setOf.at(i) >= 0)
+                (*placed)[i].rect.setHeight(std::max(placed->at(i).rect.height(), tallest.at(setOf.at(i))));
+        }
     }
 
     // A figure still wider than its box at the smallest size takes the width it needs, from the side its
     // alignment leaves free; where that runs into a neighbour it goes below the neighbour, and the band grows.
-    void makeRoomForFigures(QList<PlacedObject>* placed) const
+    void makeRoomForFigures(QList<PlacedObject>* placed)
     {
         const double bandWidth = m_report.page.width - m_report.page.margins.left() - m_report.page.margins.right();
+        const auto inTheWay = [&](qsizetype j) {
+            const PlacedObject& other = placed->at(j);
+            return other.object.type != ReportObject::Type::Line &&
+                   !(other.object.type == ReportObject::Type::Text && other.text.isEmpty());
+        };
+        // The objects that can be in the way, by their tops, made when a figure first needs room: a box reaches
+        // no further down than the tallest, so only those whose tops lie within that above the figure's box are
+        // looked at. Boxes that are not plain (no height, or not finite) are all looked at.
+        std::optional<std::multimap<double, qsizetype>> byTop;
+        double tallest = 0;
+        bool plain = true;
+        const auto makeIndex = [&] {
+            byTop.emplace();
+            for (qsizetype j = 0; j < placed->size(); ++j) {
+                if (!inTheWay(j))
+                    continue;
+                const QRectF& o = placed->at(j).rect;
+                plain = plain && std::isfinite(o.top()) && std::isfinite(o.bottom()) && std::isfinite(o.left()) &&
+                        std::isfinite(o.right()) && o.height() >= 0;
+                tallest = std::max(tallest, o.height());
+                byTop->emplace(o.top(), j);
+            }
+        };
         for (qsizetype i = 0; i < placed->size(); ++i) {
             PlacedObject& object = (*placed)[i];
             if (object.object.type != ReportObject::Type::Text || object.object.rotation != 0)
                 continue;
-            double widest = 0;
-            for (const ReportTextLine& line : reportTextLines(object))
-                widest = std::max(widest, line.frameRect.width());
-            const double needed = widest + 2 * framePadding(object.object);
+            const double needed = m_widest.of(object) + 2 * framePadding(object.object);
             if (needed <= object.rect.width() + 1e-6)
                 continue;
             QRectF rect = object.rect;
@@ -634,17 +1091,39 @@ private:
             if (rect.right() > bandWidth)
                 rect.moveRight(std::max(bandWidth, needed));
             double top = rect.top();
-            for (qsizetype j = 0; j < placed->size(); ++j) {
-                const PlacedObject& other = placed->at(j);
-                if (j == i || other.object.type == ReportObject::Type::Line)
-                    continue;
-                const QRectF& o = other.rect;
+            const auto lookAt = [&](qsizetype j) {
+                countPair();
+                const QRectF& o = placed->at(j).rect;
                 const bool across = o.left() < rect.right() && rect.left() < o.right();
                 const bool beside = o.top() < rect.bottom() && rect.top() < o.bottom();
-                if (across && beside && !(other.object.type == ReportObject::Type::Text && other.text.isEmpty()))
+                if (across && beside)
                     top = std::max(top, o.bottom());
+            };
+            if (!byTop)
+                makeIndex();
+            if (plain) {
+                for (auto it = byTop->lower_bound(rect.top() - tallest - 1e-6);
+                     it != byTop->end() && it->first < rect.bottom(); ++it) {
+                    if (it->second != i)
+                        lookAt(it->second);
+                }
+            } else {
+                for (qsizetype j = 0; j < placed->size(); ++j) {
+                    if (j != i && inTheWay(j))
+                        lookAt(j);
+                }
             }
             rect.moveTop(top);
+            if (plain && inTheWay(i)) {
+                auto [from, to] = byTop->equal_range(object.rect.top());
+                for (auto it = from; it != to; ++it) {
+                    if (it->second == i) {
+                        byTop->erase(it);
+                        break;
+                    }
+                }
+                byTop->emplace(rect.top(), i);
+            }
             object.rect = rect;
         }
     }
@@ -665,7 +1144,7 @@ private:
             break;
         case ReportObject::Type::Text:
             placed.text = expandReportText(object.text, object.format, m_scope, &problem);
-            fitPlacedText(&placed);
+            m_fits.fit(&placed);
             break;
         case ReportObject::Type::Picture:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);
@@ -701,7 +1180,7 @@ private:
             fail(problem);
             return;
         }
-        out->append(placed);
+        out->append(std::move(placed));
     }
 
     const ReportTemplate& m_report;
@@ -711,6 +1190,19 @@ private:
     QList<int> m_allRows;
     QList<Group> m_groups;
     QList<ReportPage> m_pages;
+    FitCache m_fits;
+    WidestLines m_widest;
+    // A page object as it was placed on the page before, with what its expressions gave there.
+    struct PageObjectSeen
+    {
+        bool valid = false;
+        bool shown = false;
+        QString text;
+        std::optional<PlacedObject> placed;
+    };
+    QList<PageObjectSeen> m_pageObjectsSeen;
+    QList<PlacedObject> m_pageObjectsPlaced;
+    qint64 m_pageObjectSetsPlaced = 0;
     double m_y = 0;
     bool m_pageHasContent = false;
     QString m_error;

@@ -55,6 +55,15 @@ struct ReportDocument
 bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportDocument* document,
                   QString* error);
 
+// How far each of a band's objects moves down when objects above it grew: by the most that one grew whose design box
+// lies above it (its bottom at or over the object's top) and overlaps its width. design: the boxes as the template
+// gives them; growth: how much each grew.
+QList<double> reportShiftsUnderGrowth(const QList<QRectF>& design, const QList<double>& growth);
+
+// Pairs of a band's objects compared while laying out, in every thread: tests read it to see that a band's cost
+// grows with its objects, not with their pairs.
+qint64 reportLayoutPairsCompared();
+
 // The font a template's font stands for; Windows families become their metric-compatible Liberation
 // faces, so measuring and printing give the same lines everywhere.
 QFont reportQFont(const ReportFont& font);

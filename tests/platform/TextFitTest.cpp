@@ -208,3 +208,72 @@ TEST(TextFit, AnElidedNameNeverEndsInsideANumber)
 
 } // namespace
 } // namespace karven
+
+namespace karven {
+namespace {
+
+// Turkish letters without a blank, as long as asked.
+QString lettersWithoutBlank(int count)
+{
+    const QString cycle = QStringLiteral("ÇĞİÖŞÜçğıöşü");
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text.append(cycle.at(i % cycle.size()));
+    return text;
+}
+
+} // namespace
+
+// A word that runs over many lines is broken line by line without measuring the rest of it each time: the letters
+// measured grow with the text, not with its square.
+TEST(TextFit, AWordOverManyLinesIsMeasuredInProportionToItsLength)
+{
+    TextFitRules rules;
+    rules.wrap = true;
+    for (const int length : {4000, 16000}) {
+        const QString text = lettersWithoutBlank(length);
+        const qint64 before = textFitLettersMeasured();
+        const FittedText fitted = fitText(text, arial(13), QSizeF(190, 1e9), rules);
+        const qint64 measured = textFitLettersMeasured() - before;
+        EXPECT_EQ(fitted.lines.join(QString()), text);
+        EXPECT_GT(fitted.lines.size(), length / 40);
+        for (const QString& line : fitted.lines)
+            EXPECT_LE(widthAt(line, arial(13)), 190.01);
+        EXPECT_LT(measured, 40 * qint64(length)) << length << " letters";
+    }
+}
+
+// A long text in a box of a few lines is wrapped no further than the box shows: the letters measured do not grow
+// with the rest of it, and what the rest holds still counts (a figure too wide for the box anywhere in it).
+TEST(TextFit, ABoxOfAFewLinesWrapsNoFurtherThanItShows)
+{
+    TextFitRules rules;
+    rules.wrap = true;
+    const QFont font = arial(13);
+    const QSizeF area(190, 3 * QFontMetricsF(font).lineSpacing());
+    qint64 measured[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const QString text = lettersWithoutBlank(k == 0 ? 4000 : 40000);
+        const qint64 before = textFitLettersMeasured();
+        const FittedText fitted = fitText(text, font, area, rules);
+        measured[k] = textFitLettersMeasured() - before;
+        const FittedText whole = fitText(text, font, QSizeF(190, 1e9), rules);
+        ASSERT_EQ(fitted.lines.size(), 3);
+        EXPECT_EQ(fitted.lines.mid(0, 2), whole.lines.mid(0, 2));
+        EXPECT_TRUE(fitted.lines.at(2).endsWith(QChar(0x2026)));
+        EXPECT_TRUE(fitted.elided);
+    }
+    EXPECT_LT(measured[1], 2 * measured[0]);
+
+    QString words;
+    for (int i = 0; i < 400; ++i)
+        words += QStringLiteral("kalem ");
+    const FittedText withFigure =
+        fitText(words + QStringLiteral("1234567890123456789012345678901234567890 defter"), font, area, rules);
+    EXPECT_FALSE(withFigure.fits);
+    const FittedText withoutFigure = fitText(words + QStringLiteral("defter"), font, area, rules);
+    EXPECT_TRUE(withoutFigure.fits);
+    EXPECT_EQ(withoutFigure.lines.size(), 3);
+}
+
+} // namespace karven

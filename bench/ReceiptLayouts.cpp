@@ -1,0 +1,207 @@
+#include "ReceiptLayouts.h"
+
+#include "platform/Currency.h"
+#include "report/BuiltinReports.h"
+
+namespace karven::bench {
+
+namespace {
+
+using Kind = ReportBand::Kind;
+
+QVariant money(int cents)
+{
+    return QVariant::fromValue(Currency::fromDecimalText(QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100)));
+}
+
+// Turkish letters without a blank, as long as asked.
+QString letters(int count)
+{
+    const QString cycle = QStringLiteral("ÇĞİÖŞÜçğıöşü");
+    QString text;
+    text.reserve(count);
+    for (int i = 0; i < count; ++i)
+        text.append(cycle.at(i % cycle.size()));
+    return text;
+}
+
+QString cartField(const char* field)
+{
+    return QStringLiteral("%1.\"%2\"").arg(reportNames::cartLines, QLatin1String(field));
+}
+
+ReportTemplate receiptRoll()
+{
+    ReportTemplate report;
+    report.name = QStringLiteral("Fis");
+    report.page = {58, 297, QMarginsF(1, 1, 1, 1), true};
+    return report;
+}
+
+ReportBand cartBand(QList<ReportObject> objects)
+{
+    ReportBand band = reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 5, std::move(objects));
+    band.dataSet = reportNames::cartLines;
+    return band;
+}
+
+// A 58 × 10 mm page, as many footers of a page each and as many page objects.
+// With a text in every footer, every page holds its own list of objects.
+ReportTemplate pagesTimesPageObjects(int count, bool footerTexts = false)
+{
+    ReportTemplate report = receiptRoll();
+    report.page = {58, 10, QMarginsF(1, 1, 1, 1), false};
+    for (int i = 0; i < count; ++i) {
+        report.pageObjects.append(reportText({0, 0, 5, 3}, QStringLiteral("x")));
+        report.bands.append(reportBand(Kind::Footer, QString(), 9));
+        if (footerTexts)
+            report.bands.last().objects.append(reportText({10, 0, 20, 3}, QStringLiteral("[Page#]")));
+    }
+    return report;
+}
+
+ReportTemplate wrapWithoutSpaces(int count)
+{
+    ReportTemplate report = receiptRoll();
+    ReportObject text = reportText({0, 0, 50, 4}, QStringLiteral("[Date]") + letters(count));
+    text.wordWrap = true;
+    report.bands.append(reportBand(Kind::ReportTitle, QString(), 5, {text}));
+    report.bands.append(cartBand({reportText({0, 0, 50, 4}, QStringLiteral("[%1]").arg(cartField("UrunAdi")))}));
+    return report;
+}
+
+// SUM in the cart band over a long sum of the line's amount.
+ReportTemplate sumLongArgument(int terms)
+{
+    QStringList parts;
+    for (int i = 0; i < terms; ++i)
+        parts.append(cartField("UrunSatisTutari"));
+    ReportTemplate report = receiptRoll();
+    report.bands.append(
+        cartBand({reportText({0, 0, 50, 4}, QStringLiteral("[SUM(%1, MasterData1)]").arg(parts.join(u'+')))}));
+    return report;
+}
+
+// Boxes in the cart band that each hold a long text: elided, wrapped in a fixed box, or grown with it; the same
+// on every line, or another on every line (it starts with the line's number).
+ReportTemplate longTextsInManyBoxes(int boxes, int length, bool wrap, bool stretch, bool perLine = false)
+{
+    QList<ReportObject> objects;
+    for (int i = 0; i < boxes; ++i) {
+        ReportObject text = reportText({double(i % 4) * 14, double(i / 4) * 4, 14, 4},
+                                       (perLine ? QStringLiteral("[Line#]") : QString()) + letters(length));
+        text.wordWrap = wrap;
+        text.stretch = stretch;
+        objects.append(text);
+    }
+    ReportTemplate report = receiptRoll();
+    report.bands.append(cartBand(objects));
+    return report;
+}
+
+// Many boxes in the cart band, in rows and columns, the first of each row a name that grows.
+ReportTemplate manyBoxes(int count)
+{
+    QList<ReportObject> objects;
+    for (int i = 0; i < count; ++i) {
+        const bool name = i % 8 == 0;
+        ReportObject text = reportText({double(i % 8) * 7, double(i / 8) * 4, 7, 4},
+                                       name ? QStringLiteral("[%1]").arg(cartField("UrunAdi"))
+                                            : QStringLiteral("[%1]").arg(cartField("UrunSatisTutari")),
+                                       11);
+        text.wordWrap = name;
+        text.stretch = name;
+        objects.append(text);
+    }
+    ReportTemplate report = receiptRoll();
+    report.bands.append(cartBand(objects));
+    return report;
+}
+
+// Barcodes that grow past their boxes over texts beside them, and figures that take more room than their box.
+ReportTemplate barcodesBesideTexts(int pairs)
+{
+    QList<ReportObject> objects;
+    for (int i = 0; i < pairs; ++i) {
+        ReportObject code;
+        code.type = ReportObject::Type::Barcode;
+        code.rect = QRectF(0, i * 10.0, 6, 8);
+        code.text = QStringLiteral("[Line#]1234567890");
+        code.hAlign = ReportHAlign::Left;
+        objects.append(code);
+        objects.append(reportText({6, i * 10.0, 50, 4}, QStringLiteral("[%1]").arg(cartField("UrunAdi"))));
+        objects.append(
+            reportText({6, i * 10.0 + 4, 4, 4}, QStringLiteral("[%1]").arg(cartField("UrunSatisTutari")), 13));
+    }
+    ReportTemplate report = receiptRoll();
+    report.bands.append(cartBand(objects));
+    return report;
+}
+
+// Amounts in boxes too narrow for them even at the smallest size: each takes the room it needs, going below its
+// neighbours.
+ReportTemplate narrowFigures(int count)
+{
+    QList<ReportObject> objects;
+    for (int i = 0; i < count; ++i) {
+        ReportObject amount = reportText({double(i % 10) * 5.6, double(i / 10) * 4, 3, 4},
+                                         QStringLiteral("[%1]").arg(cartField("UrunSatisTutari")), 13);
+        amount.format = QStringLiteral("%2.2n");
+        objects.append(amount);
+    }
+    ReportTemplate report = receiptRoll();
+    report.bands.append(cartBand(objects));
+    return report;
+}
+
+} // namespace
+
+QList<ReceiptLayout> receiptLayouts()
+{
+    return {
+        {QStringLiteral("BuiltinReceipt"), receiptReport()},
+        {QStringLiteral("PagesTimesPageObjects1000"), pagesTimesPageObjects(1000)},
+        {QStringLiteral("PagesTimesPageObjects2000"), pagesTimesPageObjects(2000)},
+        {QStringLiteral("PagesTimesPageObjects1000FooterTexts"), pagesTimesPageObjects(1000, true)},
+        {QStringLiteral("WrapWithoutSpaces50000"), wrapWithoutSpaces(50000)},
+        {QStringLiteral("SumLongArgument1000Terms"), sumLongArgument(1000)},
+        {QStringLiteral("LongTexts37x50000Elided"), longTextsInManyBoxes(37, 50000, false, false)},
+        {QStringLiteral("LongTexts37x50000Wrapped"), longTextsInManyBoxes(37, 50000, true, false)},
+        {QStringLiteral("LongTexts37x50000Grown"), longTextsInManyBoxes(37, 50000, true, true)},
+        {QStringLiteral("LongTexts37x50000ElidedPerLine"), longTextsInManyBoxes(37, 50000, false, false, true)},
+        {QStringLiteral("LongTexts37x50000WrappedPerLine"), longTextsInManyBoxes(37, 50000, true, false, true)},
+        {QStringLiteral("ManyBoxes2000InTheCartBand"), manyBoxes(2000)},
+        {QStringLiteral("Barcodes200BesideTexts"), barcodesBesideTexts(200)},
+        {QStringLiteral("NarrowFigures1000"), narrowFigures(1000)},
+    };
+}
+
+ReportData receiptSale(int lines)
+{
+    const QStringList names = {QStringLiteral("Ekmek"), QStringLiteral("Süt 1 L"),
+                               QStringLiteral("Çikolatalı Gofret 250 G Fındıklı Büyük Boy Aile Paketi"),
+                               QStringLiteral("Yumurta 30 lu"), QStringLiteral("İçim Ayran 200 ml")};
+    QList<QVariantMap> rows;
+    for (int i = 0; i < lines; ++i) {
+        const int price = 125 + (i * 3719) % 90000;
+        const int quantity = i % 3 + 1;
+        rows.append({{QStringLiteral("SatisNo"), 4321},
+                     {QStringLiteral("UrunAdi"), names.at(i % names.size())},
+                     {QStringLiteral("BirimAdedi"), QVariant::fromValue(Currency::fromUnits(quantity))},
+                     {QStringLiteral("BirimSatisFiyati"), money(price)},
+                     {QStringLiteral("UrunSatisTutari"), money(price * quantity)}});
+    }
+    ReportData data;
+    data.addDataSet(reportNames::cartLines, rows);
+    data.addDataSet(reportNames::shop, {{{QStringLiteral("UreticiAdi"), QStringLiteral("ŞEN BAKKAL")},
+                                         {QStringLiteral("Notlar"), QStringLiteral("Yine bekleriz")},
+                                         {QStringLiteral("Adres"), QStringLiteral("Atatürk Cad. No 5")}}});
+    data.addDataSet(reportNames::receiptFooter, {{{QStringLiteral("Alan1"), QStringLiteral("Yönetici : Ali")},
+                                                  {QStringLiteral("Alan2"), QStringLiteral("Ödeme Türü : NAKIT")},
+                                                  {QStringLiteral("Alan3"), QString()}}});
+    data.setVariable(reportNames::receiptDiscount, money(0));
+    data.setVariable(reportNames::receiptPaidTotal, money(12345));
+    return data;
+}
+
+} // namespace karven::bench

@@ -1,0 +1,255 @@
+// What a layout costs, counted rather than timed: page objects placed once where they do not change, a fit made once
+// for the same text in the same box, a sum's argument evaluated once per row, and a band's objects compared in
+// proportion to their number, not to their pairs.
+#include "ReportTestSupport.h"
+
+#include "report/BuiltinReports.h"
+#include "report/ReportExpression.h"
+
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace karven;
+using namespace karven::test;
+using Kind = ReportBand::Kind;
+
+namespace {
+
+QString cartField(const char* field)
+{
+    return QStringLiteral("%1.\"%2\"").arg(reportNames::cartLines, QLatin1String(field));
+}
+
+ReportData cart(int lines)
+{
+    QList<QVariantMap> rows;
+    for (int i = 0; i < lines; ++i)
+        rows.append(receiptLine(QStringLiteral("Ürün %1").arg(i), i % 3 + 1, "2.50", i % 2 ? "5" : "7.50"));
+    ReportData data;
+    data.addDataSet(reportNames::cartLines, rows);
+    return data;
+}
+
+ReportTemplate roll(QList<ReportObject> cartObjects)
+{
+    ReportTemplate report;
+    report.page = {58, 297, QMarginsF(1, 1, 1, 1), true};
+    ReportBand band = reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 5, std::move(cartObjects));
+    band.dataSet = reportNames::cartLines;
+    report.bands.append(band);
+    return report;
+}
+
+// How far each object moves under grown ones, each against every other: the rule itself.
+QList<double> shiftsOneByOne(const QList<QRectF>& design, const QList<double>& growth)
+{
+    QList<double> shifts;
+    for (qsizetype i = 0; i < design.size(); ++i) {
+        double shift = 0;
+        for (qsizetype j = 0; j < design.size(); ++j) {
+            if (j == i || growth.at(j) <= 0)
+                continue;
+            const QRectF& above = design.at(j);
+            const QRectF& self = design.at(i);
+            if (above.left() < self.right() && self.left() < above.right() && self.top() >= above.bottom() - 1e-9)
+                shift = std::max(shift, growth.at(j));
+        }
+        shifts.append(shift);
+    }
+    return shifts;
+}
+
+} // namespace
+
+// A page object whose value does not change is placed once and printed on every page as it is (the picture read
+// once); one that shows the page's number is placed for each page.
+TEST(LayoutCost, PageObjectsArePlacedAgainOnlyWhereTheirValuesChange)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("logo.png"));
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(picture));
+
+    ReportTemplate report;
+    report.page = {58, 10, QMarginsF(1, 1, 1, 1), false};
+    ReportObject image;
+    image.type = ReportObject::Type::Picture;
+    image.rect = QRectF(40, 0, 5, 5);
+    image.text = picture;
+    report.pageObjects = {image, reportText({0, 0, 20, 3}, QStringLiteral("Sayfa [Page#]")),
+                          reportText({20, 0, 20, 3}, QStringLiteral("KARVEN"))};
+    for (int i = 0; i < 30; ++i)
+        report.bands.append(reportBand(Kind::Footer, QStringLiteral("Footer%1").arg(i), 7));
+
+    const ReportDocument document = laidOut(report, cart(1));
+    ASSERT_EQ(document.pages.size(), 30);
+    const qint64 firstPicture = document.pages.first().objects.at(0).picture.cacheKey();
+    for (int p = 0; p < document.pages.size(); ++p) {
+        const QList<PlacedObject>& objects = document.pages.at(p).objects;
+        ASSERT_EQ(objects.size(), 3) << p;
+        EXPECT_EQ(objects.at(0).picture.cacheKey(), firstPicture) << "page " << p + 1;
+        EXPECT_EQ(objects.at(1).text, QStringLiteral("Sayfa %1").arg(p + 1));
+        EXPECT_EQ(objects.at(1).lines, QStringList{QStringLiteral("Sayfa %1").arg(p + 1)});
+        EXPECT_EQ(objects.at(2).lines, QStringList{QStringLiteral("KARVEN")});
+    }
+}
+
+// The cart band fits the same long name in the same box on every line once; the lines are the same.
+TEST(LayoutCost, TheSameTextInTheSameBoxIsFittedOnce)
+{
+    ReportObject note = reportText({0, 0, 50, 4}, QString(3000, QChar(u'Ş')));
+    note.wordWrap = true;
+    note.stretch = true;
+    const ReportTemplate report = roll({note});
+    const qint64 start = textFitLettersMeasured();
+    const ReportDocument one = laidOut(report, cart(1));
+    const qint64 forOne = textFitLettersMeasured() - start;
+    const ReportDocument forty = laidOut(report, cart(40));
+    const qint64 forForty = textFitLettersMeasured() - start - forOne;
+    ASSERT_EQ(forty.pages.size(), 1);
+    ASSERT_EQ(forty.pages.first().objects.size(), 40);
+    for (const PlacedObject& object : forty.pages.first().objects)
+        EXPECT_EQ(object.lines, one.pages.first().objects.first().lines);
+    EXPECT_GT(forOne, 3000);
+    EXPECT_LT(forForty, 2 * forOne);
+}
+
+// SUM in the cart band gives the total on every line, and its argument is evaluated once per row, not once per
+// row for every line; an argument that reads the line's number is still evaluated for each line.
+TEST(LayoutCost, ASumInTheCartBandEvaluatesEachRowOnce)
+{
+    struct Case
+    {
+        QString text;
+        QStringList expected; // the first and the last line
+        qint64 mostEvaluations;
+    };
+    const int lines = 40;
+    const QList<Case> cases = {
+        {QStringLiteral("[SUM(<%1>, MasterData1)]").arg(cartField("UrunSatisTutari")),
+         {QStringLiteral("250"), QStringLiteral("250")},
+         lines + 1},
+        {QStringLiteral("[SUM(<%1> * 2 + 1, MasterData1)] [COUNT(MasterData1)]").arg(cartField("UrunSatisTutari")),
+         {QStringLiteral("540 40"), QStringLiteral("540 40")},
+         lines + 1},
+        // 40 rows times the line's number: line n gives 40n.
+        {QStringLiteral("[SUM(<Line#>, MasterData1)]"), {QStringLiteral("40"), QStringLiteral("1600")}, lines * lines},
+    };
+    for (const Case& c : cases) {
+        const qint64 before = reportSumRowsEvaluated();
+        const ReportDocument document = laidOut(roll({reportText({0, 0, 50, 4}, c.text)}), cart(lines));
+        const qint64 evaluated = reportSumRowsEvaluated() - before;
+        ASSERT_EQ(document.pages.size(), 1);
+        const QList<PlacedObject>& objects = document.pages.first().objects;
+        ASSERT_EQ(objects.size(), lines) << qPrintable(c.text);
+        EXPECT_EQ((QStringList{objects.first().text, objects.last().text}), c.expected) << qPrintable(c.text);
+        EXPECT_LE(evaluated, c.mostEvaluations) << qPrintable(c.text);
+    }
+}
+
+// The shift of every object under grown ones, on random bands with shared edges, boxes of no width or height and
+// boxes in columns, is the rule's.
+TEST(LayoutCost, ObjectsUnderGrownOnesShiftAsTheRuleSays)
+{
+    QRandomGenerator random(47);
+    for (int round = 0; round < 300; ++round) {
+        const int count = 1 + int(random.bounded(40));
+        QList<QRectF> design;
+        QList<double> growth;
+        for (int i = 0; i < count; ++i) {
+            // Coarse positions, so that edges and tops meet often.
+            const double left = random.bounded(8) * 2.5;
+            const double width = random.bounded(4) == 0 ? 0 : random.bounded(1, 5) * 2.5;
+            const double top = random.bounded(10) * 1.5;
+            const double height = random.bounded(4) == 0 ? 0 : random.bounded(1, 4) * 1.5;
+            design.append(QRectF(left, top, width, height));
+            growth.append(random.bounded(3) == 0 ? random.bounded(1, 20) * 0.25 : 0);
+        }
+        ASSERT_EQ(reportShiftsUnderGrowth(design, growth), shiftsOneByOne(design, growth)) << "round " << round;
+    }
+}
+
+// A cart band of many boxes in rows and columns, the first of each row a name that grows: the lines print as
+// before, and the objects are compared in proportion to their number, not to their pairs.
+TEST(LayoutCost, ABandOfManyBoxesIsNotComparedPairByPair)
+{
+    QList<ReportObject> objects;
+    const int boxes = 800;
+    for (int i = 0; i < boxes; ++i) {
+        const bool name = i % 8 == 0;
+        ReportObject text = reportText({double(i % 8) * 7, double(i / 8) * 4, 7, 4},
+                                       QStringLiteral("[%1]").arg(cartField(name ? "UrunAdi" : "BirimAdedi")), 11);
+        text.wordWrap = name;
+        text.stretch = name;
+        objects.append(text);
+    }
+    const qint64 before = reportLayoutPairsCompared();
+    const ReportDocument document = laidOut(roll(objects), cart(2));
+    const qint64 compared = reportLayoutPairsCompared() - before;
+    ASSERT_EQ(document.pages.size(), 1);
+    const QList<PlacedObject>& placed = document.pages.first().objects;
+    ASSERT_EQ(placed.size(), 2 * boxes);
+    // "Ürün 0" takes more lines than its 4 mm: its row grows with it, and the rows below move down by as much.
+    const double grown = placed.at(0).rect.height() - 4;
+    EXPECT_GT(grown, 0);
+    EXPECT_NEAR(placed.at(1).rect.height(), 4 + grown, 1e-6);
+    EXPECT_NEAR(placed.at(8).rect.top(), placed.at(0).rect.top() + 4 + grown, 1e-6);
+    EXPECT_NEAR(placed.at(9).rect.top(), placed.at(1).rect.top() + 4 + grown, 1e-6);
+    EXPECT_LT(compared, 2 * 20 * qint64(boxes));
+}
+
+// Amounts in boxes too narrow for them take the room they need, each going below what is in its way: only the boxes
+// near it are looked at, not every other box of the band.
+TEST(LayoutCost, FiguresTakingRoomLookOnlyAtTheBoxesNearThem)
+{
+    QList<ReportObject> objects;
+    const int boxes = 600;
+    for (int i = 0; i < boxes; ++i) {
+        ReportObject amount = reportText({double(i % 10) * 3.2, double(i / 10) * 4, 3, 4},
+                                         QStringLiteral("[%1]").arg(cartField("UrunSatisTutari")), 13);
+        amount.format = QStringLiteral("%2.2n");
+        objects.append(amount);
+    }
+    const qint64 before = reportLayoutPairsCompared();
+    const ReportDocument document = laidOut(roll(objects), cart(1));
+    const qint64 compared = reportLayoutPairsCompared() - before;
+    ASSERT_EQ(document.pages.size(), 1);
+    const QList<PlacedObject>& placed = document.pages.first().objects;
+    ASSERT_EQ(placed.size(), boxes);
+    // "7,50" is wider than 3 mm: the first box widens to the right, into the second, and goes below it.
+    EXPECT_GT(placed.at(0).rect.width(), 3);
+    EXPECT_NEAR(placed.at(0).rect.top(), 1 + 4, 1e-9);
+    EXPECT_LT(compared, 40 * qint64(boxes));
+}
+
+// Barcodes that grow past their boxes over the texts beside them: each text gives way, and a barcode looks only at
+// the boxes near it, not at every box of the band.
+TEST(LayoutCost, TextsGiveWayToTheBarcodesNearThemOnly)
+{
+    QList<ReportObject> objects;
+    const int pairs = 150;
+    for (int i = 0; i < pairs; ++i) {
+        ReportObject code;
+        code.type = ReportObject::Type::Barcode;
+        code.rect = QRectF(0, i * 10.0, 6, 8);
+        code.text = QStringLiteral("[Line#]1234567890");
+        objects.append(code);
+        objects.append(reportText({6, i * 10.0, 50, 4}, QStringLiteral("[%1]").arg(cartField("UrunAdi"))));
+    }
+    const qint64 before = reportLayoutPairsCompared();
+    const ReportDocument document = laidOut(roll(objects), cart(1));
+    const qint64 compared = reportLayoutPairsCompared() - before;
+    ASSERT_EQ(document.pages.size(), 1);
+    const QList<PlacedObject>& placed = document.pages.first().objects;
+    ASSERT_EQ(placed.size(), 2 * pairs);
+    for (int i = 0; i < pairs; ++i) {
+        EXPECT_GT(placed.at(2 * i).rect.width(), 6) << i;
+        EXPECT_GE(placed.at(2 * i + 1).rect.left(), placed.at(2 * i).rect.right() - 1e-9) << i;
+    }
+    EXPECT_LT(compared, 20 * qint64(pairs));
+}
