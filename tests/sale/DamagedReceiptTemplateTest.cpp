@@ -55,7 +55,8 @@ TEST_F(SaleScreenTest, ACashSaleWithADamagedReceiptTemplateIsRecordedOnceAndSays
         const char* file;
         const char* mode; // NakitSatisFisi: "1" prints at once, "2" shows the receipt first
         QString message;
-        bool receipt; // a receipt comes out: the built-in one standing in, or the template's own
+        bool receipt;             // a receipt comes out: the built-in one standing in, or the template's own
+        bool listsTheCart = true; // the receipt names the bread (the samples below print only their own texts)
     };
     const Case cases[] = {
         {"overflow-receipt.sablon", "2", overflowMessage, false},
@@ -69,11 +70,20 @@ TEST_F(SaleScreenTest, ACashSaleWithADamagedReceiptTemplateIsRecordedOnceAndSays
          true},
         // Not damaged, only long: its receipt comes out, the note elided to its box.
         {"long-text-receipt.sablon", "2", QString(), true},
+        // Beyond what a template may hold: refused at once, not laid out for seconds.
+        {"pages-x-pageobjects-1000.sablon", "1",
+         QStringLiteral("\"pages-x-pageobjects-1000.sablon\" şablon dosyası yüklenemedi: \"sayfa\" içinde 1.000 nesne "
+                        "var (en çok 300). Yerleşik şablon kullanılacak."),
+         true},
+        // Within the bounds, and laid out at once: a word of 50 000 letters, a long sum in the cart band.
+        {"wrap-nospace-50000.sablon", "1", QString(), true, false},
+        {"sum-long-argument.sablon", "1", QString(), true, false},
     };
     addProduct(QStringLiteral("EKMEK"), "8690001", 125000);
     exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 1000000"));
-    for (const char* file : {"overflow-receipt.sablon", "deep-nesting-receipt.sablon", "font-size-1e15.sablon",
-                             "long-text-receipt.sablon"}) {
+    for (const char* file :
+         {"overflow-receipt.sablon", "deep-nesting-receipt.sablon", "font-size-1e15.sablon", "long-text-receipt.sablon",
+          "pages-x-pageobjects-1000.sablon", "wrap-nospace-50000.sablon", "sum-long-argument.sablon"}) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(KARVEN_TEMPLATE_FIXTURES "/") + QString::fromLatin1(file),
                                 QDir(folder()).filePath(QString::fromLatin1(file))));
     }
@@ -103,7 +113,7 @@ TEST_F(SaleScreenTest, ACashSaleWithADamagedReceiptTemplateIsRecordedOnceAndSays
         const bool prints = QByteArray(c.mode) == "1";
         EXPECT_EQ(printer.jobs.size(), c.receipt && prints ? 1 : 0);
         EXPECT_EQ(previews.opened, c.receipt && !prints ? 1 : 0);
-        if (!printer.jobs.isEmpty()) {
+        if (!printer.jobs.isEmpty() && c.listsTheCart) {
             const QStringList printed = printer.jobs.first().document.pages.first().texts();
             EXPECT_TRUE(printed.join(u'|').contains(QStringLiteral("EKMEK"))) << printed.join(u'|').toStdString();
         }
