@@ -45,14 +45,15 @@ ReportBand cartBand(QList<ReportObject> objects)
     return band;
 }
 
-// A 58 × 10 mm page, as many footers of a page each and as many page objects.
+// A 58 × 10 mm page, as many footers of a page each and as many page objects (or pageObjects of them).
 // With a text in every footer, every page holds its own list of objects.
-ReportTemplate pagesTimesPageObjects(int count, bool footerTexts = false)
+ReportTemplate pagesTimesPageObjects(int count, bool footerTexts = false, int pageObjects = -1)
 {
     ReportTemplate report = receiptRoll();
     report.page = {58, 10, QMarginsF(1, 1, 1, 1), false};
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < (pageObjects < 0 ? count : pageObjects); ++i)
         report.pageObjects.append(reportText({0, 0, 5, 3}, QStringLiteral("x")));
+    for (int i = 0; i < count; ++i) {
         report.bands.append(reportBand(Kind::Footer, QString(), 9));
         if (footerTexts)
             report.bands.last().objects.append(reportText({10, 0, 20, 3}, QStringLiteral("[Page#]")));
@@ -173,6 +174,17 @@ QList<ReceiptLayout> receiptLayouts()
         {QStringLiteral("ManyBoxes2000InTheCartBand"), manyBoxes(2000)},
         {QStringLiteral("Barcodes200BesideTexts"), barcodesBesideTexts(200)},
         {QStringLiteral("NarrowFigures1000"), narrowFigures(1000)},
+        // The same shapes at the most the loader accepts (100 bands, 300 objects in a band, 1 000 in all,
+        // 100 000 letters, 50 000 in one text, 1 200 in the objects' texts of a band laid out for every line): the
+        // cases above beyond it are refused before any layout.
+        {QStringLiteral("Accepted/PagesTimesPageObjects100x300FooterTexts"), pagesTimesPageObjects(100, true, 300)},
+        {QStringLiteral("Accepted/WrapWithoutSpaces49990"), wrapWithoutSpaces(49990)},
+        {QStringLiteral("Accepted/SumLongArgument23Terms"), sumLongArgument(23)},
+        {QStringLiteral("Accepted/LongText1x1190GrownPerLine"), longTextsInManyBoxes(1, 1190, true, true, true)},
+        {QStringLiteral("Accepted/LongTexts24x40WrappedPerLine"), longTextsInManyBoxes(24, 40, true, false, true)},
+        {QStringLiteral("Accepted/ManyBoxes23InTheCartBand"), manyBoxes(23)},
+        {QStringLiteral("Accepted/Barcodes10BesideTexts"), barcodesBesideTexts(10)},
+        {QStringLiteral("Accepted/NarrowFigures23"), narrowFigures(23)},
     };
 }
 

@@ -24,6 +24,7 @@
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "report/ReportLayout.h"
+#include "report/ReportTemplateFile.h"
 #include "sale/UnitUrunSatis.h"
 #include "sale/logic/CashierSale.h"
 #include "settings/logic/DatabaseBackup.h"
@@ -853,6 +854,11 @@ void ReceiptLayout100Lines(benchmark::State& state, const ReceiptLayout& layout)
         benchmark::DoNotOptimize(document);
     }
     state.counters["layout_MiB"] = most;
+    // Whether the loader takes the template at all (1) or refuses it before the till lays it out (0).
+    QString refusal;
+    state.counters["accepted"] = checkReportTemplate(layout.report, &refusal) ? 1 : 0;
+    if (qEnvironmentVariableIsSet("KARVEN_BENCH_SAY_REFUSALS") && !refusal.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", qPrintable(layout.name), qPrintable(refusal));
 }
 
 // Measured once before any case runs, so that no other case's memory counts.

@@ -198,8 +198,8 @@ private:
     {
         ReportBand band;
         band.name = text(json, QStringLiteral("name"), QStringLiteral("%1. bant").arg(index + 1));
-        // A name is a text of the file: a message quotes it cut.
-        const QString where = quotedPiece(band.name);
+        // A name is a text of the file: a message quotes it cut; a band without one is told by its place.
+        const QString where = band.name.isEmpty() ? QStringLiteral("%1. bant").arg(index + 1) : quotedPiece(band.name);
         band.kind = enumValue(bandKinds, json, QStringLiteral("kind"), ReportBand::Kind::MasterData, true);
         band.height = number(json, QStringLiteral("height"), 0);
         band.dataSet = text(json, QStringLiteral("dataSet"), where);
@@ -208,6 +208,17 @@ private:
         band.spaceBefore = number(json, QStringLiteral("spaceBefore"), 0);
         band.visibleIf = text(json, QStringLiteral("visibleIf"), where);
         band.objects = objects(json.value(QStringLiteral("objects")), where);
+        // A band laid out again for every row (or group) of its data wraps and fits its texts that many times.
+        const bool repeats = band.kind == ReportBand::Kind::MasterData || band.kind == ReportBand::Kind::GroupHeader ||
+                             band.kind == ReportBand::Kind::GroupFooter;
+        qsizetype repeated = 0;
+        for (const ReportObject& object : std::as_const(band.objects))
+            repeated += object.text.size();
+        if (repeats && repeated > reportTemplateMaximumRepeatedLetters) {
+            fail(QStringLiteral("\"%1\" bandının nesne metinleri toplam %2 karakter (her satırda yinelenen bir bantta "
+                                "en çok %3)")
+                     .arg(where, countText(repeated), countText(reportTemplateMaximumRepeatedLetters)));
+        }
         if (band.height < 0)
             fail(QStringLiteral("\"%1\" bandının yüksekliği geçersiz").arg(where));
         if (band.kind == ReportBand::Kind::MasterData && band.dataSet.isEmpty())

@@ -24,6 +24,10 @@ inline constexpr qsizetype reportTemplateMaximumBands = 100;
 inline constexpr qsizetype reportTemplateMaximumBandObjects = 300;
 inline constexpr qsizetype reportTemplateMaximumObjects = 1000;
 inline constexpr qsizetype reportTemplateMaximumLetters = 100000;
+// The letters of the objects' texts in one band that is laid out again for every row or group of its data (the
+// cart band of a receipt), where a long text wrapped in a narrow box costs every line again: the built-in ones
+// hold at most about 300.
+inline constexpr qsizetype reportTemplateMaximumRepeatedLetters = 1200;
 
 QByteArray reportTemplateToJson(const ReportTemplate& report);
 // Reads a template; false and a Turkish description of the first fault when the text is not one.

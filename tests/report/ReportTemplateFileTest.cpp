@@ -222,6 +222,53 @@ TEST(ReportTemplateFile, AFileOrATextBeyondItsBoundIsRefusedBeforeItIsRead)
     }
 }
 
+TEST(ReportTemplateFile, ABandLaidOutForEveryLineHoldsFewLettersAndAnUnnamedBandIsToldByItsPlace)
+{
+    // The same letters in the cart band, laid out again for every line, and in the report's title, laid out once.
+    const auto withTexts = [](ReportBand::Kind kind, qsizetype letters, const QString& name) {
+        ReportTemplate report = receiptReport();
+        ReportBand band = reportBand(
+            kind, name, 5,
+            {reportText({0, 0, 50, 4}, QString(letters - 100, u'x')), reportText({0, 4, 50, 4}, QString(100, u'y'))});
+        band.dataSet = reportNames::cartLines;
+        report.bands.append(band);
+        return reportTemplateToJson(report);
+    };
+    const struct
+    {
+        QByteArray json;
+        QString refusal; // empty: accepted
+    } cases[] = {
+        {withTexts(ReportBand::Kind::MasterData, reportTemplateMaximumRepeatedLetters, QStringLiteral("Satirlar")), {}},
+        {withTexts(ReportBand::Kind::MasterData, reportTemplateMaximumRepeatedLetters + 1, QStringLiteral("Satirlar")),
+         QStringLiteral("\"Satirlar\" bandının nesne metinleri toplam 1.201 karakter (her satırda yinelenen bir "
+                        "bantta en çok 1.200)")},
+        {withTexts(ReportBand::Kind::GroupFooter, 5000, QString()),
+         QStringLiteral("\"%1. bant\" bandının nesne metinleri toplam 5.000 karakter (her satırda yinelenen bir "
+                        "bantta en çok 1.200)")
+             .arg(receiptReport().bands.size() + 1)},
+        {withTexts(ReportBand::Kind::ReportTitle, 40000, QString()), {}},
+    };
+    for (const auto& c : cases) {
+        ReportTemplate loaded;
+        QString error;
+        EXPECT_EQ(reportTemplateFromJson(c.json, &loaded, &error), c.refusal.isEmpty());
+        EXPECT_EQ(error.toStdString(), c.refusal.toStdString());
+    }
+
+    // A text too long in a band without a name says which band.
+    ReportTemplate report = receiptReport();
+    report.bands.append(reportBand(ReportBand::Kind::ReportTitle, QString(), 5,
+                                   {reportText({0, 0, 50, 4}, QString(reportTemplateMaximumTextLength + 1, u'z'))}));
+    ReportTemplate loaded;
+    QString error;
+    EXPECT_FALSE(reportTemplateFromJson(reportTemplateToJson(report), &loaded, &error));
+    EXPECT_EQ(error.toStdString(), QStringLiteral("\"%1. bant\" içinde \"text\" metni çok uzun: 50.001 karakter (en "
+                                                  "çok 50.000)")
+                                       .arg(report.bands.size())
+                                       .toStdString());
+}
+
 TEST(ReportTemplateFile, NumbersAreCheckedBeforeTheyBecomeWholeNumbers)
 {
     // A double beyond int converted to int is undefined: the sanitizer build flags it if the check comes late.

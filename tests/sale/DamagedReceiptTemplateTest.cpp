@@ -75,9 +75,14 @@ TEST_F(SaleScreenTest, ACashSaleWithADamagedReceiptTemplateIsRecordedOnceAndSays
          QStringLiteral("\"pages-x-pageobjects-1000.sablon\" şablon dosyası yüklenemedi: \"sayfa\" içinde 1.000 nesne "
                         "var (en çok 300). Yerleşik şablon kullanılacak."),
          true},
-        // Within the bounds, and laid out at once: a word of 50 000 letters, a long sum in the cart band.
+        // Within the bounds, and laid out at once: a word of 50 000 letters.
         {"wrap-nospace-50000.sablon", "1", QString(), true, false},
-        {"sum-long-argument.sablon", "1", QString(), true, false},
+        // A sum of 49 000 letters in the cart band, laid out again for every line: refused at once.
+        {"sum-long-argument.sablon", "1",
+         QStringLiteral("\"sum-long-argument.sablon\" şablon dosyası yüklenemedi: \"MasterData1\" bandının nesne "
+                        "metinleri toplam 48.979 karakter (her satırda yinelenen bir bantta en çok 1.200). Yerleşik "
+                        "şablon kullanılacak."),
+         true},
     };
     addProduct(QStringLiteral("EKMEK"), "8690001", 125000);
     exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 1000000"));
