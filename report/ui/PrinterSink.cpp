@@ -31,7 +31,8 @@ void setPrinterSink(PrinterSink* sink)
     installedSink = sink;
 }
 
-bool SystemPrinterSink::print(const ReportDocument& document, const QString& printerName, QString* error)
+bool SystemPrinterSink::print(const ReportPages& pages, const QString& printerName, QString* error,
+                              const ReportKeepGoing& keepGoing)
 {
     const QPrinterInfo info =
         isDefaultPrinterName(printerName) ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
@@ -47,9 +48,18 @@ bool SystemPrinterSink::print(const ReportDocument& document, const QString& pri
     printer.setDocName(QStringLiteral("KARVEN"));
     printer.setFullPage(true);
     QString problem;
-    if (!paintReportDocument(printer, document, &problem)) {
+    bool stopped = false;
+    const auto asked = [&](int page) {
+        if (!keepGoing || keepGoing(page))
+            return true;
+        // Thrown away while the painting is still open: the job never reaches the printer.
+        printer.abort();
+        stopped = true;
+        return false;
+    };
+    if (!paintReportPages(printer, pages, &problem, asked)) {
         if (error)
-            *error = QStringLiteral("\"%1\" yazıcısına yazdırılamadı.").arg(info.printerName());
+            *error = stopped ? QString() : QStringLiteral("\"%1\" yazıcısına yazdırılamadı.").arg(info.printerName());
         return false;
     }
     return true;
@@ -62,9 +72,9 @@ QStringList SystemPrinterSink::printerNames() const
 
 bool printReport(const ReportTemplate& report, const ReportData& data, const QString& printerName, QString* error)
 {
-    ReportDocument document;
-    return layoutReport(report, data, QDateTime::currentDateTime(), &document, error) &&
-           printerSink().print(document, printerName, error);
+    ReportPages pages;
+    return layoutReport(report, data, QDateTime::currentDateTime(), &pages, error) &&
+           printerSink().print(pages, printerName, error);
 }
 
 } // namespace karven

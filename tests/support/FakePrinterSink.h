@@ -25,14 +25,23 @@ public:
     FakePrinterSink(const FakePrinterSink&) = delete;
     FakePrinterSink& operator=(const FakePrinterSink&) = delete;
 
-    bool print(const ReportDocument& document, const QString& printerName, QString* error) override
+    using PrinterSink::print;
+    bool print(const ReportPages& pages, const QString& printerName, QString* error,
+               const ReportKeepGoing& keepGoing = {}) override
     {
         if (!isDefaultPrinterName(printerName) && !printers.contains(printerName)) {
             if (error)
                 *error = QStringLiteral("\"%1\" adlı yazıcı bulunamadı. Yazdırılamadı.").arg(printerName);
             return false;
         }
-        jobs.append({printerName, document});
+        for (int page = 1; page <= pages.count(); ++page) {
+            if (keepGoing && !keepGoing(page)) {
+                if (error)
+                    error->clear();
+                return false; // thrown away, as the system's printer does
+            }
+        }
+        jobs.append({printerName, pages.document()});
         return true;
     }
 
