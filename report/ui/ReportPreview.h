@@ -48,9 +48,11 @@ public:
     // The last message shown in the window's status line (a print or save failure, or a confirmation).
     QString statusText() const;
 
+    // Closing while work with a progress runs (its × or Esc) cancels the work and closes once it has stopped.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     // Whether work with a progress runs for this window; its close waits for it (see WorkProgress).

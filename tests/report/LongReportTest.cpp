@@ -237,13 +237,25 @@ TEST(ReportPages, APageTakesAFewKilobytesAndAPictureIsKeptOnce)
 
 TEST(LongReport, StoppedLayoutStopsAtOnceAndKeepsNothing)
 {
-    const ReportData data = inventoryData(200);
+    // The sixth label's barcode cannot be printed: a layout that went on after the stop would say so.
+    QList<QVariantMap> labels;
+    for (int i = 0; i < 6; ++i)
+        labels << QVariantMap{{QStringLiteral("UrunAdi"), QStringLiteral("Ürün")},
+                              {QStringLiteral("SeriNumarasi"),
+                               i < 5 ? QStringLiteral("7200000%1").arg(i) : QString(120, QLatin1Char('X'))}};
+    ReportData labelRows;
+    labelRows.addDataSet(reportNames::products, labels);
     int taken = 0;
     QString error = QStringLiteral("önceki");
     EXPECT_FALSE(layoutReportPages(
-        inventoryReport(), data, reportMoment(), [&](ReportPage&) { return ++taken < 2; }, &error));
-    EXPECT_EQ(taken, 2); // no page laid out after the stop
-    EXPECT_TRUE(error.isEmpty());
+        barcodeLabelReport(), labelRows, reportMoment(), [&](ReportPage&) { return ++taken < 2; }, &error));
+    EXPECT_EQ(taken, 2);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_FALSE(layoutReportPages(
+        barcodeLabelReport(), labelRows, reportMoment(), [&](ReportPage&) { return true; }, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    const ReportData data = inventoryData(200);
 
     ReportPages pages(laidOut(barcodeLabelReport(), [] {
         ReportData labels;
@@ -309,7 +321,12 @@ TEST(LongReport, TheWindowShowsTheLayoutsProgressAndItsCancelShowsNothing)
     CancelFromTheProgress user;
     QString error;
     bool previewOpened = false;
-    QTimer::singleShot(0, [&] { previewOpened = qobject_cast<ReportPreview*>(QApplication::activeModalWidget()); });
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
+            previewOpened = true;
+            preview->reject();
+        }
+    });
     EXPECT_TRUE(ReportPreview::preview(inventoryReport(), inventoryData(200), QString(), &window, &error));
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(user.lastPage, 2); // stopped where "İptal" was pressed
