@@ -30,6 +30,7 @@ ReportWork::ReportWork(QWidget* owner, Step step, int pageCount)
                  QStringLiteral("raporIlerleme")),
       m_step(step), m_pageCount(pageCount)
 {
+    m_started.start();
 }
 
 ReportKeepGoing ReportWork::keepGoing()
@@ -41,6 +42,10 @@ ReportKeepGoing ReportWork::keepGoing()
         m_progress.setProgress(page, m_pageCount);
         if (pageObserver())
             pageObserver()(page);
+        // Work done in a moment (a receipt, a label) never lets the window take a turn in between, as before.
+        constexpr int quietMs = 250;
+        if (m_started.elapsed() < quietMs)
+            return !m_progress.cancelled();
         return m_progress.keepGoing();
     };
 }

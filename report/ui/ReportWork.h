@@ -4,6 +4,7 @@
 
 #include "platform/ui/WorkProgress.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,7 @@ public:
 
 private:
     WorkProgress m_progress;
+    QElapsedTimer m_started;
     Step m_step;
     int m_pageCount;
 };

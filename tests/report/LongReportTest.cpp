@@ -7,6 +7,7 @@
 #include "report/ui/ReportPreview.h"
 #include "report/ui/ReportWork.h"
 #include "support/FakePrinterSink.h"
+#include "support/ReportProgressDriver.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
@@ -128,48 +129,6 @@ QStringList messages()
     }
     return texts;
 }
-
-QProgressDialog* shownReportProgress()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("raporIlerleme") && widget->isVisible())
-            return qobject_cast<QProgressDialog*>(widget);
-    }
-    return nullptr;
-}
-
-// Holds the work of the next report at its first page until its progress has shown, then presses the progress's
-// "İptal" at the second page; what the progress said is kept.
-class CancelFromTheProgress
-{
-public:
-    CancelFromTheProgress()
-    {
-        ReportWork::setPageObserverForTests([this](int page) {
-            if (page == 1) {
-                QTest::qWait(450); // the progress shows once the work has run this long
-            } else if (page == 2) {
-                QProgressDialog* progress = shownReportProgress();
-                if (!progress)
-                    return;
-                label = progress->labelText();
-                if (auto* cancel = progress->findChild<QPushButton*>()) {
-                    cancelText = cancel->text();
-                    cancel->click();
-                }
-                QTest::qWait(60); // lets the work look at its progress again
-            }
-            lastPage = page;
-        });
-    }
-    ~CancelFromTheProgress() { ReportWork::setPageObserverForTests({}); }
-    CancelFromTheProgress(const CancelFromTheProgress&) = delete;
-    CancelFromTheProgress& operator=(const CancelFromTheProgress&) = delete;
-
-    QString label;
-    QString cancelText;
-    int lastPage = 0;
-};
 
 } // namespace
 
