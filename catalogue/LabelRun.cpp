@@ -49,12 +49,19 @@ void labelRun(const QList<Product>& products, const QString& templateFile, QWidg
             prompt().error(error, parent);
         return;
     }
-    for (const Product& product : products) {
-        if (!printReport(LabelLayout::current(), labelData({product}), printer, &error)) {
-            prompt().error(error, parent);
-            return;
+    // One job per label: "İptal" stops between two jobs, so no label is sent half.
+    bool printed = true;
+    {
+        ReportWork work(parent, ReportWork::Step::Printing, int(products.size()));
+        const ReportKeepGoing keepGoing = work.keepGoing();
+        for (qsizetype i = 0; i < products.size() && printed; ++i) {
+            printed = printReport(LabelLayout::current(), labelData({products.at(i)}), printer, &error);
+            if (printed && !keepGoing(int(i + 1)))
+                break;
         }
     }
+    if (!printed)
+        prompt().error(error, parent);
 }
 
 } // namespace

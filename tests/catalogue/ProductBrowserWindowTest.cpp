@@ -727,3 +727,37 @@ TEST_F(ProductBrowser, InventoryRowsCarryThePrintedColumnsAndGiveTheSamePages)
             EXPECT_EQ(after.pages.at(i).objects.at(o).rect, before.pages.at(i).objects.at(o).rect);
     }
 }
+
+// Labels for many products take a while to lay out and to print (one job per label): each shows its progress, and
+// "İptal" there says nothing and sends no further label.
+TEST_F(ProductBrowser, LongLabelRunShowsItsProgressAndItsCancelStopsIt)
+{
+    for (int i = 0; i < 4; ++i)
+        product(QStringLiteral("Lokum %1").arg(i), QStringLiteral("7200000%1").arg(i)).add();
+    FakePrinterSink sink({QStringLiteral("Etiket Yazıcısı")});
+    SettingsStore().setValue(QStringLiteral("BarkodYazicisi"), QStringLiteral("Etiket Yazıcısı"));
+    open();
+    struct Case
+    {
+        int work;
+        QString progress;
+        qsizetype jobs; // sent before "İptal"
+    };
+    for (const Case& c : {Case{1, QStringLiteral("Rapor hazırlanıyor...\nSayfa 1"), 0},
+                          Case{2, QStringLiteral("Yazdırılıyor...\nSayfa 1 / 4"), 2}}) {
+        SCOPED_TRACE(c.work);
+        sink.jobs.clear();
+        CancelFromTheProgress user(c.work);
+        grid()->selectAll();
+        click(browser, "BitBtn2");
+        EXPECT_EQ(user.lastPage, 2);
+        EXPECT_EQ(user.label, c.progress);
+        EXPECT_EQ(shownReportProgress(), nullptr);
+        EXPECT_EQ(sink.jobs.size(), c.jobs);
+    }
+    EXPECT_TRUE(testPrompt().texts().isEmpty()) << testPrompt().texts().join(u'|').toStdString();
+
+    sink.jobs.clear();
+    click(browser, "BitBtn2");
+    EXPECT_EQ(sink.jobs.size(), 4);
+}

@@ -19,14 +19,19 @@ inline QProgressDialog* shownReportProgress()
     return nullptr;
 }
 
-// Holds the work of the next report at its first page until its progress has shown, then presses the progress's
-// "İptal" at the second page, as a user who waited for it; what the progress said then is kept.
+// Holds a report's work at its first page until its progress has shown, then presses the progress's "İptal" at the
+// second page, as a user who waited for it; what the progress said then is kept. work: which of the works that
+// follow (1 for the first: a layout; 2 for what follows it, e.g. the printing of the pages laid out).
 class CancelFromTheProgress
 {
 public:
-    CancelFromTheProgress()
+    explicit CancelFromTheProgress(int work = 1)
     {
-        ReportWork::setPageObserverForTests([this](int page) {
+        ReportWork::setPageObserverForTests([this, work](int page) {
+            if (page == 1)
+                ++works;
+            if (works != work)
+                return;
             if (page == 1) {
                 QTest::qWait(450); // the progress shows once the work has run this long
             } else if (page == 2) {
@@ -50,6 +55,7 @@ public:
     QString label;
     QString cancelText;
     int lastPage = 0;
+    int works = 0;
 };
 
 } // namespace karven::test
