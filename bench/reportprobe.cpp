@@ -1,9 +1,11 @@
-// karven-reportprobe FOLDER PDF: the inventory report of every product of the shop in FOLDER ("veritabani.db"), as
-// "STOK DETAY İADE" → "Envanter Detay RAPORLA" makes it with no filter: the rows read, the pages laid out as the
-// preview keeps them, then written as PDF. Prints one line: pages, seconds for each step, the pages per second of the
+// karven-reportprobe FOLDER PDF [--products]: the inventory report of every product of the shop in FOLDER
+// ("veritabani.db"), as "STOK DETAY İADE" → "Envanter Detay RAPORLA" makes it with no filter (--products: the
+// products list of "RAPORLAR" → "TÜM ÜRÜNLER RAPORU"): the rows read, the pages laid out as the preview keeps them,
+// then written as PDF. Prints one line: pages, seconds for each step, the pages per second of the
 // layout and of the PDF, and the process's peak resident memory (VmHWM) after each step. A process of its own, so
 // that the peak is the report's; the benchmark runs it, and it runs by hand under /usr/bin/time -v.
 #include "catalogue/logic/ProductBrowsing.h"
+#include "customers/logic/ShopReports.h"
 #include "data/Database.h"
 #include "data/ShopStore.h"
 #include "report/BuiltinReports.h"
@@ -45,8 +47,9 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3)
-        return fail(QStringLiteral("karven-reportprobe FOLDER PDF"));
+    const bool productsList = argc == 4 && qstrcmp(argv[3], "--products") == 0;
+    if (argc != 3 && !productsList)
+        return fail(QStringLiteral("karven-reportprobe FOLDER PDF [--products]"));
     QString error = openProgramDatabase(QString::fromLocal8Bit(argv[1]));
     if (!error.isEmpty())
         return fail(error);
@@ -54,6 +57,8 @@ int main(int argc, char* argv[])
     QElapsedTimer clock;
     clock.start();
     const ReportData data = [&] {
+        if (productsList)
+            return productsReportData(Database::connection(), &error).value_or(ReportData());
         ProductListing listing;
         listing.order = ProductListing::Order::ByGroupThenName;
         const QList<Product> products = ProductStore(Database::connection()).listing(listing, &error);
@@ -66,7 +71,8 @@ int main(int argc, char* argv[])
     const double readPeak = peakMemoryMiB();
 
     ReportPages pages;
-    if (!layoutReport(inventoryReport(), data, QDateTime::currentDateTime(), &pages, &error))
+    if (!layoutReport(productsList ? productsReport() : inventoryReport(), data, QDateTime::currentDateTime(), &pages,
+                      &error))
         return fail(error);
     const double layoutSeconds = clock.restart() / 1000.0;
     const double layoutPeak = peakMemoryMiB();
