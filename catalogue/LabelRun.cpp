@@ -42,10 +42,10 @@ void labelRun(const QList<Product>& products, const QString& templateFile, QWidg
     if (!jobPerProduct) {
         bool printed = false;
         {
-            ReportWork work(parent, ReportWork::Step::Printing, labels.count());
+            ReportWork work(parent, ReportWork::Step::Printing, labels.count(), WorkProgress::Stop::NotCancellable);
             printed = printerSink().print(labels, printer, &error, work.keepGoing());
         }
-        if (!printed && !error.isEmpty()) // else cancelled
+        if (!printed)
             prompt().error(error, parent);
         return;
     }

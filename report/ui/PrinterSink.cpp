@@ -48,18 +48,16 @@ bool SystemPrinterSink::print(const ReportPages& pages, const QString& printerNa
     printer.setDocName(QStringLiteral("KARVEN"));
     printer.setFullPage(true);
     QString problem;
-    bool stopped = false;
-    const auto asked = [&](int page) {
-        if (!keepGoing || keepGoing(page))
-            return true;
-        // Thrown away while the painting is still open: the job never reaches the printer.
-        printer.abort();
-        stopped = true;
-        return false;
+    // Every page is painted: a painting stopped halfway would still be printed (QPrinter::abort does nothing on the
+    // print service's engine), so keepGoing only follows the pages.
+    const auto told = [&](int page) {
+        if (keepGoing)
+            keepGoing(page);
+        return true;
     };
-    if (!paintReportPages(printer, pages, &problem, asked)) {
+    if (!paintReportPages(printer, pages, &problem, told)) {
         if (error)
-            *error = stopped ? QString() : QStringLiteral("\"%1\" yazıcısına yazdırılamadı.").arg(info.printerName());
+            *error = QStringLiteral("\"%1\" yazıcısına yazdırılamadı.").arg(info.printerName());
         return false;
     }
     return true;

@@ -18,8 +18,8 @@ public:
     virtual ~PrinterSink() = default;
     // Prints every page on the named printer without a print dialog. "Default" or an empty name means
     // the system's default printer. A printer that does not exist prints nothing and gives a Turkish error.
-    // keepGoing is asked after each page; its false throws the job away (nothing is printed): false with an empty
-    // error text.
+    // keepGoing is told each page painted, for a progress; its answer is not heeded: a job cannot be taken back
+    // once painting has begun (Qt hands what was painted to the print service when the painting ends).
     virtual bool print(const ReportPages& pages, const QString& printerName, QString* error,
                        const ReportKeepGoing& keepGoing = {}) = 0;
     bool print(const ReportDocument& document, const QString& printerName, QString* error)

@@ -7,7 +7,6 @@
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportWork.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -172,25 +171,17 @@ bool ReportPreview::printReport()
 {
     QString error;
     bool printed = false;
-    bool cancelled = false;
     {
-        ReportWork work(this, ReportWork::Step::Printing, pageCount());
-        m_work = &work;
+        ReportWork work(this, ReportWork::Step::Printing, pageCount(), WorkProgress::Stop::NotCancellable);
         printed = printerSink().print(m_pages, m_printerName, &error, work.keepGoing());
-        cancelled = work.cancelled();
-        m_work = nullptr;
     }
-    if (printed)
-        showStatus(QStringLiteral("Yazıcıya gönderildi."));
-    else if (cancelled && error.isEmpty())
-        showStatus(QStringLiteral("Yazdırma iptal edildi."));
-    else {
+    if (!printed) {
         showStatus(error);
         prompt().warning(error, this);
+        return false;
     }
-    if (m_closeWanted)
-        close();
-    return printed;
+    showStatus(QStringLiteral("Yazıcıya gönderildi."));
+    return true;
 }
 
 bool ReportPreview::savePdf(const QString& path)
@@ -200,46 +191,18 @@ bool ReportPreview::savePdf(const QString& path)
     bool cancelled = false;
     {
         ReportWork work(this, ReportWork::Step::Pdf, pageCount());
-        m_work = &work;
         saved = writeReportPdf(m_pages, path, &error, work.keepGoing());
         cancelled = work.cancelled();
-        m_work = nullptr;
     }
-    if (saved)
+    if (saved) {
         showStatus(QStringLiteral("\"%1\" kaydedildi.").arg(path));
-    else if (cancelled && error.isEmpty())
+    } else if (cancelled && error.isEmpty()) {
         showStatus(QStringLiteral("PDF kaydı iptal edildi."));
-    else {
+    } else {
         showStatus(error);
         prompt().warning(error, this);
     }
-    if (m_closeWanted)
-        close();
     return saved;
-}
-
-bool ReportPreview::stopWorkBeforeClosing()
-{
-    if (!m_work)
-        return false;
-    m_work->cancel();
-    m_closeWanted = true;
-    return true;
-}
-
-void ReportPreview::closeEvent(QCloseEvent* event)
-{
-    if (stopWorkBeforeClosing()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void ReportPreview::reject()
-{
-    if (!stopWorkBeforeClosing())
-        QDialog::reject();
 }
 
 QString ReportPreview::statusText() const

@@ -13,11 +13,10 @@ class QScrollArea;
 namespace karven {
 
 class ReportPageView;
-class ReportWork;
 
 // The report preview: the laid-out pages at a chosen zoom, page navigation, printing to the configured
 // printer without a print dialog, and saving as PDF. It opens maximised and modal. It keeps the pages packed and
-// unpacks the one shown; a long report's layout, PDF and printing show a progress with "İptal".
+// unpacks the one shown; a long report's layout, PDF and printing show a progress (see ReportWork).
 class ReportPreview : public QDialog
 {
     Q_OBJECT
@@ -42,21 +41,13 @@ public:
     void setZoom(double zoom);
 
     // Prints every page on the configured printer through the printer sink; a failure is shown in the window.
-    // A cancelled print sends nothing to the printer; a cancelled save leaves no file.
+    // A long print shows its progress; a long save shows one with "İptal", which leaves no file.
     bool printReport();
     bool savePdf(const QString& path);
     // The last message shown in the window's status line (a print or save failure, or a confirmation).
     QString statusText() const;
 
-    // Closing while work with a progress runs (its × or Esc) cancels the work and closes once it has stopped.
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
-    // Whether work with a progress runs for this window; its close waits for it (see WorkProgress).
-    bool stopWorkBeforeClosing();
     void askAndSavePdf();
     void updateControls();
     void showStatus(const QString& text);
@@ -64,8 +55,6 @@ private:
     ReportPages m_pages;
     ReportPage m_shown;
     int m_shownIndex = -1;
-    ReportWork* m_work = nullptr;
-    bool m_closeWanted = false;
     QString m_printerName;
     int m_page = 0;
     double m_zoom = 1.0;

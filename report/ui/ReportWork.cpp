@@ -25,10 +25,9 @@ QString title(ReportWork::Step step)
 
 } // namespace
 
-ReportWork::ReportWork(QWidget* owner, Step step, int pageCount)
-    : m_progress(owner, QStringLiteral("KARVEN"), title(step), WorkProgress::Stop::Cancellable,
-                 QStringLiteral("raporIlerleme")),
-      m_step(step), m_pageCount(pageCount)
+ReportWork::ReportWork(QWidget* owner, Step step, int pageCount, WorkProgress::Stop stop)
+    : m_progress(owner, QStringLiteral("KARVEN"), title(step), stop, QStringLiteral("raporIlerleme")), m_step(step),
+      m_pageCount(pageCount)
 {
     m_started.start();
 }

@@ -20,8 +20,9 @@ class ReportWork
 public:
     enum class Step { Layout, Pdf, Printing };
 
-    // pageCount: the pages the work goes through, 0 while they are not known (a layout).
-    ReportWork(QWidget* owner, Step step, int pageCount = 0);
+    // pageCount: the pages the work goes through, 0 while they are not known (a layout). Work that cannot be taken
+    // back once begun (a print job) shows no "İptal".
+    ReportWork(QWidget* owner, Step step, int pageCount = 0, WorkProgress::Stop stop = WorkProgress::Stop::Cancellable);
 
     ReportKeepGoing keepGoing();
     void cancel() { m_progress.cancel(); }

@@ -749,15 +749,18 @@ TEST_F(ProductBrowser, LongLabelRunShowsItsProgressAndItsCancelStopsIt)
         sink.jobs.clear();
         CancelFromTheProgress user(c.work);
         grid()->selectAll();
+        testPrompt().setNextAnswer(true); // the number of labels, asked first
         click(browser, "BitBtn2");
         EXPECT_EQ(user.lastPage, 2);
         EXPECT_EQ(user.label, c.progress);
         EXPECT_EQ(shownReportProgress(), nullptr);
         EXPECT_EQ(sink.jobs.size(), c.jobs);
     }
-    EXPECT_TRUE(testPrompt().texts().isEmpty()) << testPrompt().texts().join(u'|').toStdString();
+    for (const ScriptedPrompt::Shown& shown : testPrompt().shown())
+        EXPECT_EQ(shown.kind, ScriptedPrompt::Kind::Question) << shown.text.toStdString();
 
     sink.jobs.clear();
+    testPrompt().setNextAnswer(true);
     click(browser, "BitBtn2");
     EXPECT_EQ(sink.jobs.size(), 4);
 }

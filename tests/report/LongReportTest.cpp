@@ -298,7 +298,7 @@ TEST(LongReport, TheWindowShowsTheLayoutsProgressAndItsCancelShowsNothing)
     EXPECT_EQ(shownReportProgress(), nullptr);
 }
 
-TEST(LongReport, ThePreviewsPdfAndPrintShowProgressAndTheirCancelLeavesNothing)
+TEST(LongReport, ThePreviewsPdfShowsItsProgressAndItsCancelLeavesNoFile)
 {
     FakePrinterSink sink({QStringLiteral("Lazer")});
     ReportPages pages;
@@ -308,41 +308,61 @@ TEST(LongReport, ThePreviewsPdfAndPrintShowProgressAndTheirCancelLeavesNothing)
     ReportPreview preview(pages, QStringLiteral("Lazer"));
     preview.show();
     const QString pdf = QDir::current().filePath(QStringLiteral("envanter.pdf"));
-
-    struct Step
     {
-        const char* button;
-        QString status;
-        QString progress;
-    };
-    const QList<Step> steps{
-        {"pdfButton", QStringLiteral("PDF kaydı iptal edildi."), QStringLiteral("PDF kaydediliyor")},
-        {"yazdirButton", QStringLiteral("Yazdırma iptal edildi."), QStringLiteral("Yazdırılıyor")},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.button);
         CancelFromTheProgress user;
-        if (QLatin1String(step.button) == QLatin1String("pdfButton"))
-            testPrompt().setNextFileName(pdf);
-        part<QPushButton>(&preview, QString::fromLatin1(step.button))->click();
+        testPrompt().setNextFileName(pdf);
+        part<QPushButton>(&preview, QStringLiteral("pdfButton"))->click();
         EXPECT_EQ(user.lastPage, 2);
-        EXPECT_TRUE(user.label.contains(step.progress)) << user.label.toStdString();
-        EXPECT_TRUE(user.label.endsWith(QStringLiteral("Sayfa 1 / %1").arg(pageCount))) << user.label.toStdString();
-        EXPECT_EQ(part<QLabel>(&preview, QStringLiteral("durumLabel"))->text(), step.status);
+        EXPECT_EQ(user.cancelText, QStringLiteral("İptal"));
+        EXPECT_EQ(user.label, QStringLiteral("PDF kaydediliyor...\nSayfa 1 / %1").arg(pageCount));
+        EXPECT_EQ(part<QLabel>(&preview, QStringLiteral("durumLabel"))->text(),
+                  QStringLiteral("PDF kaydı iptal edildi."));
     }
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(folderEntries(QDir::currentPath()).filter(QStringLiteral("envanter")).isEmpty());
-    EXPECT_TRUE(sink.jobs.isEmpty());
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
     EXPECT_TRUE(preview.isVisible());
 
-    // Not cancelled, both go through; the preview shows the pages it keeps packed one at a time.
+    // Not cancelled, the file comes whole; the preview shows the pages it keeps packed one at a time.
     testPrompt().setNextFileName(pdf);
     part<QPushButton>(&preview, QStringLiteral("pdfButton"))->click();
-    part<QPushButton>(&preview, QStringLiteral("yazdirButton"))->click();
     EXPECT_TRUE(QFile::exists(pdf));
-    ASSERT_EQ(sink.jobs.size(), 1);
-    EXPECT_EQ(sink.jobs.first().document.pages.size(), pageCount);
     part<QPushButton>(&preview, QStringLiteral("sonSayfaButton"))->click();
     EXPECT_TRUE(preview.shownPage().texts().contains(QStringLiteral("GENEL TOPLAM :")));
+}
+
+// A print job cannot be taken back once its painting has begun: the progress follows it with no "İptal", and a
+// close of the preview meanwhile waits for the whole job.
+TEST(LongReport, ThePreviewsPrintShowsItsProgressWithoutCancel)
+{
+    FakePrinterSink sink({QStringLiteral("Lazer")});
+    ReportPages pages;
+    QString error;
+    ASSERT_TRUE(layoutReport(inventoryReport(), inventoryData(200), reportMoment(), &pages, &error));
+    ReportPreview preview(pages, QStringLiteral("Lazer"));
+    preview.show();
+    CancelFromTheProgress user;
+    bool closedMeanwhile = false;
+    ReportWork::setPageObserverForTests([&](int page) {
+        if (page == 1)
+            QTest::qWait(450);
+        if (page == 2) {
+            if (QProgressDialog* progress = shownReportProgress()) {
+                user.label = progress->labelText();
+                user.cancelText = progress->findChild<QPushButton*>() ? QStringLiteral("İptal") : QString();
+            }
+            preview.close();
+            closedMeanwhile = !preview.isVisible();
+        }
+        user.lastPage = page;
+    });
+    part<QPushButton>(&preview, QStringLiteral("yazdirButton"))->click();
+    EXPECT_EQ(user.lastPage, pages.count());
+    EXPECT_EQ(user.label, QStringLiteral("Yazdırılıyor...\nSayfa 1 / %1").arg(pages.count()));
+    EXPECT_TRUE(user.cancelText.isEmpty());
+    EXPECT_FALSE(closedMeanwhile);
+    ASSERT_EQ(sink.jobs.size(), 1);
+    EXPECT_EQ(sink.jobs.first().document.pages.size(), pages.count());
+    QTest::qWait(10);
+    EXPECT_FALSE(preview.isVisible()); // the close asked meanwhile, once the job was done
 }

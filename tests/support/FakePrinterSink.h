@@ -34,13 +34,9 @@ public:
                 *error = QStringLiteral("\"%1\" adlı yazıcı bulunamadı. Yazdırılamadı.").arg(printerName);
             return false;
         }
-        for (int page = 1; page <= pages.count(); ++page) {
-            if (keepGoing && !keepGoing(page)) {
-                if (error)
-                    error->clear();
-                return false; // thrown away, as the system's printer does
-            }
-        }
+        // Told page by page and never stopped, as the system's printers are.
+        for (int page = 1; keepGoing && page <= pages.count(); ++page)
+            keepGoing(page);
         jobs.append({printerName, pages.document()});
         return true;
     }
