@@ -5,7 +5,7 @@
 // once (seed 1, the scale given, 1 by default). Every run works on a copy in a temporary folder, so the cached
 // shop never changes. Each case drives what the program itself runs: the program started as a process, the main
 // window, the sale screen, the cashier's sale, the product list window, the low-stock list, the statistics,
-// the Excel import, the backup and the scale file.
+// the Excel import, the backup, the scale file and the whole catalogue's inventory report.
 // Each case's SQL is recorded once and run again through SQLite's C API on the same file (its raw floor). At the
 // end a table gives each median beside its budget (the scale's), its floor and their ratio.
 #include "ReceiptLayouts.h"
@@ -861,6 +861,38 @@ void ReceiptLayout100Lines(benchmark::State& state, const ReceiptLayout& layout)
         std::fprintf(stderr, "%s: %s\n", qPrintable(layout.name), qPrintable(refusal));
 }
 
+// "STOK DETAY İADE" → "Envanter Detay RAPORLA" with no filter: every product's inventory laid out as the preview keeps
+// it and written as PDF, by karven-reportprobe in a process of its own on its own copy of the shop, so that its peak
+// memory is the report's. The time is the layout's and the PDF's; the peak (VmHWM) goes in the table.
+void InventoryReportAllProducts(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+    if (!QFile::copy(databasePath(), QDir(folder.path()).filePath(Database::fileName())))
+        qFatal("shop not copied for the inventory");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    std::map<QString, double> figures;
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/karven-reportprobe"),
+                      {folder.path(), QDir(folder.path()).filePath(QStringLiteral("envanter.pdf"))});
+        if (!process.waitForFinished(-1) || process.exitCode() != 0)
+            qFatal("karven-reportprobe failed");
+        const QStringList words = QString::fromUtf8(process.readAllStandardOutput()).simplified().split(u' ');
+        for (qsizetype i = 0; i + 1 < words.size(); i += 2)
+            figures[words.at(i)] = words.at(i + 1).toDouble();
+        state.SetIterationTime(figures[QStringLiteral("layout_s")] + figures[QStringLiteral("pdf_s")]);
+    }
+    for (const char* name : {"pages", "layout_pages_per_s", "pdf_pages_per_s", "packed_MiB", "peak_MiB"})
+        state.counters[name] = figures[QString::fromLatin1(name)];
+}
+
 // Measured once before any case runs, so that no other case's memory counts.
 double g_peakMemoryAfterSaleScreen = 0;
 
@@ -898,6 +930,7 @@ const std::vector<Budget> BaseBudgets = {
     {"DatabaseBackup", 5000, "ms"},
     {"ScaleTextFile", 500, "ms"},
     {"ReceiptLayout100Lines", 500, "ms"},
+    {"InventoryReportAllProducts", 1024, "MiB"},
 };
 
 // The goals for three times the shop; every other case keeps its budget.
@@ -1154,6 +1187,10 @@ int main(int argc, char** argv)
     timed("ProductExportAll", ProductExportAll)->Iterations(1);
     timed("BulkPriceChangeAllGroups", BulkPriceChangeAllGroups)->Iterations(1);
     timed("BulkPriceUndoAllGroups", BulkPriceUndoAllGroups)->Iterations(1);
+    benchmark::RegisterBenchmark("InventoryReportAllProducts", InventoryReportAllProducts)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
 
     benchmark::Initialize(&count, args.data());
     BudgetReporter reporter;

@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportPreview.h"
+#include "report/ui/ReportWork.h"
 
 #include <QDateTime>
 
@@ -19,10 +20,17 @@ void labelRun(const QList<Product>& products, const QString& templateFile, QWidg
 
     // Laid out before the printer is asked for: a label that cannot be printed is said first, not after the
     // shop has gone to the settings to choose a printer. The layout does not depend on the printer.
-    ReportDocument labels;
+    ReportPages labels;
     error.clear();
-    if (!layoutReport(LabelLayout::current(), labelData(products), QDateTime::currentDateTime(), &labels, &error)) {
-        prompt().error(error, parent);
+    bool laidOut = false;
+    {
+        ReportWork work(parent, ReportWork::Step::Layout);
+        laidOut = layoutReport(LabelLayout::current(), labelData(products), QDateTime::currentDateTime(), &labels,
+                               &error, work.keepGoing());
+    }
+    if (!laidOut) {
+        if (!error.isEmpty()) // else cancelled
+            prompt().error(error, parent);
         return;
     }
     const QString printer = labelPrinterName();
@@ -32,16 +40,28 @@ void labelRun(const QList<Product>& products, const QString& templateFile, QWidg
         return;
     }
     if (!jobPerProduct) {
-        if (!printerSink().print(labels, printer, &error))
+        bool printed = false;
+        {
+            ReportWork work(parent, ReportWork::Step::Printing, labels.count(), WorkProgress::Stop::NotCancellable);
+            printed = printerSink().print(labels, printer, &error, work.keepGoing());
+        }
+        if (!printed)
             prompt().error(error, parent);
         return;
     }
-    for (const Product& product : products) {
-        if (!printReport(LabelLayout::current(), labelData({product}), printer, &error)) {
-            prompt().error(error, parent);
-            return;
+    // One job per label: "İptal" stops between two jobs, so no label is sent half.
+    bool printed = true;
+    {
+        ReportWork work(parent, ReportWork::Step::Printing, int(products.size()));
+        const ReportKeepGoing keepGoing = work.keepGoing();
+        for (qsizetype i = 0; i < products.size() && printed; ++i) {
+            printed = printReport(LabelLayout::current(), labelData({products.at(i)}), printer, &error);
+            if (printed && !keepGoing(int(i + 1)))
+                break;
         }
     }
+    if (!printed)
+        prompt().error(error, parent);
 }
 
 } // namespace

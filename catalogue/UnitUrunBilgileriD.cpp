@@ -502,13 +502,16 @@ void TformUrunBilgileriD::BitBtn6Click()
     ProductListing listing = m_model->listing();
     listing.order = ProductListing::Order::ByGroupThenName;
     QString error;
-    const QList<Product> products = ProductStore(m_db).listing(listing, &error);
-    const std::optional<ShopInfo> shop = ShopStore(m_db).shop(&error);
+    // The products go once their rows are made: the whole catalogue's would stay in memory through the preview.
+    const ReportData data = [&] {
+        const QList<Product> products = ProductStore(m_db).listing(listing, &error);
+        const std::optional<ShopInfo> shop = ShopStore(m_db).shop(&error);
+        return inventoryReportData(products, shop ? shop->UreticiAdi : QString());
+    }();
     if (!error.isEmpty()) {
         prompt().error(error, this);
         return;
     }
-    const ReportData data = inventoryReportData(products, shop ? shop->UreticiAdi : QString());
     if (!ReportPreview::preview(inventoryReport(), data, QString(), this, &error))
         prompt().error(error, this);
 }

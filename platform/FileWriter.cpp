@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
@@ -178,11 +179,11 @@ int createTemporary(const QString& target, QString* temporary)
     return -1;
 }
 
-bool writeAll(int fd, const QByteArray& content)
+bool writeAll(int fd, QByteArrayView content)
 {
     qsizetype done = 0;
     while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        const ssize_t n = ::write(fd, content.data() + done, size_t(content.size() - done));
         if (n > 0) {
             done += n;
         } else if (n < 0 && errno != EINTR) {
@@ -194,6 +195,39 @@ bool writeAll(int fd, const QByteArray& content)
     }
     return true;
 }
+
+// The temporary's bytes as a writer makes them, gathered into large writes; the first failed write's errno stays.
+class DescriptorDevice : public QIODevice
+{
+public:
+    explicit DescriptorDevice(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+    // Writes what is gathered; false with errno set when a write failed, now or before.
+    bool flushGathered()
+    {
+        if (m_failure == 0 && !m_gathered.isEmpty() && !writeAll(m_fd, m_gathered))
+            m_failure = errno;
+        m_gathered.clear();
+        errno = m_failure;
+        return m_failure == 0;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        constexpr qsizetype chunk = 1 << 16;
+        m_gathered.append(data, size);
+        if (m_gathered.size() >= chunk && !flushGathered())
+            return -1;
+        return m_failure == 0 ? size : -1;
+    }
+
+private:
+    int m_fd;
+    int m_failure = 0;
+    QByteArray m_gathered;
+};
 
 // The file a write of path reaches: the end of its chain of symbolic links (each relative one read against its
 // own folder), in its folder's real place, so that the temporary and the rename land beside the file itself.
@@ -389,6 +423,12 @@ PreparedFile& PreparedFile::operator=(PreparedFile&& other) noexcept
 
 bool PreparedFile::prepare(const QString& path, const QByteArray& content, QString* error)
 {
+    return prepare(
+        path, [&](QIODevice& out) { return out.write(content) == content.size(); }, error);
+}
+
+bool PreparedFile::prepare(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error)
+{
     discard();
     forget();
     m_path = QFileInfo(path).absoluteFilePath();
@@ -429,8 +469,19 @@ bool PreparedFile::prepare(const QString& path, const QByteArray& content, QStri
         return fail(error, failure(m_path, cause));
     }
     // Each write and the flush to disk are checked: a full disk may only show at the flush.
-    bool ok = writeAll(out, content) && ::fsync(out) == 0;
+    DescriptorDevice device(out);
+    const bool written = write(device);
+    bool ok = device.flushGathered() && written && ::fsync(out) == 0;
     int cause = ok ? 0 : errno;
+    if (!written && device.flushGathered()) {
+        // The writer stopped (cancelled, or its own failure it reports itself): no file, and nothing to say.
+        ::close(out);
+        discard();
+        forget();
+        if (error)
+            error->clear();
+        return false;
+    }
     if (::close(out) != 0 && ok) {
         ok = false;
         cause = errno;
@@ -493,6 +544,12 @@ bool writeFileWhole(const QString& path, const QByteArray& content, QString* err
 {
     PreparedFile file;
     return file.prepare(path, content, error) && file.put(error);
+}
+
+bool writeFileStreamed(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error)
+{
+    PreparedFile file;
+    return file.prepare(path, write, error) && file.put(error);
 }
 
 } // namespace karven

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class QIODevice;
+
 namespace karven {
 
 // Writes every file the program makes, whole or not at all: the bytes go to a new file beside the target,
@@ -15,6 +17,11 @@ namespace karven {
 // A symbolic link is written through: the file at the end of its chain gets the bytes and the link stays.
 // A file without write permission is refused, and temporaries a killed write left beside the file go.
 bool writeFileWhole(const QString& path, const QByteArray& content, QString* error = nullptr);
+
+// As writeFileWhole, for bytes that write puts into out as it makes them (a long report's PDF is never held whole).
+// write's false (the work was cancelled, or failed and says so itself) leaves the file as it was: false, with an
+// empty error text unless a write to the disk failed first.
+bool writeFileStreamed(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error = nullptr);
 
 // Two steps, for a change that must be stored elsewhere between them (button pictures): prepare() writes
 // and flushes the bytes under a temporary name beside the target; put() gives them the target's name;
@@ -30,6 +37,8 @@ public:
     PreparedFile& operator=(PreparedFile&& other) noexcept;
 
     bool prepare(const QString& path, const QByteArray& content, QString* error = nullptr);
+    // The bytes as write makes them (see writeFileStreamed).
+    bool prepare(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error = nullptr);
     bool put(QString* error = nullptr);
     void discard();
 

@@ -6,9 +6,9 @@ namespace karven {
 
 bool saveReportPdf(const ReportTemplate& report, const ReportData& data, const QString& path, QString* error)
 {
-    ReportDocument document;
-    return layoutReport(report, data, QDateTime::currentDateTime(), &document, error) &&
-           writeReportPdf(document, path, error);
+    ReportPages pages;
+    return layoutReport(report, data, QDateTime::currentDateTime(), &pages, error) &&
+           writeReportPdf(pages, path, error);
 }
 
 } // namespace karven

@@ -644,14 +644,16 @@ private:
 class Layouter
 {
 public:
-    Layouter(const ReportTemplate& report, const ReportData& data, const QDateTime& now) : m_report(report)
+    Layouter(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
+             const ReportPageTaker& takePage)
+        : m_report(report), m_takePage(takePage)
     {
         m_scope.data = &data;
         m_scope.now = now;
         m_scope.sums = newReportSumCache();
     }
 
-    bool run(ReportDocument* document, QString* error)
+    bool run(QString* error)
     {
         collectBands();
         startPage(true);
@@ -672,8 +674,6 @@ public:
         setAggregates(m_allRows);
         placeAll(Kind::Footer);
         finishPage();
-        if (m_error.isEmpty())
-            document->pages = m_pages;
         return finish(error);
     }
 
@@ -690,7 +690,7 @@ private:
     {
         if (error)
             *error = m_error;
-        return m_error.isEmpty();
+        return m_error.isEmpty() && !m_stopped;
     }
 
     void fail(const QString& message)
@@ -759,7 +759,7 @@ private:
             return result;
         };
         int line = 0;
-        for (int i = 0; i < rows.size() && m_error.isEmpty(); ++i) {
+        for (int i = 0; i < rows.size() && m_error.isEmpty() && !m_stopped; ++i) {
             const int changed = i == 0 ? 0 : firstChangedLevel(keys, i);
             if (i > 0 && changed < levels)
                 closeGroups(changed);
@@ -828,10 +828,9 @@ private:
 
     void startPage(bool first)
     {
-        ReportPage page;
-        page.size = QSizeF(m_report.page.width, m_report.page.height);
-        m_pages.append(page);
-        m_scope.page = int(m_pages.size());
+        m_page = ReportPage();
+        m_page.size = QSizeF(m_report.page.width, m_report.page.height);
+        m_scope.page = ++m_pageCount;
         m_y = m_report.page.margins.top();
         m_pageHasContent = false;
         if (!first)
@@ -840,7 +839,7 @@ private:
 
     void finishPage()
     {
-        ReportPage& page = m_pages.last();
+        ReportPage& page = m_page;
         const double footerTop = m_report.page.endless ? m_y : printableBottom() - pageFooterHeight();
         m_y = std::max(m_y, footerTop);
         placeAll(Kind::PageFooter);
@@ -850,6 +849,9 @@ private:
         const QList<PlacedObject> under = placedPageObjects();
         if (!under.isEmpty())
             page.objects = under + page.objects;
+        // A finished page goes at once: a long report never holds more than the page being filled.
+        if (m_error.isEmpty() && !m_stopped && !m_takePage(page))
+            m_stopped = true;
     }
 
     // The page objects of the page being finished. Each is placed again only when what its expressions give has
@@ -913,7 +915,7 @@ private:
 
     void placeBand(const ReportBand& band)
     {
-        if (!m_error.isEmpty())
+        if (!m_error.isEmpty() || m_stopped)
             return;
         QString problem;
         if (!reportConditionHolds(band.visibleIf, m_scope, &problem)) {
@@ -936,7 +938,7 @@ private:
         const QPointF origin(m_report.page.margins.left(), top);
         for (PlacedObject& object : objects)
             object.rect.translate(origin);
-        ReportPage& page = m_pages.last();
+        ReportPage& page = m_page;
         page.objects.append(std::move(objects));
         const double width = m_report.page.width - m_report.page.margins.left() - m_report.page.margins.right();
         page.bands.append({band.kind, band.name, QRectF(m_report.page.margins.left(), top, width, height)});
@@ -1184,12 +1186,15 @@ private:
     }
 
     const ReportTemplate& m_report;
+    const ReportPageTaker& m_takePage;
     ReportScope m_scope;
     const ReportBand* m_master = nullptr;
     const ReportDataSet* m_masterRows = nullptr;
     QList<int> m_allRows;
     QList<Group> m_groups;
-    QList<ReportPage> m_pages;
+    ReportPage m_page;
+    int m_pageCount = 0;
+    bool m_stopped = false;
     FitCache m_fits;
     WidestLines m_widest;
     // A page object as it was placed on the page before, with what its expressions gave there.
@@ -1210,11 +1215,27 @@ private:
 
 } // namespace
 
+bool layoutReportPages(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
+                       const ReportPageTaker& takePage, QString* error)
+{
+    Layouter layouter(report, data, now, takePage);
+    return layouter.run(error);
+}
+
 bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportDocument* document,
                   QString* error)
 {
-    Layouter layouter(report, data, now);
-    return layouter.run(document, error);
+    QList<ReportPage> pages;
+    const bool done = layoutReportPages(
+        report, data, now,
+        [&](ReportPage& page) {
+            pages.append(std::move(page));
+            return true;
+        },
+        error);
+    if (done)
+        document->pages = pages;
+    return done;
 }
 
 } // namespace karven

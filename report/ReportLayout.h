@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace karven {
 
 // One object as it stands on a laid-out page.
@@ -63,6 +65,19 @@ QList<double> reportShiftsUnderGrowth(const QList<QRectF>& design, const QList<d
 // Pairs of a band's objects compared while laying out, in every thread: tests read it to see that a band's cost
 // grows with its objects, not with their pairs.
 qint64 reportLayoutPairsCompared();
+
+// Takes each page of a layout as soon as it is complete, in order, and may move it away; false stops the layout
+// there (the user cancelled).
+using ReportPageTaker = std::function<bool(ReportPage& page)>;
+
+// Lays the report out as layoutReport does, handing the pages to takePage one by one, so that a report of thousands of
+// pages is never held whole. A stop by takePage gives false with an empty error text; after a failure the pages
+// handed so far are not the report (the caller drops them).
+bool layoutReportPages(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
+                       const ReportPageTaker& takePage, QString* error);
+
+// Asked as a long report's work reaches each page (1 for the first): false stops the work there, as "İptal" does.
+using ReportKeepGoing = std::function<bool(int page)>;
 
 // The font a template's font stands for; Windows families become their metric-compatible Liberation
 // faces, so measuring and printing give the same lines everywhere.

@@ -2,10 +2,11 @@
 
 #include "platform/FileWriter.h"
 
-#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <functional>
 
 namespace karven {
 
@@ -144,9 +145,15 @@ void paintReportPage(QPainter& painter, const ReportPage& page)
     painter.restore();
 }
 
-bool paintReportDocument(QPagedPaintDevice& device, const ReportDocument& document, QString* error)
+namespace {
+
+// Paints count pages, each as pageAt gives it, onto a paged device, each page at its own size. keepGoing is asked
+// after each page: its false ends the painting with false and an empty error text (the painter is ended, so a
+// caller that must throw the output away does so from keepGoing).
+bool paintPages(QPagedPaintDevice& device, int count, const std::function<ReportPage(int)>& pageAt,
+                const ReportKeepGoing& keepGoing, QString* error)
 {
-    if (document.pages.isEmpty()) {
+    if (count == 0) {
         if (error)
             *error = QStringLiteral("Raporda sayfa yok.");
         return false;
@@ -154,7 +161,8 @@ bool paintReportDocument(QPagedPaintDevice& device, const ReportDocument& docume
     auto pageSize = [](const ReportPage& page) {
         return QPageSize(page.size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     };
-    device.setPageSize(pageSize(document.pages.first()));
+    ReportPage page = pageAt(0);
+    device.setPageSize(pageSize(page));
     device.setPageMargins(QMarginsF());
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -162,41 +170,80 @@ bool paintReportDocument(QPagedPaintDevice& device, const ReportDocument& docume
             *error = QStringLiteral("Yazdırma başlatılamadı.");
         return false;
     }
-    for (qsizetype i = 0; i < document.pages.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         if (i > 0) {
-            device.setPageSize(pageSize(document.pages.at(i)));
+            page = pageAt(i);
+            device.setPageSize(pageSize(page));
             device.newPage();
         }
         painter.save();
         painter.scale(device.logicalDpiX() / 96.0, device.logicalDpiY() / 96.0);
-        paintReportPage(painter, document.pages.at(i));
+        paintReportPage(painter, page);
         painter.restore();
+        if (keepGoing && !keepGoing(i + 1)) {
+            if (error)
+                error->clear();
+            return false;
+        }
     }
     return painter.end();
 }
 
+} // namespace
+
+bool paintReportDocument(QPagedPaintDevice& device, const ReportDocument& document, QString* error)
+{
+    return paintPages(
+        device, int(document.pages.size()), [&](int i) { return document.pages.at(i); }, {}, error);
+}
+
+bool paintReportPages(QPagedPaintDevice& device, const ReportPages& pages, QString* error,
+                      const ReportKeepGoing& keepGoing)
+{
+    return paintPages(
+        device, pages.count(), [&](int i) { return pages.page(i); }, keepGoing, error);
+}
+
 bool writeReportPdf(const ReportDocument& document, const QString& path, QString* error)
 {
-    // Painted in memory first: the file is then written whole, or the one there stays as it was.
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&bytes);
-        writer.setCreator(QStringLiteral("KARVEN"));
-        writer.setResolution(600);
-        if (!paintReportDocument(writer, document, error)) {
-            if (error && document.pages.size() > 0)
-                *error = QStringLiteral("\"%1\" PDF dosyası yazılamadı.").arg(path);
-            return false;
-        }
-    }
-    QString failure;
-    if (!writeFileWhole(path, bytes.data(), &failure)) {
+    return writeReportPdf(ReportPages(document), path, error);
+}
+
+bool writeReportPdf(const ReportPages& pages, const QString& path, QString* error, const ReportKeepGoing& keepGoing)
+{
+    if (pages.isEmpty()) {
         if (error)
-            *error = QStringLiteral("PDF dosyası yazılamadı:\n%1").arg(failure);
+            *error = QStringLiteral("Raporda sayfa yok.");
         return false;
     }
-    return true;
+    // Written straight into a new file beside the target, which takes the target's name only when the whole PDF is
+    // there: a cancel or a failure leaves the file that was there as it was.
+    bool painting = false;
+    bool painted = false;
+    QString paintFailure;
+    QString fileFailure;
+    const bool written = writeFileStreamed(
+        path,
+        [&](QIODevice& out) {
+            painting = true;
+            QPdfWriter writer(&out);
+            writer.setCreator(QStringLiteral("KARVEN"));
+            writer.setResolution(600);
+            painted = paintReportPages(writer, pages, &paintFailure, keepGoing);
+            return painted;
+        },
+        &fileFailure);
+    if (written)
+        return true;
+    if (error) {
+        if (!painting || painted)
+            *error = QStringLiteral("PDF dosyası yazılamadı:\n%1").arg(fileFailure);
+        else if (!paintFailure.isEmpty())
+            *error = QStringLiteral("\"%1\" PDF dosyası yazılamadı.").arg(path);
+        else
+            *error = fileFailure; // cancelled: nothing to say, unless the disk failed first
+    }
+    return false;
 }
 
 } // namespace karven

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ReportLayout.h"
+#include "report/ReportPages.h"
 
 #include <QString>
 
@@ -17,7 +18,16 @@ void paintReportObject(QPainter& painter, const PlacedObject& object);
 // Paints every page onto a paged device (a PDF writer or a printer), each page at its own size.
 bool paintReportDocument(QPagedPaintDevice& device, const ReportDocument& document, QString* error);
 
-// Writes the pages to a PDF file.
+// Paints packed pages onto a paged device, asking keepGoing after each page; its false stops the painting: false
+// with an empty error text.
+bool paintReportPages(QPagedPaintDevice& device, const ReportPages& pages, QString* error,
+                      const ReportKeepGoing& keepGoing = {});
+
+// Writes the pages to a PDF file, whole or not at all.
 bool writeReportPdf(const ReportDocument& document, const QString& path, QString* error);
+// The same for packed pages, asking keepGoing after each page: its false leaves no file and nothing half written
+// (false with an empty error text).
+bool writeReportPdf(const ReportPages& pages, const QString& path, QString* error,
+                    const ReportKeepGoing& keepGoing = {});
 
 } // namespace karven

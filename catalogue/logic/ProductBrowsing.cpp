@@ -1,10 +1,11 @@
 #include "catalogue/logic/ProductBrowsing.h"
 
-#include "catalogue/logic/LabelPrinting.h"
 #include "platform/AmountBounds.h"
 #include "platform/Formats.h"
 #include "platform/QuotedText.h"
 #include "report/BuiltinReports.h"
+
+#include <QVariantMap>
 
 namespace karven {
 
@@ -31,7 +32,26 @@ QString stockAdditionQuestion(const QString& typed)
 
 ReportData inventoryReportData(const QList<Product>& products, const QString& shopName)
 {
-    ReportData data = labelData(products);
+    // The columns the inventory prints and sums, and no more: for the whole catalogue every further column of every
+    // row would cost the report tens of megabytes.
+    QList<QVariantMap> rows;
+    rows.reserve(products.size());
+    for (const Product& p : products) {
+        rows << QVariantMap{
+            {QStringLiteral("GrupAdi"), p.GrupAdi},
+            {QStringLiteral("SeriNumarasi"), p.SeriNumarasi},
+            {QStringLiteral("UrunAdi"), p.UrunAdi},
+            {QStringLiteral("StoktakiBirimMiktari"), QVariant::fromValue(p.StoktakiBirimMiktari)},
+            {QStringLiteral("beden"), p.beden},
+            {QStringLiteral("renk"), p.renk},
+            {QStringLiteral("marka"), p.marka},
+            {QStringLiteral("model"), p.model},
+            {QStringLiteral("BirimAlisFiyati"), QVariant::fromValue(p.BirimAlisFiyati)},
+            {QStringLiteral("BirimSatisFiyati"), QVariant::fromValue(p.BirimSatisFiyati)},
+        };
+    }
+    ReportData data;
+    data.addDataSet(reportNames::products, rows);
     data.addDataSet(reportNames::shop, {{{QStringLiteral("UreticiAdi"), shopName}}});
     return data;
 }

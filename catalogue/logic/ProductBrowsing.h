@@ -26,7 +26,7 @@ StockAddition readStockAddition(const QString& typed);
 QString stockAdditionQuestion(const QString& typed);
 
 // The report of the products listed, grouped by group and then by name as listing orders them, under the shop's
-// name: the data sets of the inventory report.
+// name: the data sets of the inventory report, with the columns it prints.
 ReportData inventoryReportData(const QList<Product>& products, const QString& shopName);
 
 } // namespace karven

@@ -31,7 +31,8 @@ void setPrinterSink(PrinterSink* sink)
     installedSink = sink;
 }
 
-bool SystemPrinterSink::print(const ReportDocument& document, const QString& printerName, QString* error)
+bool SystemPrinterSink::print(const ReportPages& pages, const QString& printerName, QString* error,
+                              const ReportKeepGoing& keepGoing)
 {
     const QPrinterInfo info =
         isDefaultPrinterName(printerName) ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
@@ -47,7 +48,14 @@ bool SystemPrinterSink::print(const ReportDocument& document, const QString& pri
     printer.setDocName(QStringLiteral("KARVEN"));
     printer.setFullPage(true);
     QString problem;
-    if (!paintReportDocument(printer, document, &problem)) {
+    // Every page is painted: a painting stopped halfway would still be printed (QPrinter::abort does nothing on the
+    // print service's engine), so keepGoing only follows the pages.
+    const auto told = [&](int page) {
+        if (keepGoing)
+            keepGoing(page);
+        return true;
+    };
+    if (!paintReportPages(printer, pages, &problem, told)) {
         if (error)
             *error = QStringLiteral("\"%1\" yazıcısına yazdırılamadı.").arg(info.printerName());
         return false;
@@ -62,9 +70,9 @@ QStringList SystemPrinterSink::printerNames() const
 
 bool printReport(const ReportTemplate& report, const ReportData& data, const QString& printerName, QString* error)
 {
-    ReportDocument document;
-    return layoutReport(report, data, QDateTime::currentDateTime(), &document, error) &&
-           printerSink().print(document, printerName, error);
+    ReportPages pages;
+    return layoutReport(report, data, QDateTime::currentDateTime(), &pages, error) &&
+           printerSink().print(pages, printerName, error);
 }
 
 } // namespace karven

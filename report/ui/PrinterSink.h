@@ -2,6 +2,7 @@
 
 #include "report/ReportData.h"
 #include "report/ReportLayout.h"
+#include "report/ReportPages.h"
 #include "report/ReportTemplate.h"
 
 #include <QString>
@@ -17,7 +18,14 @@ public:
     virtual ~PrinterSink() = default;
     // Prints every page on the named printer without a print dialog. "Default" or an empty name means
     // the system's default printer. A printer that does not exist prints nothing and gives a Turkish error.
-    virtual bool print(const ReportDocument& document, const QString& printerName, QString* error) = 0;
+    // keepGoing is told each page painted, for a progress; its answer is not heeded: a job cannot be taken back
+    // once painting has begun (Qt hands what was painted to the print service when the painting ends).
+    virtual bool print(const ReportPages& pages, const QString& printerName, QString* error,
+                       const ReportKeepGoing& keepGoing = {}) = 0;
+    bool print(const ReportDocument& document, const QString& printerName, QString* error)
+    {
+        return print(ReportPages(document), printerName, error);
+    }
     // The printers one can choose, by name, in the system's order.
     virtual QStringList printerNames() const = 0;
 };
@@ -34,7 +42,9 @@ void setPrinterSink(PrinterSink* sink);
 class SystemPrinterSink : public PrinterSink
 {
 public:
-    bool print(const ReportDocument& document, const QString& printerName, QString* error) override;
+    using PrinterSink::print;
+    bool print(const ReportPages& pages, const QString& printerName, QString* error,
+               const ReportKeepGoing& keepGoing = {}) override;
     QStringList printerNames() const override;
 };
 

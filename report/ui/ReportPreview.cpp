@@ -5,6 +5,7 @@
 
 #include "report/ReportPainter.h"
 #include "report/ui/PrinterSink.h"
+#include "report/ui/ReportWork.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -59,7 +60,12 @@ private:
 };
 
 ReportPreview::ReportPreview(const ReportDocument& document, const QString& printerName, QWidget* parent)
-    : QDialog(parent), m_document(document), m_printerName(printerName)
+    : ReportPreview(ReportPages(document), printerName, parent)
+{
+}
+
+ReportPreview::ReportPreview(const ReportPages& pages, const QString& printerName, QWidget* parent)
+    : QDialog(parent), m_pages(pages), m_printerName(printerName)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("Önizleme"));
@@ -120,20 +126,32 @@ ReportPreview::ReportPreview(const ReportDocument& document, const QString& prin
     keepTextsFitted(this);
 }
 
-void ReportPreview::preview(const ReportDocument& document, const QString& printerName, QWidget* parent)
+void ReportPreview::preview(const ReportPages& pages, const QString& printerName, QWidget* parent)
 {
-    ReportPreview window(document, printerName, parent);
+    ReportPreview window(pages, printerName, parent);
     window.setWindowState(Qt::WindowMaximized);
     window.exec();
+}
+
+void ReportPreview::preview(const ReportDocument& document, const QString& printerName, QWidget* parent)
+{
+    preview(ReportPages(document), printerName, parent);
 }
 
 bool ReportPreview::preview(const ReportTemplate& report, const ReportData& data, const QString& printerName,
                             QWidget* parent, QString* error)
 {
-    ReportDocument document;
-    if (!layoutReport(report, data, QDateTime::currentDateTime(), &document, error))
-        return false;
-    preview(document, printerName, parent);
+    ReportPages pages;
+    {
+        ReportWork work(parent, ReportWork::Step::Layout);
+        QString failure;
+        if (!layoutReport(report, data, QDateTime::currentDateTime(), &pages, &failure, work.keepGoing())) {
+            if (error)
+                *error = failure;
+            return failure.isEmpty(); // cancelled
+        }
+    }
+    preview(pages, printerName, parent);
     return true;
 }
 
@@ -152,7 +170,12 @@ void ReportPreview::setZoom(double zoom)
 bool ReportPreview::printReport()
 {
     QString error;
-    if (!printerSink().print(m_document, m_printerName, &error)) {
+    bool printed = false;
+    {
+        ReportWork work(this, ReportWork::Step::Printing, pageCount(), WorkProgress::Stop::NotCancellable);
+        printed = printerSink().print(m_pages, m_printerName, &error, work.keepGoing());
+    }
+    if (!printed) {
         showStatus(error);
         prompt().warning(error, this);
         return false;
@@ -164,13 +187,22 @@ bool ReportPreview::printReport()
 bool ReportPreview::savePdf(const QString& path)
 {
     QString error;
-    if (!writeReportPdf(m_document, path, &error)) {
+    bool saved = false;
+    bool cancelled = false;
+    {
+        ReportWork work(this, ReportWork::Step::Pdf, pageCount());
+        saved = writeReportPdf(m_pages, path, &error, work.keepGoing());
+        cancelled = work.cancelled();
+    }
+    if (saved) {
+        showStatus(QStringLiteral("\"%1\" kaydedildi.").arg(path));
+    } else if (cancelled && error.isEmpty()) {
+        showStatus(QStringLiteral("PDF kaydı iptal edildi."));
+    } else {
         showStatus(error);
         prompt().warning(error, this);
-        return false;
     }
-    showStatus(QStringLiteral("\"%1\" kaydedildi.").arg(path));
-    return true;
+    return saved;
 }
 
 QString ReportPreview::statusText() const
@@ -192,7 +224,11 @@ void ReportPreview::askAndSavePdf()
 void ReportPreview::updateControls()
 {
     const bool hasPages = pageCount() > 0;
-    m_view->setPage(hasPages ? &m_document.pages.at(m_page) : nullptr, m_zoom);
+    if (hasPages && m_shownIndex != m_page) {
+        m_shown = m_pages.page(m_page);
+        m_shownIndex = m_page;
+    }
+    m_view->setPage(hasPages ? &m_shown : nullptr, m_zoom);
     m_pageLabel->setText(QStringLiteral("Sayfa %1 / %2").arg(hasPages ? m_page + 1 : 0).arg(pageCount()));
     m_zoomLabel->setText(QStringLiteral("%%1").arg(std::lround(m_zoom * 100)));
     m_first->setEnabled(m_page > 0);

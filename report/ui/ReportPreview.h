@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ReportLayout.h"
+#include "report/ReportPages.h"
 
 #include <QDialog>
 #include <QString>
@@ -14,26 +15,33 @@ namespace karven {
 class ReportPageView;
 
 // The report preview: the laid-out pages at a chosen zoom, page navigation, printing to the configured
-// printer without a print dialog, and saving as PDF. It opens maximised and modal.
+// printer without a print dialog, and saving as PDF. It opens maximised and modal. It keeps the pages packed and
+// unpacks the one shown; a long report's layout, PDF and printing show a progress (see ReportWork).
 class ReportPreview : public QDialog
 {
     Q_OBJECT
 
 public:
+    ReportPreview(const ReportPages& pages, const QString& printerName, QWidget* parent = nullptr);
     ReportPreview(const ReportDocument& document, const QString& printerName, QWidget* parent = nullptr);
 
     // Shows the pages modally, maximised; returns when the preview is closed.
+    static void preview(const ReportPages& pages, const QString& printerName, QWidget* parent = nullptr);
     static void preview(const ReportDocument& document, const QString& printerName, QWidget* parent = nullptr);
-    // Lays the report out now and previews it; false and a Turkish error when the layout fails.
+    // Lays the report out now, with a progress over parent, and previews it; false and a Turkish error when the
+    // layout fails. A layout the user cancelled shows nothing and says nothing (true).
     static bool preview(const ReportTemplate& report, const ReportData& data, const QString& printerName,
                         QWidget* parent, QString* error);
 
-    int pageCount() const { return int(m_document.pages.size()); }
+    int pageCount() const { return m_pages.count(); }
+    // The page shown, unpacked.
+    const ReportPage& shownPage() const { return m_shown; }
     double zoom() const { return m_zoom; }
     void showPage(int index);
     void setZoom(double zoom);
 
     // Prints every page on the configured printer through the printer sink; a failure is shown in the window.
+    // A long print shows its progress; a long save shows one with "İptal", which leaves no file.
     bool printReport();
     bool savePdf(const QString& path);
     // The last message shown in the window's status line (a print or save failure, or a confirmation).
@@ -44,7 +52,9 @@ private:
     void updateControls();
     void showStatus(const QString& text);
 
-    ReportDocument m_document;
+    ReportPages m_pages;
+    ReportPage m_shown;
+    int m_shownIndex = -1;
     QString m_printerName;
     int m_page = 0;
     double m_zoom = 1.0;

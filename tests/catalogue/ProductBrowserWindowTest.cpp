@@ -5,6 +5,7 @@
 #include "support/FakePrinterSink.h"
 #include "support/FakeSpreadsheetOpener.h"
 #include "support/Money.h"
+#include "support/ReportProgressDriver.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 
@@ -15,6 +16,7 @@
 #include "data/ShopStore.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
+#include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
 #include "spreadsheet/WorkbookReader.h"
 
@@ -656,4 +658,109 @@ TEST_F(ProductBrowser, CloseWritesNothing)
     EXPECT_TRUE(browser.isNull());
     EXPECT_EQ(stockOf(cheese), money("10"));
     EXPECT_EQ(products().byId(cheese)->UrunAdi, QStringLiteral("Peynir"));
+}
+
+// The whole list's inventory runs long: its progress shows over the browser, and "İptal" there shows nothing more.
+TEST_F(ProductBrowser, LongInventoryShowsItsProgressAndItsCancelShowsNothing)
+{
+    for (int i = 0; i < 150; ++i)
+        product(QStringLiteral("Ürün %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("%1").arg(1000 + i))
+            .stock(money("1"))
+            .add();
+    open();
+    FakePrinterSink sink;
+    CancelFromTheProgress user;
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
+            previewed = true;
+            preview->reject();
+        }
+    });
+    tap(browser, QStringLiteral("BitBtn6"));
+    EXPECT_EQ(user.lastPage, 2);
+    EXPECT_EQ(user.cancelText, QStringLiteral("İptal"));
+    EXPECT_TRUE(user.label.startsWith(QStringLiteral("Rapor hazırlanıyor..."))) << user.label.toStdString();
+    QTest::qWait(10);
+    EXPECT_FALSE(previewed);
+    EXPECT_EQ(shownReportProgress(), nullptr);
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("Filtreleme için en az bir değer seçilmeli.")});
+    EXPECT_TRUE(sink.jobs.isEmpty());
+}
+
+// The inventory's rows carry only the columns it prints, and its pages are those of the product's every column.
+TEST_F(ProductBrowser, InventoryRowsCarryThePrintedColumnsAndGiveTheSamePages)
+{
+    for (int i = 0; i < 90; ++i)
+        ShopSeed(db())
+            .product(i % 5 ? QStringLiteral("Ürün %1").arg(i)
+                           : QStringLiteral("Uzun adlı ürün %1 şekerli ince belli çay bardağı").arg(i))
+            .barcode(QStringLiteral("%1").arg(5000 + i))
+            .group(i < 45 ? QStringLiteral("GIDA") : QStringLiteral("İÇECEK"), i < 45 ? 2 : 3)
+            .brand(QStringLiteral("Marka"))
+            .size(QStringLiteral("L"))
+            .stock(money(i % 2 ? "2" : "1.5"))
+            .purchasePrice(money("10.25"))
+            .price(money("14.99"))
+            .add();
+    ProductListing listing;
+    listing.order = ProductListing::Order::ByGroupThenName;
+    QString error;
+    const QList<Product> all = products().listing(listing, &error);
+    ASSERT_EQ(all.size(), 90) << error.toStdString();
+    const ReportData rows = inventoryReportData(all, QStringLiteral("KÖŞE BAKKAL"));
+    EXPECT_EQ(rows.dataSet(reportNames::products)->rows.first().size(), 10);
+
+    ReportData everyColumn = labelData(all);
+    everyColumn.addDataSet(reportNames::shop, {{{QStringLiteral("UreticiAdi"), QStringLiteral("KÖŞE BAKKAL")}}});
+    const QDateTime now = QDateTime::currentDateTime();
+    ReportDocument before;
+    ReportDocument after;
+    ASSERT_TRUE(layoutReport(inventoryReport(), everyColumn, now, &before, &error));
+    ASSERT_TRUE(layoutReport(inventoryReport(), rows, now, &after, &error));
+    ASSERT_GE(before.pages.size(), 2);
+    ASSERT_EQ(after.pages.size(), before.pages.size());
+    for (qsizetype i = 0; i < before.pages.size(); ++i) {
+        EXPECT_EQ(after.pages.at(i).texts(), before.pages.at(i).texts()) << i;
+        ASSERT_EQ(after.pages.at(i).objects.size(), before.pages.at(i).objects.size());
+        for (qsizetype o = 0; o < before.pages.at(i).objects.size(); ++o)
+            EXPECT_EQ(after.pages.at(i).objects.at(o).rect, before.pages.at(i).objects.at(o).rect);
+    }
+}
+
+// Labels for many products take a while to lay out and to print (one job per label): each shows its progress, and
+// "İptal" there says nothing and sends no further label.
+TEST_F(ProductBrowser, LongLabelRunShowsItsProgressAndItsCancelStopsIt)
+{
+    for (int i = 0; i < 4; ++i)
+        product(QStringLiteral("Lokum %1").arg(i), QStringLiteral("7200000%1").arg(i)).add();
+    FakePrinterSink sink({QStringLiteral("Etiket Yazıcısı")});
+    SettingsStore().setValue(QStringLiteral("BarkodYazicisi"), QStringLiteral("Etiket Yazıcısı"));
+    open();
+    struct Case
+    {
+        int work;
+        QString progress;
+        qsizetype jobs; // sent before "İptal"
+    };
+    for (const Case& c : {Case{1, QStringLiteral("Rapor hazırlanıyor...\nSayfa 1"), 0},
+                          Case{2, QStringLiteral("Yazdırılıyor...\nSayfa 1 / 4"), 2}}) {
+        SCOPED_TRACE(c.work);
+        sink.jobs.clear();
+        CancelFromTheProgress user(c.work);
+        grid()->selectAll();
+        testPrompt().setNextAnswer(true); // the number of labels, asked first
+        click(browser, "BitBtn2");
+        EXPECT_EQ(user.lastPage, 2);
+        EXPECT_EQ(user.label, c.progress);
+        EXPECT_EQ(shownReportProgress(), nullptr);
+        EXPECT_EQ(sink.jobs.size(), c.jobs);
+    }
+    for (const ScriptedPrompt::Shown& shown : testPrompt().shown())
+        EXPECT_EQ(shown.kind, ScriptedPrompt::Kind::Question) << shown.text.toStdString();
+
+    sink.jobs.clear();
+    testPrompt().setNextAnswer(true);
+    click(browser, "BitBtn2");
+    EXPECT_EQ(sink.jobs.size(), 4);
 }

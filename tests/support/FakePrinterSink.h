@@ -25,14 +25,19 @@ public:
     FakePrinterSink(const FakePrinterSink&) = delete;
     FakePrinterSink& operator=(const FakePrinterSink&) = delete;
 
-    bool print(const ReportDocument& document, const QString& printerName, QString* error) override
+    using PrinterSink::print;
+    bool print(const ReportPages& pages, const QString& printerName, QString* error,
+               const ReportKeepGoing& keepGoing = {}) override
     {
         if (!isDefaultPrinterName(printerName) && !printers.contains(printerName)) {
             if (error)
                 *error = QStringLiteral("\"%1\" adlı yazıcı bulunamadı. Yazdırılamadı.").arg(printerName);
             return false;
         }
-        jobs.append({printerName, document});
+        // Told page by page and never stopped, as the system's printers are.
+        for (int page = 1; keepGoing && page <= pages.count(); ++page)
+            keepGoing(page);
+        jobs.append({printerName, pages.document()});
         return true;
     }
 

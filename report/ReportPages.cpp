@@ -1,0 +1,198 @@
+#include "report/ReportPages.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+namespace karven {
+
+namespace {
+
+// Packing is quick rather than small: the pages of a long report are packed as fast as they are laid out.
+constexpr int compressionLevel = 1;
+
+enum class Lines : quint8 { None, AsText, Own };
+
+void writeBarcode(QDataStream& out, const BarcodeSymbol& symbol)
+{
+    out << qint32(symbol.type) << symbol.width << qint32(symbol.bars.size());
+    for (const BarcodeSymbol::Bar& bar : symbol.bars)
+        out << bar.x << bar.width << bar.extension;
+    out << qint32(symbol.captions.size());
+    for (const BarcodeSymbol::Caption& caption : symbol.captions)
+        out << caption.x << caption.text << qint32(caption.align);
+}
+
+BarcodeSymbol readBarcode(QDataStream& in)
+{
+    BarcodeSymbol symbol;
+    qint32 type = 0;
+    qint32 count = 0;
+    in >> type >> symbol.width >> count;
+    symbol.type = BarcodeType(type);
+    symbol.bars.resize(count);
+    for (BarcodeSymbol::Bar& bar : symbol.bars)
+        in >> bar.x >> bar.width >> bar.extension;
+    in >> count;
+    symbol.captions.resize(count);
+    for (BarcodeSymbol::Caption& caption : symbol.captions) {
+        qint32 align = 0;
+        in >> caption.x >> caption.text >> align;
+        caption.align = ReportHAlign(align);
+    }
+    return symbol;
+}
+
+size_t styleHash(const ReportObject& style)
+{
+    return qHashMulti(0, int(style.type), style.name, style.text, style.font.pixelSize, style.rect.x(), style.rect.y(),
+                      style.rect.width(), style.rect.height(), style.moduleWidth);
+}
+
+} // namespace
+
+ReportPages::ReportPages(const ReportDocument& document)
+{
+    for (const ReportPage& page : document.pages)
+        append(page);
+}
+
+int ReportPages::styleIndex(const ReportObject& style)
+{
+    const size_t key = styleHash(style);
+    for (auto it = m_styleLookup.constFind(key); it != m_styleLookup.cend() && it.key() == key; ++it) {
+        if (m_styles.at(it.value()) == style)
+            return it.value();
+    }
+    m_styles.append(style);
+    m_styleLookup.insert(key, int(m_styles.size() - 1));
+    return int(m_styles.size() - 1);
+}
+
+int ReportPages::pictureIndex(const QString& file, const QImage& picture)
+{
+    if (picture.isNull())
+        return -1;
+    // A picture on every page (a logo) is read again for each; one copy serves them all.
+    for (qsizetype i = 0; i < m_pictures.size(); ++i) {
+        if (m_pictureFiles.at(i) == file && m_pictures.at(i) == picture)
+            return int(i);
+    }
+    m_pictures.append(picture);
+    m_pictureFiles.append(file);
+    return int(m_pictures.size() - 1);
+}
+
+int ReportPages::nameIndex(const QString& name)
+{
+    const auto it = m_nameLookup.constFind(name);
+    if (it != m_nameLookup.cend())
+        return it.value();
+    m_names.append(name);
+    m_nameLookup.insert(name, int(m_names.size() - 1));
+    return int(m_names.size() - 1);
+}
+
+void ReportPages::append(const ReportPage& page)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << page.size.width() << page.size.height() << qint32(page.bands.size());
+        for (const PlacedBand& band : page.bands)
+            out << qint32(band.kind) << qint32(nameIndex(band.name)) << band.rect;
+        out << qint32(page.objects.size());
+        for (const PlacedObject& placed : page.objects) {
+            out << qint32(styleIndex(placed.object)) << placed.rect << placed.text;
+            if (placed.lines.isEmpty()) {
+                out << quint8(Lines::None);
+            } else if (placed.lines.size() == 1 && placed.lines.first() == placed.text) {
+                out << quint8(Lines::AsText);
+            } else {
+                out << quint8(Lines::Own) << placed.lines;
+            }
+            const bool barcode = placed.object.type == ReportObject::Type::Barcode;
+            out << barcode;
+            if (barcode)
+                writeBarcode(out, placed.barcode);
+            out << qint32(pictureIndex(placed.text, placed.picture));
+        }
+    }
+    m_pages.append(qCompress(bytes, compressionLevel));
+}
+
+ReportPage ReportPages::page(int index) const
+{
+    ReportPage page;
+    const QByteArray bytes = qUncompress(m_pages.at(index));
+    QDataStream in(bytes);
+    double width = 0;
+    double height = 0;
+    qint32 count = 0;
+    in >> width >> height >> count;
+    page.size = QSizeF(width, height);
+    page.bands.resize(count);
+    for (PlacedBand& band : page.bands) {
+        qint32 kind = 0;
+        qint32 name = 0;
+        in >> kind >> name;
+        band.kind = ReportBand::Kind(kind);
+        band.name = m_names.at(name);
+        in >> band.rect;
+    }
+    in >> count;
+    page.objects.resize(count);
+    for (PlacedObject& placed : page.objects) {
+        qint32 style = 0;
+        quint8 lines = 0;
+        in >> style;
+        placed.object = m_styles.at(style);
+        in >> placed.rect >> placed.text >> lines;
+        if (Lines(lines) == Lines::AsText)
+            placed.lines = QStringList{placed.text};
+        else if (Lines(lines) == Lines::Own)
+            in >> placed.lines;
+        bool barcode = false;
+        in >> barcode;
+        if (barcode)
+            placed.barcode = readBarcode(in);
+        qint32 picture = -1;
+        in >> picture;
+        if (picture >= 0)
+            placed.picture = m_pictures.at(picture);
+    }
+    return page;
+}
+
+ReportDocument ReportPages::document() const
+{
+    ReportDocument document;
+    for (int i = 0; i < count(); ++i)
+        document.pages.append(page(i));
+    return document;
+}
+
+qint64 ReportPages::packedBytes() const
+{
+    qint64 total = 0;
+    for (const QByteArray& bytes : m_pages)
+        total += bytes.size();
+    return total;
+}
+
+bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportPages* pages,
+                  QString* error, const ReportKeepGoing& keepGoing)
+{
+    ReportPages laidOut;
+    const bool done = layoutReportPages(
+        report, data, now,
+        [&](ReportPage& page) {
+            laidOut.append(page);
+            return !keepGoing || keepGoing(laidOut.count());
+        },
+        error);
+    if (done)
+        *pages = laidOut;
+    return done;
+}
+
+} // namespace karven

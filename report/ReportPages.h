@@ -1,0 +1,54 @@
+#pragma once
+
+#include "report/ReportLayout.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace karven {
+
+// A laid-out report as a preview, a printer or a PDF keeps it: each page packed as it is added (every object's
+// style and picture kept once for the whole report, and per object only its place, its text and its lines), and
+// unpacked one at a time to be drawn. A page of a few hundred cells takes a few kilobytes instead of the better part
+// of a megabyte, so a report of thousands of pages fits in memory. Copies share what they hold.
+class ReportPages
+{
+public:
+    ReportPages() = default;
+    explicit ReportPages(const ReportDocument& document);
+
+    void append(const ReportPage& page);
+    int count() const { return int(m_pages.size()); }
+    bool isEmpty() const { return m_pages.isEmpty(); }
+    // The page as it was laid out: equal in every part to the page added.
+    ReportPage page(int index) const;
+    // Every page unpacked; for short reports (and tests) that read the pages as a whole.
+    ReportDocument document() const;
+
+    // The bytes the packed pages take, their shared styles and pictures aside: what grows with the page count.
+    qint64 packedBytes() const;
+
+private:
+    int styleIndex(const ReportObject& style);
+    int pictureIndex(const QString& file, const QImage& picture);
+    int nameIndex(const QString& name);
+
+    QList<ReportObject> m_styles;
+    QMultiHash<size_t, int> m_styleLookup;
+    QList<QImage> m_pictures;
+    QStringList m_pictureFiles;
+    QStringList m_names;
+    QHash<QString, int> m_nameLookup;
+    QList<QByteArray> m_pages;
+};
+
+// Lays the report out into packed pages, asking keepGoing after each page. false and a Turkish error text when the
+// layout fails; false and an empty error when keepGoing stopped it. *pages changes only when the layout is done.
+bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportPages* pages,
+                  QString* error, const ReportKeepGoing& keepGoing = {});
+
+} // namespace karven

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "report/ui/ReportWork.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+
+namespace karven::test {
+
+// The progress of a report's work, while it shows.
+inline QProgressDialog* shownReportProgress()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("raporIlerleme") && widget->isVisible())
+            return qobject_cast<QProgressDialog*>(widget);
+    }
+    return nullptr;
+}
+
+// Holds a report's work at its first page until its progress has shown, then presses the progress's "İptal" at the
+// second page, as a user who waited for it; what the progress said then is kept. work: which of the works that
+// follow (1 for the first: a layout; 2 for what follows it, e.g. the printing of the pages laid out).
+class CancelFromTheProgress
+{
+public:
+    explicit CancelFromTheProgress(int work = 1)
+    {
+        ReportWork::setPageObserverForTests([this, work](int page) {
+            if (page == 1)
+                ++works;
+            if (works != work)
+                return;
+            if (page == 1) {
+                QTest::qWait(450); // the progress shows once the work has run this long
+            } else if (page == 2) {
+                QProgressDialog* progress = shownReportProgress();
+                if (!progress)
+                    return;
+                label = progress->labelText();
+                if (auto* cancel = progress->findChild<QPushButton*>()) {
+                    cancelText = cancel->text();
+                    cancel->click();
+                }
+                QTest::qWait(60); // lets the work look at its progress again
+            }
+            lastPage = page;
+        });
+    }
+    ~CancelFromTheProgress() { ReportWork::setPageObserverForTests({}); }
+    CancelFromTheProgress(const CancelFromTheProgress&) = delete;
+    CancelFromTheProgress& operator=(const CancelFromTheProgress&) = delete;
+
+    QString label;
+    QString cancelText;
+    int lastPage = 0;
+    int works = 0;
+};
+
+} // namespace karven::test
