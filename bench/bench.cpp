@@ -8,6 +8,7 @@
 // the Excel import, the backup, the scale file and the whole catalogue's inventory report.
 // Each case's SQL is recorded once and run again through SQLite's C API on the same file (its raw floor). At the
 // end a table gives each median beside its budget (the scale's), its floor and their ratio.
+#include "ProcessMemory.h"
 #include "ReceiptLayouts.h"
 #include "SqlFloor.h"
 #include "bench/ShopGenerator.h"
@@ -101,19 +102,6 @@ QString cachedShopPath(double scale)
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/karven-bench");
     QDir().mkpath(folder);
     return folder + QStringLiteral("/shop-seed1-scale%1-schema%2-even-days.db").arg(scale).arg(Database::SchemaVersion);
-}
-
-// The peak resident memory of this process so far, in MiB.
-double peakMemoryMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
 }
 
 // Nobody signs in during the benchmark, as in a shop without accounts.
@@ -821,18 +809,6 @@ void ScaleTextFile(benchmark::State& state)
 }
 
 // --- receipt layout ---
-
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 // The receipt of a sale of 100 cart lines laid out with a template, as the till does after the payment; beside the
 // time, the most memory the layout took above what the process held before it (the peak is reset first).

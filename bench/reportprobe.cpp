@@ -13,6 +13,8 @@
 #include "report/ReportPainter.h"
 #include "shell/logic/ProgramStart.h"
 
+#include "ProcessMemory.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -20,18 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-double peakMemoryMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 int fail(const QString& error)
 {
@@ -44,6 +34,7 @@ int fail(const QString& error)
 int main(int argc, char* argv[])
 {
     using namespace karven;
+    using karven::bench::peakMemoryMiB;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
