@@ -54,7 +54,7 @@ protected:
         if (event->type() != QEvent::Close || !watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(watched);
-        if (!window->isWindow() || window == m_work.m_dialog || window->property(HandlesCloseProperty).toBool())
+        if (!window->isWindow() || window->property(HandlesCloseProperty).toBool())
             return false;
         event->ignore();
         m_work.closeAskedOf(window);
@@ -92,6 +92,8 @@ WorkProgress::WorkProgress(QWidget* owner, const QString& title, const QString& 
     ++workRunning;
     m_dialog = new QProgressDialog(owner);
     m_dialog->setObjectName(objectName);
+    // Its own close is a cancel, for this work and any work around it.
+    handlesCloseDuringWork(m_dialog);
     m_dialog->setWindowTitle(title);
     m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setLabelText(label);

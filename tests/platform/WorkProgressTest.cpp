@@ -144,3 +144,25 @@ TEST(WorkProgress, AWindowClosedWhileTheWorkRunsStaysUntilItHasReturnedAndItsClo
     EXPECT_FALSE(otherAlive);
     EXPECT_FALSE(ownAlive);
 }
+
+TEST(WorkProgress, ClosingAProgressCancelsItsWorkAlsoWithinOtherWork)
+{
+    QWidget owner;
+    owner.show();
+    WorkProgress outer(&owner, QStringLiteral("KARVEN"), QStringLiteral("Dış"), WorkProgress::Stop::Cancellable,
+                       QStringLiteral("outerProgress"));
+    WorkProgress inner(&owner, QStringLiteral("KARVEN"), QStringLiteral("İç"), WorkProgress::Stop::Cancellable,
+                       QStringLiteral("innerProgress"));
+    QProgressDialog* dialog = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    while (!dialog && clock.elapsed() < 5000) {
+        inner.keepGoing();
+        QTest::qWait(5);
+        dialog = shownProgress(QStringLiteral("innerProgress"));
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->close());
+    EXPECT_TRUE(runUntilStopped(inner));
+    EXPECT_TRUE(outer.keepGoing()) << "the outer work goes on";
+}
