@@ -49,8 +49,9 @@ TformUrunlereGoreS::TformUrunlereGoreS(const QSqlDatabase& db, QWidget* opener)
     urunAdi->setEditable(true);
     urunAdi->setInsertPolicy(QComboBox::NoInsert);
     urunAdi->setMaxVisibleItems(20);
-    // The box's own completer would read every entry of the list to search it: what is typed is completed by the
-    // database instead, from the entries that start with it.
+    // The box's own completer would read every entry of the list to search it, as soon as the list is set: it
+    // goes before that, and what is typed is completed by the database instead, from the entries that start
+    // with it.
     urunAdi->setCompleter(nullptr);
     urunAdi->setModel(m_entries);
     urunAdi->setCurrentIndex(m_entries->rowCount() > 0 ? 0 : -1);

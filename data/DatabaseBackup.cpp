@@ -249,13 +249,8 @@ bool Database::backup(const QSqlDatabase& db, const QString& target, QString* er
         rc = closed;
     QString cause;
     if (stopped) {
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            QFile::remove(copyName + QLatin1String(suffix));
-        if (error)
-            error->clear();
-        return false;
-    }
-    if (rc == SQLITE_OK) {
+        // Stopped: the copy goes as a failed one does, and nothing is said.
+    } else if (rc == SQLITE_OK) {
         renamed = std::rename(copyPath.constData(), QFile::encodeName(targetInfo.absoluteFilePath())) == 0;
         const int failure = errno;
         if (!renamed)
@@ -266,7 +261,12 @@ bool Database::backup(const QSqlDatabase& db, const QString& target, QString* er
     if (!renamed) {
         for (const char* suffix : {"-journal", "-wal", "-shm"})
             QFile::remove(copyName + QLatin1String(suffix));
-        sql::setError(error, QStringLiteral("Veritabanı yedeklenemedi:\n%1\n%2").arg(shown, cause));
+        if (stopped) {
+            if (error)
+                error->clear();
+        } else {
+            sql::setError(error, QStringLiteral("Veritabanı yedeklenemedi:\n%1\n%2").arg(shown, cause));
+        }
         return false;
     }
     return true;

@@ -116,11 +116,6 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QList<Sh
     const QString built = scratch.filePath(QStringLiteral("kitap.xlsx"));
     if (!buildWorkbook(path, built, sheetName, rows, error, rowsWritten))
         return false;
-    // Building the file took a while: a stop asked meanwhile still leaves nothing written.
-    if (rowsWritten && !rowsWritten(rows.size(), rows.size())) {
-        error->clear();
-        return false;
-    }
     QFile file(built);
     const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     QString failure;
@@ -215,6 +210,11 @@ bool buildWorkbook(const QString& path, const QString& file, const QString& shee
         rc = closed;
     if (rc != LXW_NO_ERROR) {
         *error = failure(path, rc, closed != LXW_NO_ERROR ? closeErrno : 0);
+        return false;
+    }
+    // Building the file took a while: a stop asked meanwhile still leaves nothing written.
+    if (rowsWritten && !rowsWritten(rows.size(), rows.size())) {
+        error->clear();
         return false;
     }
     return true;

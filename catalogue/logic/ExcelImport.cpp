@@ -259,20 +259,17 @@ ExcelImport::Load ExcelImport::load(const QString& path, bool labelsWanted, cons
         return {false, true, false, read.error};
     // The barcode lookup of a long sheet takes a second or more: the read's progress answers during it too.
     bool stopped = false;
-    const QString problem = checkSheet(read.sheet, labelsWanted, keepGoing, &stopped);
+    const QString problem = check(read.sheet, labelsWanted, keepGoing, &stopped);
     if (stopped)
         return {false, false, true, importText::cancelled};
     return {problem.isEmpty(), false, false, problem};
 }
 
-QString ExcelImport::check(const Sheet& sheet, bool labelsWanted)
+QString ExcelImport::check(const Sheet& sheet, bool labelsWanted, const KeepGoing& keepGoing, bool* stopped)
 {
-    bool stopped = false;
-    return checkSheet(sheet, labelsWanted, {}, &stopped);
-}
-
-QString ExcelImport::checkSheet(const Sheet& sheet, bool labelsWanted, const KeepGoing& keepGoing, bool* stopped)
-{
+    bool stopHere = false;
+    if (!stopped)
+        stopped = &stopHere;
     unload();
     m_labelsWanted = labelsWanted;
     for (qsizetype r = 1; r < sheet.rows.size(); ++r) {
@@ -547,11 +544,6 @@ QString ExcelImport::setUpLabels(const QString& templateBox, const QString& prin
     }
     m_labelPrinter = printerBox == EmptyBox ? QString() : printerBox;
     return error;
-}
-
-ReportData ExcelImport::labelData(LabelChoice choice) const
-{
-    return labelData(labelRows(choice));
 }
 
 ReportData ExcelImport::labelData(const QList<QVariantMap>& rows)

@@ -89,7 +89,8 @@ public:
     Load load(const QString& path, bool labelsWanted, const KeepGoing& keepGoing = {});
     // Checks a sheet already read. Every row goes through the five checks; with labels wanted, new products
     // and known ones whose sale price changes are staged for labels. The first failing row refuses the sheet.
-    QString check(const Sheet& sheet, bool labelsWanted);
+    // keepGoing is asked during the barcode lookup; false there stops it (*stopped set, nothing loaded).
+    QString check(const Sheet& sheet, bool labelsWanted, const KeepGoing& keepGoing = {}, bool* stopped = nullptr);
     void unload();
 
     bool isLoaded() const { return m_loaded; }
@@ -147,16 +148,10 @@ public:
     QString setUpLabels(const QString& templateBox, const QString& printerBox);
     const ReportTemplate& labelLayout() const { return m_labelLayout; }
     const QString& labelPrinter() const { return m_labelPrinter; }
-    // labelRows() as the label report's data set; printed as one job, one label a page.
-    ReportData labelData(LabelChoice choice) const;
-    // Label rows read before as that data set.
+    // Label rows (labelRows()) as the label report's data set; printed as one job, one label a page.
     static ReportData labelData(const QList<QVariantMap>& rows);
 
 private:
-    // check(), with keepGoing asked during the barcode lookup; false there stops it (*stopped set, nothing
-    // loaded).
-    QString checkSheet(const Sheet& sheet, bool labelsWanted, const KeepGoing& keepGoing, bool* stopped);
-
     QSqlDatabase m_db;
     bool m_loaded = false;
     bool m_labelsWanted = false;

@@ -455,7 +455,8 @@ TEST_F(ExcelImportTest, LabelsPrintAsOneJobOfOneLabelEach)
     ASSERT_TRUE(import.write().committed);
     FakePrinterSink sink;
     QString error;
-    ASSERT_TRUE(printReport(import.labelLayout(), import.labelData(LabelChoice::All), import.labelPrinter(), &error))
+    ASSERT_TRUE(printReport(import.labelLayout(), ExcelImport::labelData(import.labelRows(LabelChoice::All)),
+                            import.labelPrinter(), &error))
         << error.toStdString();
     ASSERT_EQ(sink.jobs.size(), 1);
     EXPECT_TRUE(isDefaultPrinterName(sink.jobs[0].printerName));
