@@ -4,19 +4,12 @@
 #include "platform/Prompt.h"
 #include "platform/ui/WorkProgress.h"
 
-#include <memory>
-
 namespace karven {
 
 namespace {
 
 const QString Reading = QStringLiteral("Ürünler okunuyor...\nİptal edilirse dosya yazılmaz.");
 const QString Writing = QStringLiteral("Ürünler Excel'e aktarılıyor...\nİptal edilirse dosya yazılmaz.");
-
-std::unique_ptr<WorkProgress> exportProgress(QWidget* parent, const QString& label)
-{
-    return std::make_unique<WorkProgress>(parent, QStringLiteral("KARVEN"), label);
-}
 
 // The export's message; empty when it was written and opened.
 QString exportListed(const QList<Product>& listed, WorkProgress& work)
@@ -46,22 +39,25 @@ void tell(const QString& message, QWidget* parent)
 
 void runProductExport(const QList<Product>& listed, QWidget* parent)
 {
-    std::unique_ptr<WorkProgress> work = exportProgress(parent, Writing);
-    const QString message = exportListed(listed, *work);
-    work.reset();
+    QString message;
+    {
+        WorkProgress work(parent, QStringLiteral("KARVEN"), Writing);
+        message = exportListed(listed, work);
+    }
     tell(message, parent);
 }
 
 void runProductExport(const QSqlDatabase& db, const ProductListing& listing, QWidget* parent)
 {
-    std::unique_ptr<WorkProgress> work = exportProgress(parent, Reading);
     QString message;
-    const QList<Product> listed = ProductStore(db).listing(listing, &message, [&] { return work->keepGoing(); });
-    if (work->cancelled())
-        message = ExportCancelled;
-    else if (message.isEmpty())
-        message = exportListed(listed, *work);
-    work.reset();
+    {
+        WorkProgress work(parent, QStringLiteral("KARVEN"), Reading);
+        const QList<Product> listed = ProductStore(db).listing(listing, &message, [&] { return work.keepGoing(); });
+        if (work.cancelled())
+            message = ExportCancelled;
+        else if (message.isEmpty())
+            message = exportListed(listed, work);
+    }
     tell(message, parent);
 }
 

@@ -9,7 +9,6 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/WindowShape.h"
 #include "platform/ui/WorkProgress.h"
-#include "report/BuiltinReports.h"
 #include "report/ui/PrinterSink.h"
 
 #include <QCheckBox>

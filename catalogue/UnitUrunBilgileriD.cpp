@@ -523,8 +523,9 @@ void TformUrunBilgileriD::BitBtn2Click()
     const ProductStore store(m_db);
     QList<Product> products;
     QString error;
-    if (m_model->canFetchMore() && selectsFirstRows(DBGrid1->selectionModel()->selection(), m_model->rowCount())) {
-        // Every row fetched so far is selected: the whole list is, also the rows the grid has not fetched yet.
+    if (selectsFirstRows(DBGrid1->selectionModel()->selection(), m_model->rowCount())) {
+        // Every row fetched so far is selected: the whole list is, also the rows the grid has not fetched yet,
+        // read in one query.
         products = store.listing(m_model->listing(), &error);
     } else {
         QList<int> rows;

@@ -217,9 +217,15 @@ protected:
     qint64 writeData(const char* data, qint64 size) override
     {
         constexpr qsizetype chunk = 1 << 16;
-        m_gathered.append(data, size);
-        if (m_gathered.size() >= chunk && !flushGathered())
-            return -1;
+        if (size >= chunk) {
+            // Already large: written as it is, not copied (a whole file's bytes would be held twice).
+            if (flushGathered() && !writeAll(m_fd, QByteArrayView(data, size)))
+                m_failure = errno;
+        } else {
+            m_gathered.append(data, size);
+            if (m_gathered.size() >= chunk)
+                flushGathered();
+        }
         return m_failure == 0 ? size : -1;
     }
 
@@ -471,9 +477,10 @@ bool PreparedFile::prepare(const QString& path, const std::function<bool(QIODevi
     // Each write and the flush to disk are checked: a full disk may only show at the flush.
     DescriptorDevice device(out);
     const bool written = write(device);
-    bool ok = device.flushGathered() && written && ::fsync(out) == 0;
+    const bool flushed = device.flushGathered();
+    bool ok = flushed && written && ::fsync(out) == 0;
     int cause = ok ? 0 : errno;
-    if (!written && device.flushGathered()) {
+    if (!written && flushed) {
         // The writer stopped (cancelled, or its own failure it reports itself): no file, and nothing to say.
         ::close(out);
         discard();

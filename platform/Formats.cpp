@@ -156,7 +156,6 @@ QString groupedText(DecimalDigits d, int precision)
 // Eighteen significant digits hold every amount a Currency can to the kuruş, so no shown amount differs from the
 // stored one; below 100 000 000,00 that is the ten digits the shop always saw.
 constexpr int MoneyPrecision = 18;
-constexpr int ReportPrecision = 18;
 constexpr int GeneralPrecision = 15;
 
 bool isAsciiDigit(QChar c)
@@ -180,14 +179,12 @@ QString moneyText(Currency amount)
 
 QString reportNumberText(double value)
 {
-    if (!std::isfinite(value))
-        return nonFiniteText(value);
-    return groupedText(decimalOf(value), ReportPrecision);
+    return moneyText(value);
 }
 
 QString reportNumberText(Currency value)
 {
-    return groupedText(decimalOf(value), ReportPrecision);
+    return moneyText(value);
 }
 
 std::optional<Currency> parseAmount(const QString& text, bool* tooLarge)

@@ -23,8 +23,8 @@ namespace karven {
 QString moneyText(double amount);
 QString moneyText(Currency amount);
 
-// Report number format "%2.2n": like the price text, but with eighteen significant digits, so every
-// amount the shop can hold is written in full ("1.234.567,80", "12,00").
+// Report number format "%2.2n": the price text, every amount the shop can hold written in full
+// ("1.234.567,80", "12,00").
 QString reportNumberText(double value);
 QString reportNumberText(Currency value);
 

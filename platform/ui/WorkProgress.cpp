@@ -2,6 +2,7 @@
 
 #include "platform/ScreenMetrics.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -38,6 +39,19 @@ int widthForTitle(const QString& title, const QFont& font)
 }
 
 const char* const HandlesCloseProperty = "karvenHandlesCloseDuringWork";
+
+// A close held back during work, done once the caller is back in the event loop with no box of its own open: a
+// window deleted on close inside a box's loop (the work's message, shown over it) would take the box along.
+void closeOnceNoBoxIsOpen(const QPointer<QWidget>& window, int afterMs)
+{
+    QTimer::singleShot(afterMs, window, [window] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != window)
+            closeOnceNoBoxIsOpen(window, AnswerEveryMs);
+        else
+            window->close();
+    });
+}
 
 } // namespace
 
@@ -126,10 +140,10 @@ WorkProgress::~WorkProgress()
     m_guard.reset();
     // deleteLater would let the dialog take one more event after the work's window is gone.
     delete m_dialog.data();
-    // The closes held back happen once the caller has returned to the event loop, done with its windows.
+    // The closes held back happen once the caller has returned to the event loop, done with its windows and boxes.
     for (const QPointer<QWidget>& window : std::as_const(m_heldCloses)) {
         if (window)
-            QTimer::singleShot(0, window, [window] { window->close(); });
+            closeOnceNoBoxIsOpen(window, 0);
     }
 }
 

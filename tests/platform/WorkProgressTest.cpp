@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -165,4 +167,34 @@ TEST(WorkProgress, ClosingAProgressCancelsItsWorkAlsoWithinOtherWork)
     EXPECT_TRUE(dialog->close());
     EXPECT_TRUE(runUntilStopped(inner));
     EXPECT_TRUE(outer.keepGoing()) << "the outer work goes on";
+}
+
+TEST(WorkProgress, AHeldCloseWaitsForTheBoxShownAfterTheWork)
+{
+    // As a window does that says how its work ended: the box is the window's child, and the window, deleted on
+    // close inside the box's own loop, would take the box along.
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> alive(window);
+    window->show();
+    {
+        WorkProgress progress(window, QStringLiteral("KARVEN"), QStringLiteral("Yedekleniyor"));
+        EXPECT_FALSE(window->close());
+    }
+    bool aliveDuringTheBox = false;
+    {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("KARVEN"), QStringLiteral("Bitti"), QMessageBox::Ok,
+                        window);
+        QPointer<QMessageBox> shown(&box);
+        QTimer::singleShot(200, &box, [&] {
+            aliveDuringTheBox = !alive.isNull() && window->isVisible();
+            box.accept();
+        });
+        box.exec();
+        ASSERT_TRUE(shown);
+    }
+    EXPECT_TRUE(aliveDuringTheBox);
+    QTest::qWait(200); // the held close follows the box
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
 }
