@@ -355,6 +355,49 @@ std::optional<QByteArray> readFileWhole(const QString& path)
     return bytes;
 }
 
+RegularFileRead readRegularFile(const QString& path, qint64 limit, LargerFile larger)
+{
+    RegularFileRead read;
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        read.status = errno == ENOENT ? RegularFileRead::Status::Missing : RegularFileRead::Status::CannotOpen;
+        return read;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        read.status = RegularFileRead::Status::NotRegularFile;
+        return read;
+    }
+    read.reportedSize = info.st_size;
+    read.modifiedMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    if (info.st_size > limit && larger == LargerFile::Refuse) {
+        ::close(fd);
+        read.status = RegularFileRead::Status::TooLarge;
+        return read;
+    }
+    // Room for what the file reports and a little more, grown while it holds more, never past the limit.
+    read.bytes.resize(qsizetype(std::min<qint64>(limit, info.st_size + 4096)));
+    qsizetype done = 0;
+    read.status = RegularFileRead::Status::Read;
+    while (done < limit) {
+        if (done == read.bytes.size())
+            read.bytes.resize(qsizetype(std::min<qint64>(limit, 2 * qint64(read.bytes.size()))));
+        const ssize_t n = ::read(fd, read.bytes.data() + done, size_t(read.bytes.size() - done));
+        if (n > 0) {
+            done += n;
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            read.status = RegularFileRead::Status::ReadFailed;
+            break;
+        }
+    }
+    ::close(fd);
+    read.bytes.truncate(done);
+    return read;
+}
+
 QString fileErrorCause(int errorNumber)
 {
     switch (errorNumber) {

@@ -69,6 +69,20 @@ bool removeWriteLeftover(const QString& path);
 // closing those would drop SQLite's locks) or cannot be read.
 std::optional<QByteArray> readFileWhole(const QString& path);
 
+// A regular file's bytes, read without waiting: a FIFO, a socket or a device at the name is neither waited on nor
+// read. A file that reports more than limit bytes is not read (or, with ReadTheStart, only its first limit bytes
+// are); one that holds more than it reports (it grows while read) is read only up to limit.
+struct RegularFileRead
+{
+    enum class Status { Read, Missing, NotRegularFile, TooLarge, CannotOpen, ReadFailed };
+    Status status = Status::CannotOpen;
+    QByteArray bytes;
+    qint64 reportedSize = 0; // as the file reported it when opened
+    qint64 modifiedMs = 0;   // its modification time then, milliseconds since the epoch
+};
+enum class LargerFile { Refuse, ReadTheStart };
+RegularFileRead readRegularFile(const QString& path, qint64 limit, LargerFile larger = LargerFile::Refuse);
+
 // The Turkish cause of a failed file operation's errno ("diskte yer kalmadı", ...).
 QString fileErrorCause(int errorNumber);
 

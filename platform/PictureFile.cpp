@@ -1,5 +1,6 @@
 #include "platform/PictureFile.h"
 
+#include "platform/FileWriter.h"
 #include "platform/ShopDatabaseFiles.h"
 
 #include <QBuffer>
@@ -8,10 +9,7 @@
 #include <QImageReader>
 #include <QThread>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace karven {
 
@@ -30,34 +28,17 @@ PictureStamp stampOf(const struct stat& info)
 }
 
 // The content of a regular file, opened without waiting on a FIFO's writer or a device.
-bool readRegularFile(const QString& path, QByteArray* content, PictureStamp* stamp)
+bool readPictureBytes(const QString& path, QByteArray* content, PictureStamp* stamp)
 {
     if (isShopDatabaseFile(path))
         return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    RegularFileRead read = readRegularFile(path, kLargestPicture);
+    if (read.status != RegularFileRead::Status::Read)
         return false;
-    struct stat info;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestPicture;
-    if (ok) {
-        *stamp = stampOf(info);
-        content->resize(qsizetype(info.st_size));
-        qsizetype done = 0;
-        while (done < content->size()) {
-            const ssize_t n = ::read(fd, content->data() + done, size_t(content->size() - done));
-            if (n > 0) {
-                done += n;
-            } else if (n == 0) {
-                content->truncate(done); // shorter than it was a moment ago
-                break;
-            } else if (errno != EINTR) {
-                ok = false;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return ok;
+    *content = std::move(read.bytes);
+    stamp->size = read.reportedSize;
+    stamp->modified = QDateTime::fromMSecsSinceEpoch(read.modifiedMs, Qt::UTC);
+    return true;
 }
 
 class PictureWorker : public QObject
@@ -111,7 +92,7 @@ QImage readPictureFile(const QString& path, const QByteArray& format, PictureSta
             return {};
         content = resource.readAll();
         read.size = content.size();
-    } else if (path.isEmpty() || !readRegularFile(path, &content, &read)) {
+    } else if (path.isEmpty() || !readPictureBytes(path, &content, &read)) {
         return {};
     }
     if (stamp)

@@ -295,23 +295,22 @@ Layout layOutRemembered(const QStringList& paragraphs, const QFont& font, const 
     struct Remembered
     {
         QStringList paragraphs;
-        QString font;
+        QFont font;
         double width = 0;
         bool wrap = false;
         qsizetype lineLimit = 0;
         Layout layout;
     };
     thread_local QList<Remembered> remembered;
-    const QString fontKey = font.toString() + QLatin1Char('/') + QString::number(font.hintingPreference());
     for (const Remembered& r : std::as_const(remembered)) {
-        if (r.width == width && r.wrap == wrap && r.lineLimit == lineLimit && r.font == fontKey &&
+        if (r.width == width && r.wrap == wrap && r.lineLimit == lineLimit && r.font == font &&
             r.paragraphs == paragraphs)
             return r.layout;
     }
     Layout layout = layOut(paragraphs, metrics, width, wrap, lineLimit);
     if (remembered.size() >= 8)
         remembered.removeFirst();
-    remembered.append({paragraphs, fontKey, width, wrap, lineLimit, layout});
+    remembered.append({paragraphs, font, width, wrap, lineLimit, layout});
     return layout;
 }
 

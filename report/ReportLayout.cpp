@@ -161,7 +161,6 @@ public:
                 object.wordWrap, object.stretch, object.frame != FrameNone, object.rotation};
         const auto found = m_fits.constFind(key);
         if (found != m_fits.cend()) {
-            ++m_reused;
             placed->lines = found->lines;
             placed->object.font.pixelSize = found->pixelSize;
             placed->rect.setSize(found->size);
@@ -172,8 +171,6 @@ public:
             m_fits.clear();
         m_fits.insert(std::move(key), {placed->lines, placed->object.font.pixelSize, placed->rect.size()});
     }
-
-    qint64 reused() const { return m_reused; }
 
 private:
     static constexpr qsizetype MaximumEntries = 4096;
@@ -209,7 +206,6 @@ private:
         QSizeF size;
     };
     QHash<Key, Fit> m_fits;
-    qint64 m_reused = 0;
 };
 
 // Places a barcode's symbol: its bars whole dots of a label printer, as wide as the object's module allows
@@ -908,7 +904,6 @@ private:
             }
             giveWayToBarcodes(&pageObjects, designs, &m_fits);
             m_pageObjectsPlaced = pageObjects;
-            ++m_pageObjectSetsPlaced;
         }
         return m_pageObjectsPlaced;
     }
@@ -1207,7 +1202,6 @@ private:
     };
     QList<PageObjectSeen> m_pageObjectsSeen;
     QList<PlacedObject> m_pageObjectsPlaced;
-    qint64 m_pageObjectSetsPlaced = 0;
     double m_y = 0;
     bool m_pageHasContent = false;
     QString m_error;

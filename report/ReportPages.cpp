@@ -3,6 +3,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <utility>
+
 namespace karven {
 
 namespace {
@@ -73,12 +75,13 @@ int ReportPages::pictureIndex(const QString& file, const QImage& picture)
     if (picture.isNull())
         return -1;
     // A picture on every page (a logo) is read again for each; one copy serves them all.
-    for (qsizetype i = 0; i < m_pictures.size(); ++i) {
-        if (m_pictureFiles.at(i) == file && m_pictures.at(i) == picture)
-            return int(i);
+    QList<int>& sameFile = m_picturesByFile[file];
+    for (const int i : std::as_const(sameFile)) {
+        if (m_pictures.at(i) == picture)
+            return i;
     }
     m_pictures.append(picture);
-    m_pictureFiles.append(file);
+    sameFile.append(int(m_pictures.size() - 1));
     return int(m_pictures.size() - 1);
 }
 
@@ -93,6 +96,20 @@ int ReportPages::nameIndex(const QString& name)
 }
 
 void ReportPages::append(const ReportPage& page)
+{
+    // A report of one page (a receipt) is kept as it is: packing pays only from the second page on.
+    if (m_pages.isEmpty() && !m_single) {
+        m_single = page;
+        return;
+    }
+    if (m_single) {
+        const ReportPage first = *std::exchange(m_single, std::nullopt);
+        pack(first);
+    }
+    pack(page);
+}
+
+void ReportPages::pack(const ReportPage& page)
 {
     QByteArray bytes;
     {
@@ -122,6 +139,8 @@ void ReportPages::append(const ReportPage& page)
 
 ReportPage ReportPages::page(int index) const
 {
+    if (m_single)
+        return *m_single;
     ReportPage page;
     const QByteArray bytes = qUncompress(m_pages.at(index));
     QDataStream in(bytes);

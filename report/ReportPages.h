@@ -9,12 +9,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace karven {
 
 // A laid-out report as a preview, a printer or a PDF keeps it: each page packed as it is added (every object's
 // style and picture kept once for the whole report, and per object only its place, its text and its lines), and
-// unpacked one at a time to be drawn. A page of a few hundred cells takes a few kilobytes instead of the better part
-// of a megabyte, so a report of thousands of pages fits in memory. Copies share what they hold.
+// unpacked one at a time to be drawn; a report of one page (a receipt) is kept as it was laid out. A page of a few
+// hundred cells takes a few kilobytes instead of the better part of a megabyte, so a report of thousands of pages fits
+// in memory. Copies share what they hold.
 class ReportPages
 {
 public:
@@ -22,8 +25,8 @@ public:
     explicit ReportPages(const ReportDocument& document);
 
     void append(const ReportPage& page);
-    int count() const { return int(m_pages.size()); }
-    bool isEmpty() const { return m_pages.isEmpty(); }
+    int count() const { return int(m_pages.size()) + (m_single ? 1 : 0); }
+    bool isEmpty() const { return count() == 0; }
     // The page as it was laid out: equal in every part to the page added.
     ReportPage page(int index) const;
     // Every page unpacked; for short reports (and tests) that read the pages as a whole.
@@ -33,6 +36,7 @@ public:
     qint64 packedBytes() const;
 
 private:
+    void pack(const ReportPage& page);
     int styleIndex(const ReportObject& style);
     int pictureIndex(const QString& file, const QImage& picture);
     int nameIndex(const QString& name);
@@ -40,10 +44,11 @@ private:
     QList<ReportObject> m_styles;
     QMultiHash<size_t, int> m_styleLookup;
     QList<QImage> m_pictures;
-    QStringList m_pictureFiles;
+    QHash<QString, QList<int>> m_picturesByFile;
     QStringList m_names;
     QHash<QString, int> m_nameLookup;
     QList<QByteArray> m_pages;
+    std::optional<ReportPage> m_single; // the only page so far, not packed
 };
 
 // Lays the report out into packed pages, asking keepGoing after each page. false and a Turkish error text when the

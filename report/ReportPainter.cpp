@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include <functional>
-
 namespace karven {
 
 namespace {
@@ -145,14 +143,10 @@ void paintReportPage(QPainter& painter, const ReportPage& page)
     painter.restore();
 }
 
-namespace {
-
-// Paints count pages, each as pageAt gives it, onto a paged device, each page at its own size. keepGoing is asked
-// after each page: its false ends the painting with false and an empty error text (the painter is ended, so a
-// caller that must throw the output away does so from keepGoing).
-bool paintPages(QPagedPaintDevice& device, int count, const std::function<ReportPage(int)>& pageAt,
-                const ReportKeepGoing& keepGoing, QString* error)
+bool paintReportPages(QPagedPaintDevice& device, const ReportPages& pages, QString* error,
+                      const ReportKeepGoing& keepGoing)
 {
+    const int count = pages.count();
     if (count == 0) {
         if (error)
             *error = QStringLiteral("Raporda sayfa yok.");
@@ -161,7 +155,7 @@ bool paintPages(QPagedPaintDevice& device, int count, const std::function<Report
     auto pageSize = [](const ReportPage& page) {
         return QPageSize(page.size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     };
-    ReportPage page = pageAt(0);
+    ReportPage page = pages.page(0);
     device.setPageSize(pageSize(page));
     device.setPageMargins(QMarginsF());
     QPainter painter;
@@ -172,7 +166,7 @@ bool paintPages(QPagedPaintDevice& device, int count, const std::function<Report
     }
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
-            page = pageAt(i);
+            page = pages.page(i);
             device.setPageSize(pageSize(page));
             device.newPage();
         }
@@ -180,6 +174,8 @@ bool paintPages(QPagedPaintDevice& device, int count, const std::function<Report
         painter.scale(device.logicalDpiX() / 96.0, device.logicalDpiY() / 96.0);
         paintReportPage(painter, page);
         painter.restore();
+        // Its false ends the painting with false and an empty error text (the painter is ended, so a caller that
+        // must throw the output away does so from keepGoing).
         if (keepGoing && !keepGoing(i + 1)) {
             if (error)
                 error->clear();
@@ -187,21 +183,6 @@ bool paintPages(QPagedPaintDevice& device, int count, const std::function<Report
         }
     }
     return painter.end();
-}
-
-} // namespace
-
-bool paintReportDocument(QPagedPaintDevice& device, const ReportDocument& document, QString* error)
-{
-    return paintPages(
-        device, int(document.pages.size()), [&](int i) { return document.pages.at(i); }, {}, error);
-}
-
-bool paintReportPages(QPagedPaintDevice& device, const ReportPages& pages, QString* error,
-                      const ReportKeepGoing& keepGoing)
-{
-    return paintPages(
-        device, pages.count(), [&](int i) { return pages.page(i); }, keepGoing, error);
 }
 
 bool writeReportPdf(const ReportDocument& document, const QString& path, QString* error)

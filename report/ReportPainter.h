@@ -15,11 +15,8 @@ void paintReportPage(QPainter& painter, const ReportPage& page);
 // Paints one object as a page would; the template editor draws its objects one by one.
 void paintReportObject(QPainter& painter, const PlacedObject& object);
 
-// Paints every page onto a paged device (a PDF writer or a printer), each page at its own size.
-bool paintReportDocument(QPagedPaintDevice& device, const ReportDocument& document, QString* error);
-
-// Paints packed pages onto a paged device, asking keepGoing after each page; its false stops the painting: false
-// with an empty error text.
+// Paints packed pages onto a paged device (a PDF writer or a printer), each page at its own size, asking keepGoing
+// after each page; its false stops the painting: false with an empty error text.
 bool paintReportPages(QPagedPaintDevice& device, const ReportPages& pages, QString* error,
                       const ReportKeepGoing& keepGoing = {});
 

@@ -13,10 +13,6 @@
 #include <QLocale>
 
 #include <array>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace karven {
@@ -482,12 +478,20 @@ QByteArray reportTemplateToJson(const ReportTemplate& report)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+namespace {
+
+QString tooLargeText()
+{
+    return QStringLiteral("dosya bir şablon için fazla büyük (en çok %1 MB)").arg(reportTemplateMaximumBytes >> 20);
+}
+
+} // namespace
+
 bool reportTemplateFromJson(const QByteArray& json, ReportTemplate* report, QString* error)
 {
     if (json.size() > reportTemplateMaximumBytes) {
         if (error)
-            *error = QStringLiteral("dosya bir şablon için fazla büyük (en çok %1 MB)")
-                         .arg(reportTemplateMaximumBytes >> 20);
+            *error = tooLargeText();
         return false;
     }
     QJsonParseError parseError;
@@ -508,60 +512,40 @@ bool reportTemplateFromJson(const QByteArray& json, ReportTemplate* report, QStr
     return true;
 }
 
-namespace {
-
-// At most limit bytes of the file at path, read without waiting on a FIFO's writer or a device: only a regular
-// file is read (a template named after a device, a FIFO or a socket would hold the till at every payment).
-// What a file holds may differ from the size it reports, so the read itself stops at the limit.
-bool readTemplateBytes(const QString& path, qsizetype limit, QByteArray* bytes, QString* problem)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        *problem = errno == ENOENT ? QStringLiteral("dosya bulunamadı") : QStringLiteral("dosya açılamadı");
-        return false;
-    }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        *problem = QStringLiteral("bu ad bir dosyanın değil, bir aygıtın, borunun ya da klasörün adı");
-        return false;
-    }
-    bytes->resize(limit);
-    qsizetype done = 0;
-    bool ok = true;
-    while (done < limit) {
-        const ssize_t n = ::read(fd, bytes->data() + done, size_t(limit - done));
-        if (n > 0) {
-            done += n;
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ok = false;
-            break;
-        }
-    }
-    ::close(fd);
-    bytes->truncate(done);
-    if (!ok)
-        *problem = QStringLiteral("dosya okunamadı");
-    return ok;
-}
-
-} // namespace
-
 bool loadReportTemplate(const QString& fileName, ReportTemplate* report, QString* error)
 {
     const QString path = QDir::current().absoluteFilePath(QDir::fromNativeSeparators(fileName));
     QString problem;
-    QByteArray bytes;
     if (isShopDatabaseFile(path)) {
         problem = QStringLiteral("bu dosya programın kullandığı veritabanının dosyasıdır");
-    } else if (readTemplateBytes(path, reportTemplateMaximumBytes + 1, &bytes, &problem)) {
-        // No more than the limit and one byte is read: the parser refuses a file that fills them.
-        ReportTemplate loaded;
-        if (reportTemplateFromJson(bytes, &loaded, &problem)) {
-            *report = loaded;
-            return true;
+    } else {
+        // Only a regular file is read: a template named after a device, a FIFO or a socket would hold the till at
+        // every payment. No more than the limit and one byte is read: the parser refuses a file that fills them.
+        const RegularFileRead read = readRegularFile(path, reportTemplateMaximumBytes + 1);
+        switch (read.status) {
+        case RegularFileRead::Status::Read: {
+            ReportTemplate loaded;
+            if (reportTemplateFromJson(read.bytes, &loaded, &problem)) {
+                *report = loaded;
+                return true;
+            }
+            break;
+        }
+        case RegularFileRead::Status::TooLarge:
+            problem = tooLargeText();
+            break;
+        case RegularFileRead::Status::Missing:
+            problem = QStringLiteral("dosya bulunamadı");
+            break;
+        case RegularFileRead::Status::NotRegularFile:
+            problem = QStringLiteral("bu ad bir dosyanın değil, bir aygıtın, borunun ya da klasörün adı");
+            break;
+        case RegularFileRead::Status::CannotOpen:
+            problem = QStringLiteral("dosya açılamadı");
+            break;
+        case RegularFileRead::Status::ReadFailed:
+            problem = QStringLiteral("dosya okunamadı");
+            break;
         }
     }
     if (error) {

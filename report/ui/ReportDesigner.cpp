@@ -438,13 +438,13 @@ bool ReportDesigner::saved(bool ok, const QString& error)
 
 void ReportDesigner::onizlemeClick()
 {
-    ReportDocument document;
+    ReportPages pages;
     QString error;
-    if (!layoutReport(m_design.report(), m_sample, QDateTime::currentDateTime(), &document, &error)) {
+    if (!layoutReport(m_design.report(), m_sample, QDateTime::currentDateTime(), &pages, &error)) {
         prompt().warning(QStringLiteral("Önizleme hazırlanamadı: %1").arg(error), this);
         return;
     }
-    ReportPreview::preview(document, m_printerName, this);
+    ReportPreview::preview(pages, m_printerName, this);
 }
 
 void ReportDesigner::geriAlClick()
