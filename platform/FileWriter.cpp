@@ -175,7 +175,8 @@ int createTemporary(const QString& target, QString* temporary)
             ::unlink(encodedName.constData());
         ::close(fd);
     }
-    errno = EEXIST;
+    // Every name tried was taken or held by another writer: the file is in use.
+    errno = EBUSY;
     return -1;
 }
 

@@ -1,10 +1,10 @@
 #include "spreadsheet/WorkbookReader.h"
 
+#include "platform/FileWriter.h"
 #include "platform/QuotedText.h"
 #include "platform/ShopDatabaseFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 
 #include <algorithm>
@@ -25,14 +25,14 @@ WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName, co
     const QString shown = quotedPath(QDir::toNativeSeparators(path));
     if (!refuseShopDatabaseFile(path, &result.error))
         return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Excel dosyası açılamadı: %s: %s", qPrintable(shown), qPrintable(quotedPiece(file.errorString())));
+    // Only a regular file is read: a FIFO chosen in the file dialog would hold the window until a writer came.
+    const RegularFileRead start = readRegularFile(path, OleSignature.size(), LargerFile::ReadTheStart);
+    if (start.status == RegularFileRead::Status::Missing || start.status == RegularFileRead::Status::CannotOpen) {
+        qWarning("Excel dosyası açılamadı: %s", qPrintable(shown));
         result.error = QStringLiteral("Excel dosyası açılamadı:\n%1\nDosya yok ya da okuma izni yok.").arg(shown);
         return result;
     }
-    const QByteArray head = file.read(8);
-    file.close();
+    const QByteArray head = start.bytes;
     if (head.startsWith(ZipSignature)) {
         workbook_detail::readXlsx(path, sheetName, result, keepGoing);
     } else if (head == OleSignature) {

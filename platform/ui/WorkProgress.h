@@ -18,9 +18,10 @@ namespace karven {
 //
 // Until it shows, the user's clicks and keys wait: a click meant for the window must not start other work while
 // this runs. No window closes while the work runs (its ×, Alt+F4, the back office closing it): a close asked
-// meanwhile stops the work when it is the owner's window (or one it lies in) and happens once the work has
-// returned. A window that handles a close during work itself (telling the work to stop from its own close event)
-// says so with handlesCloseDuringWork().
+// before the progress shows stops the work when it is the owner's window (or one it lies in) and happens once the
+// work has returned; once the modal progress shows, the system takes no close of the windows under it (its own
+// close, like "İptal", stops the work). A window that handles a close during work itself (telling the work to
+// stop from its own close event) says so with handlesCloseDuringWork().
 class WorkProgress
 {
 public:

@@ -808,6 +808,7 @@ TEST(FileWriter, ATemporaryWhoseLockAnotherHoldsGoesAtOnceAndAnotherNameIsTried)
     // Held for ever: the write fails, and leaves none of the names it tried.
     const LockRoute heldForEver([](int, int) { return refuseWith(EWOULDBLOCK); });
     EXPECT_FALSE(writeFileWhole(path, "sonra", &error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral("dosyası kaydedilemedi: dosya kullanımda."))) << error.toStdString();
     EXPECT_EQ(contentOf(path), QByteArray("yeni"));
     EXPECT_EQ(others(dir.path(), {QStringLiteral("TERAZI.TXT")}), QStringList());
 }

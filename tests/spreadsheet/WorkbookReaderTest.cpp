@@ -9,8 +9,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -470,6 +476,43 @@ TEST_F(WorkbookReaderTest, BrokenXmlIsToldInTurkish)
 }
 
 // A file read only in part must never look like a short or empty sheet.
+TEST_F(WorkbookReaderTest, AFifoOrADeviceIsRefusedWithoutWaitingOnIt)
+{
+    // Chosen in the file dialog by name, or behind a link: the read must not wait for a writer that never comes.
+    const QString fifo = path(QStringLiteral("boru.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString linked = path(QStringLiteral("bag.xls"));
+    ASSERT_TRUE(QFile::link(fifo, linked));
+    const QString device = path(QStringLiteral("sifir.xlsx"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    // Should the read wait all the same, a writer comes after a while and lets it go, so the test ends and fails.
+    std::atomic<bool> writerCame = false;
+    std::atomic<bool> readsDone = false;
+    std::thread writer([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!readsDone && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (readsDone)
+            return;
+        writerCame = true;
+        for (int i = 0; i < 2; ++i) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    for (const QString& name : {fifo, linked, device}) {
+        SCOPED_TRACE(name.toStdString());
+        const WorkbookRead read = readWorkbookSheet(name, QStringLiteral("Sayfa1"));
+        EXPECT_FALSE(writerCame) << "the read waited on the FIFO";
+        EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable);
+        EXPECT_TRUE(read.error.startsWith(QStringLiteral("Bu dosya bir Excel çalışma kitabı değil")))
+            << read.error.toStdString();
+    }
+    readsDone = true;
+    writer.join();
+}
+
 TEST_F(WorkbookReaderTest, DamagedFilesAreUnreadableNotShort)
 {
     QFile original(fixture("urunler-libreoffice.xlsx"));
