@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -268,30 +269,75 @@ bool placeBarcode(PlacedObject* placed, double low, double high, double pageOffs
     return true;
 }
 
+// The boxes of a band that a box may run into, by the tops of their boxes: a box reaches no further down than the
+// tallest, so a box looks only at those whose tops lie within that above it. Made once a box first needs it; while
+// any box is not finite, every box counted is looked at.
+class BoxesByTop
+{
+public:
+    BoxesByTop(const QList<PlacedObject>& placed, const std::function<bool(qsizetype)>& counted)
+    {
+        for (qsizetype j = 0; j < placed.size(); ++j) {
+            if (!counted(j))
+                continue;
+            m_counted.append(j);
+            const QRectF& o = placed.at(j).rect;
+            m_plain = m_plain && finite(o);
+            m_tallest = std::max(m_tallest, std::abs(o.height()));
+            m_byTop.emplace(topOf(o), j);
+        }
+    }
+
+    // The boxes counted that may meet the span from top to bottom, in their order in the band.
+    QList<qsizetype> near(double top, double bottom) const
+    {
+        if (!m_plain || !std::isfinite(top) || !std::isfinite(bottom))
+            return m_counted;
+        QList<qsizetype> found;
+        for (auto it = m_byTop.lower_bound(std::min(top, bottom) - m_tallest - 1e-6);
+             it != m_byTop.end() && it->first < std::max(top, bottom); ++it)
+            found.append(it->second);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    // Box j (one counted) went from one place to another.
+    void moved(qsizetype j, const QRectF& from, const QRectF& to)
+    {
+        if (!m_plain)
+            return;
+        auto [first, last] = m_byTop.equal_range(topOf(from));
+        for (auto it = first; it != last; ++it) {
+            if (it->second == j) {
+                m_byTop.erase(it);
+                break;
+            }
+        }
+        m_byTop.emplace(topOf(to), j);
+        m_tallest = std::max(m_tallest, std::abs(to.height()));
+        m_plain = finite(to);
+    }
+
+private:
+    static double topOf(const QRectF& rect) { return std::min(rect.top(), rect.bottom()); }
+    static bool finite(const QRectF& rect)
+    {
+        return std::isfinite(rect.top()) && std::isfinite(rect.bottom()) && std::isfinite(rect.left()) &&
+               std::isfinite(rect.right());
+    }
+
+    std::multimap<double, qsizetype> m_byTop;
+    QList<qsizetype> m_counted;
+    double m_tallest = 0;
+    bool m_plain = true;
+};
+
 // Objects that a barcode grown past its box would cover give way: each keeps the part of its box on the wider
 // side the barcode leaves free, and its text is fitted there again. designs hold the objects as the template
 // gives them, in the same coordinates.
 void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& designs, FitCache* fits)
 {
-    // The objects that can be in the way, by the tops of their boxes, made at the first barcode: a box reaches no
-    // further down than the tallest, so a barcode looks only at those whose tops lie within that above it. Boxes
-    // that are not finite make every object looked at.
-    const auto topOf = [](const QRectF& rect) { return std::min(rect.top(), rect.bottom()); };
-    std::optional<std::multimap<double, qsizetype>> byTop;
-    double tallest = 0;
-    bool plain = true;
-    const auto makeIndex = [&] {
-        byTop.emplace();
-        for (qsizetype j = 0; j < placed->size(); ++j) {
-            if (placed->at(j).object.type == ReportObject::Type::Line)
-                continue;
-            const QRectF& o = placed->at(j).rect;
-            plain = plain && std::isfinite(o.top()) && std::isfinite(o.bottom()) && std::isfinite(o.left()) &&
-                    std::isfinite(o.right());
-            tallest = std::max(tallest, std::abs(o.height()));
-            byTop->emplace(topOf(o), j);
-        }
-    };
+    std::optional<BoxesByTop> boxes;
     for (qsizetype b = 0; b < placed->size(); ++b) {
         const PlacedObject& barcode = placed->at(b);
         if (barcode.object.type != ReportObject::Type::Barcode)
@@ -299,21 +345,9 @@ void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& d
         const QRectF bars = barcode.rect;
         const QRectF designBars = designs.at(b).rect;
         const bool along = turned(barcode.object);
-        if (!byTop)
-            makeIndex();
-        QList<qsizetype> near;
-        if (plain && std::isfinite(bars.top()) && std::isfinite(bars.bottom())) {
-            const double barsTop = topOf(bars);
-            const double barsBottom = std::max(bars.top(), bars.bottom());
-            for (auto it = byTop->lower_bound(barsTop - tallest - 1e-6); it != byTop->end() && it->first < barsBottom;
-                 ++it)
-                near.append(it->second);
-            std::sort(near.begin(), near.end());
-        } else {
-            for (qsizetype j = 0; j < placed->size(); ++j)
-                near.append(j);
-        }
-        for (const qsizetype j : std::as_const(near)) {
+        if (!boxes)
+            boxes.emplace(*placed, [&](qsizetype j) { return placed->at(j).object.type != ReportObject::Type::Line; });
+        for (const qsizetype j : boxes->near(bars.top(), bars.bottom())) {
             PlacedObject& other = (*placed)[j];
             if (j == b || other.object.type == ReportObject::Type::Line)
                 continue;
@@ -335,23 +369,11 @@ void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& d
             if (extent(kept) < 0)
                 kept = along ? QRectF(r.left(), bars.bottom(), r.width(), 0)
                              : QRectF(bars.right(), r.top(), 0, r.height());
-            const double oldTop = topOf(other.rect);
             other.object = designs.at(j);
             other.rect = kept;
             if (other.object.type == ReportObject::Type::Text)
                 fits->fit(&other);
-            if (plain) {
-                auto [from, to] = byTop->equal_range(oldTop);
-                for (auto it = from; it != to; ++it) {
-                    if (it->second == j) {
-                        byTop->erase(it);
-                        break;
-                    }
-                }
-                byTop->emplace(topOf(other.rect), j);
-                tallest = std::max(tallest, std::abs(other.rect.height()));
-                plain = std::isfinite(other.rect.top()) && std::isfinite(other.rect.bottom());
-            }
+            boxes->moved(j, r, other.rect);
         }
     }
 }
@@ -1051,24 +1073,7 @@ private:
             return other.object.type != ReportObject::Type::Line &&
                    !(other.object.type == ReportObject::Type::Text && other.text.isEmpty());
         };
-        // The objects that can be in the way, by their tops, made when a figure first needs room: a box reaches
-        // no further down than the tallest, so only those whose tops lie within that above the figure's box are
-        // looked at. Boxes that are not plain (no height, or not finite) are all looked at.
-        std::optional<std::multimap<double, qsizetype>> byTop;
-        double tallest = 0;
-        bool plain = true;
-        const auto makeIndex = [&] {
-            byTop.emplace();
-            for (qsizetype j = 0; j < placed->size(); ++j) {
-                if (!inTheWay(j))
-                    continue;
-                const QRectF& o = placed->at(j).rect;
-                plain = plain && std::isfinite(o.top()) && std::isfinite(o.bottom()) && std::isfinite(o.left()) &&
-                        std::isfinite(o.right()) && o.height() >= 0;
-                tallest = std::max(tallest, o.height());
-                byTop->emplace(o.top(), j);
-            }
-        };
+        std::optional<BoxesByTop> boxes;
         for (qsizetype i = 0; i < placed->size(); ++i) {
             PlacedObject& object = (*placed)[i];
             if (object.object.type != ReportObject::Type::Text || object.object.rotation != 0)
@@ -1096,31 +1101,15 @@ private:
                 if (across && beside)
                     top = std::max(top, o.bottom());
             };
-            if (!byTop)
-                makeIndex();
-            if (plain) {
-                for (auto it = byTop->lower_bound(rect.top() - tallest - 1e-6);
-                     it != byTop->end() && it->first < rect.bottom(); ++it) {
-                    if (it->second != i)
-                        lookAt(it->second);
-                }
-            } else {
-                for (qsizetype j = 0; j < placed->size(); ++j) {
-                    if (j != i && inTheWay(j))
-                        lookAt(j);
-                }
+            if (!boxes)
+                boxes.emplace(*placed, inTheWay);
+            for (const qsizetype j : boxes->near(rect.top(), rect.bottom())) {
+                if (j != i)
+                    lookAt(j);
             }
             rect.moveTop(top);
-            if (plain && inTheWay(i)) {
-                auto [from, to] = byTop->equal_range(object.rect.top());
-                for (auto it = from; it != to; ++it) {
-                    if (it->second == i) {
-                        byTop->erase(it);
-                        break;
-                    }
-                }
-                byTop->emplace(rect.top(), i);
-            }
+            if (inTheWay(i))
+                boxes->moved(i, object.rect, rect);
             object.rect = rect;
         }
     }
