@@ -2,6 +2,7 @@
 
 #include "platform/Currency.h"
 #include "report/BuiltinReports.h"
+#include "sale/logic/ReceiptModes.h"
 
 namespace karven::bench {
 
@@ -9,9 +10,9 @@ namespace {
 
 using Kind = ReportBand::Kind;
 
-QVariant money(int cents)
+Currency money(int cents)
 {
-    return QVariant::fromValue(Currency::fromDecimalText(QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100)));
+    return Currency::fromDecimalText(QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100));
 }
 
 // Turkish letters without a blank, as long as asked.
@@ -193,27 +194,26 @@ ReportData receiptSale(int lines)
     const QStringList names = {QStringLiteral("Ekmek"), QStringLiteral("Süt 1 L"),
                                QStringLiteral("Çikolatalı Gofret 250 G Fındıklı Büyük Boy Aile Paketi"),
                                QStringLiteral("Yumurta 30 lu"), QStringLiteral("İçim Ayran 200 ml")};
-    QList<QVariantMap> rows;
+    // As the till hands a posted sale to its receipt.
+    Sale sale;
+    sale.header.SatisNo = 4321;
+    sale.header.ToplamTutar = money(12345);
     for (int i = 0; i < lines; ++i) {
         const int price = 125 + (i * 3719) % 90000;
         const int quantity = i % 3 + 1;
-        rows.append({{QStringLiteral("SatisNo"), 4321},
-                     {QStringLiteral("UrunAdi"), names.at(i % names.size())},
-                     {QStringLiteral("BirimAdedi"), QVariant::fromValue(Currency::fromUnits(quantity))},
-                     {QStringLiteral("BirimSatisFiyati"), money(price)},
-                     {QStringLiteral("UrunSatisTutari"), money(price * quantity)}});
+        SaleLine line;
+        line.SatisNo = sale.header.SatisNo;
+        line.UrunAdi = names.at(i % names.size());
+        line.BirimAdedi = Currency::fromUnits(quantity);
+        line.BirimSatisFiyati = money(price);
+        line.UrunSatisTutari = money(price * quantity);
+        sale.lines.append(line);
     }
-    ReportData data;
-    data.addDataSet(reportNames::cartLines, rows);
-    data.addDataSet(reportNames::shop, {{{QStringLiteral("UreticiAdi"), QStringLiteral("ŞEN BAKKAL")},
-                                         {QStringLiteral("Notlar"), QStringLiteral("Yine bekleriz")},
-                                         {QStringLiteral("Adres"), QStringLiteral("Atatürk Cad. No 5")}}});
-    data.addDataSet(reportNames::receiptFooter, {{{QStringLiteral("Alan1"), QStringLiteral("Yönetici : Ali")},
-                                                  {QStringLiteral("Alan2"), QStringLiteral("Ödeme Türü : NAKIT")},
-                                                  {QStringLiteral("Alan3"), QString()}}});
-    data.setVariable(reportNames::receiptDiscount, money(0));
-    data.setVariable(reportNames::receiptPaidTotal, money(12345));
-    return data;
+    ShopInfo shop;
+    shop.UreticiAdi = QStringLiteral("ŞEN BAKKAL");
+    shop.Notlar = QStringLiteral("Yine bekleriz");
+    shop.Adres = QStringLiteral("Atatürk Cad. No 5");
+    return receiptData(sale, shop, {QStringLiteral("Yönetici : Ali"), QStringLiteral("Ödeme Türü : NAKIT"), QString()});
 }
 
 } // namespace karven::bench

@@ -25,6 +25,7 @@
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "report/ReportLayout.h"
+#include "report/ReportPages.h"
 #include "report/ReportTemplateFile.h"
 #include "sale/UnitUrunSatis.h"
 #include "sale/logic/CashierSale.h"
@@ -822,12 +823,13 @@ void ReceiptLayout100Lines(benchmark::State& state, const ReceiptLayout& layout)
             peak.write("5");
         peak.close();
         const double before = residentMiB();
-        ReportDocument document;
+        // As the till lays it out, into the pages it prints or shows.
+        ReportPages pages;
         QString error;
-        if (!layoutReport(layout.report, sale, QDateTime::currentDateTime(), &document, &error))
+        if (!layoutReport(layout.report, sale, QDateTime::currentDateTime(), &pages, &error))
             state.SkipWithError(qPrintable(error));
         most = std::max(most, peakMemoryMiB() - before);
-        benchmark::DoNotOptimize(document);
+        benchmark::DoNotOptimize(pages);
     }
     state.counters["layout_MiB"] = most;
     // Whether the loader takes the template at all (1) or refuses it before the till lays it out (0).
