@@ -1,5 +1,7 @@
 #include "report/Barcode.h"
 
+#include "platform/QuotedText.h"
+
 #include <zint.h>
 
 #include <memory>
@@ -86,9 +88,10 @@ bool encodeBarcode(BarcodeType type, const QString& data, BarcodeSymbol* symbol,
     const int status = ZBarcode_Encode_and_Buffer_Vector(
         zint.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()), 0);
     if (status >= ZINT_ERROR || !zint->vector) {
-        qWarning("zint: \"%s\": %s", bytes.constData(), zint->errtxt);
+        qWarning("zint: \"%s\": %s", quotedPiece(data).toUtf8().constData(), zint->errtxt);
         if (error)
-            *error = QStringLiteral("\"%1\" barkoda çevrilemedi: %2").arg(data, refusalCause(ean, status, data));
+            *error = QStringLiteral("Barkoda çevrilemedi: %1 Barkod: \"%2\".")
+                         .arg(refusalCause(ean, status, data), quotedPiece(data));
         return false;
     }
     // Vector units are two per module at scale 1.

@@ -1,6 +1,7 @@
 #include "report/ReportExpression.h"
 
 #include "platform/Formats.h"
+#include "platform/QuotedText.h"
 
 #include <QDate>
 
@@ -56,16 +57,6 @@ QVariant number(Currency value)
     return QVariant::fromValue(value);
 }
 
-// An expression as a message quotes it: a long one is cut, so the message stays readable.
-QString quoted(const QString& text)
-{
-    constexpr qsizetype shown = 60;
-    if (text.size() <= shown)
-        return text;
-    const qsizetype cut = text.at(shown - 1).isHighSurrogate() ? shown - 1 : shown;
-    return text.left(cut) + QChar(0x2026);
-}
-
 // Recursive descent over one expression; with a null scope it only checks the syntax.
 class Parser
 {
@@ -77,7 +68,7 @@ public:
         QVariant value = expression();
         skipBlanks();
         if (m_error.isEmpty() && m_pos < m_text.size())
-            fail(QStringLiteral("beklenmeyen \"%1\"").arg(quoted(m_text.mid(m_pos))));
+            fail(QStringLiteral("beklenmeyen \"%1\"").arg(quotedPiece(QStringView(m_text).mid(m_pos))));
         return value;
     }
     const QString& error() const { return m_error; }
@@ -218,7 +209,7 @@ private:
         const QString key = dataSetName.toLower();
         const ReportDataSet* dataSet = m_scope->data ? m_scope->data->dataSet(key) : nullptr;
         if (!dataSet) {
-            fail(QStringLiteral("\"%1\" adlı veri kümesi yok").arg(dataSetName));
+            fail(QStringLiteral("veri kümesi yok: \"%1\"").arg(quotedPiece(dataSetName)));
             return {};
         }
         const int row = m_scope->currentRows.value(key, 0);
@@ -251,7 +242,7 @@ private:
         bool found = false;
         QVariant value = m_scope->data ? m_scope->data->variable(name, &found) : QVariant();
         if (!found)
-            fail(QStringLiteral("\"%1\" tanınmıyor").arg(name));
+            fail(QStringLiteral("ad tanınmıyor: \"%1\"").arg(quotedPiece(name)));
         return value;
     }
 
@@ -290,7 +281,7 @@ private:
             const ReportScope::Rows* rows = aggregateRows(band);
             return rows ? number(Currency::fromUnits(rows->rows.size())) : QVariant();
         }
-        fail(QStringLiteral("\"%1\" işlevi tanınmıyor").arg(name));
+        fail(QStringLiteral("işlev tanınmıyor: \"%1\"").arg(quotedPiece(name)));
         return {};
     }
 
@@ -310,7 +301,7 @@ private:
             return nullptr;
         const auto it = m_scope->aggregates.constFind(band.toLower());
         if (it == m_scope->aggregates.cend()) {
-            fail(QStringLiteral("\"%1\" adlı veri bandı yok").arg(band));
+            fail(QStringLiteral("veri bandı yok: \"%1\"").arg(quotedPiece(band)));
             return nullptr;
         }
         return &it.value();
@@ -486,7 +477,7 @@ private:
 
 QString describe(const QString& expression, const QString& problem)
 {
-    return QStringLiteral("Şablondaki \"[%1]\" ifadesi hatalı: %2.").arg(quoted(expression), problem);
+    return QStringLiteral("Şablondaki bir ifade hatalı: %1. İfade: \"[%2]\".").arg(problem, quotedPiece(expression));
 }
 
 // Calls visit(expression) for every [expression] of a text and collects the literal parts.
@@ -518,7 +509,7 @@ template <typename Visit> bool walkText(const QString& text, QString* literalOut
         }
         if (close >= text.size()) {
             if (error)
-                *error = QStringLiteral("Şablondaki \"%1\" metninde \"]\" eksik.").arg(quoted(text));
+                *error = QStringLiteral("Şablondaki bir metinde \"]\" eksik. Metin: \"%1\".").arg(quotedPiece(text));
             return false;
         }
         if (!visit(text.mid(open + 1, close - open - 1)))

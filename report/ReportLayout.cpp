@@ -4,6 +4,7 @@
 
 #include "platform/Formats.h"
 #include "platform/PictureFile.h"
+#include "platform/QuotedText.h"
 #include "platform/TextFit.h"
 
 #include <QDir>
@@ -232,10 +233,10 @@ bool placeBarcode(PlacedObject* placed, double low, double high, double pageOffs
     const double length = modules * object.moduleWidth;
     if (length > high - low + 1e-9) {
         if (error)
-            *error = QStringLiteral("\"%1\" barkodu etikete sığmıyor: okunabilmesi için %2 mm genişlik gerekiyor, "
-                                    "yazdırılabilir alan %3 mm.")
-                         .arg(placed->text, numberText(std::ceil(length * 10 - 1e-6) / 10),
-                              numberText(std::floor((high - low) * 10 + 1e-6) / 10));
+            *error = QStringLiteral("Barkod etikete sığmıyor: okunabilmesi için %1 mm genişlik gerekiyor, "
+                                    "yazdırılabilir alan %2 mm. Barkod: \"%3\".")
+                         .arg(numberText(std::ceil(length * 10 - 1e-6) / 10),
+                              numberText(std::floor((high - low) * 10 + 1e-6) / 10), quotedPiece(placed->text));
         return false;
     }
     if (object.moduleWidth < designModule) {
@@ -678,7 +679,7 @@ public:
         if (m_master) {
             m_masterRows = m_scope.data->dataSet(m_master->dataSet);
             if (!m_masterRows) {
-                fail(QStringLiteral("Raporun \"%1\" adlı veri kümesi verilmedi.").arg(m_master->dataSet));
+                fail(QStringLiteral("Raporun \"%1\" adlı veri kümesi verilmedi.").arg(quotedPiece(m_master->dataSet)));
                 return finish(error);
             }
             for (int row = 0; row < m_masterRows->rows.size(); ++row)
@@ -732,7 +733,8 @@ private:
                 return g.header->name.compare(band.group, Qt::CaseInsensitive) == 0;
             });
             if (it == m_groups.end())
-                fail(QStringLiteral("\"%1\" grup altlığının grubu \"%2\" şablonda yok.").arg(band.name, band.group));
+                fail(QStringLiteral("\"%1\" grup altlığının grubu şablonda yok: \"%2\".")
+                         .arg(quotedPiece(band.name), quotedPiece(band.group)));
             else
                 it->footers.append(&band);
         }

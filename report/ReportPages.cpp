@@ -214,4 +214,15 @@ bool layoutReport(const ReportTemplate& report, const ReportData& data, const QD
     return done;
 }
 
+bool checkReportLayout(const ReportTemplate& report, const ReportData& sample, QString* error)
+{
+    QString problem;
+    if (layoutReportPages(
+            report, sample, QDateTime::currentDateTime(), [](ReportPage&) { return true; }, &problem))
+        return true;
+    if (error)
+        *error = problem;
+    return false;
+}
+
 } // namespace karven

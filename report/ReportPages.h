@@ -56,4 +56,9 @@ private:
 bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportPages* pages,
                   QString* error, const ReportKeepGoing& keepGoing = {});
 
+// Lays the template out over made-up data and keeps no page: false and the layout's Turkish error text when it fails.
+// Where a template is chosen, what would stop its printing (or needs more work than a layout may do) is said there,
+// not at the first print.
+bool checkReportLayout(const ReportTemplate& report, const ReportData& sample, QString* error);
+
 } // namespace karven

@@ -321,7 +321,7 @@ private:
                 result |= FrameBottom;
                 break;
             default:
-                fail(QStringLiteral("çerçeve \"%1\" anlaşılmadı").arg(sides));
+                fail(QStringLiteral("çerçeve anlaşılmadı: \"%1\"").arg(quotedPiece(sides)));
                 return result; // one message is enough, however long the text
             }
         }
@@ -338,7 +338,7 @@ private:
             if (value.toString() == QLatin1String(name))
                 return v;
         }
-        fail(QStringLiteral("\"%1\" değeri \"%2\" anlaşılmadı").arg(key, value.toString()));
+        fail(QStringLiteral("\"%1\" değeri anlaşılmadı: \"%2\"").arg(key, quotedPiece(value.toString())));
         return fallback;
     }
 
@@ -411,7 +411,7 @@ private:
             return fallback;
         const QColor result = QColor::fromString(value.toString());
         if (!result.isValid())
-            fail(QStringLiteral("\"%1\" renk değil").arg(value.toString()));
+            fail(QStringLiteral("\"%1\" değeri renk değil: \"%2\"").arg(key, quotedPiece(value.toString())));
         return result;
     }
 
@@ -550,7 +550,7 @@ bool loadReportTemplate(const QString& fileName, ReportTemplate* report, QString
     }
     if (error) {
         *error = QStringLiteral("\"%1\" şablon dosyası yüklenemedi: %2.")
-                     .arg(QFileInfo(fileName).fileName(), withoutFullStop(problem));
+                     .arg(quotedPath(QFileInfo(fileName).fileName()), withoutFullStop(problem));
     }
     return false;
 }
@@ -564,14 +564,14 @@ bool saveReportTemplate(const QString& fileName, const ReportTemplate& report, Q
         // A file that the next load would refuse only moves the fault to the next sale.
         if (error)
             *error = QStringLiteral("\"%1\" şablon dosyası kaydedilmedi: %2.")
-                         .arg(QFileInfo(fileName).fileName(), withoutFullStop(problem));
+                         .arg(quotedPath(QFileInfo(fileName).fileName()), withoutFullStop(problem));
         return false;
     }
     QString failure;
     if (!writeFileWhole(QDir::current().absoluteFilePath(fileName), json, &failure)) {
         if (error)
-            *error =
-                QStringLiteral("\"%1\" şablon dosyası yazılamadı:\n%2").arg(QFileInfo(fileName).fileName(), failure);
+            *error = QStringLiteral("\"%1\" şablon dosyası yazılamadı:\n%2")
+                         .arg(quotedPath(QFileInfo(fileName).fileName()), failure);
         return false;
     }
     return true;

@@ -80,18 +80,20 @@ ReportTemplateInForce& TFormTASARIMDIZAYN::shelfLabelInForce()
 
 void TFormTASARIMDIZAYN::sSpeedButton17Click()
 {
-    m_designer = ReportDesigner::open(LabelLayout::inForce(), labelSampleData(), labelPrinterName(), this);
+    m_designer =
+        ReportDesigner::open(LabelLayout::inForce(), labelSampleData(), labelPrinterName(), this, checkLabelLayout);
 }
 
 void TFormTASARIMDIZAYN::sSpeedButton2Click()
 {
     m_designer = ReportDesigner::open(receiptTemplateInForce(), receiptSampleData(),
-                                      ReceiptSettings::read(PaymentType::Nakit).printer, this);
+                                      ReceiptSettings::read(PaymentType::Nakit).printer, this, checkReceiptLayout);
 }
 
 void TFormTASARIMDIZAYN::sSpeedButton1Click()
 {
-    m_designer = ReportDesigner::open(shelfLabelInForce(), labelSampleData(), labelPrinterName(), this);
+    m_designer =
+        ReportDesigner::open(shelfLabelInForce(), labelSampleData(), labelPrinterName(), this, checkLabelLayout);
 }
 
 void TFormTASARIMDIZAYN::sSpeedButton6Click()

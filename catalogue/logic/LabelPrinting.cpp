@@ -1,7 +1,9 @@
 #include "catalogue/logic/LabelPrinting.h"
 
+#include "platform/QuotedText.h"
 #include "platform/Settings.h"
 #include "report/BuiltinReports.h"
+#include "report/ReportPages.h"
 #include "report/ReportTemplateFile.h"
 
 #include <QVariantMap>
@@ -15,12 +17,39 @@ QVariant money(Currency value)
     return QVariant::fromValue(value);
 }
 
+// what: how the refusal names the template ("\"etiket.sablon\" etiket tasarımı").
+bool laysOutOneLabel(const ReportTemplate& report, const QString& what, QString* error)
+{
+    QString problem;
+    if (checkReportLayout(report, labelSampleData(), &problem))
+        return true;
+    if (error) {
+        if (!problem.endsWith(QLatin1Char('.')))
+            problem += QLatin1Char('.');
+        *error = QStringLiteral("%1 örnek bir etiketle yerleştirilemedi: %2").arg(what, problem);
+    }
+    return false;
+}
+
 } // namespace
 
 ReportTemplateInForce& LabelLayout::inForce()
 {
     static ReportTemplateInForce layout(barcodeLabelReport);
     return layout;
+}
+
+bool LabelLayout::loadFile(const QString& fileName, QString* error)
+{
+    if (!inForce().loadFile(fileName, error))
+        return false; // the message says the built-in label stands in
+    QString problem;
+    if (laysOutOneLabel(current(), QStringLiteral("\"%1\" etiket tasarımı").arg(quotedPath(fileName)), &problem))
+        return true;
+    reset();
+    if (error)
+        *error = problem + QStringLiteral(" Yerleşik şablon kullanılacak.");
+    return false;
 }
 
 ReportData labelData(const QList<Product>& products)
@@ -70,6 +99,11 @@ ReportData labelSampleData()
     sample.BirimSatisFiyati = Currency::fromDecimalText(QStringLiteral("12.50"));
     sample.BirimSatisFiyati2 = sample.BirimSatisFiyati;
     return labelData({sample});
+}
+
+bool checkLabelLayout(const ReportTemplate& report, QString* error)
+{
+    return checkReportTemplate(report, error) && laysOutOneLabel(report, QStringLiteral("Etiket tasarımı"), error);
 }
 
 QString labelPrinterName()

@@ -18,8 +18,9 @@ public:
     static ReportTemplateInForce& inForce();
     static const ReportTemplate& current() { return inForce().current(); }
     // Loads a ".sablon" file (relative to the working folder) as the label layout. A missing or broken
-    // file gives false and a Turkish message, and the built-in label is in force.
-    static bool loadFile(const QString& fileName, QString* error) { return inForce().loadFile(fileName, error); }
+    // file, or one that cannot lay out a made-up label (checkLabelLayout), gives false and a Turkish message, and
+    // the built-in label is in force.
+    static bool loadFile(const QString& fileName, QString* error);
     // Back to the built-in label (tests).
     static void reset() { inForce().reset(); }
 };
@@ -31,6 +32,10 @@ ReportData labelData(const QList<Product>& products);
 // One made-up product as label data, for previews in the template editor; its barcode suits EAN-13 and
 // Code 128 alike.
 ReportData labelSampleData();
+
+// A label template is laid out over one made-up label (labelSampleData) when it is chosen or saved in the template
+// editor: false and the Turkish fault when that fails (or needs more work than a layout may do).
+bool checkLabelLayout(const ReportTemplate& report, QString* error);
 
 // The label printer chosen in the settings ("BarkodYazicisi"); empty when none is chosen.
 QString labelPrinterName();

@@ -149,10 +149,11 @@ ReportDesigner* ReportDesigner::open(const ReportTemplate& report, const QString
 }
 
 ReportDesigner* ReportDesigner::open(ReportTemplateInForce& inForce, const ReportData& sample,
-                                     const QString& printerName, QWidget* parent)
+                                     const QString& printerName, QWidget* parent, TemplateCheck check)
 {
     ReportDesigner* designer = open(inForce.current(), inForce.fileName(), sample, printerName, parent);
     designer->m_inForce = &inForce;
+    designer->m_check = std::move(check);
     return designer;
 }
 
@@ -406,16 +407,31 @@ void ReportDesigner::acClick()
     showStatus(QStringLiteral("\"%1\" açıldı.").arg(name));
 }
 
+bool ReportDesigner::passesCheck()
+{
+    // A template against the loader's rules is refused by the save itself, in the loader's words.
+    QString problem;
+    if (!m_check || !checkReportTemplate(m_design.report(), nullptr) || m_check(m_design.report(), &problem))
+        return true;
+    prompt().warning(problem + QStringLiteral(" Şablon kaydedilmedi."), this);
+    return false;
+}
+
 bool ReportDesigner::kaydetClick()
 {
     if (m_design.fileName().isEmpty())
         return farkliKaydetClick();
+    if (!passesCheck())
+        return false;
     QString error;
     return saved(m_design.save(&error), error);
 }
 
 bool ReportDesigner::farkliKaydetClick()
 {
+    // Said before a name is asked for: no name makes the template usable.
+    if (!passesCheck())
+        return false;
     const QString suggestion =
         m_design.fileName().isEmpty() ? QDir::currentPath() : QDir::current().absoluteFilePath(m_design.fileName());
     const QString path = prompt().saveFileName(QStringLiteral("Farklı Kaydet"), suggestion, fileFilter, this);
@@ -475,7 +491,7 @@ void ReportDesigner::closeEvent(QCloseEvent* event)
     // What the editor shows stays in the report for the rest of the run, as a file opened or saved here does;
     // changes in no file only when the user keeps them, and only what a file of it could be loaded as.
     QString problem;
-    if (!checkReportTemplate(m_design.report(), &problem)) {
+    if (!checkReportTemplate(m_design.report(), &problem) || (m_check && !m_check(m_design.report(), &problem))) {
         prompt().warning(QStringLiteral("Bu şablon yazdırmada kullanılamaz: %1").arg(problem), this);
     } else if (!hasChangesOutsideFiles() ||
                prompt().question(QStringLiteral("Şablondaki değişiklikler bir dosyaya kaydedilmedi. Program kapanana "

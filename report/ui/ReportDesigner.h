@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -30,6 +32,10 @@ class ReportDesigner : public QWidget
     Q_OBJECT
 
 public:
+    // What a report asks of a template beyond the loader's rules before it is saved or left in force: false and
+    // the Turkish fault (a receipt's template is laid out over a made-up sale).
+    using TemplateCheck = std::function<bool(const ReportTemplate& report, QString* error)>;
+
     // fileName: the template file the report was loaded from (Kaydet writes there), empty for a built-in
     // one; sample: the rows the preview shows; printerName: where the preview prints.
     ReportDesigner(const ReportTemplate& report, const QString& fileName, const ReportData& sample,
@@ -41,8 +47,9 @@ public:
                                 const QString& printerName, QWidget* parent);
     // The same on the template in force of one of the program's reports. Closing leaves the edited template
     // in force when it is saved to a file or the user keeps it; unsaved changes the user gives up are dropped.
+    // check: what saving or keeping a template asks beyond the loader's rules; none: those alone.
     static ReportDesigner* open(ReportTemplateInForce& inForce, const ReportData& sample, const QString& printerName,
-                                QWidget* parent);
+                                QWidget* parent, TemplateCheck check = {});
 
     const ReportDesign& design() const { return m_design; }
     ReportDesignCanvas* canvas() const { return m_canvas; }
@@ -62,6 +69,8 @@ private:
     QPushButton* addButton(const QString& name, const QString& text);
     void buildPanel(QWidget* panel);
     bool mayDiscard();
+    // The report's own check of the template shown, said when it fails; true without one.
+    bool passesCheck();
     // Shows how a save went; true when it was written.
     bool saved(bool ok, const QString& error);
     void designChanged();
@@ -76,6 +85,7 @@ private:
 
     ReportDesign m_design;
     ReportTemplateInForce* m_inForce = nullptr; // where closing leaves what the user keeps; none: a plain copy
+    TemplateCheck m_check;
     ReportData m_sample;
     QString m_printerName;
     bool m_updating = false;

@@ -4,6 +4,7 @@
 #include "platform/QuotedText.h"
 #include "platform/Settings.h"
 #include "report/BuiltinReports.h"
+#include "report/ReportPages.h"
 #include "report/ReportTemplateFile.h"
 
 #include <QFileInfo>
@@ -131,15 +132,40 @@ bool inWorkingFolder(const QString& templateName, QString* problem)
 
 } // namespace
 
+namespace {
+
+// what: how the refusal names the template ("\"fis.sablon\" fiş tasarımı").
+bool laysOutOverSample(const ReportTemplate& report, const QString& what, QString* error)
+{
+    QString problem;
+    if (checkReportLayout(report, receiptSampleData(receiptCheckLines), &problem))
+        return true;
+    if (error) {
+        if (!problem.endsWith(QLatin1Char('.')))
+            problem += QLatin1Char('.');
+        *error = QStringLiteral("%1 %2 satırlık örnek bir satışla yerleştirilemedi: %3")
+                     .arg(what, QString::number(receiptCheckLines), problem);
+    }
+    return false;
+}
+
+} // namespace
+
 bool checkReceiptTemplate(const QString& templateName, QString* error)
 {
     QString problem;
     ReportTemplate loaded;
-    if (inWorkingFolder(templateName, &problem) && loadReportTemplate(templateName, &loaded, &problem))
+    if (inWorkingFolder(templateName, &problem) && loadReportTemplate(templateName, &loaded, &problem) &&
+        laysOutOverSample(loaded, QStringLiteral("\"%1\" fiş tasarımı").arg(quotedPath(templateName)), &problem))
         return true;
     if (error)
         *error = problem;
     return false;
+}
+
+bool checkReceiptLayout(const ReportTemplate& report, QString* error)
+{
+    return checkReportTemplate(report, error) && laysOutOverSample(report, QStringLiteral("Fiş tasarımı"), error);
 }
 
 ReportTemplate receiptTemplate(const QString& templateName, QString* warning)
@@ -167,23 +193,24 @@ ReportTemplateInForce& receiptTemplateInForce()
     return receipt;
 }
 
-ReportData receiptSampleData()
+ReportData receiptSampleData(int lineCount)
 {
     Sale sale;
     sale.header.SatisNo = 1;
     sale.header.SatisTarihi = QDate::currentDate();
     sale.header.SatisTipi = paymentTypeText(PaymentType::Nakit);
-    const auto line = [](const char* name, const char* quantity, const char* price, const char* amount) {
+    // Two kinds of line in turn: a whole quantity and a weighed one.
+    for (int i = 1; i <= lineCount; ++i) {
+        const bool whole = i % 2 == 1;
         SaleLine l;
         l.SatisNo = 1;
-        l.UrunAdi = QString::fromUtf8(name);
-        l.BirimAdedi = Currency::fromDecimalText(QString::fromLatin1(quantity));
-        l.BirimSatisFiyati = Currency::fromDecimalText(QString::fromLatin1(price));
-        l.UrunSatisTutari = Currency::fromDecimalText(QString::fromLatin1(amount));
-        return l;
-    };
-    sale.lines = {line("ÖRNEK ÜRÜN 1", "2", "12.50", "25"), line("ÖRNEK ÜRÜN 2", "0.75", "40", "30")};
-    sale.header.ToplamTutar = Currency::fromUnits(55);
+        l.UrunAdi = QStringLiteral("ÖRNEK ÜRÜN %1").arg(i);
+        l.BirimAdedi = Currency::fromDecimalText(whole ? QStringLiteral("2") : QStringLiteral("0.75"));
+        l.BirimSatisFiyati = Currency::fromDecimalText(whole ? QStringLiteral("12.50") : QStringLiteral("40"));
+        l.UrunSatisTutari = Currency::fromUnits(whole ? 25 : 30);
+        sale.header.ToplamTutar += l.UrunSatisTutari;
+        sale.lines.append(l);
+    }
     ShopInfo shop;
     shop.UreticiAdi = QStringLiteral("MAĞAZA ADI");
     shop.Adres = QStringLiteral("Mağaza adresi");

@@ -53,15 +53,21 @@ bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& sess
 // used gives *warning (Turkish) and the built-in template. What it returns stays in force
 // (receiptTemplateInForce) until the next receipt.
 ReportTemplate receiptTemplate(const QString& templateName, QString* warning = nullptr);
-// The rules receiptTemplate applies to a named file, without putting it in force: false and the Turkish fault
-// (without what stands in for it) when a receipt could not use it.
+// A template chosen for the receipts is laid out over a made-up sale of this many lines: one the till could not lay
+// out (a fault, or more work than a layout may do) is refused when it is chosen, not at a payment.
+inline constexpr int receiptCheckLines = 100;
+// The rules receiptTemplate applies to a named file, without putting it in force, and its layout over the made-up
+// sale: false and the Turkish fault (without what stands in for it) when a receipt could not use it.
 bool checkReceiptTemplate(const QString& templateName, QString* error);
+// The same for a template made in memory (the template editor's).
+bool checkReceiptLayout(const ReportTemplate& report, QString* error);
 // The receipt template of the last receipt made in this run, or what the template editor left in force since;
 // the built-in one before either.
 ReportTemplateInForce& receiptTemplateInForce();
 
-// A made-up two-line cash sale as receipt data, for previews in the template editor.
-ReportData receiptSampleData();
+// A made-up cash sale of lineCount lines as receipt data: two for previews in the template editor, receiptCheckLines
+// for the check of a chosen template.
+ReportData receiptSampleData(int lineCount = 2);
 
 // Texts of the question window "Yazdırmak ister misiniz?".
 struct ReceiptQuestionText

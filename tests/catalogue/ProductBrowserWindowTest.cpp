@@ -573,12 +573,12 @@ TEST_F(ProductBrowser, AnUnprintableLabelIsSaidBeforeThePrinterIsAskedFor)
     };
     const Case cases[] = {
         {"a letter Code 128 cannot carry", QStringLiteral("ŞEKER-01"),
-         QStringLiteral("\"ŞEKER-01\" barkoda çevrilemedi: Code 128 barkodunda Ş kullanılamaz. Code 128 barkodu Latin "
-                        "harflerini, rakamları ve yaygın işaretleri taşır: Ç, Ö, Ü, ç, ö, ü olur; Ş, Ğ, İ, ş, ğ, ı "
-                        "olmaz.")},
+         QStringLiteral("Barkoda çevrilemedi: Code 128 barkodunda Ş kullanılamaz. Code 128 barkodu Latin harflerini, "
+                        "rakamları ve yaygın işaretleri taşır: Ç, Ö, Ü, ç, ö, ü olur; Ş, Ğ, İ, ş, ğ, ı olmaz. Barkod: "
+                        "\"ŞEKER-01\".")},
         {"too wide for the label", alphabet,
-         QStringLiteral("\"%1\" barkodu etikete sığmıyor: okunabilmesi için 85,4 mm genişlik gerekiyor, "
-                        "yazdırılabilir alan 71,4 mm.")
+         QStringLiteral("Barkod etikete sığmıyor: okunabilmesi için 85,4 mm genişlik gerekiyor, yazdırılabilir alan "
+                        "71,4 mm. Barkod: \"%1\".")
              .arg(alphabet)},
     };
     product(QStringLiteral("Lokum"), QStringLiteral("72000001")).add();

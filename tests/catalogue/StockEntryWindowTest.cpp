@@ -16,6 +16,7 @@
 #include "sale/UnitUrunSatis.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
@@ -343,6 +344,38 @@ TEST_F(StockEntryWindow, WithoutLabelPrinterTheLabelIsPreviewed)
     EXPECT_EQ(LabelLayout::current().page.width, 60) << "the file's layout stays in force";
 }
 
+// A label template chosen in ComboBarkod that cannot lay out one label is refused when it is chosen: the shop is told
+// why and the built-in label prints.
+TEST_F(StockEntryWindow, ALabelTemplateThatCannotLayOutOneLabelIsRefusedWhenChosen)
+{
+    FakePrinterSink sink({QStringLiteral("Etiket Yazıcısı")});
+    SettingsStore().setValue(QStringLiteral("BarkodYazicisi"), QStringLiteral("Etiket Yazıcısı"));
+    addProduct(QStringLiteral("Lokum"), QStringLiteral("72000001"));
+    ReportTemplate broken = barcodeLabelReport();
+    broken.page.width = 60;
+    for (ReportBand& band : broken.bands) {
+        if (band.kind == ReportBand::Kind::MasterData)
+            band.objects.append(reportText({0, 0, 10, 3}, QStringLiteral("[1 / (COUNT(MasterData1) - 1)]")));
+    }
+    ASSERT_TRUE(saveReportTemplate(QStringLiteral("bozuk.sablon"), broken, nullptr));
+    open();
+    choose(form, "ComboBarkod", QStringLiteral("bozuk.sablon"));
+    type(form, "seriNumarasi", QStringLiteral("72000001"));
+    pressEnter(form, "seriNumarasi");
+    click(form, "BitBtn4");
+
+    EXPECT_EQ(testPrompt().texts(),
+              QStringList{QStringLiteral("\"bozuk.sablon\" etiket tasarımı örnek bir etiketle yerleştirilemedi: "
+                                         "Şablondaki bir ifade hatalı: sıfıra bölme. İfade: \"[1 / "
+                                         "(COUNT(MasterData1) - 1)]\". Yerleşik şablon kullanılacak.")})
+        << testPrompt().texts().join(u'|').toStdString();
+    EXPECT_TRUE(LabelLayout::current() == barcodeLabelReport());
+    ASSERT_EQ(sink.jobs.size(), 1);
+    ASSERT_EQ(sink.jobs.first().document.pages.size(), 1);
+    EXPECT_DOUBLE_EQ(sink.jobs.first().document.pages.first().size.width(), barcodeLabelReport().page.width);
+    QFile::remove(QStringLiteral("bozuk.sablon"));
+}
+
 // A barcode too wide for the label is said first, in Turkish figures: a shop sent to the settings for a printer
 // would only learn afterwards that the label cannot be printed anyway.
 TEST_F(StockEntryWindow, ALabelThatDoesNotFitIsSaidBeforeThePrinterIsAskedFor)
@@ -358,8 +391,8 @@ TEST_F(StockEntryWindow, ALabelThatDoesNotFitIsSaidBeforeThePrinterIsAskedFor)
     click(form, "BitBtn4");
     QCoreApplication::processEvents();
     EXPECT_EQ(testPrompt().texts(),
-              QStringList{QStringLiteral("\"%1\" barkodu etikete sığmıyor: okunabilmesi için 85,4 mm genişlik "
-                                         "gerekiyor, yazdırılabilir alan 71,4 mm.")
+              QStringList{QStringLiteral("Barkod etikete sığmıyor: okunabilmesi için 85,4 mm genişlik gerekiyor, "
+                                         "yazdırılabilir alan 71,4 mm. Barkod: \"%1\".")
                               .arg(barcode)})
         << testPrompt().texts().join(u'|').toStdString();
     EXPECT_EQ(previews, 0);

@@ -1,5 +1,7 @@
 #include "ReportTestSupport.h"
 
+#include "platform/QuotedText.h"
+
 #include "report/Barcode.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportPainter.h"
@@ -216,7 +218,7 @@ TEST(BarcodeLabel, UnencodableBarcodeIsReported)
     ReportDocument document;
     QString error;
     EXPECT_FALSE(layoutReport(report, ReportData(), reportMoment(), &document, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("barkoda çevrilemedi"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Barkoda çevrilemedi"))) << error.toStdString();
 }
 
 // A refused barcode is named with the cause in the shop's words: what the symbology can carry, which characters
@@ -256,7 +258,9 @@ TEST(BarcodeLabel, ARefusedBarcodeSaysWhatItsSymbologyCanCarry)
         QString error;
         EXPECT_EQ(encodeBarcode(c.type, c.data, &symbol, &error), c.cause.isEmpty());
         EXPECT_EQ(error,
-                  c.cause.isEmpty() ? QString() : QStringLiteral("\"%1\" barkoda çevrilemedi: %2").arg(c.data, c.cause))
+                  c.cause.isEmpty()
+                      ? QString()
+                      : QStringLiteral("Barkoda çevrilemedi: %1 Barkod: \"%2\".").arg(c.cause, quotedPiece(c.data)))
             << error.toStdString();
     }
 }
@@ -269,7 +273,7 @@ TEST(BarcodeLabel, ABarcodeTooLongForTheLabelIsRefusedByName)
     ReportDocument document;
     QString error;
     EXPECT_FALSE(layoutReport(barcodeLabelReport(), data, reportMoment(), &document, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\" barkodu etikete sığmıyor")))
-        << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Barkod etikete sığmıyor")));
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Barkod: \"ABCDEFGHIJKLMNOPQRSTUVWXYZ\"."))) << error.toStdString();
     EXPECT_TRUE(document.pages.isEmpty());
 }

@@ -6,11 +6,14 @@
 #include "report/BuiltinReports.h"
 #include "report/ReportExpression.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace karven;
 using namespace karven::test;
@@ -149,6 +152,102 @@ TEST(LayoutCost, ASumInTheCartBandEvaluatesEachRowOnce)
         ASSERT_EQ(objects.size(), lines) << qPrintable(c.text);
         EXPECT_EQ((QStringList{objects.first().text, objects.last().text}), c.expected) << qPrintable(c.text);
         EXPECT_LE(evaluated, c.mostEvaluations) << qPrintable(c.text);
+    }
+}
+
+// An average per group, SUM(x / COUNT(band)): a row's value depends on how many rows the count sees, so the group
+// footer's values are not the report footer's.
+TEST(LayoutCost, ASumsArgumentThatCountsIsNotReusedAcrossScopes)
+{
+    ReportTemplate report;
+    report.page = {100, 297, QMarginsF(5, 5, 5, 5), true};
+    const QString average = QStringLiteral("[SUM(<D.\"X\"> / COUNT(MasterData1), MasterData1)]");
+    report.bands = {
+        reportBand(Kind::GroupHeader, QStringLiteral("GroupHeader1"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("Grup [D.\"G\"]"))}),
+        reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("[D.\"X\"]"))}),
+        reportBand(Kind::GroupFooter, QStringLiteral("GroupFooter1"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("Grup ortalaması ") + average)}),
+        reportBand(Kind::Footer, QStringLiteral("Footer1"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("Genel ortalama ") + average)}),
+    };
+    report.bands[0].condition = QStringLiteral("D.\"G\"");
+    report.bands[1].dataSet = QStringLiteral("D");
+    report.bands[2].group = QStringLiteral("GroupHeader1");
+    // Groups of one, two and three rows, each averaging 12; all six average 12 too.
+    QList<QVariantMap> rows;
+    const std::pair<const char*, const char*> values[] = {{"A", "12"}, {"B", "6"}, {"B", "18"},
+                                                          {"C", "3"},  {"C", "9"}, {"C", "24"}};
+    for (const auto& [group, x] : values)
+        rows.append({{QStringLiteral("G"), QString::fromLatin1(group)}, {QStringLiteral("X"), moneyField(x)}});
+    ReportData data;
+    data.addDataSet(QStringLiteral("D"), rows);
+
+    const QStringList texts = allTexts(laidOut(report, data));
+    EXPECT_EQ(texts.filter(QStringLiteral("Grup ortalaması")), QStringList(3, QStringLiteral("Grup ortalaması 12")));
+    EXPECT_EQ(texts.filter(QStringLiteral("Genel ortalama")), QStringList{QStringLiteral("Genel ortalama 12")});
+}
+
+// A page object shown by a condition on the page's number is decided again on every page: not once on the first.
+TEST(LayoutCost, APageObjectShownByThePagesNumberIsDecidedOnEveryPage)
+{
+    ReportTemplate report;
+    report.page = {58, 10, QMarginsF(1, 1, 1, 1), false};
+    ReportObject fromSecond = reportText({0, 0, 30, 3}, QStringLiteral("DEVAMI"));
+    fromSecond.visibleIf = QStringLiteral("Page# - 1");
+    report.pageObjects = {fromSecond};
+    for (int i = 0; i < 5; ++i)
+        report.bands.append(reportBand(Kind::Footer, QStringLiteral("Footer%1").arg(i), 7));
+
+    const ReportDocument document = laidOut(report, cart(1));
+    ASSERT_EQ(document.pages.size(), 5);
+    for (int p = 0; p < document.pages.size(); ++p)
+        EXPECT_EQ(document.pages.at(p).texts(), p == 0 ? QStringList() : QStringList{QStringLiteral("DEVAMI")})
+            << "page " << p + 1;
+}
+
+// The fit of a text is reused only for a box that fits it the same way: the same text in a box of the same size but
+// with a frame, wrapping or growing is fitted for that box, as it would be alone.
+TEST(LayoutCost, TheSameTextInABoxOfAnotherKindIsFittedForThatBox)
+{
+    const QString caption = QStringLiteral("KIRMIZI ELMA");
+    const ReportFont font;
+    const double captionWidth = QFontMetricsF(reportQFont(font)).horizontalAdvance(caption) * millimetresPerPixel;
+    // Wide enough for the caption within the padding of a box without a frame, not within a frame's.
+    ReportObject plain = reportText({0, 0, captionWidth + 0.8, 4}, caption);
+    ReportObject framed = plain;
+    framed.frame = FrameLeft | FrameTop | FrameRight | FrameBottom;
+    const QString sentence = QStringLiteral("KIRMIZI ELMA YEŞİL ARMUT SARI MUZ MOR ERİK");
+    // Three lines at its size, two when smaller.
+    ReportObject line = reportText({0, 0, 40, 10}, sentence);
+    ReportObject wrapped = line;
+    wrapped.wordWrap = true;
+    ReportObject grown = wrapped;
+    grown.stretch = true;
+
+    // Each as it is fitted alone.
+    const auto alone = [](const ReportObject& object) {
+        const ReportDocument document = laidOut(roll({object}), cart(1));
+        return document.pages.isEmpty() || document.pages.first().objects.isEmpty()
+                   ? PlacedObject()
+                   : document.pages.first().objects.first();
+    };
+    const auto fitOf = [](const PlacedObject& placed) {
+        return std::make_tuple(placed.lines, placed.object.font.pixelSize, placed.rect.size());
+    };
+    const QList<std::pair<ReportObject, ReportObject>> pairs = {{plain, framed}, {framed, plain},  {line, wrapped},
+                                                                {wrapped, line}, {wrapped, grown}, {grown, wrapped}};
+    for (const auto& [first, second] : pairs) {
+        SCOPED_TRACE(second.text.toStdString() + (second.frame ? " framed" : "") + (second.wordWrap ? " wrapped" : "") +
+                     (second.stretch ? " stretched" : ""));
+        ASSERT_NE(fitOf(alone(first)), fitOf(alone(second))) << "the two boxes fit the text alike";
+        ReportObject below = second;
+        below.rect.moveTop(20);
+        const ReportDocument document = laidOut(roll({first, below}), cart(1));
+        ASSERT_EQ(document.pages.size(), 1);
+        ASSERT_EQ(document.pages.first().objects.size(), 2);
+        EXPECT_EQ(fitOf(document.pages.first().objects.at(1)), fitOf(alone(second)));
     }
 }
 

@@ -170,6 +170,44 @@ TEST(ReportPages, KeepEveryPageExactlyAsLaidOut)
     }
 }
 
+// A name cut with "…" to one line of its box is drawn cut from the packed pages of a preview, not whole.
+TEST(ReportPages, ANameCutToOneLineIsDrawnCut)
+{
+    ReportTemplate report;
+    report.page = {58, 20, QMarginsF(1, 1, 1, 1), false};
+    ReportBand band =
+        reportBand(ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 5,
+                   {reportText({0, 0, 20, 4}, QStringLiteral("[%1.\"UrunAdi\"]").arg(reportNames::products))});
+    band.dataSet = reportNames::products;
+    report.bands = {band};
+    const QString name = QStringLiteral("ÇOK UZUN ADLI ÜRÜN ŞEKERLİ İNCE BELLİ ÇAY BARDAĞI");
+    QList<QVariantMap> rows;
+    for (int i = 0; i < 8; ++i)
+        rows << QVariantMap{{QStringLiteral("UrunAdi"), QStringLiteral("%1 %2").arg(name).arg(i)}};
+    ReportData data;
+    data.addDataSet(reportNames::products, rows);
+
+    const ReportDocument document = laidOut(report, data);
+    ASSERT_GT(document.pages.size(), 1);
+    const PlacedObject& cut = document.pages.last().objects.last();
+    ASSERT_EQ(cut.lines.size(), 1);
+    ASSERT_TRUE(cut.lines.first().endsWith(QChar(0x2026))) << cut.lines.first().toStdString();
+    ReportPages pages;
+    QString error;
+    ASSERT_TRUE(layoutReport(report, data, reportMoment(), &pages, &error)) << error.toStdString();
+    ASSERT_EQ(pages.count(), document.pages.size());
+    for (int i = 0; i < pages.count(); ++i)
+        expectSamePage(pages.page(i), document.pages.at(i), i);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("kesik.pdf"));
+    ASSERT_TRUE(writeReportPdf(pages, pdf, &error)) << error.toStdString();
+    const QString printed = pdfText(pdf);
+    EXPECT_TRUE(printed.contains(cut.lines.first().chopped(1))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("BARDAĞI"))) << printed.toStdString();
+}
+
 TEST(ReportPages, APageTakesAFewKilobytesAndAPictureIsKeptOnce)
 {
     // A full inventory page holds hundreds of cells; laid out in full it took about 650 KB.

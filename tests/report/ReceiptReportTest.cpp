@@ -93,8 +93,8 @@ TEST(ReceiptReport, AFooterBeyondTheMoneyRangeFailsTheLayoutWithItsCause)
         << error.toStdString();
     ReportDocument document;
     EXPECT_FALSE(layoutReport(report, sampleReceiptData("0", "48.25"), reportMoment(), &document, &error));
-    EXPECT_EQ(error, QStringLiteral("Şablondaki \"[99999999999999 * 99999999999999]\" ifadesi hatalı: sonuç, programın "
-                                    "hesaplayabileceği en büyük tutarı aşıyor."));
+    EXPECT_EQ(error, QStringLiteral("Şablondaki bir ifade hatalı: sonuç, programın hesaplayabileceği en büyük tutarı "
+                                    "aşıyor. İfade: \"[99999999999999 * 99999999999999]\"."));
 }
 
 TEST(ReceiptReport, AFooterNoteOfFourThousandLettersIsElidedToItsBox)

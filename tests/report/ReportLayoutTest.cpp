@@ -119,11 +119,10 @@ TEST(ReportLayout, MissingDataSetOrBrokenExpressionIsAnError)
         const char* text;
         const char* expected;
     };
-    for (const Case& c :
-         {Case{"[X.\"A\"]", "\"X\" adlı veri kümesi yok"}, Case{"[FOO(1)]", "\"FOO\" işlevi tanınmıyor"},
-          Case{"[1 / 0]", "sıfıra bölme"}, Case{"[Bilinmeyen]", "\"Bilinmeyen\" tanınmıyor"},
-          Case{"[SUM(1, Yok)]", "\"Yok\" adlı veri bandı yok"}, Case{"[1 +]", "ifade eksik"},
-          Case{"[SUM(SUM(1, Yok), Yok)]", "SUM içinde SUM kullanılamaz"}}) {
+    for (const Case& c : {Case{"[X.\"A\"]", "veri kümesi yok: \"X\""}, Case{"[FOO(1)]", "işlev tanınmıyor: \"FOO\""},
+                          Case{"[1 / 0]", "sıfıra bölme"}, Case{"[Bilinmeyen]", "ad tanınmıyor: \"Bilinmeyen\""},
+                          Case{"[SUM(1, Yok)]", "veri bandı yok: \"Yok\""}, Case{"[1 +]", "ifade eksik"},
+                          Case{"[SUM(SUM(1, Yok), Yok)]", "SUM içinde SUM kullanılamaz"}}) {
         ReportTemplate report;
         report.pageObjects = {reportText({0, 0, 10, 5}, QString::fromUtf8(c.text))};
         ReportDocument document;
@@ -223,8 +222,8 @@ TEST(ReportExpressions, AResultBeyondTheMoneyRangeIsTheExpressionsOwnError)
         QString error;
         const QVariant value = evaluateReportExpression(QString::fromUtf8(expression), extreme.scope, &error);
         EXPECT_FALSE(value.isValid());
-        EXPECT_EQ(error, QStringLiteral("Şablondaki \"[%1]\" ifadesi hatalı: sonuç, programın hesaplayabileceği en "
-                                        "büyük tutarı aşıyor.")
+        EXPECT_EQ(error, QStringLiteral("Şablondaki bir ifade hatalı: sonuç, programın hesaplayabileceği en büyük "
+                                        "tutarı aşıyor. İfade: \"[%1]\".")
                              .arg(QString::fromUtf8(expression)));
     }
     // Up to the edge of the range the arithmetic stays exact.
@@ -246,7 +245,7 @@ TEST(ReportExpressions, TheLayoutSaysAnOverflowInsteadOfThrowingIt)
         ReportDocument document;
         QString error;
         EXPECT_FALSE(layoutReport(report, extreme.data, reportMoment(), &document, &error));
-        EXPECT_TRUE(error.endsWith(QStringLiteral("ifadesi hatalı: sonuç, programın hesaplayabileceği en büyük tutarı "
+        EXPECT_TRUE(error.contains(QStringLiteral("ifade hatalı: sonuç, programın hesaplayabileceği en büyük tutarı "
                                                   "aşıyor.")))
             << error.toStdString();
         EXPECT_TRUE(document.pages.isEmpty());
@@ -297,7 +296,7 @@ TEST(ReportExpressions, NestingIsBoundedAtTheSameDepthForEveryKindOfLevel)
         const QString over = c.make(limit + 1);
         EXPECT_FALSE(evaluateReportExpression(over, scope, &error).isValid());
         EXPECT_TRUE(error.contains(QStringLiteral("iç içe en çok 256 düzey olabilir"))) << error.toStdString();
-        EXPECT_TRUE(error.startsWith(QStringLiteral("Şablondaki \"[") + over.left(20))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("İfade: \"[") + over.left(20))) << error.toStdString();
         EXPECT_LT(error.size(), 200);
         error.clear();
         EXPECT_FALSE(checkReportText(QStringLiteral("Toplam [") + over + QLatin1Char(']'), &error));

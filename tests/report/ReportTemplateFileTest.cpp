@@ -9,9 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -58,7 +62,7 @@ TEST(ReportTemplateFile, MissingOrBrokenFileKeepsTheBuiltInTemplate)
     };
     for (const Case& c : {Case{"yok.sablon", "dosya bulunamadı"}, Case{"bozuk.sablon", "geçerli bir JSON değil"},
                           Case{"eski.sablon", "KARVEN şablonu değil"}, Case{"ifade.sablon", "\"]\" eksik"},
-                          Case{"tur.sablon", "\"baslik\" anlaşılmadı"}}) {
+                          Case{"tur.sablon", "\"kind\" değeri anlaşılmadı: \"baslik\""}}) {
         ReportTemplate report = barcodeLabelReport();
         QString error;
         EXPECT_FALSE(loadReportTemplate(QString::fromLatin1(c.file), &report, &error)) << c.file;
@@ -165,11 +169,10 @@ TEST(ReportTemplateFile, AReceiptWithTwentyThousandNestedBracketsIsRefusedLikeAn
     QString error;
     EXPECT_FALSE(inForce.loadFile(QStringLiteral("derin.sablon"), &error));
     EXPECT_TRUE(inForce.current() == receiptReport());
-    EXPECT_TRUE(error.startsWith(QStringLiteral("\"derin.sablon\" şablon dosyası yüklenemedi: Şablondaki \"[((((")))
+    EXPECT_TRUE(error.startsWith(QStringLiteral("\"derin.sablon\" şablon dosyası yüklenemedi: Şablondaki bir ifade "
+                                                "hatalı: iç içe en çok 256 düzey olabilir. İfade: \"[((((")))
         << error.left(400).toStdString();
-    EXPECT_TRUE(error.endsWith(QStringLiteral("ifadesi hatalı: iç içe en çok 256 düzey olabilir. "
-                                              "Yerleşik şablon kullanılacak.")))
-        << error.left(400).toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral("…]\". Yerleşik şablon kullanılacak."))) << error.left(400).toStdString();
     EXPECT_LT(error.size(), 250); // not the 40 000 characters of the text
 }
 
@@ -242,6 +245,10 @@ TEST(ReportTemplateFile, ABandLaidOutForEveryLineHoldsFewLettersAndAnUnnamedBand
         {withTexts(ReportBand::Kind::MasterData, reportTemplateMaximumRepeatedLetters, QStringLiteral("Satirlar")), {}},
         {withTexts(ReportBand::Kind::MasterData, reportTemplateMaximumRepeatedLetters + 1, QStringLiteral("Satirlar")),
          QStringLiteral("\"Satirlar\" bandının nesne metinleri toplam 1.201 karakter (her satırda yinelenen bir "
+                        "bantta en çok 1.200)")},
+        // A group header is laid out again for every group, as a footer is.
+        {withTexts(ReportBand::Kind::GroupHeader, 5000, QStringLiteral("Gruplar")),
+         QStringLiteral("\"Gruplar\" bandının nesne metinleri toplam 5.000 karakter (her satırda yinelenen bir "
                         "bantta en çok 1.200)")},
         {withTexts(ReportBand::Kind::GroupFooter, 5000, QString()),
          QStringLiteral("\"%1. bant\" bandının nesne metinleri toplam 5.000 karakter (her satırda yinelenen bir "
@@ -542,4 +549,106 @@ TEST(ReportTemplateFile, ANameThatLeadsToAnEndlessFileIsRefusedAtOnce)
     for (const char* name :
          {"buyuyen.sablon", "buyuyen.dat", "sifir.sablon", "boru.sablon", "bos-boru.sablon", "sonuc.txt"})
         QFile::remove(QString::fromLatin1(name));
+}
+
+namespace {
+
+// A template of one cart band with one text, as its file reads, changed by edit (the band, its text object).
+QByteArray editedTemplate(const std::function<void(QJsonObject& band, QJsonObject& object)>& edit)
+{
+    ReportTemplate report;
+    report.page = {58, 297, QMarginsF(1, 1, 1, 1), true};
+    ReportBand band = reportBand(ReportBand::Kind::MasterData, QStringLiteral("Satirlar"), 5,
+                                 {reportText({0, 0, 50, 4}, QStringLiteral("x"))});
+    band.dataSet = QStringLiteral("D");
+    report.bands = {band};
+    QJsonObject root = QJsonDocument::fromJson(reportTemplateToJson(report)).object();
+    QJsonArray bands = root.value(QStringLiteral("bands")).toArray();
+    QJsonObject bandJson = bands.at(0).toObject();
+    QJsonArray objects = bandJson.value(QStringLiteral("objects")).toArray();
+    QJsonObject object = objects.at(0).toObject();
+    edit(bandJson, object);
+    objects[0] = object;
+    bandJson.insert(QStringLiteral("objects"), objects);
+    bands[0] = bandJson;
+    root.insert(QStringLiteral("bands"), bands);
+    return QJsonDocument(root).toJson();
+}
+
+QString loadError(const QByteArray& json)
+{
+    ReportTemplate report;
+    QString error;
+    EXPECT_FALSE(reportTemplateFromJson(json, &report, &error));
+    return error;
+}
+
+QString layoutError(const QString& text)
+{
+    ReportTemplate report;
+    report.page = {58, 297, QMarginsF(1, 1, 1, 1), true};
+    report.pageObjects = {reportText({0, 0, 50, 4}, text)};
+    ReportData data;
+    data.addDataSet(QStringLiteral("D"), {{{QStringLiteral("A"), QStringLiteral("a")}}});
+    ReportDocument document;
+    QString error;
+    EXPECT_FALSE(layoutReport(report, data, karven::test::reportMoment(), &document, &error));
+    return error;
+}
+
+} // namespace
+
+// A long value of a template (a name, a colour, a barcode) is quoted by a short piece after the cause: the cause is
+// never cut off by the bounded message box.
+TEST(ReportTemplateFile, ARefusalSaysItsCauseFirstAndQuotesAShortPieceOfALongValue)
+{
+    const QString longName = QString(5000, u'Ş');
+    const QString longValue = QStringLiteral("#") + QString(5000, u'7');
+    const struct
+    {
+        const char* what;
+        QString error;
+        const char* cause;
+    } cases[] = {
+        {"a colour",
+         loadError(editedTemplate([&](QJsonObject&, QJsonObject& o) { o.insert(QStringLiteral("color"), longValue); })),
+         "renk değil"},
+        {"a band kind",
+         loadError(editedTemplate([&](QJsonObject& b, QJsonObject&) { b.insert(QStringLiteral("kind"), longName); })),
+         "anlaşılmadı"},
+        {"a frame",
+         loadError(editedTemplate([&](QJsonObject&, QJsonObject& o) { o.insert(QStringLiteral("frame"), longName); })),
+         "çerçeve anlaşılmadı"},
+        {"an unclosed expression", loadError(editedTemplate([&](QJsonObject&, QJsonObject& o) {
+             o.insert(QStringLiteral("text"), QStringLiteral("[") + longName);
+         })),
+         "\"]\" eksik"},
+        {"a band's condition", loadError(editedTemplate([&](QJsonObject& b, QJsonObject&) {
+             b.insert(QStringLiteral("visibleIf"), QStringLiteral("1 ") + longName);
+         })),
+         "beklenmeyen"},
+        {"a name", layoutError(QStringLiteral("[%1]").arg(longName)), "ad tanınmıyor"},
+        {"a function", layoutError(QStringLiteral("[%1(1)]").arg(longName)), "işlev tanınmıyor"},
+        {"a data set", layoutError(QStringLiteral("[%1.\"A\"]").arg(longName)), "veri kümesi yok"},
+        {"a band", layoutError(QStringLiteral("[SUM(1, %1)]").arg(longName)), "veri bandı yok"},
+        {"a barcode of 151 digits",
+         [] {
+             ReportTemplate report;
+             QString error;
+             EXPECT_TRUE(loadReportTemplate(fixture("barcode-150-quoted-whole.sablon"), &report, &error));
+             ReportData data;
+             data.addDataSet(reportNames::cartLines, {{{QStringLiteral("UrunAdi"), QStringLiteral("a")}}});
+             ReportDocument document;
+             EXPECT_FALSE(layoutReport(report, data, karven::test::reportMoment(), &document, &error));
+             return error;
+         }(),
+         "Code 128 barkodu için çok uzun"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString cause = QString::fromUtf8(c.cause);
+        EXPECT_TRUE(c.error.contains(cause)) << c.error.left(400).toStdString();
+        EXPECT_LT(c.error.indexOf(cause), 100) << c.error.left(400).toStdString();
+        EXPECT_LE(c.error.size(), 300) << c.error.left(400).toStdString();
+    }
 }

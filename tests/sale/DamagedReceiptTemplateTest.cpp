@@ -18,12 +18,12 @@ using namespace karven::test;
 namespace {
 
 const QString overflowMessage =
-    QStringLiteral("Satış kaydedildi, ancak fiş yazdırılamadı. Şablondaki \"[99999999999999 * 99999999999999]\" "
-                   "ifadesi hatalı: sonuç, programın hesaplayabileceği en büyük tutarı aşıyor.");
+    QStringLiteral("Satış kaydedildi, ancak fiş yazdırılamadı. Şablondaki bir ifade hatalı: sonuç, programın "
+                   "hesaplayabileceği en büyük tutarı aşıyor. İfade: \"[99999999999999 * 99999999999999]\".");
 const QString deepNestingMessage =
     QStringLiteral(
-        "\"deep-nesting-receipt.sablon\" şablon dosyası yüklenemedi: Şablondaki \"[%1…]\" ifadesi hatalı: iç içe en "
-        "çok 256 düzey olabilir. Yerleşik şablon kullanılacak.")
+        "\"deep-nesting-receipt.sablon\" şablon dosyası yüklenemedi: Şablondaki bir ifade hatalı: iç içe en çok 256 "
+        "düzey olabilir. İfade: \"[%1…]\". Yerleşik şablon kullanılacak.")
         .arg(QStringLiteral("(").repeated(60));
 
 // Closes every receipt preview that opens while it lives, and counts them.

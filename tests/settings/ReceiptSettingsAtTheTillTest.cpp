@@ -126,6 +126,23 @@ ReportTemplate ownReceipt()
     return own;
 }
 
+// The built-in receipt with a barcode on every cart line that no barcode can carry: the file loads, and a receipt
+// cannot be laid out.
+QByteArray receiptWithAnUnencodableBarcode()
+{
+    ReportTemplate report = ownReceipt();
+    ReportObject barcode;
+    barcode.type = ReportObject::Type::Barcode;
+    barcode.barcodeType = BarcodeType::Code128;
+    barcode.rect = QRectF(0, 0, 50, 10);
+    barcode.text = QStringLiteral("[Line#]") + QString(150, u'7');
+    for (ReportBand& band : report.bands) {
+        if (band.kind == ReportBand::Kind::MasterData)
+            band.objects.append(barcode);
+    }
+    return reportTemplateToJson(report);
+}
+
 // A receipt roll of one-page bands, one band more than a template may hold: made by hand, as nothing saves it.
 QByteArray receiptOfTooManyBands()
 {
@@ -158,14 +175,15 @@ QStringList printedTexts(const FakePrinterSink& printers)
 
 } // namespace
 
-// "FİŞ AYARI" refuses a template that the till would refuse, with the loader's own message, and keeps what was
-// stored: the next sale prints with the old choice.
+// "FİŞ AYARI" refuses a template that the till would refuse, with the loader's own message or the fault of its layout
+// over a made-up sale of 100 lines, and keeps what was stored: the next sale prints with the old choice.
 TEST_F(ReceiptSettingsAtTheTillTest, ATemplateTheTillWouldRefuseIsRefusedWhenChosen)
 {
     setUpCashReceipt("1");
     ASSERT_TRUE(saveReportTemplate(QStringLiteral("fis2.sablon"), ownReceipt(), nullptr));
     writeFile("bozuk.sablon", "{ bozuk");
     writeFile("bantlar.sablon", receiptOfTooManyBands());
+    writeFile("barkod.sablon", receiptWithAnUnencodableBarcode());
 
     QPointer<TformUreticiBilgileriD> window = TformUreticiBilgileriD::open(m_database.db(), nullptr, {});
     choose(window, "ComboBox1", QStringLiteral("Mutfak"));
@@ -175,10 +193,13 @@ TEST_F(ReceiptSettingsAtTheTillTest, ATemplateTheTillWouldRefuseIsRefusedWhenCho
     const struct
     {
         const char* file;
-        const char* fault;
+        const char* message;
     } cases[] = {
-        {"bantlar.sablon", "şablonda 101 bant var (en çok 100)"},
-        {"bozuk.sablon", "dosya geçerli bir JSON değil (konum 3)"},
+        {"bantlar.sablon", "\"bantlar.sablon\" şablon dosyası yüklenemedi: şablonda 101 bant var (en çok 100)."},
+        {"bozuk.sablon", "\"bozuk.sablon\" şablon dosyası yüklenemedi: dosya geçerli bir JSON değil (konum 3)."},
+        {"barkod.sablon", "\"barkod.sablon\" fiş tasarımı 100 satırlık örnek bir satışla yerleştirilemedi: Barkoda "
+                          "çevrilemedi: Code 128 barkodu için çok uzun; en çok 60 harf ya da işaret taşır. Barkod: "
+                          "\"177777777777777777777777777777777777777777777777777777777777…\"."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -188,9 +209,7 @@ TEST_F(ReceiptSettingsAtTheTillTest, ATemplateTheTillWouldRefuseIsRefusedWhenCho
         click(window, "sBitBtn4");
         ASSERT_EQ(testPrompt().shown().size(), 1);
         EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Warning);
-        EXPECT_EQ(testPrompt().texts().first().toStdString(), "\"" + std::string(c.file) +
-                                                                  "\" şablon dosyası yüklenemedi: " + c.fault +
-                                                                  ". Fiş ayarları kaydedilmedi.");
+        EXPECT_EQ(testPrompt().texts().first().toStdString(), std::string(c.message) + " Fiş ayarları kaydedilmedi.");
         EXPECT_EQ(part<QComboBox>(window, "ComboBox2")->currentText(), QStringLiteral("fis2.sablon"));
         EXPECT_EQ(settings::FisTasarim.value(), QStringLiteral("fis2.sablon"));
         EXPECT_EQ(settings::FisYazicisi.value(), QStringLiteral("Mutfak"));
@@ -205,7 +224,7 @@ TEST_F(ReceiptSettingsAtTheTillTest, ATemplateTheTillWouldRefuseIsRefusedWhenCho
     EXPECT_EQ(m_printers.jobs.first().printerName, QStringLiteral("Mutfak"));
     EXPECT_TRUE(printedTexts(m_printers).contains(QStringLiteral("KENDİ FİŞİMİZ")));
     EXPECT_TRUE(testPrompt().shown().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
-    for (const char* file : {"fis2.sablon", "bozuk.sablon", "bantlar.sablon"})
+    for (const char* file : {"fis2.sablon", "bozuk.sablon", "bantlar.sablon", "barkod.sablon"})
         QFile::remove(QString::fromLatin1(file));
 }
 

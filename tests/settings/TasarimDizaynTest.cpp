@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace karven;
 using namespace karven::test;
 
@@ -192,6 +194,61 @@ TEST_F(TasarimDizaynTest, EachTileKeepsWhatTheUserKeepsForTheRun)
         settleDeletes();
         ASSERT_TRUE(designer.isNull());
         EXPECT_TRUE(c.inForce.current() == edited);
+        c.inForce.reset();
+    }
+}
+
+// A template that cannot be laid out over its report's made-up data (a receipt over a sale of 100 lines, a label over
+// one label) is neither saved nor left in force: here a division by zero once the cart holds 100 lines, or one label
+// (the shelf label shows one product on its page, without a data band).
+TEST_F(TasarimDizaynTest, ATemplateThatCannotBeLaidOutIsNeitherSavedNorKept)
+{
+    struct Case
+    {
+        const char* tile;
+        ReportTemplateInForce& inForce;
+        ReportTemplate (*builtIn)();
+        const char* division;
+        const char* refusal;
+    };
+    for (const Case& c :
+         {Case{"sSpeedButton2", receiptTemplateInForce(), receiptReport, "[1 / (COUNT(MasterData1) - 100)]",
+               "Fiş tasarımı 100 satırlık örnek bir satışla yerleştirilemedi: "},
+          Case{"sSpeedButton17", LabelLayout::inForce(), barcodeLabelReport, "[1 / (COUNT(MasterData1) - 1)]",
+               "Etiket tasarımı örnek bir etiketle yerleştirilemedi: "},
+          Case{"sSpeedButton1", TFormTASARIMDIZAYN::shelfLabelInForce(), shelfLabelReport, "[1 / 0]",
+               "Etiket tasarımı örnek bir etiketle yerleştirilemedi: "}}) {
+        SCOPED_TRACE(c.tile);
+        ReportTemplate broken = c.builtIn();
+        const QString division = QString::fromLatin1(c.division);
+        const auto master = std::find_if(broken.bands.begin(), broken.bands.end(),
+                                         [](const ReportBand& b) { return b.kind == ReportBand::Kind::MasterData; });
+        (master == broken.bands.end() ? broken.pageObjects : master->objects)
+            .append(reportText({0, 0, 10, 3}, division));
+        c.inForce.keep(broken, QString());
+        clickTile(m_launcher, c.tile);
+        QPointer<ReportDesigner> designer = m_launcher->designer();
+        ASSERT_TRUE(designer);
+        const QString problem =
+            QString::fromUtf8(c.refusal) +
+            QStringLiteral("Şablondaki bir ifade hatalı: sıfıra bölme. İfade: \"%1\".").arg(division);
+
+        testPrompt().clear();
+        click(designer, "farkliKaydetButton");
+        EXPECT_EQ(testPrompt().texts().join(u'|').toStdString(),
+                  (problem + QStringLiteral(" Şablon kaydedilmedi.")).toStdString())
+            << "said before a file name is asked for";
+        EXPECT_TRUE(reportTemplateFiles(QDir::current()).isEmpty());
+
+        testPrompt().clear();
+        testPrompt().setNextAnswer(true); // closed without it
+        click(designer, "kapatButton");
+        settleDeletes();
+        ASSERT_TRUE(designer.isNull());
+        EXPECT_EQ(testPrompt().texts().join(u'|').toStdString(),
+                  (QStringLiteral("Bu şablon yazdırmada kullanılamaz: ") + problem +
+                   QStringLiteral("|Değişiklikler kullanılmadan tasarım kapatılsın mı?"))
+                      .toStdString());
         c.inForce.reset();
     }
 }
