@@ -130,10 +130,6 @@ bool inWorkingFolder(const QString& templateName, QString* problem)
     return false;
 }
 
-} // namespace
-
-namespace {
-
 // what: how the refusal names the template ("\"fis.sablon\" fiş tasarımı").
 bool laysOutOverSample(const ReportTemplate& report, const QString& what, QString* error)
 {

@@ -186,7 +186,8 @@ TEST(LayoutCost, ASumsArgumentThatCountsIsNotReusedAcrossScopes)
 
     const QStringList texts = allTexts(laidOut(report, data));
     EXPECT_EQ(texts.filter(QStringLiteral("Grup ortalaması")), QStringList(3, QStringLiteral("Grup ortalaması 12")));
-    EXPECT_EQ(texts.filter(QStringLiteral("Genel ortalama")), QStringList{QStringLiteral("Genel ortalama 12")});
+    EXPECT_EQ(texts.filter(QStringLiteral("Genel ortalama")), QStringList{QStringLiteral("Genel ortalama 12")})
+        << texts.join(u'|').toStdString();
 }
 
 // A page object shown by a condition on the page's number is decided again on every page: not once on the first.
