@@ -1,5 +1,7 @@
 #include "catalogue/logic/ExcelImport.h"
 
+#include "catalogue/logic/LabelPrinting.h"
+
 #include "data/ColumnValues.h"
 #include "data/Database.h"
 #include "data/GroupStore.h"
@@ -411,6 +413,27 @@ ImportOutcome ExcelImport::write(const Progress& progress)
     return outcome;
 }
 
+namespace {
+
+// One label of the import's label report: the product as written, the sheet's label text, whether it was an update.
+QVariantMap labelRow(const Product& p, const QString& text, bool update)
+{
+    return {
+        {QStringLiteral("Alan1"), p.UrunAdi},
+        {QStringLiteral("Alan2"), p.SeriNumarasi},
+        {QStringLiteral("Alan3"), QVariant::fromValue(p.BirimAlisFiyati)},
+        {QStringLiteral("Alan4"), QVariant::fromValue(p.BirimSatisFiyati)},
+        {QStringLiteral("Alan5"), QVariant::fromValue(p.StoktakiBirimMiktari)},
+        {QStringLiteral("Alan6"), text},
+        {QStringLiteral("Alan7"), QString()},
+        {QStringLiteral("Alan8"), QString()},
+        {QStringLiteral("Alan9"), QString()},
+        {QStringLiteral("Alan10"), update ? QStringLiteral("1") : QStringLiteral("0")},
+    };
+}
+
+} // namespace
+
 QList<QVariantMap> ExcelImport::labelRows(LabelChoice choice, const LabelProgress& progress) const
 {
     QList<QVariantMap> rows;
@@ -443,18 +466,7 @@ QList<QVariantMap> ExcelImport::labelRows(LabelChoice choice, const LabelProgres
             if (p == written.constEnd())
                 continue;
             const int row = m_lastWrittenRow.value(label->barcode) + 1;
-            rows << QVariantMap{
-                {QStringLiteral("Alan1"), p->UrunAdi},
-                {QStringLiteral("Alan2"), p->SeriNumarasi},
-                {QStringLiteral("Alan3"), QVariant::fromValue(p->BirimAlisFiyati)},
-                {QStringLiteral("Alan4"), QVariant::fromValue(p->BirimSatisFiyati)},
-                {QStringLiteral("Alan5"), QVariant::fromValue(p->StoktakiBirimMiktari)},
-                {QStringLiteral("Alan6"), m_sheet.cell(row, LabelText).text()},
-                {QStringLiteral("Alan7"), QString()},
-                {QStringLiteral("Alan8"), QString()},
-                {QStringLiteral("Alan9"), QString()},
-                {QStringLiteral("Alan10"), label->update ? QStringLiteral("1") : QStringLiteral("0")},
-            };
+            rows << labelRow(*p, m_sheet.cell(row, LabelText).text(), label->update);
         }
     }
     return rows;
@@ -539,7 +551,10 @@ QString ExcelImport::setUpLabels(const QString& templateBox, const QString& prin
     QString error;
     if (!templateBox.isEmpty() && templateBox != EmptyBox) {
         ReportTemplate loaded = m_labelLayout;
-        if (loadReportTemplate(templateBox, &loaded, &error))
+        // Laid out over one made-up label before it is kept, as a label template chosen elsewhere.
+        if (loadReportTemplate(templateBox, &loaded, &error) &&
+            labelLaysOut(loaded, labelData({labelRow(labelSampleProduct(), QString(), false)}),
+                         QStringLiteral("\"%1\" etiket tasarımı").arg(quotedPath(templateBox)), &error))
             m_labelLayout = loaded;
     }
     m_labelPrinter = printerBox == EmptyBox ? QString() : printerBox;

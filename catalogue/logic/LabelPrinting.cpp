@@ -17,20 +17,6 @@ QVariant money(Currency value)
     return QVariant::fromValue(value);
 }
 
-// what: how the refusal names the template ("\"etiket.sablon\" etiket tasarımı").
-bool laysOutOneLabel(const ReportTemplate& report, const QString& what, QString* error)
-{
-    QString problem;
-    if (checkReportLayout(report, labelSampleData(), &problem))
-        return true;
-    if (error) {
-        if (!problem.endsWith(QLatin1Char('.')))
-            problem += QLatin1Char('.');
-        *error = QStringLiteral("%1 örnek bir etiketle yerleştirilemedi: %2").arg(what, problem);
-    }
-    return false;
-}
-
 } // namespace
 
 ReportTemplateInForce& LabelLayout::inForce()
@@ -44,7 +30,8 @@ bool LabelLayout::loadFile(const QString& fileName, QString* error)
     if (!inForce().loadFile(fileName, error))
         return false; // the message says the built-in label stands in
     QString problem;
-    if (laysOutOneLabel(current(), QStringLiteral("\"%1\" etiket tasarımı").arg(quotedPath(fileName)), &problem))
+    if (labelLaysOut(current(), labelSampleData(), QStringLiteral("\"%1\" etiket tasarımı").arg(quotedPath(fileName)),
+                     &problem))
         return true;
     reset();
     if (error)
@@ -87,7 +74,20 @@ ReportData labelData(const QList<Product>& products)
     return data;
 }
 
-ReportData labelSampleData()
+bool labelLaysOut(const ReportTemplate& report, const ReportData& oneLabel, const QString& what, QString* error)
+{
+    QString problem;
+    if (checkReportLayout(report, oneLabel, &problem))
+        return true;
+    if (error) {
+        if (!problem.endsWith(QLatin1Char('.')))
+            problem += QLatin1Char('.');
+        *error = QStringLiteral("%1 örnek bir etiketle yerleştirilemedi: %2").arg(what, problem);
+    }
+    return false;
+}
+
+Product labelSampleProduct()
 {
     Product sample;
     sample.UrunNo = 1;
@@ -98,12 +98,18 @@ ReportData labelSampleData()
     sample.BirimAlisFiyati = Currency::fromDecimalText(QStringLiteral("9.75"));
     sample.BirimSatisFiyati = Currency::fromDecimalText(QStringLiteral("12.50"));
     sample.BirimSatisFiyati2 = sample.BirimSatisFiyati;
-    return labelData({sample});
+    return sample;
+}
+
+ReportData labelSampleData()
+{
+    return labelData({labelSampleProduct()});
 }
 
 bool checkLabelLayout(const ReportTemplate& report, QString* error)
 {
-    return checkReportTemplate(report, error) && laysOutOneLabel(report, QStringLiteral("Etiket tasarımı"), error);
+    return checkReportTemplate(report, error) &&
+           labelLaysOut(report, labelSampleData(), QStringLiteral("Etiket tasarımı"), error);
 }
 
 QString labelPrinterName()

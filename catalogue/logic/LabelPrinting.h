@@ -29,13 +29,18 @@ public:
 // column of Urunler.
 ReportData labelData(const QList<Product>& products);
 
-// One made-up product as label data, for previews in the template editor; its barcode suits EAN-13 and
-// Code 128 alike.
+// One made-up product, for previews in the template editor and the checks of a chosen label template; its barcode
+// suits EAN-13 and Code 128 alike.
+Product labelSampleProduct();
+// That product as label data.
 ReportData labelSampleData();
 
 // A label template is laid out over one made-up label (labelSampleData) when it is chosen or saved in the template
 // editor: false and the Turkish fault when that fails (or needs more work than a layout may do).
 bool checkLabelLayout(const ReportTemplate& report, QString* error);
+// The layout part of that check over the made-up label of another label report (oneLabel); what names the template in
+// the refusal ("\"etiket.sablon\" etiket tasarımı").
+bool labelLaysOut(const ReportTemplate& report, const ReportData& oneLabel, const QString& what, QString* error);
 
 // The label printer chosen in the settings ("BarkodYazicisi"); empty when none is chosen.
 QString labelPrinterName();

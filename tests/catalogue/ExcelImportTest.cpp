@@ -514,6 +514,18 @@ TEST_F(ExcelImportTest, TheLabelSwitchLetsTheBoxesNameTemplateAndPrinter)
     EXPECT_FALSE(import.setUpLabels(QStringLiteral("yok.sablon"), QString()).isEmpty());
     EXPECT_EQ(import.labelLayout().name, QStringLiteral("Kendi"));
     EXPECT_TRUE(import.labelPrinter().isEmpty());
+
+    // One that cannot lay out a made-up label: refused when it is chosen, with the cause.
+    ReportTemplate broken = importLabelReport();
+    broken.name = QStringLiteral("Bozuk");
+    broken.bands.first().objects.append(reportText({0, 0, 10, 3}, QStringLiteral("[1 / (COUNT(MasterData1) - 1)]")));
+    ASSERT_TRUE(saveReportTemplate(QStringLiteral("bozuk.sablon"), broken, &error)) << error.toStdString();
+    EXPECT_EQ(
+        import.setUpLabels(QStringLiteral("bozuk.sablon"), QString()).toStdString(),
+        "\"bozuk.sablon\" etiket tasarımı örnek bir etiketle yerleştirilemedi: Şablondaki bir ifade hatalı: sıfıra "
+        "bölme. İfade: \"[1 / (COUNT(MasterData1) - 1)]\".");
+    EXPECT_EQ(import.labelLayout().name, QStringLiteral("Kendi"));
+    QFile::remove(QStringLiteral("bozuk.sablon"));
     SettingsStore(SettingsStore::Application::Lantika).remove(QStringLiteral("BarkodTasarim"));
     QFile::remove(QStringLiteral("etiket.sablon"));
 }
