@@ -502,7 +502,7 @@ TEST_F(ExcelImportWindow, ClicksWhileReadingOrWritingStartNothing)
             const bool answeredAfterCancel = during(
                 c.moment, progress, [&] { writing ? click(form, "BitBtn16") : startEndlessRead(); },
                 [&] {
-                    // Sent to the buttons themselves, past the progress that holds the user's input.
+                    // Sent to the buttons themselves, past the progress that drops the user's input.
                     for (const char* button :
                          {"BitBtn18", "BitBtn14", "BitBtn15", "BitBtn16", "BitBtn23", "BitBtn24"}) {
                         click(form, button);
@@ -805,19 +805,6 @@ void runOnX11(const char* test)
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
-}
-
-// xdotool on the display this program runs on; whether it did what it was asked.
-bool xdotoolDid(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 // Counts the keys let go that reach the program from the X server, before Qt makes events of them.

@@ -41,7 +41,9 @@ bool waitFor(const std::function<bool()>& done, int milliseconds)
     return true;
 }
 
-QString xdotool(const QProcessEnvironment& env, const QStringList& arguments)
+namespace {
+
+bool runXdotool(const QProcessEnvironment& env, const QStringList& arguments, QString* output = nullptr)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -49,11 +51,18 @@ QString xdotool(const QProcessEnvironment& env, const QStringList& arguments)
     if (!process.waitForFinished(20000)) {
         process.kill();
         process.waitForFinished();
-        return {};
+        return false;
     }
-    if (process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+bool xdotoolDid(const QStringList& arguments)
+{
+    return runXdotool(QProcessEnvironment::systemEnvironment(), arguments);
 }
 
 X11Display::X11Display()
@@ -117,7 +126,8 @@ QProcess& X11Display::start(const QString& program, const QStringList& arguments
 
 QString X11Display::xdotool(const QStringList& arguments) const
 {
-    return test::xdotool(m_env, arguments);
+    QString output;
+    return runXdotool(m_env, arguments, &output) ? output : QString();
 }
 
 } // namespace karven::test

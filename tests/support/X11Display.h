@@ -63,8 +63,8 @@ private:
     QString m_why;
 };
 
-// xdotool's output on the display the environment names (this program's own when it runs on one), trimmed; the
-// empty text when it fails.
-QString xdotool(const QProcessEnvironment& env, const QStringList& arguments);
+// xdotool on the display this program runs on (a program started on an X11Display); whether it did what it was
+// asked.
+bool xdotoolDid(const QStringList& arguments);
 
 } // namespace karven::test
