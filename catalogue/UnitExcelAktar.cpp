@@ -140,7 +140,7 @@ TFormExcelAktar::TFormExcelAktar(const QSqlDatabase& db, QWidget* opener)
     BitBtn21 = button(this, QStringLiteral("BitBtn21"), QStringLiteral("KAPAT"), QRect(755, 472, 196, 62));
     BitBtn21->setFont(arial(18, true));
 
-    // A click that reaches a button while a read or write runs starts nothing (the progress holds the user's
+    // A click that reaches a button while a read or write runs starts nothing (the progress drops the user's
     // input until it shows, then takes it alone); KAPAT stops the work and closes once it has returned.
     const auto whenIdle = [this](void (TFormExcelAktar::*handler)()) {
         return [this, handler] {

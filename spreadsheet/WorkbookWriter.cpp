@@ -190,7 +190,8 @@ bool buildWorkbook(const QString& path, const QString& file, const QString& shee
         rc = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), fittedColumnWidth(widths.at(c)), nullptr);
 
     // Writing the built workbook out takes seconds for a large sheet and cannot be stopped halfway: with a progress
-    // it runs apart while the progress goes on answering, and a stop asked meanwhile drops the finished file.
+    // it runs apart while the progress goes on answering, and a stop asked meanwhile drops the finished file. The
+    // progress is asked after a stop too: it says that the work stops, and the window answers until it has.
     bool stopped = false;
     auto closing = std::async(rowsWritten ? std::launch::async : std::launch::deferred, [workbook] {
         errno = 0;
@@ -198,7 +199,7 @@ bool buildWorkbook(const QString& path, const QString& file, const QString& shee
         return std::pair{closed, errno};
     });
     while (rowsWritten && closing.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
-        if (!stopped && !rowsWritten(rows.size(), rows.size()))
+        if (!rowsWritten(rows.size(), rows.size()))
             stopped = true;
     }
     const auto [closed, closeErrno] = closing.get();

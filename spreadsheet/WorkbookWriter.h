@@ -13,8 +13,9 @@ namespace karven {
 // number cells as numbers, empty cells left out. Every column is made wide enough for its longest entry.
 // False and a Turkish error naming the file when it cannot be written.
 //
-// rowsWritten, when given, is asked after each row and once more when the workbook is built, with the rows
-// done and all rows; false stops the writing: nothing is written then, and the error is left empty.
+// rowsWritten, when given, is asked after each row and then, with all rows done, while the built workbook is
+// written out (after a stop too, until the write-out has returned); false stops the writing: nothing is written
+// then, and the error is left empty.
 using RowsWritten = std::function<bool(qint64 done, qint64 total)>;
 bool writeWorkbook(const QString& path, const QString& sheetName, const QList<SheetRow>& rows, QString* error,
                    const RowsWritten& rowsWritten = {});

@@ -3,10 +3,12 @@
 #include "platform/ScreenMetrics.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -17,6 +19,7 @@ namespace karven {
 namespace {
 
 constexpr int ShowAfterMs = 400;
+const QString StoppingLabel = QStringLiteral("Durduruluyor…");
 constexpr int AnswerEveryMs = 50;
 // QProgressDialog counts in int: larger figures are scaled down to this.
 constexpr qint64 LargestStep = std::numeric_limits<int>::max();
@@ -52,6 +55,68 @@ void closeOnceNoBoxIsOpen(const QPointer<QWidget>& window, int afterMs)
             window->close();
     });
 }
+
+// The progress of one work. Its "İptal", Esc and close ask the work to stop and leave it up until the work has
+// returned: QProgressDialog's own cancel hides it, and the window under it would seem to hang while the work winds
+// down.
+class StopAskingProgress final : public QProgressDialog
+{
+public:
+    using QProgressDialog::QProgressDialog;
+
+    void reject() override { emit canceled(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        emit canceled();
+    }
+};
+
+// The user's input as the window system hands it to a window: clicks, keys, wheel, touch, drops, and the shortcuts
+// keys trigger. A window's close is not among them.
+bool isUserInput(const QObject* receiver, QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Shortcut: // sent to the shortcut itself, past the window
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+    case QEvent::NativeGesture:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // Where the window system hands them over; what is sent straight to a widget (by the program itself, or
+        // a test) passes.
+        return receiver->isWindowType();
+    default:
+        return false;
+    }
+}
+
+// Drops the user's input while it lives; see WorkProgress.h.
+class InputDrop final : public QObject
+{
+public:
+    InputDrop() { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return isUserInput(watched, event->type()); }
+};
 
 } // namespace
 
@@ -92,7 +157,7 @@ void WorkProgress::closeAskedOf(QWidget* window)
         if (part == window) {
             m_closeAsked = true;
             if (m_stoppable)
-                m_cancelled = true;
+                cancel();
             break;
         }
     }
@@ -104,17 +169,19 @@ WorkProgress::WorkProgress(QWidget* owner, const QString& title, const QString& 
       m_label(label)
 {
     ++workRunning;
-    m_dialog = new QProgressDialog(owner);
+    m_dialog = new StopAskingProgress(owner);
     m_dialog->setObjectName(objectName);
     // Its own close is a cancel, for this work and any work around it.
     handlesCloseDuringWork(m_dialog);
     m_dialog->setWindowTitle(title);
     m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setLabelText(label);
+    // "İptal", Esc and the progress's own close stop the work and leave the progress up, saying so; a work that
+    // cannot stop takes none of them.
+    QObject::disconnect(m_dialog, &QProgressDialog::canceled, nullptr, nullptr);
     if (stop == Stop::Cancellable) {
         m_dialog->setCancelButtonText(QStringLiteral("İptal"));
-        // Esc rejects the dialog: that stops the work as "İptal" does, also where the reject only hides it.
-        QObject::connect(m_dialog, &QDialog::rejected, m_dialog, &QProgressDialog::cancel);
+        QObject::connect(m_dialog, &QProgressDialog::canceled, m_dialog, [this] { cancel(); });
     } else {
         m_dialog->setCancelButton(nullptr);
     }
@@ -176,7 +243,10 @@ void WorkProgress::setLabel(const QString& label)
 
 void WorkProgress::cancel()
 {
+    if (m_cancelled)
+        return;
     m_cancelled = true;
+    m_dirty = true;
 }
 
 void WorkProgress::answer()
@@ -186,17 +256,30 @@ void WorkProgress::answer()
         return;
     }
     if (m_dirty) {
-        const qint64 scale = m_total > LargestStep ? m_total / LargestStep + 1 : 1;
-        m_dialog->setLabelText(m_label);
-        m_dialog->setMaximum(int(m_total / scale));
-        m_dialog->setValue(int(std::min(m_done, m_total) / scale));
+        if (m_cancelled) {
+            // Until the work has returned: a busy bar, and nothing left to press.
+            m_dialog->setLabelText(StoppingLabel);
+            m_dialog->setRange(0, 0);
+            if (auto* button = m_dialog->findChild<QPushButton*>())
+                button->setEnabled(false);
+        } else {
+            const qint64 scale = m_total > LargestStep ? m_total / LargestStep + 1 : 1;
+            m_dialog->setLabelText(m_label);
+            m_dialog->setMaximum(int(m_total / scale));
+            m_dialog->setValue(int(std::min(m_done, m_total) / scale));
+        }
         m_dirty = false;
     }
     if (!m_dialog->isVisible() && m_sinceStart.elapsed() >= ShowAfterMs)
         m_dialog->show();
-    // Before the dialog shows, input waits in the queue; once it shows, the modal dialog takes it alone.
-    QCoreApplication::processEvents(m_dialog->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    if (!m_dialog || m_dialog->wasCanceled())
+    if (m_dialog->isVisible()) {
+        // The modal progress takes the user's input alone.
+        QCoreApplication::processEvents();
+    } else {
+        const InputDrop dropped;
+        QCoreApplication::processEvents();
+    }
+    if (!m_dialog)
         m_cancelled = true;
 }
 

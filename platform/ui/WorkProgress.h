@@ -14,14 +14,21 @@ namespace karven {
 
 // The progress of work that runs in the window's thread and answers the window now and then (reading a workbook,
 // laying out a long report, writing many rows). Nothing shows for the first 400 ms; then an application-modal
-// progress with "İptal" (when the work can stop without leaving anything half done) appears over owner.
+// progress with "İptal" (when the work can stop without leaving anything half done) appears over owner. "İptal",
+// Esc and the progress's own close ask the work to stop; the progress then stays up, saying "Durduruluyor…", for
+// as long as the work winds down (it goes on asking keepGoing(), so the window answers), and goes with the work.
 //
-// Until it shows, the user's clicks and keys wait: a click meant for the window must not start other work while
-// this runs. No window closes while the work runs (its ×, Alt+F4, the back office closing it): a close asked
-// before the progress shows stops the work when it is the owner's window (or one it lies in) and happens once the
-// work has returned; once the modal progress shows, the system takes no close of the windows under it (its own
-// close, like "İptal", stops the work). A window that handles a close during work itself (telling the work to
-// stop from its own close event) says so with handlesCloseDuringWork().
+// The user's clicks, keys, wheel turns and touches that reach a window before the progress shows are dropped, not
+// delivered after the work: a click or key meant for the screen as it was must not act later on a screen the work
+// has changed (a cashier's second click, a key that starts other work). Once the modal progress shows, the system
+// drops input to the windows under it the same way.
+//
+// A window's close is not such input and always arrives, the window manager's (its ×, Alt+F4) on X11 too. No
+// window closes while the work runs: a close asked before the progress shows stops the work when it is the owner's
+// window (or one it lies in) and happens once the work has returned; once the modal progress shows, the system
+// takes no close of the windows under it (its own close, like "İptal", stops the work). A window that handles a
+// close during work itself (telling the work to stop from its own close event) says so with
+// handlesCloseDuringWork().
 class WorkProgress
 {
 public:
@@ -34,7 +41,8 @@ public:
     WorkProgress& operator=(const WorkProgress&) = delete;
 
     // Asked by the work as often as it likes: lets the window answer (a few times a second at most) and says
-    // whether the work should go on. False once "İptal" (or Esc) was pressed or cancel() called.
+    // whether the work should go on. False once "İptal" (or Esc) was pressed or cancel() called; a work that
+    // cannot return at once then (a file being written out) goes on asking until it does.
     bool keepGoing();
     // The figures shown; total 0 shows a busy bar. Cheap to call per row: the bar is redrawn by keepGoing().
     void setProgress(qint64 done, qint64 total);

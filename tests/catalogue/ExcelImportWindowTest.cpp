@@ -5,6 +5,7 @@
 #include "support/Money.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
+#include "support/X11Display.h"
 #include "support/db/StatementCounter.h"
 
 #include "catalogue/UnitExcelAktar.h"
@@ -14,13 +15,16 @@
 #include "spreadsheet/WorkbookWriter.h"
 #include "spreadsheet/XlsReaderProcess.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -30,6 +34,7 @@
 #include <QWindow>
 
 #include <sqlite3.h>
+#include <xcb/xcb.h>
 
 #include <functional>
 
@@ -497,7 +502,7 @@ TEST_F(ExcelImportWindow, ClicksWhileReadingOrWritingStartNothing)
             const bool answeredAfterCancel = during(
                 c.moment, progress, [&] { writing ? click(form, "BitBtn16") : startEndlessRead(); },
                 [&] {
-                    // Sent to the buttons themselves, past the progress that holds the user's input.
+                    // Sent to the buttons themselves, past the progress that drops the user's input.
                     for (const char* button :
                          {"BitBtn18", "BitBtn14", "BitBtn15", "BitBtn16", "BitBtn23", "BitBtn24"}) {
                         click(form, button);
@@ -778,6 +783,171 @@ TEST_F(ExcelImportWindow, AValueOfMillionsOfLettersIsRefusedWithAShortMessage)
         EXPECT_TRUE(refusal.text.contains(QChar(0x2026)));
         EXPECT_EQ(part<QTableView>(form, QStringLiteral("DBGrid1"))->model()->rowCount(), 0);
     }
+}
+
+// On a real window system: the window manager's close (Alt+F4 on X11) and the user's clicks and keys reach the
+// program through the X server, which the offscreen platform cannot show. Each test below starts this test program
+// again on an X server of its own with openbox (see X11Display), to run one of the DISABLED_ tests that follow,
+// which only make sense there.
+void runOnX11(const char* test)
+{
+    X11Display x11;
+    if (x11.status() == X11Display::Status::Unavailable)
+        GTEST_SKIP() << x11.why().toStdString() << ": not checked on a real X display here";
+    ASSERT_EQ(x11.status(), X11Display::Status::Running) << x11.why().toStdString();
+    QProcess& run = x11.start(QCoreApplication::applicationFilePath(),
+                              {QStringLiteral("--gtest_also_run_disabled_tests"),
+                               QStringLiteral("--gtest_filter=ExcelImportWindow.DISABLED_") + QLatin1String(test)});
+    const bool ended = run.waitForFinished(120000); // else ended with the display
+    const QString output =
+        QString::fromLocal8Bit(run.readAllStandardOutput()) + QString::fromLocal8Bit(run.readAllStandardError());
+    ASSERT_TRUE(ended) << "still running after two minutes:\n" << output.toStdString();
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
+}
+
+// Counts the keys let go that reach the program from the X server, before Qt makes events of them.
+class KeyReleases final : public QAbstractNativeEventFilter
+{
+public:
+    KeyReleases() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~KeyReleases() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    KeyReleases(const KeyReleases&) = delete;
+    KeyReleases& operator=(const KeyReleases&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type == "xcb_generic_event_t" &&
+            (static_cast<xcb_generic_event_t*>(message)->response_type & ~0x80) == XCB_KEY_RELEASE)
+            ++count;
+        return false;
+    }
+
+    int count = 0;
+};
+
+// The window given the keyboard by the window manager, as a user's click on it does.
+bool activated(QWidget* window)
+{
+    window->raise();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window, 10000);
+}
+
+// Stops a read or write from its progress, as its "İptal" does, shown or not.
+void stopFromTheProgress(QWidget* form, const QString& progress)
+{
+    if (auto* dialog = form->findChild<QProgressDialog*>(progress))
+        emit dialog->canceled();
+}
+
+TEST_F(ExcelImportWindow, DISABLED_AltF4InTheFirstMomentsOfAReadOrWrite)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    for (const bool writing : {false, true}) {
+        const std::string what = writing ? "write" : "read";
+        reopen();
+        std::optional<SlowProductWrites> slow;
+        if (writing) {
+            loadNewProducts(400);
+            slow.emplace(db());
+        }
+        ASSERT_TRUE(activated(form)) << what;
+        const QString progress = QString::fromLatin1(writing ? "importProgress" : "readProgress");
+        QSignalSpy closed(form.data(), &TFormExcelAktar::closed);
+        bool pressed = false;
+        bool progressShown = false;
+        bool stoppedByTheTest = false;
+        // At the work's first answer, as a user presses the keys.
+        QTimer::singleShot(0, form, [&] {
+            pressed = xdotoolDid({QStringLiteral("key"), QStringLiteral("alt+F4")});
+            progressShown = topLevel(progress) != nullptr;
+        });
+        // A work the close did not stop ends anyway.
+        QTimer::singleShot(5000, form, [&] {
+            stoppedByTheTest = true;
+            stopFromTheProgress(form, progress);
+        });
+        writing ? click(form, "BitBtn16") : startEndlessRead();
+        slow.reset();
+        flushDeletes();
+        EXPECT_TRUE(pressed) << what;
+        EXPECT_FALSE(progressShown) << what << ": Alt+F4 came after the progress showed";
+        EXPECT_FALSE(stoppedByTheTest) << what << ": the close did not stop the work";
+        EXPECT_TRUE(form.isNull()) << what << ": the window did not close";
+        EXPECT_EQ(closed.count(), 1) << what;
+        EXPECT_TRUE(childProcesses().isEmpty()) << what;
+        EXPECT_TRUE(messages().isEmpty()) << what << ": " << messages().join(u'|').toStdString();
+        EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 0) << what;
+        testPrompt().clear();
+    }
+}
+
+TEST(ExcelImportWindowOnX11, AltF4InTheFirstMomentsOfAReadOrWriteStopsItAndClosesTheWindow)
+{
+    runOnX11("AltF4InTheFirstMomentsOfAReadOrWrite");
+}
+
+TEST_F(ExcelImportWindow, DISABLED_ClickAndKeyBeforeTheProgressShows)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    ASSERT_TRUE(activated(form));
+    auto* instructions = part<QPushButton>(form, "BitBtn15");
+    instructions->setFocus();
+    const QPoint at = instructions->mapTo(form, instructions->rect().center());
+    const QString window = QString::number(form->winId());
+    // A click on "Kullanım Talimatları", then the space bar on it (it has the keyboard): each would show the
+    // instructions.
+    const QStringList clickAndKey = {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                     QString::number(at.x()),     QString::number(at.y()),    QStringLiteral("click"),
+                                     QStringLiteral("1"),         QStringLiteral("key"),      QStringLiteral("space")};
+    QSignalSpy clicked(instructions, &QPushButton::clicked);
+    const KeyReleases released;
+    const QString progress = QStringLiteral("readProgress");
+    bool given = false;
+    bool progressShown = false;
+    int releasedInTheWork = 0;
+    QElapsedTimer sinceStart;
+    QTimer watch;
+    watch.setInterval(0); // once each time the work lets the window answer
+    QObject::connect(&watch, &QTimer::timeout, form, [&] {
+        progressShown = progressShown || topLevel(progress);
+        if (!given) {
+            given = xdotoolDid(clickAndKey);
+            return;
+        }
+        // Once the program has the input (the key came last), or before the progress would show.
+        releasedInTheWork = released.count;
+        if (released.count > 0 || sinceStart.elapsed() >= 300)
+            stopFromTheProgress(form, progress);
+    });
+    watch.start();
+    sinceStart.start();
+    startEndlessRead();
+    watch.stop();
+    EXPECT_TRUE(given);
+    EXPECT_FALSE(progressShown) << "the input came after the progress showed";
+    EXPECT_GT(releasedInTheWork, 0) << "the click and key were held back from the program during the work";
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Aktarma iptal edildi. Hiçbir ürün kaydedilmedi.")});
+
+    // After the work: a key that does nothing, then everything the server sent before it has been handled.
+    const int before = released.count;
+    ASSERT_TRUE(xdotoolDid({QStringLiteral("key"), QStringLiteral("shift")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released.count > before; }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicked.count(), 0) << "input given during the work acted after it";
+    EXPECT_EQ(messages().size(), 1) << messages().join(u'|').toStdString();
+
+    // The same click and key once the work is over each show the instructions.
+    ASSERT_TRUE(xdotoolDid(clickAndKey));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 2; }, 10000)) << clicked.count();
+    EXPECT_EQ(messages().size(), 3) << messages().join(u'|').toStdString();
+}
+
+TEST(ExcelImportWindowOnX11, AClickAndAKeyGivenBeforeTheProgressShowsAreDroppedNotDeliveredAfterTheWork)
+{
+    runOnX11("ClickAndKeyBeforeTheProgressShows");
 }
 
 } // namespace

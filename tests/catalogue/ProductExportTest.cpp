@@ -10,7 +10,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 using namespace karven;
 using namespace karven::test;
@@ -102,13 +106,83 @@ TEST_F(ProductExportTest, AStoppedExportLeavesNoWorkbook)
         const TemporaryFolderOverride pointed(temporary.path());
         int asked = 0;
         EXPECT_FALSE(exportProducts(rows, &message, [&](qint64, qint64) { return ++asked < stop; }));
-        EXPECT_EQ(asked, stop);
+        // Stopped in a row it is asked no more; stopped while the workbook is written out, until that has returned.
+        if (stop <= 5)
+            EXPECT_EQ(asked, stop);
+        else
+            EXPECT_GE(asked, stop);
         EXPECT_EQ(message, ExportCancelled);
         EXPECT_TRUE(opener.opened.isEmpty());
         for (const QString& folder : {opener.folder.path(), temporary.path()})
             EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
                 << folder.toStdString();
     }
+}
+
+// "İptal" while the workbook is written out (a write that cannot be cut) leaves the progress up, saying that the
+// export stops, and the window answering until the write has returned; then it says it was stopped, and nothing
+// is written or opened.
+TEST_F(ProductExportTest, StoppedWhileTheWorkbookIsWrittenOutItSaysSoAndAnswersUntilTheWriteHasReturned)
+{
+    // Enough rows that the write-out outlasts a few answers of the window on any machine.
+    QList<Product> many(40000);
+    for (qsizetype i = 0; i < many.size(); ++i) {
+        many[i].UrunNo = i + 1;
+        many[i].UrunAdi = QStringLiteral("Ürün %1").arg(i + 1);
+        many[i].SeriNumarasi = QString::number(8690000000000 + i);
+        many[i].GrupAdi = QStringLiteral("GIDA");
+    }
+    const QTemporaryDir temporary;
+    const TemporaryFolderOverride pointed(temporary.path());
+    QWidget owner;
+    owner.show();
+    bool waited = false;
+    int atTheEnd = 0;
+    bool stopped = false;
+    int answersAfter = 0;
+    QStringList seenAfter;
+    QTimer watch;
+    watch.setInterval(0); // once each time the export lets the window answer
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* progress = owner.findChild<QProgressDialog*>(QStringLiteral("workProgress"));
+        if (!progress)
+            return;
+        if (stopped) {
+            ++answersAfter;
+            const auto* cancel = progress->findChild<QPushButton*>();
+            seenAfter << (progress->isVisible() ? progress->labelText() : QStringLiteral("(gizli)")) +
+                             (cancel && cancel->isEnabled() ? QStringLiteral(" +İptal") : QString());
+            if (answersAfter == 2 && qEnvironmentVariableIsSet("KARVEN_WALK_GRABS"))
+                progress->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") +
+                                      QStringLiteral("/exportStopping.png"));
+            return;
+        }
+        if (!progress->isVisible()) {
+            if (!waited) {
+                waited = true;
+                QThread::msleep(450); // the progress shows once the work has run this long
+            }
+            return;
+        }
+        // All rows done: the first such answer may still be the last row's, the next is the write-out's.
+        if (progress->maximum() > 0 && progress->value() == progress->maximum() && ++atTheEnd == 2) {
+            progress->findChild<QPushButton*>()->click();
+            stopped = true;
+        }
+    });
+    watch.start();
+    runProductExport(many, &owner);
+    watch.stop();
+    ASSERT_TRUE(stopped);
+    EXPECT_GE(answersAfter, 1) << "the window did not answer while the write wound down";
+    EXPECT_EQ(seenAfter.join(u'|').toStdString(),
+              QStringList(answersAfter, QStringLiteral("Durduruluyor…")).join(u'|').toStdString());
+    EXPECT_EQ(owner.findChild<QProgressDialog*>(), nullptr) << "the progress outlived its work";
+    EXPECT_EQ(testPrompt().texts(), QStringList{ExportCancelled});
+    EXPECT_TRUE(opener.opened.isEmpty());
+    for (const QString& folder : {opener.folder.path(), temporary.path()})
+        EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            << folder.toStdString();
 }
 
 // The export of a whole list reads its products under the same progress: asked after each one, and stopped it

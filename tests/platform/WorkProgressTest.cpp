@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -68,6 +69,58 @@ TEST(WorkProgress, ShowsAfterAMomentAndItsCancelStopsTheWork)
     });
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(progress.cancelled());
+}
+
+// However the work is told to stop, its progress stays up saying so, with nothing left to press, and the window
+// goes on answering as long as the work asks: a write that cannot be cut (a workbook written out) winds down
+// behind it.
+TEST(WorkProgress, StoppedItStaysUpSayingSoAndAnswersUntilTheWorkHasReturned)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void(QProgressDialog*, WorkProgress&)> stop;
+    } stops[] = {
+        {"İptal", [](QProgressDialog* dialog, WorkProgress&) { dialog->findChild<QPushButton*>()->click(); }},
+        {"Esc", [](QProgressDialog* dialog, WorkProgress&) { QTest::keyClick(dialog, Qt::Key_Escape); }},
+        {"its close", [](QProgressDialog* dialog, WorkProgress&) { dialog->close(); }},
+        {"the work's window", [](QProgressDialog*, WorkProgress& work) { work.cancel(); }},
+    };
+    QWidget owner;
+    owner.show();
+    for (const auto& s : stops) {
+        SCOPED_TRACE(s.how);
+        WorkProgress progress(&owner, QStringLiteral("KARVEN"), QStringLiteral("Ürünler Excel'e aktarılıyor..."),
+                              WorkProgress::Stop::Cancellable, QStringLiteral("stopProgress"));
+        progress.setProgress(7, 10);
+        QProgressDialog* dialog = nullptr;
+        QElapsedTimer clock;
+        clock.start();
+        while (!dialog && clock.elapsed() < 5000) {
+            progress.keepGoing();
+            QTest::qWait(5);
+            dialog = shownProgress(QStringLiteral("stopProgress"));
+        }
+        ASSERT_NE(dialog, nullptr);
+        s.stop(dialog, progress);
+
+        int answered = 0;
+        QTimer answers;
+        answers.setInterval(0);
+        QObject::connect(&answers, &QTimer::timeout, [&] { ++answered; });
+        answers.start();
+        for (int round = 1; round <= 3; ++round) {
+            QThread::msleep(60); // the work's own step, between two questions
+            progress.setProgress(7 + round, 10);
+            EXPECT_FALSE(progress.keepGoing());
+            EXPECT_GE(answered, round) << "the window did not answer";
+            ASSERT_EQ(shownProgress(QStringLiteral("stopProgress")), dialog) << "hidden before the work returned";
+            EXPECT_EQ(dialog->labelText().toStdString(), "Durduruluyor…");
+            EXPECT_FALSE(dialog->findChild<QPushButton*>()->isEnabled());
+        }
+        if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS"))
+            dialog->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") + QStringLiteral("/stoppingProgress.png"));
+    }
 }
 
 TEST(WorkProgress, AskedToStopFromOutsideAndNotRunningOnceGone)
@@ -164,7 +217,7 @@ TEST(WorkProgress, ClosingAProgressCancelsItsWorkAlsoWithinOtherWork)
         dialog = shownProgress(QStringLiteral("innerProgress"));
     }
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->close());
+    EXPECT_FALSE(dialog->close()) << "it stays up until its work has returned";
     EXPECT_TRUE(runUntilStopped(inner));
     EXPECT_TRUE(outer.keepGoing()) << "the outer work goes on";
 }

@@ -1,0 +1,133 @@
+#include "X11Display.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace karven::test {
+
+Processes::~Processes()
+{
+    for (auto it = m_started.rbegin(); it != m_started.rend(); ++it) {
+        (*it)->terminate();
+        if (!(*it)->waitForFinished(5000)) {
+            (*it)->kill();
+            (*it)->waitForFinished();
+        }
+    }
+}
+
+QProcess& Processes::start(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+                           const QString& folder)
+{
+    m_started.push_back(std::make_unique<QProcess>());
+    QProcess& process = *m_started.back();
+    process.setProcessEnvironment(env);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    return process;
+}
+
+bool waitFor(const std::function<bool()>& done, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+namespace {
+
+bool runXdotool(const QProcessEnvironment& env, const QStringList& arguments, QString* output = nullptr)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+bool xdotoolDid(const QStringList& arguments)
+{
+    return runXdotool(QProcessEnvironment::systemEnvironment(), arguments);
+}
+
+X11Display::X11Display()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        m_status = Status::Unavailable;
+        m_why = QStringLiteral("Xvfb is not installed (tools/install-deps.sh installs it)");
+        return;
+    }
+    for (const char* tool : {"openbox", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+            m_why = QLatin1String(tool) + QStringLiteral(" is missing: run tools/install-deps.sh");
+            return;
+        }
+    }
+    if (!m_home.isValid() || !m_runtime.isValid()) {
+        m_why = QStringLiteral("no temporary folder");
+        return;
+    }
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(QStringLiteral("HOME"), m_home.path());
+    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    m_env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    m_env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    // Xvfb picks a free display itself and writes its number to the descriptor given.
+    QProcess& server =
+        start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                     QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QString display;
+    waitFor(
+        [&] {
+            server.waitForReadyRead(100);
+            display = QString::fromLatin1(server.readAllStandardOutput()).trimmed();
+            return !display.isEmpty() || server.state() == QProcess::NotRunning;
+        },
+        20000);
+    if (display.isEmpty()) {
+        m_status = Status::Unavailable;
+        m_why = QStringLiteral("Xvfb could not start here: ") + QString::fromLocal8Bit(server.readAllStandardError());
+        return;
+    }
+    m_env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+
+    const QString wmReady = m_home.filePath(QStringLiteral("wm-ready"));
+    start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch ") + wmReady});
+    if (!waitFor([&] { return QFile::exists(wmReady); }, 20000)) {
+        m_why = QStringLiteral("openbox did not start");
+        return;
+    }
+    m_status = Status::Running;
+}
+
+QProcess& X11Display::start(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    return m_processes.start(program, arguments, m_env, folder);
+}
+
+QString X11Display::xdotool(const QStringList& arguments) const
+{
+    QString output;
+    return runXdotool(m_env, arguments, &output) ? output : QString();
+}
+
+} // namespace karven::test

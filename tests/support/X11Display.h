@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace karven::test {
+
+// Processes started by a test, ended (newest first) when it ends, whatever happened.
+class Processes
+{
+public:
+    Processes() = default;
+    ~Processes();
+    Processes(const Processes&) = delete;
+    Processes& operator=(const Processes&) = delete;
+
+    QProcess& start(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+                    const QString& folder = QString());
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_started;
+};
+
+// Whether done() came true within the time given, asked every 100 ms.
+bool waitFor(const std::function<bool()>& done, int milliseconds);
+
+// An X server of its own (Xvfb) with a window manager (openbox), for what only a real window system shows: which
+// window has the keyboard, the window manager's close, input that comes through the server. Both end with it.
+// The programs started in environment() use it and folders of their own, never the user's.
+class X11Display
+{
+public:
+    enum class Status { Running, Unavailable, Failed };
+
+    X11Display();
+    X11Display(const X11Display&) = delete;
+    X11Display& operator=(const X11Display&) = delete;
+
+    // Unavailable: Xvfb is not installed or cannot start here (the test is skipped, saying why()); Failed: a tool
+    // that tools/install-deps.sh installs is missing or did not start.
+    Status status() const { return m_status; }
+    QString why() const { return m_why; }
+
+    // The display, the platform plugin (xcb) and temporary home, configuration and runtime folders.
+    const QProcessEnvironment& environment() const { return m_env; }
+    QProcess& start(const QString& program, const QStringList& arguments, const QString& folder = QString());
+
+    // xdotool's output, trimmed; the empty text when it fails.
+    QString xdotool(const QStringList& arguments) const;
+
+private:
+    QTemporaryDir m_home;
+    QTemporaryDir m_runtime;
+    QProcessEnvironment m_env;
+    Processes m_processes; // ended before the folders above go
+    Status m_status = Status::Failed;
+    QString m_why;
+};
+
+// xdotool on the display this program runs on (a program started on an X11Display); whether it did what it was
+// asked.
+bool xdotoolDid(const QStringList& arguments);
+
+} // namespace karven::test
