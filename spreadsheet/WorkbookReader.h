@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace karven {
 
@@ -85,6 +86,10 @@ class SheetBuilder
 public:
     [[nodiscard]] bool set(int row, int column, SheetCell cell);
     Sheet build(const QString& name);
+    // The same, asking keepGoing after every CellsBetweenAsks steps over the cells (a sheet at the limits takes
+    // a few of them for each cell); nothing when it said to stop.
+    std::optional<Sheet> build(const QString& name, const KeepGoing& keepGoing);
+    static constexpr int CellsBetweenAsks = 1 << 16;
 
 private:
     struct Placed
