@@ -47,6 +47,19 @@ inline constexpr int MaxColumns = 256; // up to column IV
 inline constexpr int MaxCells = 2000000;
 } // namespace sheetLimits
 
+// What one part of an .xlsx may hold, checked on its bytes as they are inflated, before the XML reader sees them.
+// Qt's reader compares a tag's attributes pairwise, keeps a frame per open element and looks a prefix up through
+// every namespace declared around it, each in one step that never comes back to ask the caller: a tag of 80 000
+// attributes held the window for 12 seconds, fifteen million nested elements took 2,5 GB. Spreadsheet programs
+// write tags of a few hundred bytes with at most about twenty attributes, nest about ten levels deep and declare
+// about ten namespaces on a part's root; the bounds are far above that.
+namespace xlsxMarkupLimits {
+inline constexpr qint64 MaxTagBytes = 1024 * 1024; // from "<" to ">"
+inline constexpr int MaxTagAttributes = 256;
+inline constexpr int MaxDepth = 256; // elements open at once
+inline constexpr int MaxNamespacesInScope = 64;
+} // namespace xlsxMarkupLimits
+
 struct WorkbookRead
 {
     enum class Status {
@@ -74,6 +87,11 @@ using KeepGoing = std::function<bool()>;
 WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName, const KeepGoing& keepGoing = {});
 
 namespace workbook_detail {
+// An .xlsx read asks the caller whether to go on after this many bytes are inflated (and so scanned and parsed):
+// counted, not timed, so that a file asks the same way on every machine. Within the markup limits the parser
+// takes far less than 100 ms for them.
+inline constexpr qint64 BytesBetweenAsks = 64 * 1024;
+
 // The two formats; each fills result, leaving its status Unreadable with an error on failure.
 void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& result, const KeepGoing& keepGoing);
 void readXls(const QString& path, const QString& sheetName, WorkbookRead& result, const KeepGoing& keepGoing);

@@ -41,21 +41,7 @@ constexpr qsizetype MaxEntryText = 1024;
 // No sheet within the limits can use more shared strings than it has cells.
 constexpr qsizetype MaxSharedStrings = sheetLimits::MaxCells;
 
-// The caller is asked whether to go on after this many bytes are inflated (and so scanned and parsed): counted,
-// not timed, so that a file asks the same way on every machine. Within the markup bounds below the parser takes
-// far less than 100 ms for them.
-constexpr qint64 AskEveryBytes = 64 * 1024;
-
-// What one part's markup may be, checked on the inflated bytes before the XML reader sees them. Qt's reader
-// compares a tag's attributes pairwise, keeps a frame per open element and looks a prefix up through every
-// namespace declared around it, each in one step that never comes back to ask the caller: a tag of 80 000
-// attributes held the window for 12 seconds, fifteen million nested elements took 2,5 GB. Spreadsheet programs
-// write tags of a few hundred bytes with at most about twenty attributes, nest at most about ten levels and
-// declare about ten namespaces on the root; the bounds are far above that.
-constexpr qint64 MaxTagBytes = 1024 * 1024;
-constexpr int MaxTagAttributes = 256;
-constexpr int MaxDepth = 256;
-constexpr int MaxNamespacesInScope = 64;
+using namespace xlsxMarkupLimits;
 
 // Excel's own worksheet: rows 1 to 1 048 576, columns A to XFD.
 constexpr int ExcelRows = 1048576;
@@ -76,7 +62,7 @@ QString tooLargeText(const QString& part, const QString& size)
         .arg(quotedPiece(part), size, megabytes(MaxPartSize));
 }
 
-// Asks the caller whether to go on: at the first bytes, then after every AskEveryBytes inflated, and whenever the
+// Asks the caller whether to go on: at the first bytes, then after every BytesBetweenAsks inflated, and whenever the
 // work counts a step of its own (the sheet's build). Once it says no, every part read from then on fails and the
 // read is cancelled.
 class Pace
@@ -85,7 +71,7 @@ public:
     explicit Pace(const KeepGoing& keepGoing) : m_keepGoing(keepGoing) {}
 
     // Before more bytes are inflated.
-    bool beforeBytes() { return m_bytes >= AskEveryBytes ? ask() : !m_stopped; }
+    bool beforeBytes() { return m_bytes >= BytesBetweenAsks ? ask() : !m_stopped; }
     void inflated(qint64 bytes) { m_bytes += bytes; }
     bool ask()
     {
@@ -98,7 +84,7 @@ public:
 
 private:
     const KeepGoing& m_keepGoing;
-    qint64 m_bytes = AskEveryBytes; // the first bytes ask at once
+    qint64 m_bytes = BytesBetweenAsks; // the first bytes ask at once
     bool m_stopped = false;
 };
 
@@ -355,7 +341,7 @@ protected:
             m_failed = true;
             return -1;
         }
-        const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, AskEveryBytes)));
+        const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, BytesBetweenAsks)));
         if (n < 0) {
             m_failed = true;
             return -1;
