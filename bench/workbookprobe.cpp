@@ -68,9 +68,22 @@ private:
     zipFile m_zip;
 };
 
-// Head, then pieces while they fit under the part bound with the tail, then the tail.
+// What the parser is given in all the parts of one workbook, against the reader's bounds for the whole read (a
+// little kept back for the lists' own elements).
+struct Markup
+{
+    qint64 elements = 0;
+    qint64 attributes = 0;
+    bool fits(const Markup& more) const
+    {
+        return elements + more.elements <= MaxElementsInAll - 1000 &&
+               attributes + more.attributes <= MaxAttributesInAll - 1000;
+    }
+};
+
+// Head, then pieces while they fit under the part bound with the tail and under the markup bounds, then the tail.
 Pieces filled(const QByteArray& head, const std::function<QByteArray(qint64 i)>& piece, const QByteArray& tail,
-              qint64 most = MaxPartSize)
+              Markup* markup, Markup each)
 {
     auto state = std::make_shared<std::pair<qint64, qint64>>(-1, 0); // piece number, bytes so far
     return [=](QByteArray& more) {
@@ -83,12 +96,14 @@ Pieces filled(const QByteArray& head, const std::function<QByteArray(qint64 i)>&
         }
         while (more.size() < 1024 * 1024) {
             const QByteArray next = piece(i);
-            if (next.isEmpty() || size + next.size() + tail.size() > most) {
+            if (next.isEmpty() || size + next.size() + tail.size() > MaxPartSize || !markup->fits(each)) {
                 more += tail;
                 return false;
             }
             more += next;
             size += next.size();
+            markup->elements += each.elements;
+            markup->attributes += each.attributes;
             ++i;
         }
         return true;
@@ -134,6 +149,7 @@ struct Shape
     QByteArray open;
     std::function<QByteArray(qint64)> piece;
     QByteArray close;
+    Markup each;
 };
 
 QList<Shape> shapes()
@@ -143,10 +159,10 @@ QList<Shape> shapes()
     const QByteArray namespaced = namespacedTag();
     const QByteArray tag = longTag();
     return {
-        {"attributes", {}, [=](qint64) { return attributes; }, {}},
-        {"deep", {}, [=](qint64) { return deep; }, {}},
-        {"namespaces", namespacesHead(), [=](qint64) { return namespaced; }, "</y>"},
-        {"long-tags", {}, [=](qint64) { return tag; }, {}},
+        {"attributes", {}, [=](qint64) { return attributes; }, {}, {1, MaxTagAttributes}},
+        {"deep", {}, [=](qint64) { return deep; }, {}, {MaxDepth - 3, 0}},
+        {"namespaces", namespacesHead(), [=](qint64) { return namespaced; }, "</y>", {1, 4}},
+        {"long-tags", {}, [=](qint64) { return tag; }, {}, {1, 1}},
     };
 }
 
@@ -160,82 +176,89 @@ QByteArray column(int c)
 
 // The sheet at the limits: 200 000 rows of 10 cells, each its own shared text, the rows given last first (the
 // build puts them in order), each cell padded so that the part comes to its bound.
-Pieces sheetAtTheLimits()
+Pieces sheetAtTheLimits(Markup* markup)
 {
     const qint64 cellBytes = (MaxPartSize - 4096) / (qint64(Rows) * Columns) - 16;
-    return filled(
-        "<worksheet xmlns=\"" + Main + "\"><sheetData>",
-        [=](qint64 i) -> QByteArray {
-            if (i >= Rows)
-                return {};
-            const QByteArray r = QByteArray::number(Rows - i);
-            QByteArray row = "<row r=\"" + r + "\">";
-            for (int c = 0; c < Columns; ++c) {
-                QByteArray cell = "<c r=\"" + column(c) + r + "\" t=\"s\"><v>" +
-                                  QByteArray::number((Rows - 1 - i) * Columns + c) + "</v></c>";
-                cell.insert(2, " p=\"" + QByteArray(std::max<qint64>(0, cellBytes - cell.size() - 5), 'p') + "\"");
-                row += cell;
-            }
-            return row + "</row>";
-        },
-        "</sheetData></worksheet>");
+    return filled("<worksheet xmlns=\"" + Main + "\"><sheetData>",
+                  [=](qint64 i) -> QByteArray {
+                      if (i >= Rows)
+                          return {};
+                      const QByteArray r = QByteArray::number(Rows - i);
+                      QByteArray row = "<row r=\"" + r + "\">";
+                      for (int c = 0; c < Columns; ++c) {
+                          QByteArray cell = "<c r=\"" + column(c) + r + "\" t=\"s\"><v>" +
+                                            QByteArray::number((Rows - 1 - i) * Columns + c) + "</v></c>";
+                          cell.insert(2, " p=\"" + QByteArray(std::max<qint64>(0, cellBytes - cell.size() - 5), 'p') +
+                                             "\"");
+                          row += cell;
+                      }
+                      return row + "</row>";
+                  },
+                  "</sheetData></worksheet>", markup, {1 + 2 * Columns, 1 + 3 * Columns});
 }
 
-Pieces stringsAtTheLimits()
+Pieces stringsAtTheLimits(Markup* markup)
 {
     const qint64 textBytes = (MaxPartSize - 4096) / karven::sheetLimits::MaxCells - 16;
-    return filled(
-        "<sst xmlns=\"" + Main + "\">",
-        [=](qint64 i) -> QByteArray {
-            if (i >= karven::sheetLimits::MaxCells)
-                return {};
-            QByteArray text = QByteArray::number(i);
-            text += QByteArray(textBytes - text.size(), 'x');
-            return "<si><t>" + text + "</t></si>";
-        },
-        "</sst>");
+    return filled("<sst xmlns=\"" + Main + "\">",
+                  [=](qint64 i) -> QByteArray {
+                      if (i >= karven::sheetLimits::MaxCells)
+                          return {};
+                      QByteArray text = QByteArray::number(i);
+                      text += QByteArray(textBytes - text.size(), 'x');
+                      return "<si><t>" + text + "</t></si>";
+                  },
+                  "</sst>", markup, {2, 0});
 }
 
 // The workbook's lists, each padded with shape to its bound after what it must hold.
-Pieces padded(const QByteArray& head, const QByteArray& entries, const Shape* shape, const QByteArray& tail)
+Pieces padded(const QByteArray& head, const QByteArray& entries, const Shape* shape, const QByteArray& tail,
+              Markup* markup)
 {
     if (!shape)
         return [=](QByteArray& more) {
             more = head + entries + tail;
             return false;
         };
-    return filled(head + entries + shape->open, shape->piece, shape->close + tail);
+    return filled(head + entries + shape->open, shape->piece, shape->close + tail, markup, shape->each);
 }
 
 bool writeWorkbook(const QString& path, const Shape* listShape, const Shape* sheetShape, bool cells)
 {
     Zip zip(path);
+    // The sheet's cells and shared texts are read last: what they need is kept for them.
+    Markup markup;
+    Markup cellsMarkup;
+    if (cells)
+        markup = {qint64(Rows) * (1 + 2 * Columns) + 2 * karven::sheetLimits::MaxCells,
+                  qint64(Rows) * (1 + 3 * Columns)};
     const QByteArray relationships = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                                      "relationships\">";
     bool ok = zip.add(QStringLiteral("_rels/.rels"), padded(relationships,
                                                             "<Relationship Id=\"rId1\" Type=\"" + Rel +
                                                                 "/officeDocument\" Target=\"xl/workbook.xml\"/>",
-                                                            listShape, "</Relationships>"));
+                                                            listShape, "</Relationships>", &markup));
     ok = ok && zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"),
                        padded(relationships,
                               "<Relationship Id=\"rId1\" Type=\"" + Rel +
                                   "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
                                   Rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>",
-                              listShape, "</Relationships>"));
+                              listShape, "</Relationships>", &markup));
     ok = ok && zip.add(QStringLiteral("xl/workbook.xml"),
                        padded("<workbook xmlns=\"" + Main + "\" xmlns:r=\"" + Rel + "\">",
                               "<sheets><sheet name=\"Sayfa1\" sheetId=\"1\" r:id=\"rId1\"/></sheets>", listShape,
-                              "</workbook>"));
+                              "</workbook>", &markup));
     if (cells) {
-        ok = ok && zip.add(QStringLiteral("xl/sharedStrings.xml"), stringsAtTheLimits());
-        ok = ok && zip.add(QStringLiteral("xl/worksheets/sheet1.xml"), sheetAtTheLimits());
+        ok = ok && zip.add(QStringLiteral("xl/sharedStrings.xml"), stringsAtTheLimits(&cellsMarkup));
+        ok = ok && zip.add(QStringLiteral("xl/worksheets/sheet1.xml"), sheetAtTheLimits(&cellsMarkup));
     } else {
-        ok = ok && zip.add(QStringLiteral("xl/sharedStrings.xml"),
-                           padded("<sst xmlns=\"" + Main + "\">", "<si><t>yer</t></si>", sheetShape, "</sst>"));
+        ok =
+            ok && zip.add(QStringLiteral("xl/sharedStrings.xml"),
+                          padded("<sst xmlns=\"" + Main + "\">", "<si><t>yer</t></si>", sheetShape, "</sst>", &markup));
         ok = ok && zip.add(QStringLiteral("xl/worksheets/sheet1.xml"),
                            padded("<worksheet xmlns=\"" + Main + "\">",
                                   "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>",
-                                  sheetShape, "</worksheet>"));
+                                  sheetShape, "</worksheet>", &markup));
     }
     return zip.close() && ok;
 }

@@ -52,12 +52,18 @@ inline constexpr int MaxCells = 2000000;
 // every namespace declared around it, each in one step that never comes back to ask the caller: a tag of 80 000
 // attributes held the window for 12 seconds, fifteen million nested elements took 2,5 GB. Spreadsheet programs
 // write tags of a few hundred bytes with at most about twenty attributes, nest about ten levels deep and declare
-// about ten namespaces on a part's root; the bounds are far above that.
+// about ten namespaces on a part's root; the bounds are far above that. The elements and attributes of the whole
+// read are bounded too: the parser takes about as long for each as for a hundred bytes of text.
 namespace xlsxMarkupLimits {
 inline constexpr qint64 MaxTagBytes = 1024 * 1024; // from "<" to ">"
 inline constexpr int MaxTagAttributes = 256;
 inline constexpr int MaxDepth = 256; // elements open at once
-inline constexpr int MaxNamespacesInScope = 64;
+inline constexpr int MaxNamespacesInScope = 32;
+// The parser's work for the whole read, counted over every part it reads: a sheet at the limits with a shared
+// text for each cell needs about 8 million elements (row, c and v; si and t) and 10 million attributes (a cell's
+// r, s and t, a row's r, spans and heights, a text's xml:space).
+inline constexpr qint64 MaxElementsInAll = 16000000;
+inline constexpr qint64 MaxAttributesInAll = 16000000;
 } // namespace xlsxMarkupLimits
 
 struct WorkbookRead
@@ -109,15 +115,19 @@ public:
     std::optional<Sheet> build(const QString& name, const KeepGoing& keepGoing);
     static constexpr int CellsBetweenAsks = 1 << 16;
 
-private:
     struct Placed
     {
         int row;
         int column;
         SheetCell cell;
     };
+
+private:
     QList<Placed> m_cells;
 };
 } // namespace workbook_detail
 
 } // namespace karven
+
+// A sheet at the limits holds two million cells: their list grows by moving its bytes.
+Q_DECLARE_TYPEINFO(karven::workbook_detail::SheetBuilder::Placed, Q_RELOCATABLE_TYPE);

@@ -97,7 +97,15 @@ private:
 class MarkupScan
 {
 public:
-    enum class Refusal { None, LongTag, ManyAttributes, Deep, ManyNamespaces, Declaration };
+    enum class Refusal { None, LongTag, ManyAttributes, Deep, ManyNamespaces, Declaration, MuchMarkup };
+
+    // What the parser has been given to do so far, over every part of the read.
+    struct Totals
+    {
+        qint64 elements = 0;
+        qint64 attributes = 0;
+    };
+    explicit MarkupScan(Totals& totals) : m_totals(totals) {}
 
     // The next bytes of the part; once refused, it stays refused.
     Refusal scan(const char* data, qint64 size)
@@ -244,6 +252,8 @@ private:
             endName();
             if (++m_attributes > MaxTagAttributes)
                 m_refusal = Refusal::ManyAttributes;
+            else if (++m_totals.attributes > MaxAttributesInAll)
+                m_refusal = Refusal::MuchMarkup;
             // "xmlns" and "xmlns:p" declare a namespace.
             const std::string_view head(m_lastHead.data(), size_t(std::min<int>(m_lastName, int(m_lastHead.size()))));
             if (m_lastName == 5 ? head == "xmlns" : m_lastName > 5 && head == "xmlns:")
@@ -252,6 +262,8 @@ private:
         } else if (c == '>') {
             if (m_inScope + m_namespaces > MaxNamespacesInScope) {
                 m_refusal = Refusal::ManyNamespaces;
+            } else if (++m_totals.elements > MaxElementsInAll) {
+                m_refusal = Refusal::MuchMarkup;
             } else if (!m_slash) {
                 if (m_depth == MaxDepth) {
                     m_refusal = Refusal::Deep;
@@ -282,6 +294,7 @@ private:
         m_name = 0;
     }
 
+    Totals& m_totals;
     State m_state = State::Text;
     Refusal m_refusal = Refusal::None;
     int m_width = 0;    // bytes a unit: 1 (UTF-8) or 2 (UTF-16); 0 before the first byte
@@ -308,7 +321,8 @@ private:
 class ZipPartDevice final : public QIODevice
 {
 public:
-    ZipPartDevice(unzFile zip, quint64 size, Pace& pace) : m_zip(zip), m_size(size), m_pace(pace)
+    ZipPartDevice(unzFile zip, quint64 size, Pace& pace, MarkupScan::Totals& totals)
+        : m_zip(zip), m_size(size), m_pace(pace), m_scan(totals)
     {
         open(QIODevice::ReadOnly);
     }
@@ -418,12 +432,13 @@ public:
             *error = QStringLiteral("\"%1\" bölümü açılamadı.").arg(quotedPiece(name));
             return nullptr;
         }
-        return std::make_unique<ZipPartDevice>(m_zip.get(), info.uncompressed_size, m_pace);
+        return std::make_unique<ZipPartDevice>(m_zip.get(), info.uncompressed_size, m_pace, m_markup);
     }
 
 private:
     std::unique_ptr<void, int (*)(unzFile)> m_zip;
     Pace m_pace;
+    MarkupScan::Totals m_markup;
     QSet<QString> m_opened;
 };
 
@@ -488,6 +503,11 @@ QString refusalText(const QString& part, MarkupScan::Refusal refusal)
         what = QStringLiteral("bir XML öğesinde çok fazla ad alanı tanımlı; bir öğede en fazla %1 ad alanı geçerli "
                               "olabilir")
                    .arg(turkish.toString(MaxNamespacesInScope));
+        break;
+    case MarkupScan::Refusal::MuchMarkup:
+        what = QStringLiteral("bir çalışma kitabının gerektirdiğinden çok fazla XML öğesi ya da niteliği var (dosyanın "
+                              "okunan bölümlerinde en fazla %1 öğe ve %2 nitelik olabilir)")
+                   .arg(turkish.toString(MaxElementsInAll), turkish.toString(MaxAttributesInAll));
         break;
     case MarkupScan::Refusal::Declaration:
         what = QStringLiteral("bir belge türü tanımı ya da bildirim (<!…>) var; çalışma kitaplarında bulunmaz");

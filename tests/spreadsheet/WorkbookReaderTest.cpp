@@ -797,7 +797,7 @@ TEST_F(WorkbookReaderTest, MarkupBeyondItsBoundsIsRefusedBeforeItIsParsed)
         QStringLiteral("çok fazla niteliği olan bir XML etiketi var; bir etikette en fazla 256 nitelik "
                        "olabilir.");
     const QString deep = QStringLiteral("XML öğeleri çok derin iç içe; en fazla 256 düzey olabilir.");
-    const QString spaces = QStringLiteral("bir XML öğesinde çok fazla ad alanı tanımlı; bir öğede en fazla 64 ad alanı "
+    const QString spaces = QStringLiteral("bir XML öğesinde çok fazla ad alanı tanımlı; bir öğede en fazla 32 ad alanı "
                                           "geçerli olabilir.");
     const QString declaration =
         QStringLiteral("bir belge türü tanımı ya da bildirim (<!…>) var; çalışma kitaplarında bulunmaz.");
@@ -867,6 +867,59 @@ TEST_F(WorkbookReaderTest, MarkupBeyondItsBoundsIsRefusedBeforeItIsParsed)
                                   .arg(quotedPath(QDir::toNativeSeparators(file)), c.said));
         // Refused within the first pieces inflated: the 8 MB after it never were.
         EXPECT_LE(asked * workbook_detail::BytesBetweenAsks, 3 * MaxTagBytes) << asked;
+    }
+}
+
+// The parser's work for the whole read is bounded by what a sheet at the limits needs: its elements and its
+// attributes in all the parts read, each just at its bound and one past it (the lists and the sheet's first cell
+// hold 13 elements and 17 attributes before these).
+TEST_F(WorkbookReaderTest, TheMarkupOfTheWholeReadIsBounded)
+{
+    using namespace xlsxMarkupLimits;
+    constexpr qint64 ElementsBefore = 13;
+    constexpr qint64 AttributesBefore = 17;
+    const QByteArray head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                            "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>yer</t></is></c></row></sheetData>";
+    const auto tag = [](qint64 attributes) {
+        QByteArray a = "<x";
+        for (qint64 i = 0; i < attributes; ++i)
+            a += " a" + QByteArray::number(i) + "=\"\"";
+        return a + "/>";
+    };
+    const qint64 attributes = MaxAttributesInAll - AttributesBefore;
+    const QString much = QStringLiteral("bir çalışma kitabının gerektirdiğinden çok fazla XML öğesi ya da niteliği var "
+                                        "(dosyanın okunan bölümlerinde en fazla 16.000.000 öğe ve 16.000.000 nitelik "
+                                        "olabilir).");
+    const struct
+    {
+        const char* name;
+        QByteArray unit;
+        qint64 count;
+        QByteArray last;
+        bool read;
+    } cases[] = {
+        {"elements-at-the-bound", "<x/>", MaxElementsInAll - ElementsBefore, {}, true},
+        {"elements-past-the-bound", "<x/>", MaxElementsInAll - ElementsBefore + 1, {}, false},
+        {"attributes-at-the-bound", tag(64), attributes / 64, tag(attributes % 64), true},
+        {"attributes-past-the-bound", tag(64), attributes / 64, tag(attributes % 64 + 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(test::writeInflatingXlsx(
+            file, {}, {},
+            {QStringLiteral("xl/worksheets/sheet1.xml"), head, c.count, c.last + "</worksheet>", {}, c.unit}));
+        EXPECT_LT(QFileInfo(file).size(), 1024 * 1024);
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+        if (c.read) {
+            ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+            EXPECT_EQ(read.sheet.cell(0, 0), T("yer"));
+            continue;
+        }
+        EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable);
+        EXPECT_TRUE(read.error.endsWith(QStringLiteral("\"xl/worksheets/sheet1.xml\" bölümünde ") + much +
+                                        QStringLiteral(" Dosya bozuk ya da bir ürün listesi değil.")))
+            << read.error.toStdString();
     }
 }
 
