@@ -74,10 +74,12 @@ struct Markup
 {
     qint64 elements = 0;
     qint64 attributes = 0;
+    qint64 pairs = 0;
     bool fits(const Markup& more) const
     {
         return elements + more.elements <= MaxElementsInAll - 1000 &&
-               attributes + more.attributes <= MaxAttributesInAll - 1000;
+               attributes + more.attributes <= MaxAttributesInAll - 1000 &&
+               pairs + more.pairs <= MaxAttributePairsInAll - 1000;
     }
 };
 
@@ -104,6 +106,7 @@ Pieces filled(const QByteArray& head, const std::function<QByteArray(qint64 i)>&
             size += next.size();
             markup->elements += each.elements;
             markup->attributes += each.attributes;
+            markup->pairs += each.pairs;
             ++i;
         }
         return true;
@@ -159,10 +162,14 @@ QList<Shape> shapes()
     const QByteArray namespaced = namespacedTag();
     const QByteArray tag = longTag();
     return {
-        {"attributes", {}, [=](qint64) { return attributes; }, {}, {1, MaxTagAttributes}},
-        {"deep", {}, [=](qint64) { return deep; }, {}, {MaxDepth - 3, 0}},
-        {"namespaces", namespacesHead(), [=](qint64) { return namespaced; }, "</y>", {1, 4}},
-        {"long-tags", {}, [=](qint64) { return tag; }, {}, {1, 1}},
+        {"attributes",
+         {},
+         [=](qint64) { return attributes; },
+         {},
+         {1, MaxTagAttributes, MaxTagAttributes * (MaxTagAttributes - 1) / 2}},
+        {"deep", {}, [=](qint64) { return deep; }, {}, {MaxDepth - 3, 0, 0}},
+        {"namespaces", namespacesHead(), [=](qint64) { return namespaced; }, "</y>", {1, 4, 6}},
+        {"long-tags", {}, [=](qint64) { return tag; }, {}, {1, 1, 0}},
     };
 }
 
@@ -194,7 +201,7 @@ Pieces sheetAtTheLimits(Markup* markup)
                       }
                       return row + "</row>";
                   },
-                  "</sheetData></worksheet>", markup, {1 + 2 * Columns, 1 + 3 * Columns});
+                  "</sheetData></worksheet>", markup, {1 + 2 * Columns, 1 + 3 * Columns, 3 * Columns});
 }
 
 Pieces stringsAtTheLimits(Markup* markup)
@@ -208,7 +215,7 @@ Pieces stringsAtTheLimits(Markup* markup)
                       text += QByteArray(textBytes - text.size(), 'x');
                       return "<si><t>" + text + "</t></si>";
                   },
-                  "</sst>", markup, {2, 0});
+                  "</sst>", markup, {2, 0, 0});
 }
 
 // The workbook's lists, each padded with shape to its bound after what it must hold.
@@ -231,7 +238,7 @@ bool writeWorkbook(const QString& path, const Shape* listShape, const Shape* she
     Markup cellsMarkup;
     if (cells)
         markup = {qint64(Rows) * (1 + 2 * Columns) + 2 * karven::sheetLimits::MaxCells,
-                  qint64(Rows) * (1 + 3 * Columns)};
+                  qint64(Rows) * (1 + 3 * Columns), qint64(Rows) * 3 * Columns};
     const QByteArray relationships = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                                      "relationships\">";
     bool ok = zip.add(QStringLiteral("_rels/.rels"), padded(relationships,
@@ -283,23 +290,32 @@ int read(const QString& file)
     QElapsedTimer clock;
     QElapsedTimer sinceAsked;
     qint64 longest = 0;
+    qint64 longestEnd = 0;
     qint64 asks = 0;
     clock.start();
     sinceAsked.start();
+    const auto asked = [&] {
+        const qint64 gap = sinceAsked.restart();
+        if (gap > longest) {
+            longest = gap;
+            longestEnd = clock.elapsed();
+        }
+    };
     const karven::WorkbookRead read = karven::readWorkbookSheet(file, QStringLiteral("Sayfa1"), [&] {
-        longest = std::max(longest, sinceAsked.restart());
+        asked();
         ++asks;
         return true;
     });
-    longest = std::max(longest, sinceAsked.elapsed());
+    const double seconds = clock.elapsed() / 1000.0;
+    asked();
     qint64 cells = 0;
     for (const karven::SparseRow& row : read.sheet.rows)
         cells += row.size();
-    std::printf("%s: %s, %lld cells, %.2f s, asked %lld times, at most %lld ms apart, peak %.0f MiB%s%s\n",
-                qPrintable(QDir(file).dirName()),
-                read.status == karven::WorkbookRead::Status::Read ? "read" : "refused", cells, clock.elapsed() / 1000.0,
-                asks, longest, karven::bench::peakMemoryMiB(), read.error.isEmpty() ? "" : "\n  ",
-                qPrintable(read.error.left(300)));
+    std::printf(
+        "%s: %s, %lld cells, %.2f s, asked %lld times, at most %lld ms apart (up to %.2f s), peak %.0f MiB%s%s\n",
+        qPrintable(QDir(file).dirName()), read.status == karven::WorkbookRead::Status::Read ? "read" : "refused", cells,
+        seconds, asks, longest, longestEnd / 1000.0, karven::bench::peakMemoryMiB(), read.error.isEmpty() ? "" : "\n  ",
+        qPrintable(read.error.left(300)));
     return 0;
 }
 

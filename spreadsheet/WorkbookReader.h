@@ -64,6 +64,9 @@ inline constexpr int MaxNamespacesInScope = 32;
 // r, s and t, a row's r, spans and heights, a text's xml:space).
 inline constexpr qint64 MaxElementsInAll = 16000000;
 inline constexpr qint64 MaxAttributesInAll = 16000000;
+// The parser compares each attribute with those before it in its tag: about 8 million such pairs for the sheet
+// at the limits (three attributes a cell, five or six a row).
+inline constexpr qint64 MaxAttributePairsInAll = 64000000;
 } // namespace xlsxMarkupLimits
 
 struct WorkbookRead

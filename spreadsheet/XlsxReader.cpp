@@ -104,6 +104,7 @@ public:
     {
         qint64 elements = 0;
         qint64 attributes = 0;
+        qint64 attributePairs = 0;
     };
     explicit MarkupScan(Totals& totals) : m_totals(totals) {}
 
@@ -252,7 +253,8 @@ private:
             endName();
             if (++m_attributes > MaxTagAttributes)
                 m_refusal = Refusal::ManyAttributes;
-            else if (++m_totals.attributes > MaxAttributesInAll)
+            else if (++m_totals.attributes > MaxAttributesInAll ||
+                     (m_totals.attributePairs += m_attributes - 1) > MaxAttributePairsInAll)
                 m_refusal = Refusal::MuchMarkup;
             // "xmlns" and "xmlns:p" declare a namespace.
             const std::string_view head(m_lastHead.data(), size_t(std::min<int>(m_lastName, int(m_lastHead.size()))));
@@ -506,8 +508,10 @@ QString refusalText(const QString& part, MarkupScan::Refusal refusal)
         break;
     case MarkupScan::Refusal::MuchMarkup:
         what = QStringLiteral("bir çalışma kitabının gerektirdiğinden çok fazla XML öğesi ya da niteliği var (dosyanın "
-                              "okunan bölümlerinde en fazla %1 öğe ve %2 nitelik olabilir)")
-                   .arg(turkish.toString(MaxElementsInAll), turkish.toString(MaxAttributesInAll));
+                              "okunan bölümlerinde en fazla %1 öğe, %2 nitelik ve bir etiketteki niteliklerden %3 "
+                              "çift olabilir)")
+                   .arg(turkish.toString(MaxElementsInAll), turkish.toString(MaxAttributesInAll),
+                        turkish.toString(MaxAttributePairsInAll));
         break;
     case MarkupScan::Refusal::Declaration:
         what = QStringLiteral("bir belge türü tanımı ya da bildirim (<!…>) var; çalışma kitaplarında bulunmaz");

@@ -870,14 +870,15 @@ TEST_F(WorkbookReaderTest, MarkupBeyondItsBoundsIsRefusedBeforeItIsParsed)
     }
 }
 
-// The parser's work for the whole read is bounded by what a sheet at the limits needs: its elements and its
-// attributes in all the parts read, each just at its bound and one past it (the lists and the sheet's first cell
-// hold 13 elements and 17 attributes before these).
+// The parser's work for the whole read is bounded by what a sheet at the limits needs: its elements, its
+// attributes and the pairs of attributes in one tag in all the parts read, each just at its bound and one past it
+// (the lists and the sheet's first cell hold 13 elements, 17 attributes and 11 pairs before these).
 TEST_F(WorkbookReaderTest, TheMarkupOfTheWholeReadIsBounded)
 {
     using namespace xlsxMarkupLimits;
     constexpr qint64 ElementsBefore = 13;
     constexpr qint64 AttributesBefore = 17;
+    constexpr qint64 PairsBefore = 11;
     const QByteArray head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
                             "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>yer</t></is></c></row></sheetData>";
     const auto tag = [](qint64 attributes) {
@@ -887,9 +888,12 @@ TEST_F(WorkbookReaderTest, TheMarkupOfTheWholeReadIsBounded)
         return a + "/>";
     };
     const qint64 attributes = MaxAttributesInAll - AttributesBefore;
+    // Tags of the most attributes, then tags of two (one pair each) to the bound.
+    const qint64 pairs = MaxAttributePairsInAll - PairsBefore;
+    const qint64 widest = MaxTagAttributes * (MaxTagAttributes - 1) / 2;
     const QString much = QStringLiteral("bir çalışma kitabının gerektirdiğinden çok fazla XML öğesi ya da niteliği var "
-                                        "(dosyanın okunan bölümlerinde en fazla 16.000.000 öğe ve 16.000.000 nitelik "
-                                        "olabilir).");
+                                        "(dosyanın okunan bölümlerinde en fazla 16.000.000 öğe, 16.000.000 nitelik ve "
+                                        "bir etiketteki niteliklerden 64.000.000 çift olabilir).");
     const struct
     {
         const char* name;
@@ -900,8 +904,10 @@ TEST_F(WorkbookReaderTest, TheMarkupOfTheWholeReadIsBounded)
     } cases[] = {
         {"elements-at-the-bound", "<x/>", MaxElementsInAll - ElementsBefore, {}, true},
         {"elements-past-the-bound", "<x/>", MaxElementsInAll - ElementsBefore + 1, {}, false},
-        {"attributes-at-the-bound", tag(64), attributes / 64, tag(attributes % 64), true},
-        {"attributes-past-the-bound", tag(64), attributes / 64, tag(attributes % 64 + 1), false},
+        {"attributes-at-the-bound", tag(4), attributes / 4, tag(attributes % 4), true},
+        {"attributes-past-the-bound", tag(4), attributes / 4, tag(attributes % 4 + 1), false},
+        {"pairs-at-the-bound", tag(MaxTagAttributes), pairs / widest, tag(2).repeated(pairs % widest), true},
+        {"pairs-past-the-bound", tag(MaxTagAttributes), pairs / widest, tag(2).repeated(pairs % widest + 1), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
