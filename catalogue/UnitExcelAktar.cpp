@@ -4,6 +4,7 @@
 #include "catalogue/logic/SheetModel.h"
 #include "platform/ColourText.h"
 #include "platform/Prompt.h"
+#include "platform/QuotedText.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/ui/Guarded.h"
@@ -14,8 +15,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -304,7 +305,9 @@ ExcelImport::Load TFormExcelAktar::loadWithProgress(const QString& path)
 {
     // Shown only when the read takes longer than a moment (an .xls, read by a process of its own); "İptal"
     // ends that process.
-    WorkProgress progress(this, Title, QStringLiteral("Excel dosyası okunuyor:\n%1").arg(QFileInfo(path).fileName()),
+    // Named as the messages name it: a long name cut at its start, so the progress and its "İptal" fit the screen.
+    WorkProgress progress(this, Title,
+                          QStringLiteral("Excel dosyası okunuyor:\n%1").arg(quotedPath(QDir::toNativeSeparators(path))),
                           WorkProgress::Stop::Cancellable, QStringLiteral("readProgress"));
     const QScopedValueRollback working(m_work, &progress);
     return m_import.load(path, barkodbasilacak, [&progress] { return progress.keepGoing(); });

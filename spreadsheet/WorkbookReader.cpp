@@ -116,30 +116,99 @@ bool SheetBuilder::set(int row, int column, SheetCell cell)
     return true;
 }
 
+namespace {
+
+// Counts the steps of a build and asks after every CellsBetweenAsks of them.
+class BuildSteps
+{
+public:
+    explicit BuildSteps(const KeepGoing& keepGoing) : m_keepGoing(keepGoing) {}
+    bool next()
+    {
+        if (--m_untilAsked > 0 || !m_keepGoing)
+            return true;
+        m_untilAsked = SheetBuilder::CellsBetweenAsks;
+        return m_keepGoing();
+    }
+
+private:
+    const KeepGoing& m_keepGoing;
+    int m_untilAsked = SheetBuilder::CellsBetweenAsks;
+};
+
+// The indexes of order, stably ordered by key (0 to keys - 1): a counting sort, linear in the cells.
+template <typename Key> bool orderBy(QList<int>& order, int keys, Key key, BuildSteps& steps)
+{
+    QList<int> start(keys + 1, 0);
+    for (const int i : std::as_const(order)) {
+        if (!steps.next())
+            return false;
+        ++start[key(i) + 1];
+    }
+    for (int k = 0; k < keys; ++k)
+        start[k + 1] += start[k];
+    QList<int> sorted(order.size());
+    for (const int i : std::as_const(order)) {
+        if (!steps.next())
+            return false;
+        sorted[start[key(i)]++] = i;
+    }
+    order = std::move(sorted);
+    return true;
+}
+
+} // namespace
+
 Sheet SheetBuilder::build(const QString& name)
 {
+    return *build(name, KeepGoing());
+}
+
+std::optional<Sheet> SheetBuilder::build(const QString& name, const KeepGoing& keepGoing)
+{
+    BuildSteps steps(keepGoing);
     Sheet sheet;
     sheet.name = name;
     if (m_cells.isEmpty())
         return sheet;
     int firstRow = INT_MAX, lastRow = 0, firstColumn = INT_MAX, lastColumn = 0;
-    for (const Placed& p : m_cells) {
+    bool inOrder = true;
+    for (qsizetype i = 0; i < m_cells.size(); ++i) {
+        if (!steps.next())
+            return std::nullopt;
+        const Placed& p = m_cells.at(i);
         firstRow = std::min(firstRow, p.row);
         lastRow = std::max(lastRow, p.row);
         firstColumn = std::min(firstColumn, p.column);
         lastColumn = std::max(lastColumn, p.column);
+        if (i > 0) {
+            const Placed& before = m_cells.at(i - 1);
+            inOrder = inOrder && (before.row != p.row ? before.row < p.row : before.column <= p.column);
+        }
     }
-    // Writers give cells in order; a stable sort keeps a repeated cell's later value last.
-    std::stable_sort(m_cells.begin(), m_cells.end(), [](const Placed& a, const Placed& b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    // Writers give cells in order. Others are put in order by column and then by row, each stably, so that a
+    // repeated cell's later value comes last.
+    QList<int> order;
+    if (!inOrder) {
+        order.resize(m_cells.size());
+        for (int i = 0; i < int(order.size()); ++i)
+            order[i] = i;
+        const auto column = [this, firstColumn](int i) { return m_cells.at(i).column - firstColumn; };
+        const auto row = [this, firstRow](int i) { return m_cells.at(i).row - firstRow; };
+        if (!orderBy(order, lastColumn - firstColumn + 1, column, steps) ||
+            !orderBy(order, lastRow - firstRow + 1, row, steps))
+            return std::nullopt;
+    }
+    const auto at = [&](qsizetype k) -> Placed& { return m_cells[inOrder ? k : order.at(k)]; };
     sheet.columnCount = lastColumn - firstColumn + 1;
     sheet.firstRow = firstRow;
     sheet.rows.resize(lastRow - firstRow + 1);
-    for (qsizetype i = 0; i < m_cells.size(); ++i) {
-        Placed& p = m_cells[i];
+    for (qsizetype k = 0; k < m_cells.size(); ++k) {
+        if (!steps.next())
+            return std::nullopt;
+        Placed& p = at(k);
         // A cell given twice keeps its later value, as a writer that repeats one means.
-        if (i + 1 < m_cells.size() && m_cells.at(i + 1).row == p.row && m_cells.at(i + 1).column == p.column)
+        if (k + 1 < m_cells.size() && at(k + 1).row == p.row && at(k + 1).column == p.column)
             continue;
         sheet.rows[p.row - firstRow].append({p.column - firstColumn, std::move(p.cell)});
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace karven {
 
@@ -46,6 +47,28 @@ inline constexpr int MaxColumns = 256; // up to column IV
 inline constexpr int MaxCells = 2000000;
 } // namespace sheetLimits
 
+// What one part of an .xlsx may hold, checked on its bytes as they are inflated, before the XML reader sees them.
+// Qt's reader compares a tag's attributes pairwise, keeps a frame per open element and looks a prefix up through
+// every namespace declared around it, each in one step that never comes back to ask the caller: a tag of 80 000
+// attributes held the window for 12 seconds, fifteen million nested elements took 2,5 GB. Spreadsheet programs
+// write tags of a few hundred bytes with at most about twenty attributes, nest about ten levels deep and declare
+// about ten namespaces on a part's root; the bounds are far above that. The elements and attributes of the whole
+// read are bounded too: the parser takes about as long for each as for a hundred bytes of text.
+namespace xlsxMarkupLimits {
+inline constexpr qint64 MaxTagBytes = 1024 * 1024; // from "<" to ">"
+inline constexpr int MaxTagAttributes = 256;
+inline constexpr int MaxDepth = 256; // elements open at once
+inline constexpr int MaxNamespacesInScope = 32;
+// The parser's work for the whole read, counted over every part it reads: a sheet at the limits with a shared
+// text for each cell needs about 8 million elements (row, c and v; si and t) and 10 million attributes (a cell's
+// r, s and t, a row's r, spans and heights, a text's xml:space).
+inline constexpr qint64 MaxElementsInAll = 16000000;
+inline constexpr qint64 MaxAttributesInAll = 16000000;
+// The parser compares each attribute with those before it in its tag: about 8 million such pairs for the sheet
+// at the limits (three attributes a cell, five or six a row).
+inline constexpr qint64 MaxAttributePairsInAll = 64000000;
+} // namespace xlsxMarkupLimits
+
 struct WorkbookRead
 {
     enum class Status {
@@ -73,6 +96,11 @@ using KeepGoing = std::function<bool()>;
 WorkbookRead readWorkbookSheet(const QString& path, const QString& sheetName, const KeepGoing& keepGoing = {});
 
 namespace workbook_detail {
+// An .xlsx read asks the caller whether to go on after this many bytes are inflated (and so scanned and parsed):
+// counted, not timed, so that a file asks the same way on every machine. Within the markup limits the parser
+// takes far less than 100 ms for them.
+inline constexpr qint64 BytesBetweenAsks = 64 * 1024;
+
 // The two formats; each fills result, leaving its status Unreadable with an error on failure.
 void readXlsx(const QString& path, const QString& sheetName, WorkbookRead& result, const KeepGoing& keepGoing);
 void readXls(const QString& path, const QString& sheetName, WorkbookRead& result, const KeepGoing& keepGoing);
@@ -85,16 +113,24 @@ class SheetBuilder
 public:
     [[nodiscard]] bool set(int row, int column, SheetCell cell);
     Sheet build(const QString& name);
+    // The same, asking keepGoing after every CellsBetweenAsks steps over the cells (a sheet at the limits takes
+    // a few of them for each cell); nothing when it said to stop.
+    std::optional<Sheet> build(const QString& name, const KeepGoing& keepGoing);
+    static constexpr int CellsBetweenAsks = 1 << 16;
 
-private:
     struct Placed
     {
         int row;
         int column;
         SheetCell cell;
     };
+
+private:
     QList<Placed> m_cells;
 };
 } // namespace workbook_detail
 
 } // namespace karven
+
+// A sheet at the limits holds two million cells: their list grows by moving its bytes.
+Q_DECLARE_TYPEINFO(karven::workbook_detail::SheetBuilder::Placed, Q_RELOCATABLE_TYPE);

@@ -5,7 +5,6 @@
 #include "platform/QuotedText.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QIODevice>
 #include <QLocale>
@@ -16,8 +15,11 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace karven::workbook_detail {
 
@@ -39,8 +41,7 @@ constexpr qsizetype MaxEntryText = 1024;
 // No sheet within the limits can use more shared strings than it has cells.
 constexpr qsizetype MaxSharedStrings = sheetLimits::MaxCells;
 
-// The caller is asked this often whether to go on (the window answers its user then).
-constexpr int AskEveryMs = 20;
+using namespace xlsxMarkupLimits;
 
 // Excel's own worksheet: rows 1 to 1 048 576, columns A to XFD.
 constexpr int ExcelRows = 1048576;
@@ -61,37 +62,269 @@ QString tooLargeText(const QString& part, const QString& size)
         .arg(quotedPiece(part), size, megabytes(MaxPartSize));
 }
 
-// Asks the caller whether to go on, at once and then every AskEveryMs while parts are inflated; once it says no,
-// every part read from then on fails and the read is cancelled.
+// Asks the caller whether to go on: at the first bytes, then after every BytesBetweenAsks inflated, and whenever the
+// work counts a step of its own (the sheet's build). Once it says no, every part read from then on fails and the
+// read is cancelled.
 class Pace
 {
 public:
     explicit Pace(const KeepGoing& keepGoing) : m_keepGoing(keepGoing) {}
 
-    bool keepGoing()
+    // Before more bytes are inflated.
+    bool beforeBytes() { return m_bytes >= BytesBetweenAsks ? ask() : !m_stopped; }
+    void inflated(qint64 bytes) { m_bytes += bytes; }
+    bool ask()
     {
-        if (m_stopped || !m_keepGoing)
-            return !m_stopped;
-        if (!m_asked.isValid() || m_asked.elapsed() >= AskEveryMs) {
+        m_bytes = 0;
+        if (!m_stopped && m_keepGoing)
             m_stopped = !m_keepGoing();
-            m_asked.start();
-        }
         return !m_stopped;
     }
     bool stopped() const { return m_stopped; }
 
 private:
     const KeepGoing& m_keepGoing;
-    QElapsedTimer m_asked;
+    qint64 m_bytes = BytesBetweenAsks; // the first bytes ask at once
     bool m_stopped = false;
 };
 
+// The markup of one part, followed as it is inflated: the length of each tag, its attributes, the elements open
+// and the namespaces declared on them. Quoted attribute values, comments, CDATA sections and processing
+// instructions (the XML declaration among them) are passed over as the XML reader passes them; a document type
+// declaration, which no workbook part may hold (it could declare entities), is refused. The delimiters are ASCII,
+// so UTF-8 is followed byte by byte and UTF-16 (with its byte order mark) by 16-bit units. Linear, and constant
+// memory: one count per open element.
+class MarkupScan
+{
+public:
+    enum class Refusal { None, LongTag, ManyAttributes, Deep, ManyNamespaces, Declaration, MuchMarkup };
+
+    // What the parser has been given to do so far, over every part of the read.
+    struct Totals
+    {
+        qint64 elements = 0;
+        qint64 attributes = 0;
+        qint64 attributePairs = 0;
+    };
+    explicit MarkupScan(Totals& totals) : m_totals(totals) {}
+
+    // The next bytes of the part; once refused, it stays refused.
+    Refusal scan(const char* data, qint64 size)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+        const unsigned char* const end = bytes + size;
+        if (m_width == 0 && bytes < end) { // UTF-16 starts with its byte order mark, UTF-8 never with these
+            m_width = *bytes == 0xFF || *bytes == 0xFE ? 2 : 1;
+            m_bigEndian = *bytes == 0xFE;
+        }
+        while (bytes < end && m_refusal == Refusal::None) {
+            if (m_width == 1) {
+                bytes = skipPlain(bytes, end);
+                if (bytes == end)
+                    break;
+                step(*bytes++);
+            } else if (m_pending < 0) {
+                m_pending = *bytes++;
+            } else {
+                const unsigned first = unsigned(m_pending);
+                const unsigned second = *bytes++;
+                m_pending = -1;
+                step(m_bigEndian ? first << 8 | second : second << 8 | first);
+            }
+        }
+        return m_refusal;
+    }
+
+private:
+    enum class State { Text, Open, Bang, Comment, CData, Instruction, StartTag, Quoted, EndTag };
+
+    // UTF-8 text and quoted values, where nothing but their end can happen, are skipped at once.
+    const unsigned char* skipPlain(const unsigned char* from, const unsigned char* end)
+    {
+        if (m_state == State::Text) {
+            const void* found = std::memchr(from, '<', size_t(end - from));
+            return found ? static_cast<const unsigned char*>(found) : end;
+        }
+        if (m_state == State::Quoted) {
+            const void* found = std::memchr(from, m_quote, size_t(end - from));
+            const auto* stop = found ? static_cast<const unsigned char*>(found) : end;
+            m_tagBytes += stop - from;
+            if (m_tagBytes > MaxTagBytes)
+                m_refusal = Refusal::LongTag;
+            return stop;
+        }
+        return from;
+    }
+
+    void step(unsigned c)
+    {
+        switch (m_state) {
+        case State::Text:
+            if (c == '<') {
+                m_state = State::Open;
+                m_tagBytes = m_width;
+            }
+            return;
+        case State::Open:
+            countTagByte();
+            if (c == '/') {
+                m_state = State::EndTag;
+            } else if (c == '?') {
+                m_state = State::Instruction;
+                m_marks = 0;
+            } else if (c == '!') {
+                m_state = State::Bang;
+                m_marks = 0;
+            } else {
+                m_state = State::StartTag;
+                m_attributes = 0;
+                m_namespaces = 0;
+                m_name = m_lastName = 0;
+                m_slash = false;
+                startTag(c);
+            }
+            return;
+        case State::Bang: {
+            // "<!--" opens a comment, "<![CDATA[" a CDATA section; anything else is a declaration.
+            static constexpr std::string_view Comment = "--";
+            static constexpr std::string_view CData = "[CDATA[";
+            if (m_marks == 0)
+                m_opening = c == '-' ? Comment : CData;
+            if (c != static_cast<unsigned char>(m_opening[size_t(m_marks)])) {
+                m_refusal = Refusal::Declaration;
+                return;
+            }
+            if (size_t(++m_marks) == m_opening.size()) {
+                m_state = m_opening == Comment ? State::Comment : State::CData;
+                m_marks = 0;
+            }
+            return;
+        }
+        case State::Comment:
+        case State::CData: {
+            const unsigned mark = m_state == State::Comment ? '-' : ']';
+            if (c == '>' && m_marks >= 2)
+                m_state = State::Text;
+            m_marks = c == mark ? m_marks + 1 : 0;
+            return;
+        }
+        case State::Instruction:
+            countTagByte();
+            if (c == '>' && m_marks > 0)
+                m_state = State::Text;
+            m_marks = c == '?' ? 1 : 0;
+            return;
+        case State::EndTag:
+            countTagByte();
+            if (c == '>') {
+                if (m_depth > 0)
+                    m_inScope -= m_declared[size_t(--m_depth)];
+                m_state = State::Text;
+            }
+            return;
+        case State::Quoted:
+            countTagByte();
+            if (c == m_quote)
+                m_state = State::StartTag;
+            return;
+        case State::StartTag:
+            countTagByte();
+            startTag(c);
+            return;
+        }
+    }
+
+    void countTagByte()
+    {
+        m_tagBytes += m_width;
+        if (m_tagBytes > MaxTagBytes)
+            m_refusal = Refusal::LongTag;
+    }
+
+    // A letter of a start tag after its "<": names, "=", quoted values, the "/" of an empty element, its ">".
+    void startTag(unsigned c)
+    {
+        if (c == '"' || c == '\'') {
+            endName();
+            m_quote = static_cast<unsigned char>(c);
+            m_state = State::Quoted;
+            m_slash = false;
+        } else if (c == '=') {
+            endName();
+            if (++m_attributes > MaxTagAttributes)
+                m_refusal = Refusal::ManyAttributes;
+            else if (++m_totals.attributes > MaxAttributesInAll ||
+                     (m_totals.attributePairs += m_attributes - 1) > MaxAttributePairsInAll)
+                m_refusal = Refusal::MuchMarkup;
+            // "xmlns" and "xmlns:p" declare a namespace.
+            const std::string_view head(m_lastHead.data(), size_t(std::min<int>(m_lastName, int(m_lastHead.size()))));
+            if (m_lastName == 5 ? head == "xmlns" : m_lastName > 5 && head == "xmlns:")
+                ++m_namespaces;
+            m_slash = false;
+        } else if (c == '>') {
+            if (m_inScope + m_namespaces > MaxNamespacesInScope) {
+                m_refusal = Refusal::ManyNamespaces;
+            } else if (++m_totals.elements > MaxElementsInAll) {
+                m_refusal = Refusal::MuchMarkup;
+            } else if (!m_slash) {
+                if (m_depth == MaxDepth) {
+                    m_refusal = Refusal::Deep;
+                    return;
+                }
+                m_declared[size_t(m_depth++)] = m_namespaces;
+                m_inScope += m_namespaces;
+            }
+            m_state = State::Text;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            endName();
+            m_slash = false;
+        } else {
+            m_slash = c == '/';
+            if (m_name < int(m_head.size()))
+                m_head[size_t(m_name)] = c < 0x80 ? char(c) : '\0';
+            m_name = std::min(m_name + 1, 1000);
+        }
+    }
+
+    // The run of letters just ended is what a following "=" names.
+    void endName()
+    {
+        if (m_name == 0)
+            return;
+        m_lastName = m_name;
+        m_lastHead = m_head;
+        m_name = 0;
+    }
+
+    Totals& m_totals;
+    State m_state = State::Text;
+    Refusal m_refusal = Refusal::None;
+    int m_width = 0;    // bytes a unit: 1 (UTF-8) or 2 (UTF-16); 0 before the first byte
+    int m_pending = -1; // UTF-16: the first byte of a unit
+    bool m_bigEndian = false;
+    qint64 m_tagBytes = 0;
+    int m_marks = 0; // "?" before ">", "-" or "]" before ">", or letters of "<!" matched
+    std::string_view m_opening;
+    unsigned char m_quote = 0;
+    int m_attributes = 0;
+    int m_namespaces = 0;
+    bool m_slash = false;
+    std::array<char, 6> m_head{}; // the first letters of the name being read
+    int m_name = 0;
+    std::array<char, 6> m_lastHead{}; // the last name ended, for the "=" after it
+    int m_lastName = 0;
+    int m_depth = 0;
+    int m_inScope = 0;
+    std::array<int, MaxDepth> m_declared{};
+};
+
 // One part of the zip, inflated as it is read: the worksheet is parsed as it comes, so a sheet refused at its
-// first cells is never inflated whole.
+// first cells is never inflated whole. Each piece is scanned before the parser is given it.
 class ZipPartDevice final : public QIODevice
 {
 public:
-    ZipPartDevice(unzFile zip, quint64 size, Pace& pace) : m_zip(zip), m_size(size), m_pace(pace)
+    ZipPartDevice(unzFile zip, quint64 size, Pace& pace, MarkupScan::Totals& totals)
+        : m_zip(zip), m_size(size), m_pace(pace), m_scan(totals)
     {
         open(QIODevice::ReadOnly);
     }
@@ -104,6 +337,8 @@ public:
     bool failed() const { return m_failed; }
     // More bytes came out than any sheet needs, whatever the directory said.
     bool tooLarge() const { return m_read > quint64(MaxPartSize); }
+    // The markup went beyond its bounds; the parser never saw the piece that did.
+    MarkupScan::Refusal refusal() const { return m_refusal; }
 
     // After the parser has read everything: the part came out whole, its length and CRC right.
     bool readWhole()
@@ -118,18 +353,24 @@ public:
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
-        if (m_failed || !m_pace.keepGoing()) {
+        if (m_failed || !m_pace.beforeBytes()) {
             m_failed = true;
             return -1;
         }
-        const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, INT_MAX)));
+        const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, BytesBetweenAsks)));
         if (n < 0) {
             m_failed = true;
             return -1;
         }
         m_read += quint64(n);
+        m_pace.inflated(n);
         // The directory's size is checked against the limit before the part is opened, but it can lie.
         if (m_read > m_size || m_read > quint64(MaxPartSize)) {
+            m_failed = true;
+            return -1;
+        }
+        m_refusal = m_scan.scan(data, n);
+        if (m_refusal != MarkupScan::Refusal::None) {
             m_failed = true;
             return -1;
         }
@@ -141,6 +382,8 @@ private:
     unzFile m_zip;
     quint64 m_size;
     Pace& m_pace;
+    MarkupScan m_scan;
+    MarkupScan::Refusal m_refusal = MarkupScan::Refusal::None;
     quint64 m_read = 0;
     bool m_failed = false;
     bool m_closed = false;
@@ -157,6 +400,8 @@ public:
     bool isOpen() const { return m_zip != nullptr; }
     // The caller stopped the read: whatever failed since failed for that.
     bool cancelled() const { return m_pace.stopped(); }
+    // Asks the caller now: the work between asks is counted by whoever asks.
+    bool keepGoing() { return m_pace.ask(); }
 
     // The part as a device read as it is inflated; nothing, with error set, when it is missing, damaged, larger
     // than any sheet needs, or already read: a damaged workbook may name one part for many, and each would be
@@ -189,12 +434,13 @@ public:
             *error = QStringLiteral("\"%1\" bölümü açılamadı.").arg(quotedPiece(name));
             return nullptr;
         }
-        return std::make_unique<ZipPartDevice>(m_zip.get(), info.uncompressed_size, m_pace);
+        return std::make_unique<ZipPartDevice>(m_zip.get(), info.uncompressed_size, m_pace, m_markup);
     }
 
 private:
     std::unique_ptr<void, int (*)(unzFile)> m_zip;
     Pace m_pace;
+    MarkupScan::Totals m_markup;
     QSet<QString> m_opened;
 };
 
@@ -235,13 +481,55 @@ bool finish(QXmlStreamReader& xml, const QString& part, QString* error)
     return true;
 }
 
+// Markup beyond what any workbook writes.
+QString refusalText(const QString& part, MarkupScan::Refusal refusal)
+{
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    QString what;
+    switch (refusal) {
+    case MarkupScan::Refusal::None:
+        break;
+    case MarkupScan::Refusal::LongTag:
+        what = QStringLiteral("çok uzun bir XML etiketi var; bir etiket en fazla %1 MB olabilir")
+                   .arg(megabytes(MaxTagBytes));
+        break;
+    case MarkupScan::Refusal::ManyAttributes:
+        what = QStringLiteral("çok fazla niteliği olan bir XML etiketi var; bir etikette en fazla %1 nitelik olabilir")
+                   .arg(turkish.toString(MaxTagAttributes));
+        break;
+    case MarkupScan::Refusal::Deep:
+        what =
+            QStringLiteral("XML öğeleri çok derin iç içe; en fazla %1 düzey olabilir").arg(turkish.toString(MaxDepth));
+        break;
+    case MarkupScan::Refusal::ManyNamespaces:
+        what = QStringLiteral("bir XML öğesinde çok fazla ad alanı tanımlı; bir öğede en fazla %1 ad alanı geçerli "
+                              "olabilir")
+                   .arg(turkish.toString(MaxNamespacesInScope));
+        break;
+    case MarkupScan::Refusal::MuchMarkup:
+        what = QStringLiteral("bir çalışma kitabının gerektirdiğinden çok fazla XML öğesi ya da niteliği var (dosyanın "
+                              "okunan bölümlerinde en fazla %1 öğe, %2 nitelik ve bir etiketteki niteliklerden %3 "
+                              "çift olabilir)")
+                   .arg(turkish.toString(MaxElementsInAll), turkish.toString(MaxAttributesInAll),
+                        turkish.toString(MaxAttributePairsInAll));
+        break;
+    case MarkupScan::Refusal::Declaration:
+        what = QStringLiteral("bir belge türü tanımı ya da bildirim (<!…>) var; çalışma kitaplarında bulunmaz");
+        break;
+    }
+    return QStringLiteral("\"%1\" bölümünde %2. Dosya bozuk ya da bir ürün listesi değil.")
+        .arg(quotedPiece(part), what);
+}
+
 // After the parser has stopped: the part came out whole and right (its length and CRC) and its XML is
 // well-formed; else error says which was wrong.
 bool endPart(QXmlStreamReader& xml, ZipPartDevice& data, const QString& part, QString* error)
 {
     if (!data.failed() && !xml.hasError() && data.readWhole())
         return true;
-    if (data.tooLarge())
+    if (data.refusal() != MarkupScan::Refusal::None)
+        *error = refusalText(part, data.refusal());
+    else if (data.tooLarge())
         *error = tooLargeText(part, QStringLiteral("(%1 MB'tan fazla)").arg(megabytes(MaxPartSize)));
     else if (data.failed() || !xml.hasError())
         *error = QStringLiteral("\"%1\" bölümü bozuk.").arg(quotedPiece(part));
@@ -657,7 +945,10 @@ void read(ZipArchive& zip, const QString& sheetName, WorkbookRead& result)
         result.status = WorkbookRead::Status::TooLarge;
     if (cells != CellsRead::Read)
         return;
-    result.sheet = builder.build(wanted->name);
+    std::optional<Sheet> sheet = builder.build(wanted->name, [&zip] { return zip.keepGoing(); });
+    if (!sheet)
+        return;
+    result.sheet = std::move(*sheet);
     result.status = WorkbookRead::Status::Read;
     result.error.clear();
 }

@@ -11,6 +11,7 @@
 #include "catalogue/UnitExcelAktar.h"
 #include "data/Sql.h"
 #include "platform/Prompt.h"
+#include "platform/QuotedText.h"
 #include "platform/ScreenMetrics.h"
 #include "spreadsheet/WorkbookWriter.h"
 #include "spreadsheet/XlsReaderProcess.h"
@@ -389,41 +390,53 @@ TEST_F(ExcelImportWindow, TheWriteCanBeCancelledFromItsProgressAndWritesNothing)
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 50);
 }
 
-// An .xls that takes long to read shows its progress over the window; "İptal" there ends the reader, and
-// nothing is loaded.
+// An .xls that takes long to read shows its progress over the window, naming the file as the messages do (a long
+// name cut at its start: named whole, it made the progress 1 911 pixels wide, its "İptal" off a 1024-pixel screen);
+// "İptal" there ends the reader, and nothing is loaded.
 TEST_F(ExcelImportWindow, ALongReadCanBeCancelledFromItsProgress)
 {
-    const QString file = QStringLiteral(KARVEN_DAMAGED_SHEETS "/xls-endless-alloc.xls");
-    testPrompt().setNextAnswer(false);
-    testPrompt().setNextFileName(file);
-    bool cancelled = false;
-    QTimer watch;
-    watch.setInterval(20);
-    // Runs inside the read, as the user's click would once the dialog shows.
-    QObject::connect(&watch, &QTimer::timeout, form, [&] {
-        auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("readProgress"));
-        if (cancelled || !progress || !progress->isVisible())
-            return;
-        cancelled = true;
-        EXPECT_EQ(progress->windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(progress->labelText(), QStringLiteral("Excel dosyası okunuyor:\nxls-endless-alloc.xls"));
-        if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS"))
-            progress->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") + QStringLiteral("/readProgress.png"));
-        auto* cancel = progress->findChild<QPushButton*>();
-        ASSERT_NE(cancel, nullptr);
-        EXPECT_EQ(cancel->text(), QStringLiteral("İptal"));
-        cancel->click();
-    });
-    watch.start();
-    click(form, "BitBtn14");
-    watch.stop();
-    EXPECT_TRUE(cancelled);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Aktarma iptal edildi. Hiçbir ürün kaydedilmedi.")});
-    EXPECT_EQ(testPrompt().shown().last().kind, ScriptedPrompt::Kind::Information);
-    EXPECT_FALSE(form->import().isLoaded());
-    EXPECT_EQ(grid()->model()->rowCount(), 0);
-    EXPECT_EQ(form->findChild<QProgressDialog*>(QStringLiteral("readProgress")), nullptr);
-    EXPECT_TRUE(childProcesses().isEmpty());
+    const QString damaged = QStringLiteral(KARVEN_DAMAGED_SHEETS "/xls-endless-alloc.xls");
+    const QString longName =
+        QDir::current().absoluteFilePath(QStringLiteral("uzun-bir-dosya-adi-").repeated(12) + QStringLiteral(".xls"));
+    ASSERT_TRUE(QFile::copy(damaged, longName));
+    for (const QString& file : {damaged, longName}) {
+        SCOPED_TRACE(file.toStdString());
+        testPrompt().clear();
+        testPrompt().setNextAnswer(false);
+        testPrompt().setNextFileName(file);
+        bool cancelled = false;
+        QTimer watch;
+        watch.setInterval(20);
+        // Runs inside the read, as the user's click would once the dialog shows.
+        QObject::connect(&watch, &QTimer::timeout, form, [&] {
+            auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("readProgress"));
+            if (cancelled || !progress || !progress->isVisible())
+                return;
+            cancelled = true;
+            EXPECT_EQ(progress->windowModality(), Qt::ApplicationModal);
+            EXPECT_EQ(progress->labelText(),
+                      QStringLiteral("Excel dosyası okunuyor:\n") + quotedPath(QDir::toNativeSeparators(file)));
+            EXPECT_TRUE(progress->labelText().endsWith(file.right(40)));
+            EXPECT_LE(progress->frameGeometry().width(), 1024);
+            if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS"))
+                progress->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") + QStringLiteral("/readProgress-") +
+                                      QString::number(file.size()) + QStringLiteral(".png"));
+            auto* cancel = progress->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(cancel->text(), QStringLiteral("İptal"));
+            cancel->click();
+        });
+        watch.start();
+        click(form, "BitBtn14");
+        watch.stop();
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("Aktarma iptal edildi. Hiçbir ürün kaydedilmedi.")});
+        EXPECT_EQ(testPrompt().shown().last().kind, ScriptedPrompt::Kind::Information);
+        EXPECT_FALSE(form->import().isLoaded());
+        EXPECT_EQ(grid()->model()->rowCount(), 0);
+        EXPECT_EQ(form->findChild<QProgressDialog*>(QStringLiteral("readProgress")), nullptr);
+        EXPECT_TRUE(childProcesses().isEmpty());
+    }
 }
 
 // However the window is closed while it reads or writes, the work is stopped (the reader ended, nothing

@@ -754,5 +754,257 @@ TEST_F(WorkbookReaderTest, AnXlsxReadStopsWhenTheCallerSaysSo)
     EXPECT_GT(asked, 1);
 }
 
+// A part's markup is bounded before the XML reader sees it: a tag's length, its attributes, the elements open at
+// once and the namespaces declared around them (a tag of 80 000 attributes held the import for 12 s, fifteen
+// million nested elements took 2,5 GB). Each file here holds one such shape, just at its bound or one past it, in
+// the sheet's first row, then 8 MB more: a refusal comes before the rest is inflated, and what is within every
+// bound is read, with what looks like markup in quotes, comments, CDATA and instructions passed over.
+TEST_F(WorkbookReaderTest, MarkupBeyondItsBoundsIsRefusedBeforeItIsParsed)
+{
+    using namespace xlsxMarkupLimits;
+    const auto attributes = [](int count) {
+        QByteArray a;
+        for (int i = 0; i < count; ++i)
+            a += " a" + QByteArray::number(i) + "=\"\"";
+        return a;
+    };
+    const auto namespaces = [](int count) {
+        QByteArray a;
+        for (int i = 0; i < count; ++i)
+            a += " xmlns:n" + QByteArray::number(i) + "=\"urn:n" + QByteArray::number(i) + "\"";
+        return a;
+    };
+    // The cell A1 ("yer") with more in its tag; its start tag is the given length.
+    const auto cell = [](const QByteArray& more) {
+        return "<c r=\"A1\" t=\"inlineStr\"" + more + "><is><t>yer</t></is></c>";
+    };
+    const auto cellOfLength = [&](qint64 length) {
+        const QByteArray start = "<c r=\"A1\" t=\"inlineStr\" p=\"";
+        return cell(" p=\"" + QByteArray(length - start.size() - 2, 'p') + "\"");
+    };
+    // worksheet, sheetData, row and c are open around the cell's value: nested elements beside it.
+    const auto nested = [](int depth) {
+        return "<c r=\"A1\" t=\"inlineStr\"><is><t>yer</t></is>" + QByteArray("<x>").repeated(depth - 4) +
+               QByteArray("</x>").repeated(depth - 4) + "</c>";
+    };
+    // None of these is markup to count: 300 "=", "<x>" and "\"" in quotes, a comment, CDATA and an instruction.
+    const QByteArray notMarkup =
+        QByteArray("<c r=\"B1\" t=\"inlineStr\" p='\"=>' q=\"") + QByteArray("=>'").repeated(300) +
+        "\"><is><t><![CDATA[" + QByteArray("<x a=\"\">").repeated(300) + "]]>" + "</t></is></c><!-- " +
+        QByteArray("<x a=b - ").repeated(300) + "--><?pi " + QByteArray("<x a=\"").repeated(300) + "?>";
+    const QString tag = QStringLiteral("çok uzun bir XML etiketi var; bir etiket en fazla 1 MB olabilir.");
+    const QString many =
+        QStringLiteral("çok fazla niteliği olan bir XML etiketi var; bir etikette en fazla 256 nitelik "
+                       "olabilir.");
+    const QString deep = QStringLiteral("XML öğeleri çok derin iç içe; en fazla 256 düzey olabilir.");
+    const QString spaces = QStringLiteral("bir XML öğesinde çok fazla ad alanı tanımlı; bir öğede en fazla 32 ad alanı "
+                                          "geçerli olabilir.");
+    const QString declaration =
+        QStringLiteral("bir belge türü tanımı ya da bildirim (<!…>) var; çalışma kitaplarında bulunmaz.");
+    const struct
+    {
+        const char* name;
+        QByteArray prolog; // before the root
+        QByteArray row;
+        QString said; // empty: read
+        bool utf16 = false;
+    } cases[] = {
+        {"attributes-at-the-bound", {}, cell(attributes(MaxTagAttributes - 2)), {}},
+        {"attributes-past-the-bound", {}, cell(attributes(MaxTagAttributes - 1)), many},
+        {"attributes-past-the-bound-utf16", {}, cell(attributes(MaxTagAttributes - 1)), many, true},
+        {"attributes-at-the-bound-utf16", {}, cell(attributes(MaxTagAttributes - 2)), {}, true},
+        {"tag-at-the-bound", {}, cellOfLength(MaxTagBytes), {}},
+        {"tag-past-the-bound", {}, cellOfLength(MaxTagBytes + 1), tag},
+        {"depth-at-the-bound", {}, nested(MaxDepth), {}},
+        {"depth-past-the-bound", {}, nested(MaxDepth + 1), deep},
+        // The sheet's root declares one.
+        {"namespaces-at-the-bound", {}, cell(namespaces(MaxNamespacesInScope - 1)), {}},
+        {"namespaces-past-the-bound", {}, cell(namespaces(MaxNamespacesInScope)), spaces},
+        {"not-markup",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<!-- <worksheet> -->",
+         cell(attributes(MaxTagAttributes - 2)) + notMarkup,
+         {}},
+        // No workbook part holds one; this one would make the reader expand its entity.
+        {"doctype", "<!DOCTYPE worksheet [<!ENTITY e \"yer\">]>", "<c r=\"A1\" t=\"inlineStr\"><is><t>&e;</t></is></c>",
+         declaration},
+    };
+    constexpr qint64 More = 8 * 1024 * 1024;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray head = c.prolog +
+                                "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                                "main\"><sheetData><row r=\"1\">" +
+                                c.row + "</row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>";
+        const QByteArray tail = "</t></is></c></row></sheetData></worksheet>";
+        const auto encoded = [&](const QByteArray& utf8, bool first) {
+            if (!c.utf16)
+                return utf8;
+            const QString text = QString::fromUtf8(utf8);
+            return QByteArray(first ? "\xFF\xFE" : "") +
+                   QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        };
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(test::writeInflatingXlsx(file, {}, {},
+                                             {QStringLiteral("xl/worksheets/sheet1.xml"),
+                                              encoded(head, true),
+                                              More,
+                                              encoded(tail, false),
+                                              {},
+                                              encoded("a", false)}));
+        EXPECT_LT(QFileInfo(file).size(), 1024 * 1024);
+        qint64 asked = 0;
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"), [&] { return ++asked > 0; });
+        if (c.said.isEmpty()) {
+            ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+            EXPECT_EQ(read.sheet.cell(0, 0), T("yer"));
+            EXPECT_EQ(read.sheet.cell(1, 0).value.size(), More);
+            continue;
+        }
+        EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable);
+        EXPECT_TRUE(read.sheet.rows.isEmpty());
+        EXPECT_EQ(read.error, QStringLiteral("Excel dosyası okunamadı:\n%1\n\"xl/worksheets/sheet1.xml\" bölümünde %2 "
+                                             "Dosya bozuk ya da bir ürün listesi değil.")
+                                  .arg(quotedPath(QDir::toNativeSeparators(file)), c.said));
+        // Refused within the first pieces inflated: the 8 MB after it never were.
+        EXPECT_LE(asked * workbook_detail::BytesBetweenAsks, 3 * MaxTagBytes) << asked;
+    }
+}
+
+// The parser's work for the whole read is bounded by what a sheet at the limits needs: its elements, its
+// attributes and the pairs of attributes in one tag in all the parts read, each just at its bound and one past it
+// (the lists and the sheet's first cell hold 13 elements, 17 attributes and 11 pairs before these).
+TEST_F(WorkbookReaderTest, TheMarkupOfTheWholeReadIsBounded)
+{
+    using namespace xlsxMarkupLimits;
+    constexpr qint64 ElementsBefore = 13;
+    constexpr qint64 AttributesBefore = 17;
+    constexpr qint64 PairsBefore = 11;
+    const QByteArray head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                            "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>yer</t></is></c></row></sheetData>";
+    const auto tag = [](qint64 attributes) {
+        QByteArray a = "<x";
+        for (qint64 i = 0; i < attributes; ++i)
+            a += " a" + QByteArray::number(i) + "=\"\"";
+        return a + "/>";
+    };
+    const qint64 attributes = MaxAttributesInAll - AttributesBefore;
+    // Tags of the most attributes, then tags of two (one pair each) to the bound.
+    const qint64 pairs = MaxAttributePairsInAll - PairsBefore;
+    const qint64 widest = MaxTagAttributes * (MaxTagAttributes - 1) / 2;
+    const QString much = QStringLiteral("bir çalışma kitabının gerektirdiğinden çok fazla XML öğesi ya da niteliği var "
+                                        "(dosyanın okunan bölümlerinde en fazla 16.000.000 öğe, 16.000.000 nitelik ve "
+                                        "bir etiketteki niteliklerden 64.000.000 çift olabilir).");
+    const struct
+    {
+        const char* name;
+        QByteArray unit;
+        qint64 count;
+        QByteArray last;
+        bool read;
+    } cases[] = {
+        {"elements-at-the-bound", "<x/>", MaxElementsInAll - ElementsBefore, {}, true},
+        {"elements-past-the-bound", "<x/>", MaxElementsInAll - ElementsBefore + 1, {}, false},
+        {"attributes-at-the-bound", tag(4), attributes / 4, tag(attributes % 4), true},
+        {"attributes-past-the-bound", tag(4), attributes / 4, tag(attributes % 4 + 1), false},
+        {"pairs-at-the-bound", tag(MaxTagAttributes), pairs / widest, tag(2).repeated(pairs % widest), true},
+        {"pairs-past-the-bound", tag(MaxTagAttributes), pairs / widest, tag(2).repeated(pairs % widest + 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(test::writeInflatingXlsx(
+            file, {}, {},
+            {QStringLiteral("xl/worksheets/sheet1.xml"), head, c.count, c.last + "</worksheet>", {}, c.unit}));
+        EXPECT_LT(QFileInfo(file).size(), 1024 * 1024);
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+        if (c.read) {
+            ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+            EXPECT_EQ(read.sheet.cell(0, 0), T("yer"));
+            continue;
+        }
+        EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable);
+        EXPECT_TRUE(read.error.endsWith(QStringLiteral("\"xl/worksheets/sheet1.xml\" bölümünde ") + much +
+                                        QStringLiteral(" Dosya bozuk ya da bir ürün listesi değil.")))
+            << read.error.toStdString();
+    }
+}
+
+// The caller is asked after every BytesBetweenAsks inflated and every CellsBetweenAsks steps of the sheet's
+// build (it took seconds at the limits, with no ask), so the window answers throughout; stopped at any of them,
+// the read stops there.
+TEST_F(WorkbookReaderTest, TheCallerIsAskedForTheBytesAndTheCells)
+{
+    const int cells = 600000;
+    QByteArray sheet;
+    for (int r = 1; r <= cells / 10; ++r) {
+        sheet += "<row>";
+        for (int c = 0; c < 10; ++c)
+            sheet += "<c><v>" + QByteArray::number(c) + "</v></c>";
+        sheet += "</row>";
+    }
+    const QString file = path(QStringLiteral("hucreler.xlsx"));
+    ASSERT_TRUE(writeHandmadeXlsx(file, {{QStringLiteral("Sayfa1"), sheet}}));
+    qint64 asked = 0;
+    const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"), [&] { return ++asked > 0; });
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    EXPECT_EQ(read.sheet.rowCount(), cells / 10);
+    // The cells in order take two steps each: their bounds, their rows.
+    const qint64 forBytes = sheet.size() / workbook_detail::BytesBetweenAsks;
+    const qint64 forCells = 2 * cells / workbook_detail::SheetBuilder::CellsBetweenAsks;
+    EXPECT_GE(asked, forBytes + forCells) << forBytes << " " << forCells;
+    EXPECT_LE(asked, forBytes + forCells + 4) << forBytes << " " << forCells;
+
+    // Stopped at the first ask, in the middle, or at the last (in the build), the read stops.
+    for (const qint64 stopAt : {qint64(1), asked / 2, asked}) {
+        qint64 again = 0;
+        const WorkbookRead stopped =
+            readWorkbookSheet(file, QStringLiteral("Sayfa1"), [&] { return ++again < stopAt; });
+        EXPECT_EQ(stopped.status, WorkbookRead::Status::Cancelled) << stopAt;
+        EXPECT_EQ(again, stopAt);
+        EXPECT_TRUE(stopped.sheet.rows.isEmpty());
+    }
+}
+
+// Cells out of order are put in order (a repeated one keeping its later value) and the build asks as it goes:
+// stopped at its asks, it gives nothing.
+TEST(SheetBuilderTest, TheBuildAsksAsItPutsTheCellsInOrder)
+{
+    const int rows = 3000;
+    const int columns = 50;
+    const auto fill = [&](workbook_detail::SheetBuilder& builder) {
+        for (int r = rows - 1; r >= 0; --r) {
+            for (int c = columns - 1; c >= 0; --c)
+                ASSERT_TRUE(builder.set(r + 2, c + 1, N(QByteArray::number(r * columns + c).constData())));
+        }
+        ASSERT_TRUE(builder.set(2, 1, T("sonra")));
+    };
+    workbook_detail::SheetBuilder builder;
+    fill(builder);
+    qint64 asked = 0;
+    const std::optional<Sheet> sheet = builder.build(QStringLiteral("Sayfa1"), [&] { return ++asked > 0; });
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->firstRow, 2);
+    EXPECT_EQ(sheet->columnCount, columns);
+    ASSERT_EQ(sheet->rowCount(), rows);
+    EXPECT_EQ(sheet->cell(0, 0), T("sonra"));
+    EXPECT_EQ(sheet->cell(0, 1), N("1"));
+    EXPECT_EQ(sheet->cell(rows - 1, columns - 1), N(QByteArray::number(rows * columns - 1).constData()));
+    for (const SparseRow& row : sheet->rows) {
+        ASSERT_EQ(row.size(), columns);
+        for (int c = 0; c < columns; ++c)
+            ASSERT_EQ(row.at(c).column, c);
+    }
+    // Each cell: its bounds, two passes of each of the two orderings, its row.
+    const qint64 steps = 6 * qint64(rows * columns + 1);
+    EXPECT_EQ(asked, steps / workbook_detail::SheetBuilder::CellsBetweenAsks);
+
+    for (const qint64 stopAt : {qint64(1), asked}) {
+        workbook_detail::SheetBuilder stopped;
+        fill(stopped);
+        qint64 again = 0;
+        EXPECT_FALSE(stopped.build(QStringLiteral("Sayfa1"), [&] { return ++again < stopAt; })) << stopAt;
+        EXPECT_EQ(again, stopAt);
+    }
+}
 } // namespace
 } // namespace karven
