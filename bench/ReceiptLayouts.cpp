@@ -2,7 +2,12 @@
 
 #include "platform/Currency.h"
 #include "report/BuiltinReports.h"
+#include "report/ReportTemplateFile.h"
 #include "sale/logic/ReceiptModes.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 
 namespace karven::bench {
 
@@ -156,11 +161,115 @@ ReportTemplate narrowFigures(int count)
     return report;
 }
 
+// A damaged sample the shop was handed, as the till loads it (the copies the tests keep).
+ReportTemplate sample(const char* file)
+{
+    ReportTemplate report;
+    QString error;
+    if (!loadReportTemplate(QStringLiteral(KARVEN_TEMPLATE_FIXTURES "/") + QLatin1String(file), &report, &error))
+        qFatal("%s: %s", file, qPrintable(error));
+    return report;
+}
+
+// Picture files the templates below name, made once for the run.
+QString pictureFile(const char* name, QSize size, QColor colour)
+{
+    static QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QLatin1String(name));
+    if (!QFileInfo::exists(path)) {
+        QImage image(size, size.width() > 1000 ? QImage::Format_Mono : QImage::Format_RGB32);
+        image.fill(colour);
+        if (!image.save(path))
+            qFatal("picture %s not written", name);
+    }
+    return path;
+}
+
+ReportObject pictureObject(QRectF rect, const QString& file)
+{
+    ReportObject picture;
+    picture.type = ReportObject::Type::Picture;
+    picture.rect = rect;
+    picture.text = file;
+    return picture;
+}
+
+// One picture object in the cart band naming a one-colour PNG of 5 600 × 5 600 pixels.
+ReportTemplate pictureInTheCartBand()
+{
+    ReportTemplate report = receiptRoll();
+    report.bands.append(
+        cartBand({pictureObject({0, 0, 10, 4}, pictureFile("buyuk.png", QSize(5600, 5600), Qt::color0))}));
+    return report;
+}
+
+// A text of the line's number and as many letters in a box 2 mm wide that grows, in the cart band: every letter its own
+// line, measured alone, for every line. The costliest work per unit of the meter: as many letters as the budget of a
+// 100-line sale allows is the worst shape within it.
+ReportTemplate narrowGrownPerLine(int count)
+{
+    ReportObject text = reportText({0, 0, 2, 4}, QStringLiteral("[Line#]") + letters(count));
+    text.wordWrap = true;
+    text.stretch = true;
+    ReportTemplate report = receiptRoll();
+    report.bands.append(cartBand({text}));
+    return report;
+}
+
+// The built-in receipt as a shop dresses it up: a logo, a few sums, a group total by product name and a wrapped note.
+ReportTemplate ordinaryDesign()
+{
+    ReportTemplate report = receiptReport();
+    for (ReportBand& band : report.bands) {
+        if (band.kind == Kind::ReportTitle)
+            band.objects.append(pictureObject({0, 0, 12, 12}, pictureFile("logo.png", QSize(240, 240), Qt::darkRed)));
+    }
+    ReportBand header = reportBand(Kind::GroupHeader, QStringLiteral("GroupHeader1"), 4,
+                                   {reportText({0, 0, 50, 4}, QStringLiteral("[%1]").arg(cartField("UrunAdi")))});
+    header.condition = cartField("UrunAdi");
+    ReportBand footer = reportBand(
+        Kind::GroupFooter, QStringLiteral("GroupFooter1"), 4,
+        {reportText({0, 0, 50, 4}, QStringLiteral("Ara toplam: [SUM(<%1>, MasterData1)] ([COUNT(MasterData1)] satır)")
+                                       .arg(cartField("UrunSatisTutari")))});
+    footer.group = header.name;
+    const QString words =
+        QStringLiteral("Bizi tercih ettiğiniz için teşekkür ederiz; değişim için fişinizi saklayınız. ");
+    ReportObject note = reportText({0, 8, 56, 4}, words.repeated(4));
+    note.wordWrap = true;
+    note.stretch = true;
+    ReportBand sums = reportBand(
+        Kind::Footer, QStringLiteral("Toplamlar"), 12,
+        {reportText({0, 0, 56, 4}, QStringLiteral("Adet: [SUM(<%1>, MasterData1)]  Kalem: [COUNT(MasterData1)]")
+                                       .arg(cartField("BirimAdedi"))),
+         reportText({0, 4, 56, 4}, QStringLiteral("Ortalama: [SUM(<%1>, MasterData1) / COUNT(MasterData1)]")
+                                       .arg(cartField("UrunSatisTutari"))),
+         note});
+    qsizetype master = 0;
+    while (report.bands.at(master).kind != Kind::MasterData)
+        ++master;
+    report.bands.insert(master, header);
+    report.bands.insert(master + 2, footer);
+    report.bands.append(sums);
+    return report;
+}
+
 } // namespace
 
 QList<ReceiptLayout> receiptLayouts()
 {
     return {
+        // Every sample of the costly accepted templates, an ordinary design and the worst shape within the budget.
+        {QStringLiteral("Meter/BuiltinReceipt"), receiptReport()},
+        {QStringLiteral("Meter/OrdinaryDesign"), ordinaryDesign()},
+        {QStringLiteral("Meter/SumLoopsInVisibleIf"), sample("sum-loops-in-visibleif.sablon")},
+        {QStringLiteral("Meter/Sum100Contexts"), sample("sum-100-contexts.sablon")},
+        {QStringLiteral("Meter/NarrowGrown1190PerLine"), sample("narrow-grown-1190-per-line.sablon")},
+        {QStringLiteral("Meter/GroupsXNarrowGrown"), sample("groups-x-narrow-grown.sablon")},
+        {QStringLiteral("Meter/PageObjectsPageNumNarrow"), sample("pageobjects-pagenum-narrow.sablon")},
+        {QStringLiteral("Meter/Picture5600InTheCartBand"), pictureInTheCartBand()},
+        {QStringLiteral("Meter/LongTextReceipt"), sample("long-text-receipt.sablon")},
+        {QStringLiteral("Meter/WrapNoSpace50000"), sample("wrap-nospace-50000.sablon")},
+        {QStringLiteral("Meter/WorstWithinBudgetNarrow30PerLine"), narrowGrownPerLine(30)},
         {QStringLiteral("BuiltinReceipt"), receiptReport()},
         {QStringLiteral("PagesTimesPageObjects1000"), pagesTimesPageObjects(1000)},
         {QStringLiteral("PagesTimesPageObjects2000"), pagesTimesPageObjects(2000)},

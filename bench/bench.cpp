@@ -811,12 +811,14 @@ void ScaleTextFile(benchmark::State& state)
 
 // --- receipt layout ---
 
-// The receipt of a sale of 100 cart lines laid out with a template, as the till does after the payment; beside the
-// time, the most memory the layout took above what the process held before it (the peak is reset first).
-void ReceiptLayout100Lines(benchmark::State& state, const ReceiptLayout& layout)
+// The receipt of a sale of 100 (or 1 000) cart lines laid out with a template, as the till does after the payment;
+// beside the time, the most memory the layout took above what the process held before it (the peak is reset first),
+// the units of work it spent against its budget, and whether the meter refused it.
+void ReceiptLayoutLines(benchmark::State& state, const ReceiptLayout& layout, int lines)
 {
-    const ReportData sale = receiptSale(100);
+    const ReportData sale = receiptSale(lines);
     double most = 0;
+    ReportLayoutWork work;
     for (auto _ : state) {
         QFile peak(QStringLiteral("/proc/self/clear_refs"));
         if (peak.open(QIODevice::WriteOnly))
@@ -826,12 +828,17 @@ void ReceiptLayout100Lines(benchmark::State& state, const ReceiptLayout& layout)
         // As the till lays it out, into the pages it prints or shows.
         ReportPages pages;
         QString error;
-        if (!layoutReport(layout.report, sale, QDateTime::currentDateTime(), &pages, &error))
+        if (!layoutReport(layout.report, sale, QDateTime::currentDateTime(), &pages, &error, {}, &work) &&
+            !work.overBudget)
             state.SkipWithError(qPrintable(error));
         most = std::max(most, peakMemoryMiB() - before);
         benchmark::DoNotOptimize(pages);
     }
     state.counters["layout_MiB"] = most;
+    state.counters["units"] = double(work.used);
+    state.counters["budget"] = double(work.budget);
+    state.counters["used_pct"] = 100.0 * double(work.used) / double(std::max<qint64>(1, work.budget));
+    state.counters["refused"] = work.overBudget ? 1 : 0;
     // Whether the loader takes the template at all (1) or refuses it before the till lays it out (0).
     QString refusal;
     state.counters["accepted"] = checkReportTemplate(layout.report, &refusal) ? 1 : 0;
@@ -867,7 +874,8 @@ void InventoryReportAllProducts(benchmark::State& state)
             figures[words.at(i)] = words.at(i + 1).toDouble();
         state.SetIterationTime(figures[QStringLiteral("layout_s")] + figures[QStringLiteral("pdf_s")]);
     }
-    for (const char* name : {"pages", "layout_pages_per_s", "pdf_pages_per_s", "packed_MiB", "peak_MiB"})
+    for (const char* name :
+         {"pages", "layout_pages_per_s", "pdf_pages_per_s", "packed_MiB", "peak_MiB", "units", "budget"})
         state.counters[name] = figures[QString::fromLatin1(name)];
 }
 
@@ -1141,11 +1149,17 @@ int main(int argc, char** argv)
         ->Iterations(3);
     static const QList<ReceiptLayout> layouts = receiptLayouts();
     for (const ReceiptLayout& layout : layouts) {
-        benchmark::RegisterBenchmark(("ReceiptLayout100Lines/" + layout.name).toStdString().c_str(),
-                                     ReceiptLayout100Lines, layout)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(1);
+        for (const int lines : {100, 1000}) {
+            // The meter's cases at both sizes; the older shapes at 100 lines as before.
+            if (lines == 1000 && !layout.name.startsWith(QLatin1String("Meter/")))
+                continue;
+            benchmark::RegisterBenchmark(
+                QStringLiteral("ReceiptLayout%1Lines/%2").arg(lines).arg(layout.name).toStdString().c_str(),
+                ReceiptLayoutLines, layout, lines)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(1);
+        }
     }
     timed("ProgramStartToMainWindow", ProgramStartToMainWindow);
     timed("SaleScreenOpen448Buttons", SaleScreenOpen448Buttons);

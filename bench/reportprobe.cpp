@@ -62,8 +62,9 @@ int main(int argc, char* argv[])
     const double readPeak = peakMemoryMiB();
 
     ReportPages pages;
+    ReportLayoutWork work;
     if (!layoutReport(productsList ? productsReport() : inventoryReport(), data, QDateTime::currentDateTime(), &pages,
-                      &error))
+                      &error, {}, &work))
         return fail(error);
     const double layoutSeconds = clock.restart() / 1000.0;
     const double layoutPeak = peakMemoryMiB();
@@ -73,9 +74,10 @@ int main(int argc, char* argv[])
     const double pdfSeconds = clock.restart() / 1000.0;
 
     std::printf("pages %d read_s %.2f layout_s %.2f pdf_s %.2f layout_pages_per_s %.1f pdf_pages_per_s %.1f "
-                "packed_MiB %.1f peak_read_MiB %.0f peak_layout_MiB %.0f peak_MiB %.0f\n",
+                "packed_MiB %.1f peak_read_MiB %.0f peak_layout_MiB %.0f peak_MiB %.0f units %lld budget %lld\n",
                 pages.count(), readSeconds, layoutSeconds, pdfSeconds, pages.count() / layoutSeconds,
-                pages.count() / pdfSeconds, pages.packedBytes() / 1048576.0, readPeak, layoutPeak, peakMemoryMiB());
+                pages.count() / pdfSeconds, pages.packedBytes() / 1048576.0, readPeak, layoutPeak, peakMemoryMiB(),
+                qlonglong(work.used), qlonglong(work.budget));
     Database::close();
     return 0;
 }

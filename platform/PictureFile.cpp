@@ -81,7 +81,8 @@ PictureStamp pictureStamp(const QString& path)
     return stampOf(info);
 }
 
-QImage readPictureFile(const QString& path, const QByteArray& format, PictureStamp* stamp)
+QImage readPictureFile(const QString& path, const QByteArray& format, PictureStamp* stamp,
+                       const std::function<bool(QSize)>& decodeIf)
 {
     QByteArray content;
     PictureStamp read;
@@ -104,6 +105,8 @@ QImage readPictureFile(const QString& path, const QByteArray& format, PictureSta
         reader.setAutoDetectImageFormat(false);
         reader.setDecideFormatFromContent(false);
     }
+    if (decodeIf && !decodeIf(reader.size()))
+        return {};
     return reader.read();
 }
 

@@ -4,7 +4,10 @@
 #include <QDateTime>
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 class QThread;
 
@@ -25,8 +28,11 @@ struct PictureStamp
 
 // Reads a picture named by a setting or a record. Only a regular file is opened (a FIFO or a device there
 // would block the reader for good); format names the kind, or an empty format lets the content decide.
-// A null image when there is no readable picture; *stamp, when given, tells the file read.
-QImage readPictureFile(const QString& path, const QByteArray& format, PictureStamp* stamp = nullptr);
+// A null image when there is no readable picture; *stamp, when given, tells the file read. decodeIf, when given, is
+// asked with the picture's size (invalid where the format does not tell it) before the pixels are decoded; false
+// leaves them undecoded and gives a null image.
+QImage readPictureFile(const QString& path, const QByteArray& format, PictureStamp* stamp = nullptr,
+                       const std::function<bool(QSize)>& decodeIf = {});
 // The file's stamp without reading it; an invalid stamp (size -1) when it is not a regular file.
 PictureStamp pictureStamp(const QString& path);
 

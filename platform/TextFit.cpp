@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -22,10 +23,26 @@ constexpr double Tolerance = 0.01;
 constexpr qsizetype ProbeLetters = 256;
 
 std::atomic<qint64> lettersMeasured{0};
+// The work of the fittings of this thread (see textFitWorkInThisThread).
+thread_local qint64 workInThisThread = 0;
+thread_local qint64 workLimit = std::numeric_limits<qint64>::max();
+
+// Thrown inside a fitting once its work passes the limit, and caught where the fitting began.
+struct WorkLimitReached
+{
+};
+
+void checkWorkLimit()
+{
+    if (workInThisThread > workLimit)
+        throw WorkLimitReached{};
+}
 
 double widthOf(const QFontMetricsF& metrics, const QString& line)
 {
     lettersMeasured.fetch_add(line.size(), std::memory_order_relaxed);
+    workInThisThread += line.size() + textFitMeasureWork;
+    checkWorkLimit();
     return metrics.horizontalAdvance(line);
 }
 
@@ -155,8 +172,10 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
     // As many whole graphemes from start as fit, at least one; whole: every cut up to wordEnd fits (or there is none
     // to try).
     const auto breakInside = [&](qsizetype wordEnd, bool* whole) {
-        if (!graphemes)
+        if (!graphemes) {
             graphemes.emplace(QTextBoundaryFinder::Grapheme, paragraph);
+            workInThisThread += paragraph.size();
+        }
         graphemes->setPosition(start);
         qsizetype cut = graphemes->toNextBoundary();
         const bool tried = cut > 0 && cut < wordEnd;
@@ -300,17 +319,23 @@ Layout layOutRemembered(const QStringList& paragraphs, const QFont& font, const 
         bool wrap = false;
         qsizetype lineLimit = 0;
         Layout layout;
+        qint64 work = 0;
     };
     thread_local QList<Remembered> remembered;
     for (const Remembered& r : std::as_const(remembered)) {
         if (r.width == width && r.wrap == wrap && r.lineLimit == lineLimit && r.font == font &&
-            r.paragraphs == paragraphs)
+            r.paragraphs == paragraphs) {
+            // Counted as if laid out again: the work a text costs does not depend on what this thread fitted before.
+            workInThisThread += r.work;
+            checkWorkLimit();
             return r.layout;
+        }
     }
+    const qint64 before = workInThisThread;
     Layout layout = layOut(paragraphs, metrics, width, wrap, lineLimit);
     if (remembered.size() >= 8)
         remembered.removeFirst();
-    remembered.append({paragraphs, font, width, wrap, lineLimit, layout});
+    remembered.append({paragraphs, font, width, wrap, lineLimit, layout, workInThisThread - before});
     return layout;
 }
 
@@ -324,6 +349,7 @@ QString elideLine(const QString& text, const QFontMetricsF& metrics, double widt
         // A start grows wider with every letter: the longest start that fits, found over the letter boundaries in
         // runs that double and a binary search in the last, in a few measurements however long the text.
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        workInThisThread += text.size();
         const qsizetype longest = longestFitting(
             [&] {
                 const qsizetype next = graphemes.toNextBoundary();
@@ -421,6 +447,7 @@ Attempt attempt(const QStringList& paragraphs, const QStringList& figures, const
                 bool shrinkText)
 {
     const QFontMetricsF metrics(font);
+    workInThisThread += textFitAttemptWork;
     // More lines than the area holds are elided from the bottom whatever they say: the wrapping stops one line
     // past them, and only finds whether the rest would break a word or not fit a figure.
     const Layout layout = layOutRemembered(paragraphs, font, metrics, area.width(), wrap, linesInside(metrics, area));
@@ -484,6 +511,26 @@ qint64 textFitLettersMeasured()
     return lettersMeasured.load(std::memory_order_relaxed);
 }
 
+qint64 textFitWorkInThisThread()
+{
+    return workInThisThread;
+}
+
+TextFitWorkLimit::TextFitWorkLimit(qint64 most) : m_before(workLimit)
+{
+    workLimit = most;
+}
+
+TextFitWorkLimit::~TextFitWorkLimit()
+{
+    workLimit = m_before;
+}
+
+void TextFitWorkLimit::set(qint64 most)
+{
+    workLimit = most;
+}
+
 int fontPixelSize(const QFont& font)
 {
     if (font.pixelSize() > 0)
@@ -525,8 +572,30 @@ QStringList figuresIn(const QString& text)
     return figures(text, true);
 }
 
+namespace {
+
+FittedText fitWithinLimit(const QString& text, const QFont& font, QSizeF area, const TextFitRules& rules);
+
+} // namespace
+
 FittedText fitText(const QString& text, const QFont& font, QSizeF area, const TextFitRules& rules)
 {
+    try {
+        return fitWithinLimit(text, font, area, rules);
+    } catch (const WorkLimitReached&) {
+        // The caller has stopped; what it is given does not matter, only that it is given at once.
+        FittedText stopped;
+        stopped.font = font;
+        return stopped;
+    }
+}
+
+namespace {
+
+FittedText fitWithinLimit(const QString& text, const QFont& font, QSizeF area, const TextFitRules& rules)
+{
+    workInThisThread += textFitCallWork + text.size();
+    checkWorkLimit();
     QString plain = text;
     plain.remove(QLatin1Char('\r'));
     const QStringList paragraphs = plain.split(QLatin1Char('\n'));
@@ -554,7 +623,7 @@ FittedText fitText(const QString& text, const QFont& font, QSizeF area, const Te
             // A word too wide even at the smallest size: it breaks, and the text keeps its size.
             TextFitRules breaking = rules;
             breaking.keepWords = false;
-            return fitText(text, font, area, breaking);
+            return fitWithinLimit(text, font, area, breaking);
         }
         // Nothing is good enough: at the smallest size show what is required, names elided.
         return found.fitted;
@@ -571,5 +640,7 @@ FittedText fitText(const QString& text, const QFont& font, QSizeF area, const Te
     }
     return found.fitted;
 }
+
+} // namespace
 
 } // namespace karven

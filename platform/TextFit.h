@@ -47,6 +47,32 @@ FittedText fitText(const QString& text, const QFont& font, QSizeF area, const Te
 // proportion to the text, however the text breaks.
 qint64 textFitLettersMeasured();
 
+// What measuring a line costs besides its letters, in letters: a line is shaped whole, however short.
+inline constexpr qint64 textFitMeasureWork = 150;
+// What a fitting costs besides its measurements, and each size it tries, in letters.
+inline constexpr qint64 textFitCallWork = 1500;
+inline constexpr qint64 textFitAttemptWork = 100;
+
+// The work of every fitting of this thread so far: each letter measured or looked through counts one, each
+// measurement textFitMeasureWork more. The same text fitted the same way counts the same whatever was fitted before,
+// so a caller that reads it before and after a fitting learns what that fitting cost.
+qint64 textFitWorkInThisThread();
+
+// While one lives, a fitting of this thread stops as soon as textFitWorkInThisThread() passes most: the caller that
+// set it (a layout whose budget is spent) drops what the fitting gives then. The limit before it comes back after it.
+class TextFitWorkLimit
+{
+public:
+    explicit TextFitWorkLimit(qint64 most);
+    ~TextFitWorkLimit();
+    TextFitWorkLimit(const TextFitWorkLimit&) = delete;
+    TextFitWorkLimit& operator=(const TextFitWorkLimit&) = delete;
+    void set(qint64 most);
+
+private:
+    qint64 m_before;
+};
+
 // The font's size in pixels; a size given in points counts at 96 dots per inch.
 int fontPixelSize(const QFont& font);
 

@@ -12,10 +12,14 @@ namespace karven {
 class ReportSumCache
 {
 public:
+    using Ends = QHash<qsizetype, qsizetype>;
+
     // The values of one argument by row, for what else the argument reads (see contextOf).
     QHash<int, QVariant>& valuesFor(const QString& context)
     {
-        if (m_entries >= MaximumEntries || (!m_values.contains(context) && m_values.size() >= MaximumContexts)) {
+        // Only a bound on memory: a sum over a list of rows is kept whole (see total), so that dropping values makes
+        // no sum over the same rows again.
+        if (m_entries >= MaximumEntries) {
             m_values.clear();
             m_entries = 0;
         }
@@ -23,23 +27,33 @@ public:
     }
     void added() { ++m_entries; }
 
-    // Where the argument of a SUM that starts at start in expression ends, once it was checked; -1 before.
-    qsizetype argumentEnd(const QString& expression, qsizetype start) const
+    // The sum of an argument, in its context, over the list of rows known by rowsId; null when not made yet.
+    const QVariant* total(const QString& context, qint64 rowsId) const
     {
-        return m_argumentEnds.value(expression).value(start, -1);
+        const auto found = m_totals.constFind({context, rowsId});
+        return found != m_totals.cend() ? &found.value() : nullptr;
     }
-    void setArgumentEnd(const QString& expression, qsizetype start, qsizetype end)
+    void setTotal(const QString& context, qint64 rowsId, const QVariant& total)
     {
-        if (m_argumentEnds.size() >= MaximumContexts)
-            m_argumentEnds.clear();
-        m_argumentEnds[expression].insert(start, end);
+        m_totals.insert({context, rowsId}, total);
+    }
+
+    // Where the arguments of the SUMs of an expression end, by where they start, as they were checked. Shared, so that
+    // a parser keeps them while other expressions add their own.
+    std::shared_ptr<Ends> argumentEnds(const QString& expression)
+    {
+        std::shared_ptr<Ends>& ends = m_argumentEnds[expression];
+        if (!ends)
+            ends = std::make_shared<Ends>();
+        return ends;
     }
 
 private:
     static constexpr qsizetype MaximumEntries = 1 << 18;
-    static constexpr qsizetype MaximumContexts = 64;
     QHash<QString, QHash<int, QVariant>> m_values;
-    QHash<QString, QHash<qsizetype, qsizetype>> m_argumentEnds;
+    // Every entry here was paid for on the layout's meter, which bounds them.
+    QHash<std::pair<QString, qint64>, QVariant> m_totals;
+    QHash<QString, std::shared_ptr<Ends>> m_argumentEnds;
     qsizetype m_entries = 0;
 };
 
@@ -51,6 +65,7 @@ std::shared_ptr<ReportSumCache> newReportSumCache()
 namespace {
 
 std::atomic<qint64> sumRowsEvaluated{0};
+std::atomic<qint64> aggregateRowsVisited{0};
 
 QVariant number(Currency value)
 {
@@ -65,6 +80,8 @@ public:
 
     QVariant parse()
     {
+        if (!spend(reportExpressionWork + qint64(m_text.size()) * reportExpressionLetterWork))
+            return {};
         QVariant value = expression();
         skipBlanks();
         if (m_error.isEmpty() && m_pos < m_text.size())
@@ -259,15 +276,17 @@ private:
             const qsizetype argumentStart = m_pos;
             // Checked now, evaluated per row below; an argument checked before is not read again.
             ReportSumCache* sums = m_scope ? m_scope->sums.get() : nullptr;
-            const qsizetype knownEnd = sums ? sums->argumentEnd(m_text, argumentStart) : -1;
+            if (sums && !m_argumentEnds)
+                m_argumentEnds = sums->argumentEnds(m_text);
+            const qsizetype knownEnd = m_argumentEnds ? m_argumentEnds->value(argumentStart, -1) : -1;
             if (knownEnd > argumentStart) {
                 m_pos = knownEnd;
             } else {
                 m_inSum = true;
                 expression();
                 m_inSum = false;
-                if (sums && m_error.isEmpty())
-                    sums->setArgumentEnd(m_text, argumentStart, m_pos);
+                if (m_argumentEnds && m_error.isEmpty())
+                    m_argumentEnds->insert(argumentStart, m_pos);
             }
             const QString argument = m_text.mid(argumentStart, m_pos - argumentStart);
             expect(QLatin1Char(','));
@@ -312,10 +331,12 @@ private:
     QVariant aggregate(const QString& band, const QString& argument, bool unchecked)
     {
         const ReportScope::Rows* rows = aggregateRows(band);
-        if (!rows)
+        if (!rows || !spend(reportAggregateWork + argument.size() * reportExpressionLetterWork))
             return {};
         ReportScope rowScope = *m_scope;
-        QHash<int, QVariant>* known = m_scope->sums ? &m_scope->sums->valuesFor(contextOf(argument, *rows)) : nullptr;
+        ReportSumCache* sums = m_scope->sums.get();
+        const QString context = sums ? contextOf(argument, *rows) : QString();
+        QHash<int, QVariant>* known = sums ? &sums->valuesFor(context) : nullptr;
         if (unchecked && known) {
             const int current = m_scope->currentRows.value(rows->dataSet.toLower(), 0);
             if (!known->contains(current)) {
@@ -327,11 +348,19 @@ private:
                     return {};
                 }
                 known->insert(current, value);
-                m_scope->sums->added();
+                sums->added();
             }
+        }
+        // A sum over a list of rows is made once for that list (the whole list, a group), then read.
+        if (sums && rows->id >= 0) {
+            if (const QVariant* total = sums->total(context, rows->id))
+                return *total;
         }
         Currency total;
         for (int row : rows->rows) {
+            aggregateRowsVisited.fetch_add(1, std::memory_order_relaxed);
+            if (!spend(reportAggregateRowWork))
+                return {};
             QVariant value;
             const auto found = known ? known->constFind(row) : QHash<int, QVariant>::const_iterator();
             if (known && found != known->cend()) {
@@ -347,7 +376,7 @@ private:
                 }
                 if (known) {
                     known->insert(row, value);
-                    m_scope->sums->added();
+                    sums->added();
                 }
             }
             try {
@@ -356,6 +385,8 @@ private:
                 return tooLarge();
             }
         }
+        if (sums && rows->id >= 0)
+            sums->setTotal(context, rows->id, number(total));
         return number(total);
     }
 
@@ -467,8 +498,18 @@ private:
         m_pos = m_text.size();
     }
 
+    // Spends on the layout's meter; once it is spent the expression stops (the layout says why).
+    bool spend(qint64 units)
+    {
+        if (!m_scope || !m_scope->meter || m_scope->meter->spend(units))
+            return true;
+        fail(QStringLiteral("iş sınırı aşıldı"));
+        return false;
+    }
+
     const QString& m_text;
     const ReportScope* m_scope;
+    std::shared_ptr<ReportSumCache::Ends> m_argumentEnds;
     qsizetype m_pos = 0;
     int m_depth = 0;
     bool m_inSum = false;
@@ -524,6 +565,11 @@ template <typename Visit> bool walkText(const QString& text, QString* literalOut
 qint64 reportSumRowsEvaluated()
 {
     return sumRowsEvaluated.load(std::memory_order_relaxed);
+}
+
+qint64 reportAggregateRowsVisited()
+{
+    return aggregateRowsVisited.load(std::memory_order_relaxed);
 }
 
 QVariant evaluateReportExpression(const QString& expression, const ReportScope& scope, QString* error)

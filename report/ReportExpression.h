@@ -8,9 +8,33 @@
 #include <QString>
 #include <QVariant>
 
+#include <limits>
 #include <memory>
 
 namespace karven {
+
+// The work a layout may do, in units (see reportLayoutBudget): every costly step spends some, and once the budget is
+// spent every step after it fails, so the layout stops where it stands.
+class ReportMeter
+{
+public:
+    explicit ReportMeter(qint64 budget = std::numeric_limits<qint64>::max()) : m_budget(budget) {}
+
+    // False once the budget is spent, by this spending or an earlier one.
+    bool spend(qint64 units)
+    {
+        m_used =
+            units > std::numeric_limits<qint64>::max() - m_used ? std::numeric_limits<qint64>::max() : m_used + units;
+        return m_used <= m_budget;
+    }
+    bool exhausted() const { return m_used > m_budget; }
+    qint64 used() const { return m_used; }
+    qint64 budget() const { return m_budget; }
+
+private:
+    qint64 m_budget;
+    qint64 m_used = 0;
+};
 
 // Values of SUM's argument per row, kept while one report is laid out (see ReportScope::sums).
 class ReportSumCache;
@@ -22,6 +46,9 @@ struct ReportScope
     {
         QString dataSet;
         QList<int> rows;
+        // Tells this list of rows from every other the layout hands out, so that a sum over it is made once; -1:
+        // not known, summed again where asked.
+        qint64 id = -1;
     };
 
     const ReportData* data = nullptr;
@@ -33,13 +60,26 @@ struct ReportScope
     // Set while a report is laid out: SUM evaluates its argument once per row and what the row's value depends on,
     // not again for every row of the band that prints the sum.
     std::shared_ptr<ReportSumCache> sums;
+    // The layout's meter, when a layout evaluates: each evaluation spends on it, in proportion to the expression's
+    // length and to the rows its sums visit.
+    ReportMeter* meter = nullptr;
 };
+
+// An expression costs this many units to start, and this many for each of its letters read; a SUM this many more
+// (its argument's context is found), and each row a SUM visits this many.
+inline constexpr qint64 reportExpressionWork = 32;
+inline constexpr qint64 reportExpressionLetterWork = 2;
+inline constexpr qint64 reportAggregateWork = 150;
+inline constexpr qint64 reportAggregateRowWork = 4;
 
 std::shared_ptr<ReportSumCache> newReportSumCache();
 
 // Rows that SUM evaluated its argument on, in every thread: tests read it to see that a sum in a band printed per
 // row does not evaluate every row again for every row.
 qint64 reportSumRowsEvaluated();
+// Rows that SUM and COUNT visited (evaluated or looked up), in every thread: a sum over a list of rows is made once
+// for that list, not again for every row that prints it.
+qint64 reportAggregateRowsVisited();
 
 // Brackets, signs, <…> and calls nest this deep at most: each level takes a few frames of the parser's stack, so
 // no text can exhaust the stack; a deeper expression is an error.

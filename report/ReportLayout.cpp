@@ -10,11 +10,13 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QLocale>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -65,10 +67,14 @@ QFont reportQFont(const ReportFont& font)
 namespace {
 
 std::atomic<qint64> pairsCompared{0};
+// Work of the steps of this thread's layouts that no meter is at hand for (pairs compared, fits reused, lines
+// measured); the layout takes it from here after each step, with the fitting's own (textFitWorkInThisThread).
+thread_local qint64 workInThisThread = 0;
 
 void countPair()
 {
     pairsCompared.fetch_add(1, std::memory_order_relaxed);
+    workInThisThread += reportLayoutPairWork;
 }
 
 double px(double millimetres)
@@ -96,6 +102,11 @@ QSizeF textFrameSize(const ReportObject& object, const QRectF& rect)
 }
 
 } // namespace
+
+qint64 reportLayoutBudget(qint64 rows)
+{
+    return reportLayoutFixedWork + std::max<qint64>(0, rows) * reportLayoutWorkPerRow;
+}
 
 qint64 reportLayoutPairsCompared()
 {
@@ -161,6 +172,8 @@ public:
         const ReportObject& object = placed->object;
         Key key{placed->text,    object.font,    placed->rect.size(),       object.text.contains(QLatin1Char('[')),
                 object.wordWrap, object.stretch, object.frame != FrameNone, object.rotation};
+        // The text is hashed and compared whether or not it was fitted before.
+        workInThisThread += placed->text.size() + 1;
         const auto found = m_fits.constFind(key);
         if (found != m_fits.cend()) {
             placed->lines = found->lines;
@@ -629,8 +642,10 @@ public:
         if (found != m_widths.cend())
             return found.value();
         double widest = 0;
-        for (const ReportTextLine& line : reportTextLines(placed))
+        for (const ReportTextLine& line : reportTextLines(placed)) {
             widest = std::max(widest, line.frameRect.width());
+            workInThisThread += line.text.size() + textFitMeasureWork;
+        }
         if (m_widths.size() >= MaximumEntries)
             m_widths.clear();
         m_widths.insert(std::move(key), widest);
@@ -670,14 +685,35 @@ public:
         m_scope.data = &data;
         m_scope.now = now;
         m_scope.sums = newReportSumCache();
+        m_scope.meter = &m_meter;
+        m_workSeen = workInThisThread + textFitWorkInThisThread();
     }
 
-    bool run(QString* error)
+    bool run(QString* error, ReportLayoutWork* work)
     {
         collectBands();
+        // The budget grows with the rows the report is laid out over.
+        if (m_master)
+            m_masterRows = m_scope.data->dataSet(m_master->dataSet);
+        m_meter = ReportMeter(reportLayoutBudget(m_masterRows ? m_masterRows->rows.size() : 0));
+        TextFitWorkLimit limit(std::numeric_limits<qint64>::max());
+        m_fitLimit = &limit;
+        limitFitting();
+        const bool done = runWithin(error);
+        m_fitLimit = nullptr;
+        if (work) {
+            work->used = m_meter.used();
+            work->budget = m_meter.budget();
+            work->overBudget = m_meter.exhausted();
+        }
+        return done;
+    }
+
+private:
+    bool runWithin(QString* error)
+    {
         startPage(true);
         if (m_master) {
-            m_masterRows = m_scope.data->dataSet(m_master->dataSet);
             if (!m_masterRows) {
                 fail(QStringLiteral("Raporun \"%1\" adlı veri kümesi verilmedi.").arg(quotedPiece(m_master->dataSet)));
                 return finish(error);
@@ -685,37 +721,77 @@ public:
             for (int row = 0; row < m_masterRows->rows.size(); ++row)
                 m_allRows.append(row);
         }
-        setAggregates(m_allRows);
+        setAggregates(m_allRows, AllRows);
         placeAll(Kind::ReportTitle);
         placeAll(Kind::PageHeader);
         if (m_master)
             runMaster();
-        setAggregates(m_allRows);
+        setAggregates(m_allRows, AllRows);
         placeAll(Kind::Footer);
         finishPage();
         return finish(error);
     }
 
-private:
     struct Group
     {
         const ReportBand* header = nullptr;
         QList<const ReportBand*> footers;
         QString key;
         QList<int> rows;
+        qint64 rowsId = -1;
     };
+
+    // The id of the list of every row (see ReportScope::Rows::id); each group's list takes the next.
+    static constexpr qint64 AllRows = 0;
 
     bool finish(QString* error)
     {
+        if (m_meter.exhausted())
+            m_error = overBudgetText();
         if (error)
             *error = m_error;
         return m_error.isEmpty() && !m_stopped;
     }
 
+    QString overBudgetText() const
+    {
+        return QStringLiteral("Şablon, bu %1 satırlık veri için çok fazla iş gerektiriyor; daha sade bir şablon "
+                              "kullanın.")
+            .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(qlonglong(m_allRows.size())));
+    }
+
     void fail(const QString& message)
     {
-        if (m_error.isEmpty())
+        // Whatever step ran out of the budget, the layout says that it did.
+        if (m_meter.exhausted())
+            m_error = overBudgetText();
+        else if (m_error.isEmpty())
             m_error = message;
+    }
+
+    // Spends on the meter; false (the layout failed) once the budget is spent.
+    bool spend(qint64 units)
+    {
+        const qint64 now = workInThisThread + textFitWorkInThisThread();
+        const qint64 steps = now - m_workSeen;
+        m_workSeen = now;
+        const bool within = m_meter.spend(units + steps);
+        limitFitting();
+        if (within && m_error.isEmpty())
+            return true;
+        fail(QString());
+        return false;
+    }
+
+    // A fitting stops where it would spend the rest of the budget, not at its end.
+    void limitFitting()
+    {
+        if (!m_fitLimit)
+            return;
+        const qint64 left = std::max<qint64>(0, m_meter.budget() - m_meter.used());
+        const qint64 fitWork = textFitWorkInThisThread();
+        m_fitLimit->set(left > std::numeric_limits<qint64>::max() - fitWork ? std::numeric_limits<qint64>::max()
+                                                                            : fitWork + left);
     }
 
     void collectBands()
@@ -742,10 +818,10 @@ private:
 
     QString masterKey() const { return m_master->dataSet.toLower(); }
 
-    void setAggregates(const QList<int>& rows)
+    void setAggregates(const QList<int>& rows, qint64 id)
     {
         if (m_master)
-            m_scope.aggregates.insert(m_master->name.toLower(), {m_master->dataSet, rows});
+            m_scope.aggregates.insert(m_master->name.toLower(), {m_master->dataSet, rows, id});
     }
 
     // Rows of the master data set, grouped: each row opens the groups whose key changes at it.
@@ -755,6 +831,8 @@ private:
         // Keys of every group level for every row, and the row ranges of each group run.
         QList<QStringList> keys;
         for (int row : rows) {
+            if (!spend(reportLayoutRowWork))
+                return;
             m_scope.currentRows.insert(masterKey(), row);
             QStringList rowKeys;
             for (const Group& group : m_groups) {
@@ -787,14 +865,18 @@ private:
                 Group& group = m_groups[level];
                 group.key = keys.at(i).at(level);
                 group.rows = groupRows(i, level);
+                group.rowsId = ++m_lastRowsId;
                 m_scope.currentRows.insert(masterKey(), rows.at(i));
-                setAggregates(group.rows);
+                setAggregates(group.rows, group.rowsId);
                 placeBand(*group.header);
                 line = 0;
             }
             m_scope.currentRows.insert(masterKey(), rows.at(i));
             m_scope.line = ++line;
-            setAggregates(levels > 0 ? m_groups.last().rows : m_allRows);
+            if (levels > 0)
+                setAggregates(m_groups.last().rows, m_groups.last().rowsId);
+            else
+                setAggregates(m_allRows, AllRows);
             placeBand(*m_master);
         }
         if (!rows.isEmpty())
@@ -820,7 +902,7 @@ private:
             if (group.rows.isEmpty())
                 continue;
             m_scope.currentRows.insert(masterKey(), group.rows.last());
-            setAggregates(group.rows);
+            setAggregates(group.rows, group.rowsId);
             for (const ReportBand* footer : group.footers)
                 placeBand(*footer);
         }
@@ -851,6 +933,7 @@ private:
         m_page = ReportPage();
         m_page.size = QSizeF(m_report.page.width, m_report.page.height);
         m_scope.page = ++m_pageCount;
+        spend(reportLayoutPageWork);
         m_y = m_report.page.margins.top();
         m_pageHasContent = false;
         if (!first)
@@ -867,11 +950,19 @@ private:
             page.size.setHeight(m_y + m_report.page.margins.bottom());
         // Page objects lie under the bands.
         const QList<PlacedObject> under = placedPageObjects();
+        // Each is put on every page, changed or not.
+        spend(qint64(under.size()) * reportLayoutObjectWork);
         if (!under.isEmpty())
             page.objects = under + page.objects;
         // A finished page goes at once: a long report never holds more than the page being filled.
-        if (m_error.isEmpty() && !m_stopped && !m_takePage(page))
-            m_stopped = true;
+        if (spend(0) && !m_stopped) {
+            // What the taker does in this thread (a window answering) is neither limited nor the layout's work.
+            TextFitWorkLimit unlimited(std::numeric_limits<qint64>::max());
+            if (!m_takePage(page))
+                m_stopped = true;
+        }
+        m_workSeen = workInThisThread + textFitWorkInThisThread();
+        limitFitting();
     }
 
     // The page objects of the page being finished. Each is placed again only when what its expressions give has
@@ -884,6 +975,9 @@ private:
             m_pageObjectsSeen.resize(m_report.pageObjects.size());
         bool changed = m_pageObjectsPlaced.isEmpty() && !m_report.pageObjects.isEmpty();
         for (qsizetype i = 0; i < m_report.pageObjects.size(); ++i) {
+            // Looked at again on every page, whether or not it changed.
+            if (!spend(reportLayoutObjectWork))
+                break;
             const ReportObject& object = m_report.pageObjects.at(i);
             PageObjectSeen& seen = m_pageObjectsSeen[i];
             const bool fixed = object.visibleIf.trimmed().isEmpty() &&
@@ -934,7 +1028,7 @@ private:
 
     void placeBand(const ReportBand& band)
     {
-        if (!m_error.isEmpty() || m_stopped)
+        if (!spend(reportLayoutBandWork) || m_stopped)
             return;
         QString problem;
         if (!reportConditionHolds(band.visibleIf, m_scope, &problem)) {
@@ -986,6 +1080,7 @@ private:
         giveWayToBarcodes(&placed, designs, &m_fits);
         makeRoomForFigures(&placed);
         growRowsTogether(&placed, design);
+        spend(0);
         QList<double> growth;
         for (qsizetype i = 0; i < placed.size(); ++i)
             growth.append(placed.at(i).rect.bottom() - design.at(i).bottom());
@@ -1118,6 +1213,8 @@ private:
 
     void placeObject(const ReportObject& object, QPointF origin, QList<PlacedObject>* out, bool inBand)
     {
+        if (!spend(reportLayoutObjectWork))
+            return;
         QString problem;
         if (!reportConditionHolds(object.visibleIf, m_scope, &problem)) {
             if (!problem.isEmpty())
@@ -1132,17 +1229,18 @@ private:
             break;
         case ReportObject::Type::Text:
             placed.text = expandReportText(object.text, object.format, m_scope, &problem);
-            m_fits.fit(&placed);
+            if (problem.isEmpty() && spend(0))
+                m_fits.fit(&placed);
             break;
         case ReportObject::Type::Picture:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);
-            if (!placed.text.isEmpty())
-                placed.picture =
-                    readPictureFile(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(placed.text)), {});
+            if (!placed.text.isEmpty() && problem.isEmpty())
+                placed.picture = picture(placed.text);
             break;
         case ReportObject::Type::Barcode:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);
-            if (!placed.text.isEmpty() && problem.isEmpty()) {
+            if (!placed.text.isEmpty() && problem.isEmpty() &&
+                spend(qint64(placed.text.size()) * reportLayoutBarcodeLetterWork)) {
                 if (encodeBarcode(object.barcodeType, placed.text, &placed.barcode, &problem)) {
                     // Band objects lie at the band's origin until the band is placed; page objects where they print.
                     const QMarginsF& margins = m_report.page.margins;
@@ -1168,7 +1266,34 @@ private:
             fail(problem);
             return;
         }
+        if (!spend(0))
+            return;
         out->append(std::move(placed));
+    }
+
+    // A picture file as the report prints it: read and decoded once in a layout, and shared by every place that prints
+    // it. Its pixels are paid for before they are decoded.
+    QImage picture(const QString& file)
+    {
+        const QString path = QDir::current().absoluteFilePath(QDir::fromNativeSeparators(file));
+        const auto found = m_pictures.constFind(path);
+        if (found != m_pictures.cend())
+            return found.value();
+        bool paid = false;
+        const auto pay = [&](QSize size) {
+            paid = size.isValid();
+            return !paid || spend(pixelWork(size));
+        };
+        QImage image = readPictureFile(path, {}, nullptr, pay);
+        if (!paid && !image.isNull() && !spend(pixelWork(image.size())))
+            image = QImage();
+        m_pictures.insert(path, image);
+        return image;
+    }
+
+    static qint64 pixelWork(QSize size)
+    {
+        return qint64(std::max(0, size.width())) * std::max(0, size.height()) / reportLayoutPixelsPerUnit + 1;
     }
 
     const ReportTemplate& m_report;
@@ -1183,6 +1308,11 @@ private:
     bool m_stopped = false;
     FitCache m_fits;
     WidestLines m_widest;
+    ReportMeter m_meter;
+    qint64 m_workSeen = 0; // this thread's step work that the meter has taken
+    TextFitWorkLimit* m_fitLimit = nullptr;
+    qint64 m_lastRowsId = AllRows;
+    QHash<QString, QImage> m_pictures;
     // A page object as it was placed on the page before, with what its expressions gave there.
     struct PageObjectSeen
     {
@@ -1201,14 +1331,14 @@ private:
 } // namespace
 
 bool layoutReportPages(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
-                       const ReportPageTaker& takePage, QString* error)
+                       const ReportPageTaker& takePage, QString* error, ReportLayoutWork* work)
 {
     Layouter layouter(report, data, now, takePage);
-    return layouter.run(error);
+    return layouter.run(error, work);
 }
 
 bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportDocument* document,
-                  QString* error)
+                  QString* error, ReportLayoutWork* work)
 {
     QList<ReportPage> pages;
     const bool done = layoutReportPages(
@@ -1217,7 +1347,7 @@ bool layoutReport(const ReportTemplate& report, const ReportData& data, const QD
             pages.append(std::move(page));
             return true;
         },
-        error);
+        error, work);
     if (done)
         document->pages = pages;
     return done;

@@ -51,11 +51,41 @@ struct ReportDocument
     QList<ReportPage> pages;
 };
 
+// What a layout may cost, counted in units of work, not in time, so that a template and its data give the same answer
+// on every machine. Every costly step spends units: a letter measured or looked through (1, and textFitMeasureWork more
+// for each measurement), a letter of an expression evaluated (reportExpressionLetterWork), a row a SUM or COUNT visits
+// (reportAggregateRowWork), a box placed, two boxes compared, a band and a page laid out, a letter encoded as bars,
+// picture pixels decoded. A layout may spend reportLayoutFixedWork and reportLayoutWorkPerRow for every row of its
+// master data (a receipt's cart lines); one that needs more stops where it stands and fails with a Turkish text
+// saying that the template needs too much work for this data. Set from measurements: the costliest layout within the
+// budget takes well under half a second for 100 lines on one core, while the built-in templates stay far inside it.
+inline constexpr qint64 reportLayoutFixedWork = 5'000'000;
+inline constexpr qint64 reportLayoutWorkPerRow = 150'000;
+inline constexpr qint64 reportLayoutObjectWork = 256;
+inline constexpr qint64 reportLayoutPairWork = 8;
+inline constexpr qint64 reportLayoutBandWork = 128;
+inline constexpr qint64 reportLayoutPageWork = 1'000;
+inline constexpr qint64 reportLayoutRowWork = 16;
+inline constexpr qint64 reportLayoutBarcodeLetterWork = 64;
+inline constexpr qint64 reportLayoutPixelsPerUnit = 16;
+
+// The units a layout over the given number of master rows may spend.
+qint64 reportLayoutBudget(qint64 rows);
+
+// What a layout spent, for the checks and the benchmark that compare templates by their work.
+struct ReportLayoutWork
+{
+    qint64 used = 0;
+    qint64 budget = 0;
+    bool overBudget = false; // the layout stopped because the budget was spent
+};
+
 // Lays the template out over the data into pages. now gives [Date] and [Time]. A template that names
 // a data set, band or function that does not exist, or a barcode that cannot be encoded or is too long for
-// the printable width at bars that scan, gives false and a Turkish error text.
+// the printable width at bars that scan, or that needs more work than the budget allows, gives false and a Turkish
+// error text. work, when given, tells what the layout spent.
 bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportDocument* document,
-                  QString* error);
+                  QString* error, ReportLayoutWork* work = nullptr);
 
 // How far each of a band's objects moves down when objects above it grew: by the most that one grew whose design box
 // lies above it (its bottom at or over the object's top) and overlaps its width. design: the boxes as the template
@@ -74,7 +104,7 @@ using ReportPageTaker = std::function<bool(ReportPage& page)>;
 // pages is never held whole. A stop by takePage gives false with an empty error text; after a failure the pages
 // handed so far are not the report (the caller drops them).
 bool layoutReportPages(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
-                       const ReportPageTaker& takePage, QString* error);
+                       const ReportPageTaker& takePage, QString* error, ReportLayoutWork* work = nullptr);
 
 // Asked as a long report's work reaches each page (1 for the first): false stops the work there, as "İptal" does.
 using ReportKeepGoing = std::function<bool(int page)>;

@@ -199,7 +199,7 @@ qint64 ReportPages::packedBytes() const
 }
 
 bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportPages* pages,
-                  QString* error, const ReportKeepGoing& keepGoing)
+                  QString* error, const ReportKeepGoing& keepGoing, ReportLayoutWork* work)
 {
     ReportPages laidOut;
     const bool done = layoutReportPages(
@@ -208,7 +208,7 @@ bool layoutReport(const ReportTemplate& report, const ReportData& data, const QD
             laidOut.append(page);
             return !keepGoing || keepGoing(laidOut.count());
         },
-        error);
+        error, work);
     if (done)
         *pages = laidOut;
     return done;

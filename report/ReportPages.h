@@ -54,7 +54,7 @@ private:
 // Lays the report out into packed pages, asking keepGoing after each page. false and a Turkish error text when the
 // layout fails; false and an empty error when keepGoing stopped it. *pages changes only when the layout is done.
 bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportPages* pages,
-                  QString* error, const ReportKeepGoing& keepGoing = {});
+                  QString* error, const ReportKeepGoing& keepGoing = {}, ReportLayoutWork* work = nullptr);
 
 // Lays the template out over made-up data and keeps no page: false and the layout's Turkish error text when it fails.
 // Where a template is chosen, what would stop its printing (or needs more work than a layout may do) is said there,

@@ -2,6 +2,7 @@
 
 #include "platform/Formats.h"
 #include "platform/Prompt.h"
+#include "report/BuiltinReports.h"
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportPreview.h"
 #include "sale/UnitDialog.h"
@@ -19,6 +20,22 @@ ReceiptAsker* installedAsker = nullptr;
 ReceiptOutput* installedOutput = nullptr;
 
 enum class Receipt { None, Print, Preview };
+
+// Lays the receipt out with the template in force. A template the layout refuses for this sale (an expression that
+// fails on its figures, more work than the sale allows) is refused like a damaged file: the cashier is told why, and
+// the built-in receipt prints in its place.
+bool layoutReceipt(const ReportTemplate& report, const ReportData& data, ReportPages* pages, QWidget* opener,
+                   QString* error)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QString refusal;
+    if (layoutReport(report, data, now, pages, &refusal))
+        return true;
+    prompt().warning(
+        QStringLiteral("Fiş şablonu bu satışta kullanılamadı: %1 Yerleşik fiş şablonu kullanılacak.").arg(refusal),
+        opener);
+    return layoutReport(receiptReport(), data, now, pages, error);
+}
 
 // Posts the sale, then makes its receipt from what was posted. The sale stays posted whatever the
 // receipt does; a receipt that fails is reported.
@@ -44,12 +61,14 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
         prompt().warning(warning, opener);
     ReportData data;
     QString error;
-    bool done = receiptData(sale.database(), posted, sale.session(), &data, &error);
+    ReportPages pages;
+    bool done = receiptData(sale.database(), posted, sale.session(), &data, &error) &&
+                layoutReceipt(report, data, &pages, opener, &error);
     if (done && receipt == Receipt::Print) {
-        done = SalePayment::output().print(report, data, settings.printer, &error);
+        done = SalePayment::output().print(pages, settings.printer, &error);
         outcome.printed = done;
     } else if (done) {
-        done = SalePayment::output().preview(report, data, settings.printer, opener, &error);
+        done = SalePayment::output().preview(pages, settings.printer, opener, &error);
         outcome.previewed = done;
     }
     if (!done) {
@@ -61,15 +80,15 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
 
 } // namespace
 
-bool ReceiptOutput::print(const ReportTemplate& report, const ReportData& data, const QString& printer, QString* error)
+bool ReceiptOutput::print(const ReportPages& pages, const QString& printer, QString* error)
 {
-    return printReport(report, data, printer, error);
+    return printerSink().print(pages, printer, error);
 }
 
-bool ReceiptOutput::preview(const ReportTemplate& report, const ReportData& data, const QString& printer,
-                            QWidget* parent, QString* error)
+bool ReceiptOutput::preview(const ReportPages& pages, const QString& printer, QWidget* parent, QString*)
 {
-    return ReportPreview::preview(report, data, printer, parent, error);
+    ReportPreview::preview(pages, printer, parent);
+    return true;
 }
 
 void SalePayment::setAsker(ReceiptAsker* asker)

@@ -2,6 +2,7 @@
 
 #include "data/SaleStore.h"
 #include "report/ReportData.h"
+#include "report/ReportPages.h"
 #include "report/ReportTemplate.h"
 #include "sale/logic/ReceiptModes.h"
 
@@ -32,15 +33,14 @@ public:
     virtual void ask(const ReceiptQuestionText& text, QWidget* opener, std::function<void(ReceiptAnswer)> answered) = 0;
 };
 
-// Where a receipt goes. The real one prints through the printer sink and previews in the modal report
+// Where a laid-out receipt goes. The real one prints through the printer sink and previews in the modal report
 // preview; tests record the preview instead of blocking on it.
 class ReceiptOutput
 {
 public:
     virtual ~ReceiptOutput() = default;
-    virtual bool print(const ReportTemplate& report, const ReportData& data, const QString& printer, QString* error);
-    virtual bool preview(const ReportTemplate& report, const ReportData& data, const QString& printer, QWidget* parent,
-                         QString* error);
+    virtual bool print(const ReportPages& pages, const QString& printer, QString* error);
+    virtual bool preview(const ReportPages& pages, const QString& printer, QWidget* parent, QString* error);
 };
 
 // One payment of the sale screen: NakitSatisClick, KartliSatisClick and veresiyeSatisGizliClick call

@@ -5,6 +5,7 @@
 
 #include "report/BuiltinReports.h"
 #include "report/ReportExpression.h"
+#include "report/ReportTemplateFile.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -352,4 +353,171 @@ TEST(LayoutCost, TextsGiveWayToTheBarcodesNearThemOnly)
         EXPECT_GE(placed.at(2 * i + 1).rect.left(), placed.at(2 * i).rect.right() - 1e-9) << i;
     }
     EXPECT_LT(compared, 20 * qint64(pairs));
+}
+
+namespace {
+
+QString overBudgetText(int lines)
+{
+    return QStringLiteral("Şablon, bu %1 satırlık veri için çok fazla iş gerektiriyor; daha sade bir şablon kullanın.")
+        .arg(lines);
+}
+
+ReportTemplate fixture(const char* file)
+{
+    ReportTemplate report;
+    QString error;
+    EXPECT_TRUE(loadReportTemplate(QStringLiteral(KARVEN_TEMPLATE_FIXTURES "/") + QLatin1String(file), &report, &error))
+        << file << ": " << error.toStdString();
+    return report;
+}
+
+struct Spent
+{
+    bool done = false;
+    QString error;
+    ReportLayoutWork work;
+    ReportDocument document;
+};
+
+Spent layOutCounted(const ReportTemplate& report, const ReportData& data)
+{
+    Spent spent;
+    spent.done = layoutReport(report, data, reportMoment(), &spent.document, &spent.error, &spent.work);
+    return spent;
+}
+
+// Rows with a group key that changes every ten rows, and an amount per row.
+ReportData groupedCart(int lines)
+{
+    QList<QVariantMap> rows;
+    for (int i = 0; i < lines; ++i) {
+        QVariantMap row = receiptLine(QStringLiteral("Ürün %1").arg(i), 1, "1", "1");
+        row.insert(QStringLiteral("Grup"), i / 10);
+        row.insert(QStringLiteral("UrunSatisTutari"), moneyField(i % 2 ? "2.50" : "1"));
+        rows.append(row);
+    }
+    ReportData data;
+    data.addDataSet(reportNames::cartLines, rows);
+    return data;
+}
+
+} // namespace
+
+// The costly templates a shop was handed, all accepted by the loader: each is refused by the meter with its reason,
+// stopping as soon as the budget is spent, or laid out within it; the same units on every run, whatever the thread
+// fitted before.
+TEST(LayoutCost, CostlyTemplatesAreRefusedByTheMeterOrLaidOutWithinIt)
+{
+    struct Case
+    {
+        const char* file; // a sample, or null for the title below
+        int lines;
+        bool refused;
+    };
+    // A report title of 49 990 letters in a box 2 mm wide: a single fitting that would take seconds.
+    ReportTemplate title = roll({reportText({0, 0, 50, 4}, QStringLiteral("[%1]").arg(cartField("UrunAdi")))});
+    ReportObject narrow = reportText({0, 0, 2, 4}, QString(49990, QChar(u'Ş')));
+    narrow.wordWrap = true;
+    narrow.stretch = true;
+    title.bands.prepend(reportBand(Kind::ReportTitle, QStringLiteral("ReportTitle1"), 4, {narrow}));
+    const Case cases[] = {
+        {"sum-loops-in-visibleif.sablon", 100, true},
+        {"sum-100-contexts.sablon", 100, false},
+        {"sum-100-contexts.sablon", 1000, false},
+        {"narrow-grown-1190-per-line.sablon", 100, true},
+        {"groups-x-narrow-grown.sablon", 1, true},
+        {"pageobjects-pagenum-narrow.sablon", 100, true},
+        {nullptr, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file ? c.file : "title") + " at " + std::to_string(c.lines) + " lines");
+        const ReportTemplate report = c.file ? fixture(c.file) : title;
+        const Spent first = layOutCounted(report, cart(c.lines));
+        EXPECT_EQ(first.work.budget, reportLayoutBudget(c.lines));
+        EXPECT_EQ(first.work.overBudget, c.refused) << first.work.used;
+        if (c.refused) {
+            EXPECT_FALSE(first.done);
+            EXPECT_EQ(first.error, overBudgetText(c.lines));
+            // Stopped at the step that spent the budget, not at the end of the layout.
+            EXPECT_LT(first.work.used, first.work.budget + first.work.budget / 20);
+        } else {
+            EXPECT_TRUE(first.done) << first.error.toStdString();
+            EXPECT_LE(first.work.used, first.work.budget);
+        }
+        laidOut(roll({reportText({0, 0, 3, 4}, QStringLiteral("Başka bir metin [Line#]"))}), cart(3));
+        EXPECT_EQ(layOutCounted(report, cart(c.lines)).work.used, first.work.used);
+    }
+}
+
+// Sums of many arguments (more than any cache of them would hold) printed on every line, in every group's footer and
+// in the report's footer give the right figures, and visit each row once for each list of rows they run over (the
+// whole list, each group), not every row again for every line.
+TEST(LayoutCost, SumsVisitEachRowOnceForEachListOfRows)
+{
+    const int lines = 200;
+    const int arguments = 70;
+    QStringList sums;
+    for (int k = 1; k <= arguments; ++k)
+        sums.append(QStringLiteral("[SUM(<%1> * %2, MasterData1)]").arg(cartField("UrunSatisTutari")).arg(k));
+    const QString text = sums.join(u' ');
+    ReportTemplate report = roll({reportText({0, 0, 50, 4}, text)});
+    ReportBand header = reportBand(Kind::GroupHeader, QStringLiteral("GroupHeader1"), 4);
+    header.condition = cartField("Grup");
+    ReportBand footer = reportBand(Kind::GroupFooter, QStringLiteral("GroupFooter1"), 4,
+                                   {reportText({0, 0, 50, 4}, QStringLiteral("G ") + text)});
+    footer.group = header.name;
+    report.bands.append(header);
+    report.bands.append(footer);
+    report.bands.append(reportBand(Kind::Footer, QStringLiteral("Footer1"), 4,
+                                   {reportText({0, 0, 50, 4}, QStringLiteral("T ") + text)}));
+
+    const qint64 before = reportAggregateRowsVisited();
+    const Spent spent = layOutCounted(report, groupedCart(lines));
+    const qint64 visited = reportAggregateRowsVisited() - before;
+    ASSERT_TRUE(spent.done) << spent.error.toStdString();
+    // A group of ten rows holds five of 1 and five of 2,50: 17,5; the whole list twenty times as much.
+    const auto figures = [&](const QString& prefix, const char* total) {
+        QStringList expected;
+        for (int k = 1; k <= arguments; ++k)
+            expected.append(reportValueText(
+                QVariant::fromValue(
+                    Currency::fromDecimalText(QLatin1String(total)).multipliedBy(Currency::fromUnits(k))),
+                {}));
+        return prefix + expected.join(u' ');
+    };
+    const QStringList texts = allTexts(spent.document);
+    EXPECT_EQ(texts.count(figures(QString(), "17.5")), lines);
+    EXPECT_EQ(texts.count(figures(QStringLiteral("G "), "17.5")), lines / 10);
+    EXPECT_EQ(texts.count(figures(QStringLiteral("T "), "350")), 1);
+    EXPECT_LE(visited, qint64(arguments) * 2 * lines);
+}
+
+// A picture of 5 600 × 5 600 pixels printed on every line is read and decoded once for the layout, shared by every
+// place that prints it, and its pixels are paid for on the meter.
+TEST(LayoutCost, APictureIsDecodedOncePerLayoutAndItsPixelsAreCounted)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("buyuk.png"));
+    QImage big(5600, 5600, QImage::Format_Mono);
+    big.fill(0);
+    ASSERT_TRUE(big.save(file));
+    ReportObject picture;
+    picture.type = ReportObject::Type::Picture;
+    picture.rect = QRectF(0, 0, 10, 4);
+    picture.text = file;
+    const int lines = 10;
+    const Spent spent = layOutCounted(roll({picture}), cart(lines));
+    ASSERT_TRUE(spent.done) << spent.error.toStdString();
+    ASSERT_EQ(spent.document.pages.size(), 1);
+    const QList<PlacedObject>& placed = spent.document.pages.first().objects;
+    ASSERT_EQ(placed.size(), lines);
+    for (const PlacedObject& object : placed) {
+        EXPECT_EQ(object.picture.size(), QSize(5600, 5600));
+        EXPECT_EQ(object.picture.cacheKey(), placed.first().picture.cacheKey());
+    }
+    const qint64 pixels = qint64(5600) * 5600 / reportLayoutPixelsPerUnit;
+    EXPECT_GE(spent.work.used, pixels);
+    EXPECT_LT(spent.work.used, 2 * pixels);
 }

@@ -18,8 +18,12 @@ using namespace karven::test;
 namespace {
 
 const QString overflowMessage =
-    QStringLiteral("Satış kaydedildi, ancak fiş yazdırılamadı. Şablondaki bir ifade hatalı: sonuç, programın "
-                   "hesaplayabileceği en büyük tutarı aşıyor. İfade: \"[99999999999999 * 99999999999999]\".");
+    QStringLiteral("Fiş şablonu bu satışta kullanılamadı: Şablondaki bir ifade hatalı: sonuç, programın "
+                   "hesaplayabileceği en büyük tutarı aşıyor. İfade: \"[99999999999999 * 99999999999999]\". "
+                   "Yerleşik fiş şablonu kullanılacak.");
+const QString tooMuchWorkMessage =
+    QStringLiteral("Fiş şablonu bu satışta kullanılamadı: Şablon, bu 1 satırlık veri için çok fazla iş gerektiriyor; "
+                   "daha sade bir şablon kullanın. Yerleşik fiş şablonu kullanılacak.");
 const QString deepNestingMessage =
     QStringLiteral(
         "\"deep-nesting-receipt.sablon\" şablon dosyası yüklenemedi: Şablondaki bir ifade hatalı: iç içe en çok 256 "
@@ -59,8 +63,12 @@ TEST_F(SaleScreenTest, ACashSaleWithADamagedReceiptTemplateIsRecordedOnceAndSays
         bool listsTheCart = true; // the receipt names the bread (the samples below print only their own texts)
     };
     const Case cases[] = {
-        {"overflow-receipt.sablon", "2", overflowMessage, false},
-        {"overflow-receipt.sablon", "1", overflowMessage, false},
+        // Refused by the layout for this sale: the built-in receipt stands in.
+        {"overflow-receipt.sablon", "2", overflowMessage, true},
+        {"overflow-receipt.sablon", "1", overflowMessage, true},
+        // Accepted by the loader, but more work than a sale of one line allows (a second at the till before).
+        {"groups-x-narrow-grown.sablon", "2", tooMuchWorkMessage, true},
+        {"groups-x-narrow-grown.sablon", "1", tooMuchWorkMessage, true},
         {"deep-nesting-receipt.sablon", "2", deepNestingMessage, true},
         {"deep-nesting-receipt.sablon", "1", deepNestingMessage, true},
         // Refused before its size becomes a whole number.
@@ -86,9 +94,9 @@ TEST_F(SaleScreenTest, ACashSaleWithADamagedReceiptTemplateIsRecordedOnceAndSays
     };
     addProduct(QStringLiteral("EKMEK"), "8690001", 125000);
     exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 1000000"));
-    for (const char* file :
-         {"overflow-receipt.sablon", "deep-nesting-receipt.sablon", "font-size-1e15.sablon", "long-text-receipt.sablon",
-          "pages-x-pageobjects-1000.sablon", "wrap-nospace-50000.sablon", "sum-long-argument.sablon"}) {
+    for (const char* file : {"overflow-receipt.sablon", "deep-nesting-receipt.sablon", "font-size-1e15.sablon",
+                             "long-text-receipt.sablon", "pages-x-pageobjects-1000.sablon", "wrap-nospace-50000.sablon",
+                             "sum-long-argument.sablon", "groups-x-narrow-grown.sablon"}) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(KARVEN_TEMPLATE_FIXTURES "/") + QString::fromLatin1(file),
                                 QDir(folder()).filePath(QString::fromLatin1(file))));
     }

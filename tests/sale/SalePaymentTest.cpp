@@ -46,13 +46,9 @@ public:
 class RecordingOutput final : public ReceiptOutput
 {
 public:
-    bool preview(const ReportTemplate& report, const ReportData& data, const QString& printer, QWidget*,
-                 QString* error) override
+    bool preview(const ReportPages& pages, const QString& printer, QWidget*, QString*) override
     {
-        ReportDocument document;
-        if (!layoutReport(report, data, QDateTime::currentDateTime(), &document, error))
-            return false;
-        previews.append({printer, document});
+        previews.append({printer, pages.document()});
         return true;
     }
     QList<FakePrinterSink::Job> previews;
