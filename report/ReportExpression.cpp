@@ -340,7 +340,13 @@ private:
             }
         }
         Currency total;
+        constexpr qsizetype AskEveryRows = 4096;
+        qsizetype visited = 0;
         for (int row : rows->rows) {
+            if (++visited % AskEveryRows == 0 && m_scope->keepGoing && !m_scope->keepGoing()) {
+                fail(QStringLiteral("Rapor durduruldu."));
+                return {};
+            }
             QVariant value;
             const auto found = known ? known->constFind(row) : QHash<int, QVariant>::const_iterator();
             if (known && found != known->cend()) {

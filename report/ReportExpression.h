@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace karven {
@@ -33,6 +34,9 @@ struct ReportScope
     // Set while a report is laid out: SUM evaluates its argument once per row and what the row's value depends on,
     // not again for every row of the band that prints the sum.
     std::shared_ptr<ReportSumCache> sums;
+    // Set while a long report is laid out: asked every few thousand rows a SUM goes over, so that its window answers;
+    // false stops the sum with an error.
+    std::function<bool()> keepGoing;
 };
 
 std::shared_ptr<ReportSumCache> newReportSumCache();

@@ -663,12 +663,14 @@ class Layouter
 {
 public:
     Layouter(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
-             const ReportPageTaker& takePage)
-        : m_report(report), m_takePage(takePage)
+             const ReportPageTaker& takePage, const std::function<bool()>& keepGoing)
+        : m_report(report), m_takePage(takePage), m_keepGoing(keepGoing)
     {
         m_scope.data = &data;
         m_scope.now = now;
         m_scope.sums = newReportSumCache();
+        if (m_keepGoing)
+            m_scope.keepGoing = [this] { return this->keepGoing(); };
     }
 
     bool run(QString* error)
@@ -707,8 +709,15 @@ private:
     bool finish(QString* error)
     {
         if (error)
-            *error = m_error;
+            *error = m_stopped ? QString() : m_error; // a sum stopped within says why, which nobody needs to see
         return m_error.isEmpty() && !m_stopped;
+    }
+
+    bool keepGoing()
+    {
+        if (!m_stopped && m_keepGoing && !m_keepGoing())
+            m_stopped = true;
+        return !m_stopped;
     }
 
     void fail(const QString& message)
@@ -753,6 +762,8 @@ private:
         // Keys of every group level for every row, and the row ranges of each group run.
         QList<QStringList> keys;
         for (int row : rows) {
+            if (row % AskEveryRows == AskEveryRows - 1 && !keepGoing())
+                return;
             m_scope.currentRows.insert(masterKey(), row);
             QStringList rowKeys;
             for (const Group& group : m_groups) {
@@ -1169,8 +1180,12 @@ private:
         out->append(std::move(placed));
     }
 
+    // Rows between two questions to keepGoing in a step that goes over every row.
+    static constexpr int AskEveryRows = 1024;
+
     const ReportTemplate& m_report;
     const ReportPageTaker& m_takePage;
+    const std::function<bool()>& m_keepGoing;
     ReportScope m_scope;
     const ReportBand* m_master = nullptr;
     const ReportDataSet* m_masterRows = nullptr;
@@ -1199,9 +1214,9 @@ private:
 } // namespace
 
 bool layoutReportPages(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
-                       const ReportPageTaker& takePage, QString* error)
+                       const ReportPageTaker& takePage, QString* error, const std::function<bool()>& keepGoing)
 {
-    Layouter layouter(report, data, now, takePage);
+    Layouter layouter(report, data, now, takePage, keepGoing);
     return layouter.run(error);
 }
 

@@ -23,39 +23,49 @@ ReportTemplateInForce& LabelLayout::inForce()
     return layout;
 }
 
-ReportData labelData(const QList<Product>& products)
+QVariantMap labelRow(const Product& p)
 {
-    QList<QVariantMap> rows;
-    for (const Product& p : products) {
-        rows << QVariantMap{
-            {QStringLiteral("UrunNo"), p.UrunNo},
-            {QStringLiteral("UstKategori"), p.UstKategori},
-            {QStringLiteral("UrunAdi"), p.UrunAdi},
-            {QStringLiteral("UrunAciklamasi"), p.UrunAciklamasi},
-            {QStringLiteral("KategoriNo"), p.KategoriNo},
-            {QStringLiteral("UreticiNo"), p.UreticiNo},
-            {QStringLiteral("SeriNumarasi"), p.SeriNumarasi},
-            {QStringLiteral("SonKullanmaTarihi"),
-             p.SonKullanmaTarihi.isValid() ? QVariant(p.SonKullanmaTarihi) : QVariant()},
-            {QStringLiteral("StoktakiBirimMiktari"), money(p.StoktakiBirimMiktari)},
-            {QStringLiteral("BirimAlisFiyati"), money(p.BirimAlisFiyati)},
-            {QStringLiteral("BirimSatisFiyati"), money(p.BirimSatisFiyati)},
-            {QStringLiteral("BarkodFiyat2"), money(p.BarkodFiyat2)},
-            {QStringLiteral("GrupAdi"), p.GrupAdi},
-            {QStringLiteral("URUN_RESIM"), p.URUN_RESIM},
-            {QStringLiteral("HIZLIBUTON_NO"), p.HIZLIBUTON_NO},
-            {QStringLiteral("BUTON_RENK"), p.BUTON_RENK},
-            {QStringLiteral("BirimSatisFiyati2"), money(p.BirimSatisFiyati2)},
-            {QStringLiteral("LIMIT"), money(p.LIMIT)},
-            {QStringLiteral("marka"), p.marka},
-            {QStringLiteral("model"), p.model},
-            {QStringLiteral("renk"), p.renk},
-            {QStringLiteral("beden"), p.beden},
-        };
-    }
+    return QVariantMap{
+        {QStringLiteral("UrunNo"), p.UrunNo},
+        {QStringLiteral("UstKategori"), p.UstKategori},
+        {QStringLiteral("UrunAdi"), p.UrunAdi},
+        {QStringLiteral("UrunAciklamasi"), p.UrunAciklamasi},
+        {QStringLiteral("KategoriNo"), p.KategoriNo},
+        {QStringLiteral("UreticiNo"), p.UreticiNo},
+        {QStringLiteral("SeriNumarasi"), p.SeriNumarasi},
+        {QStringLiteral("SonKullanmaTarihi"),
+         p.SonKullanmaTarihi.isValid() ? QVariant(p.SonKullanmaTarihi) : QVariant()},
+        {QStringLiteral("StoktakiBirimMiktari"), money(p.StoktakiBirimMiktari)},
+        {QStringLiteral("BirimAlisFiyati"), money(p.BirimAlisFiyati)},
+        {QStringLiteral("BirimSatisFiyati"), money(p.BirimSatisFiyati)},
+        {QStringLiteral("BarkodFiyat2"), money(p.BarkodFiyat2)},
+        {QStringLiteral("GrupAdi"), p.GrupAdi},
+        {QStringLiteral("URUN_RESIM"), p.URUN_RESIM},
+        {QStringLiteral("HIZLIBUTON_NO"), p.HIZLIBUTON_NO},
+        {QStringLiteral("BUTON_RENK"), p.BUTON_RENK},
+        {QStringLiteral("BirimSatisFiyati2"), money(p.BirimSatisFiyati2)},
+        {QStringLiteral("LIMIT"), money(p.LIMIT)},
+        {QStringLiteral("marka"), p.marka},
+        {QStringLiteral("model"), p.model},
+        {QStringLiteral("renk"), p.renk},
+        {QStringLiteral("beden"), p.beden},
+    };
+}
+
+ReportData labelData(const QList<QVariantMap>& rows)
+{
     ReportData data;
     data.addDataSet(reportNames::products, rows);
     return data;
+}
+
+ReportData labelData(const QList<Product>& products)
+{
+    QList<QVariantMap> rows;
+    rows.reserve(products.size());
+    for (const Product& p : products)
+        rows << labelRow(p);
+    return labelData(rows);
 }
 
 ReportData labelSampleData()

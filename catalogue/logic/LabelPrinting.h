@@ -25,8 +25,10 @@ public:
 };
 
 // The products as the label report's data set "frxDBDatasetURUNLER", one row per product with every
-// column of Urunler.
+// column of Urunler (labelRow).
 ReportData labelData(const QList<Product>& products);
+QVariantMap labelRow(const Product& product);
+ReportData labelData(const QList<QVariantMap>& rows);
 
 // One made-up product as label data, for previews in the template editor; its barcode suits EAN-13 and
 // Code 128 alike.

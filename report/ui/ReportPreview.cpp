@@ -141,15 +141,31 @@ void ReportPreview::preview(const ReportDocument& document, const QString& print
 bool ReportPreview::preview(const ReportTemplate& report, const ReportData& data, const QString& printerName,
                             QWidget* parent, QString* error)
 {
+    return preview(
+        report, [&data](ReportWork&, QString*) { return std::optional<ReportData>(data); }, printerName, parent, error);
+}
+
+bool ReportPreview::preview(const ReportTemplate& report, const DataReader& readData, const QString& printerName,
+                            QWidget* parent, QString* error)
+{
     ReportPages pages;
     {
-        ReportWork work(parent, ReportWork::Step::Layout);
+        ReportWork work(parent, ReportWork::Step::Reading);
         QString failure;
-        if (!layoutReport(report, data, QDateTime::currentDateTime(), &pages, &failure, work.keepGoing())) {
+        std::optional<ReportData> data = readData(work, &failure);
+        if (data) {
+            work.setStep(ReportWork::Step::Layout);
+            if (layoutReport(report, *data, QDateTime::currentDateTime(), &pages, &failure, work.keepGoing()))
+                failure.clear();
+            else
+                data.reset();
+        }
+        if (!data) {
             if (error)
                 *error = failure;
             return failure.isEmpty(); // cancelled
         }
+        data.reset(); // under the progress: the rows of a whole catalogue take a while to go
     }
     preview(pages, printerName, parent);
     return true;
