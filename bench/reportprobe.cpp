@@ -4,7 +4,7 @@
 // them out with every row selected, no PDF): the rows read, the pages laid out as the preview keeps them, the rows
 // dropped, then written as PDF, each step through the code the window runs, asked as the window's progress asks.
 // Prints one line: pages, seconds for each step, the pages per second of the layout and of the PDF, the longest
-// stretch between two questions to the progress over the whole chain and the step it lay in, and the process's peak
+// stretch between two questions to the progress over the whole chain and in each step, and the process's peak
 // resident memory (VmHWM) after each step. A process of its own, so that the peak is the report's; the benchmark
 // runs it, and it runs by hand under /usr/bin/time -v.
 #include "catalogue/logic/LabelPrinting.h"
@@ -14,6 +14,7 @@
 #include "report/BuiltinReports.h"
 #include "report/ReportPages.h"
 #include "report/ReportPainter.h"
+#include "report/ReportRelease.h"
 #include "shell/logic/ProgramStart.h"
 
 #include "ProcessMemory.h"
@@ -22,7 +23,10 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -46,22 +50,27 @@ public:
     bool ask()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        if (now - m_last > m_longest) {
-            m_longest = now - m_last;
-            m_longestStep = m_step;
-        }
+        qint64& longest = m_longest[m_step];
+        longest = std::max(longest, now - m_last);
         m_last = now;
         return true;
     }
-    double longestSeconds() const { return double(m_longest) / 1e9; }
-    const char* longestStep() const { return m_longestStep; }
+    // The longest stretch in one step, or in all of them (nullptr).
+    double longestSeconds(const char* step = nullptr) const
+    {
+        qint64 longest = 0;
+        for (const auto& [name, stretch] : m_longest) {
+            if (!step || name == step)
+                longest = std::max(longest, stretch);
+        }
+        return double(longest) / 1e9;
+    }
 
 private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
-    qint64 m_longest = 0;
-    const char* m_step = "read";
-    const char* m_longestStep = "read";
+    std::map<std::string, qint64> m_longest;
+    std::string m_step = "read";
 };
 
 } // namespace
@@ -99,7 +108,8 @@ int main(int argc, char* argv[])
         break;
     case Kind::Labels:
         if (const std::optional<QList<QVariantMap>> rows =
-                ProductStore(Database::connection()).listingRows<QVariantMap>(ProductListing(), labelRow, &error, ask))
+                ProductStore(Database::connection())
+                    .listingRows<QVariantMap>(ProductListing(), labelRowsFor(LabelLayout::current()), &error, ask))
             data = labelData(*rows);
         break;
     }
@@ -117,7 +127,9 @@ int main(int argc, char* argv[])
         return fail(error);
     const double layoutSeconds = clock.restart() / 1000.0;
     const double layoutPeak = peakMemoryMiB();
+    // As the window lets them go, under its progress.
     answers.setStep("drop");
+    releaseReportData(*data, [&] { ask(); });
     data.reset();
     const double dropSeconds = clock.restart() / 1000.0;
 
@@ -129,11 +141,13 @@ int main(int argc, char* argv[])
     const double pdfSeconds = clock.restart() / 1000.0;
 
     std::printf("pages %d read_s %.2f layout_s %.2f drop_s %.2f pdf_s %.2f layout_pages_per_s %.1f "
-                "pdf_pages_per_s %.1f longest_stretch_s %.3f packed_MiB %.1f peak_read_MiB %.0f "
-                "peak_layout_MiB %.0f peak_MiB %.0f longest_stretch_in %s\n",
+                "pdf_pages_per_s %.1f longest_stretch_s %.3f longest_read_s %.3f longest_layout_s %.3f "
+                "longest_drop_s %.3f longest_pdf_s %.3f packed_MiB %.1f peak_read_MiB %.0f peak_layout_MiB %.0f "
+                "peak_MiB %.0f\n",
                 pages.count(), readSeconds, layoutSeconds, dropSeconds, pdfSeconds, pages.count() / layoutSeconds,
                 kind == Kind::Labels ? 0.0 : pages.count() / pdfSeconds, answers.longestSeconds(),
-                pages.packedBytes() / 1048576.0, readPeak, layoutPeak, peakMemoryMiB(), answers.longestStep());
+                answers.longestSeconds("read"), answers.longestSeconds("layout"), answers.longestSeconds("drop"),
+                answers.longestSeconds("pdf"), pages.packedBytes() / 1048576.0, readPeak, layoutPeak, peakMemoryMiB());
     Database::close();
     return 0;
 }

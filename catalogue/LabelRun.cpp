@@ -2,6 +2,7 @@
 
 #include "catalogue/logic/LabelPrinting.h"
 #include "platform/Prompt.h"
+#include "report/ReportRelease.h"
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportPreview.h"
 #include "report/ui/ReportWork.h"
@@ -37,8 +38,11 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
                                    &error, work.keepGoing());
         }
         // A preview or a single job needs the pages alone: the rows of a whole catalogue go under the progress.
-        if (!laidOut || !jobPerProduct || labelPrinterName().isEmpty())
+        if (rows && (!laidOut || !jobPerProduct || labelPrinterName().isEmpty())) {
+            const ReportKeepGoing keepGoing = work.keepGoing();
+            releaseRows(*rows, [&] { keepGoing(labels.count()); });
             rows.reset();
+        }
     }
     if (!laidOut) {
         if (!error.isEmpty()) // else cancelled
@@ -66,12 +70,14 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
     {
         ReportWork work(parent, ReportWork::Step::Printing, int(rows->size()));
         const ReportKeepGoing keepGoing = work.keepGoing();
-        for (qsizetype i = 0; i < rows->size() && printed; ++i) {
-            printed = printReport(LabelLayout::current(), labelData(QList<QVariantMap>{rows->at(i)}), printer, &error);
-            if (printed && !keepGoing(int(i + 1)))
+        int sent = 0;
+        while (sent < rows->size() && printed) {
+            printed =
+                printReport(LabelLayout::current(), labelData(QList<QVariantMap>{rows->at(sent)}), printer, &error);
+            if (printed && !keepGoing(++sent))
                 break;
         }
-        rows.reset();
+        releaseRows(*rows, [&] { keepGoing(sent); });
     }
     if (!printed)
         prompt().error(error, parent);
@@ -104,7 +110,8 @@ void runLabelPrintEach(const QSqlDatabase& db, const ProductListing& listing, co
                        QWidget* parent)
 {
     const auto read = [&](ReportWork& work, QString* error) {
-        return ProductStore(db).listingRows<QVariantMap>(listing, labelRow, error, work.rowKeepGoing());
+        return ProductStore(db).listingRows<QVariantMap>(listing, labelRowsFor(LabelLayout::current()), error,
+                                                         work.rowKeepGoing());
     };
     labelRun(read, templateFile, parent, true);
 }

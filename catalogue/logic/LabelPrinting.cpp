@@ -52,6 +52,33 @@ QVariantMap labelRow(const Product& p)
     };
 }
 
+std::function<QVariantMap(const Product&)> labelRowsFor(const ReportTemplate& layout)
+{
+    QStringList texts;
+    const auto take = [&texts](const QList<ReportObject>& objects) {
+        for (const ReportObject& object : objects)
+            texts << object.text << object.visibleIf;
+    };
+    take(layout.pageObjects);
+    for (const ReportBand& band : layout.bands) {
+        texts << band.condition << band.visibleIf;
+        take(band.objects);
+    }
+    const QString named = texts.join(QChar(0x1f));
+    QStringList unnamed;
+    const QVariantMap columns = labelRow(Product());
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        if (!named.contains(it.key(), Qt::CaseInsensitive))
+            unnamed << it.key();
+    }
+    return [unnamed](const Product& product) {
+        QVariantMap row = labelRow(product);
+        for (const QString& column : unnamed)
+            row.remove(column);
+        return row;
+    };
+}
+
 ReportData labelData(const QList<QVariantMap>& rows)
 {
     ReportData data;

@@ -4,6 +4,7 @@
 #include "platform/ui/TextFitting.h"
 
 #include "report/ReportPainter.h"
+#include "report/ReportRelease.h"
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportWork.h"
 
@@ -165,7 +166,11 @@ bool ReportPreview::preview(const ReportTemplate& report, const DataReader& read
                 *error = failure;
             return failure.isEmpty(); // cancelled
         }
-        data.reset(); // under the progress: the rows of a whole catalogue take a while to go
+        // Under the progress: the rows of a whole catalogue take a while to go. "İptal" meanwhile shows nothing.
+        const ReportKeepGoing keepGoing = work.keepGoing();
+        releaseReportData(*data, [&] { keepGoing(pages.count()); });
+        if (work.cancelled())
+            return true;
     }
     preview(pages, printerName, parent);
     return true;
