@@ -39,8 +39,7 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
         }
         // A preview or a single job needs the pages alone: the rows of a whole catalogue go under the progress.
         if (rows && (!laidOut || !jobPerProduct || labelPrinterName().isEmpty())) {
-            const ReportKeepGoing keepGoing = work.keepGoing();
-            releaseRows(*rows, [&] { keepGoing(labels.count()); });
+            releaseRows(*rows, [&] { work.answer(); });
             rows.reset();
         }
     }
@@ -77,7 +76,7 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
             if (printed && !keepGoing(++sent))
                 break;
         }
-        releaseRows(*rows, [&] { keepGoing(sent); });
+        releaseRows(*rows, [&] { work.answer(); });
     }
     if (!printed)
         prompt().error(error, parent);

@@ -167,8 +167,7 @@ bool ReportPreview::preview(const ReportTemplate& report, const DataReader& read
             return failure.isEmpty(); // cancelled
         }
         // Under the progress: the rows of a whole catalogue take a while to go. "İptal" meanwhile shows nothing.
-        const ReportKeepGoing keepGoing = work.keepGoing();
-        releaseReportData(*data, [&] { keepGoing(pages.count()); });
+        releaseReportData(*data, [&] { work.answer(); });
         if (work.cancelled())
             return true;
     }

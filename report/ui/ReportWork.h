@@ -35,6 +35,8 @@ public:
     {
         return [this] { return rowRead(); };
     }
+    // Lets the window answer within a step that counts nothing (rows let go); false once cancelled.
+    bool answer();
     void cancel() { m_progress.cancel(); }
     bool cancelled() const { return m_progress.cancelled(); }
 
@@ -45,8 +47,6 @@ public:
     static void setRowObserverForTests(const std::function<void(qint64 row)>& observer);
 
 private:
-    bool answer();
-
     WorkProgress m_progress;
     QElapsedTimer m_started;
     Step m_step;
