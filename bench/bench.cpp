@@ -10,6 +10,7 @@
 // end a table gives each median beside its budget (the scale's), its floor and their ratio.
 #include "ProcessMemory.h"
 #include "ReceiptLayouts.h"
+#include "ReportProbeCases.h"
 #include "SqlFloor.h"
 #include "bench/ShopGenerator.h"
 #include "catalogue/UnitURUN_LISTESI.h"
@@ -875,7 +876,21 @@ void InventoryReportAllProducts(benchmark::State& state)
         state.SetIterationTime(figures[QStringLiteral("layout_s")] + figures[QStringLiteral("pdf_s")]);
     }
     for (const char* name :
-         {"pages", "layout_pages_per_s", "pdf_pages_per_s", "packed_MiB", "peak_MiB", "units", "budget"})
+         {"pages", "layout_pages_per_s", "pdf_pages_per_s", "packed_MiB", "longest_stretch_s", "peak_MiB", "units",
+          "budget"})
+        state.counters[name] = figures[QString::fromLatin1(name)];
+}
+
+// Every product selected in the product browser → "BARKOD Bas": the rows read and the labels laid out as the run does
+// before it prints, by karven-reportprobe --labels; the peak (VmHWM) goes in the table.
+void LabelsAllProducts(benchmark::State& state)
+{
+    std::map<QString, double> figures;
+    for (auto _ : state) {
+        figures = runReportProbe(databasePath(), {QStringLiteral("--labels")});
+        state.SetIterationTime(figures[QStringLiteral("read_s")] + figures[QStringLiteral("layout_s")]);
+    }
+    for (const char* name : {"pages", "longest_stretch_s", "peak_MiB"})
         state.counters[name] = figures[QString::fromLatin1(name)];
 }
 
@@ -917,6 +932,7 @@ const std::vector<Budget> BaseBudgets = {
     {"ScaleTextFile", 500, "ms"},
     {"ReceiptLayout100Lines", 500, "ms"},
     {"InventoryReportAllProducts", 1024, "MiB"},
+    {"LabelsAllProducts", 1000, "MiB"},
 };
 
 // The goals for three times the shop; every other case keeps its budget.
@@ -1180,6 +1196,10 @@ int main(int argc, char** argv)
     timed("BulkPriceChangeAllGroups", BulkPriceChangeAllGroups)->Iterations(1);
     timed("BulkPriceUndoAllGroups", BulkPriceUndoAllGroups)->Iterations(1);
     benchmark::RegisterBenchmark("InventoryReportAllProducts", InventoryReportAllProducts)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("LabelsAllProducts", LabelsAllProducts)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1);

@@ -2,6 +2,7 @@
 
 #include "catalogue/logic/LabelPrinting.h"
 #include "platform/Prompt.h"
+#include "report/ReportRelease.h"
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportPreview.h"
 #include "report/ui/ReportWork.h"
@@ -12,7 +13,11 @@ namespace karven {
 
 namespace {
 
-void labelRun(const QList<Product>& products, const QString& templateFile, QWidget* parent, bool jobPerProduct)
+// The label rows, read under the run's progress; nothing with *error set when the read failed, and nothing with no
+// error when the user cancelled it.
+using LabelRows = std::function<std::optional<QList<QVariantMap>>(ReportWork& work, QString* error)>;
+
+void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* parent, bool jobPerProduct)
 {
     QString error;
     if (!templateFile.isEmpty() && !LabelLayout::loadFile(templateFile, &error))
@@ -21,12 +26,22 @@ void labelRun(const QList<Product>& products, const QString& templateFile, QWidg
     // Laid out before the printer is asked for: a label that cannot be printed is said first, not after the
     // shop has gone to the settings to choose a printer. The layout does not depend on the printer.
     ReportPages labels;
+    std::optional<QList<QVariantMap>> rows;
     error.clear();
     bool laidOut = false;
     {
-        ReportWork work(parent, ReportWork::Step::Layout);
-        laidOut = layoutReport(LabelLayout::current(), labelData(products), QDateTime::currentDateTime(), &labels,
-                               &error, work.keepGoing());
+        ReportWork work(parent, ReportWork::Step::Reading);
+        rows = readRows(work, &error);
+        if (rows) {
+            work.setStep(ReportWork::Step::Layout);
+            laidOut = layoutReport(LabelLayout::current(), labelData(*rows), QDateTime::currentDateTime(), &labels,
+                                   &error, work.keepGoing());
+        }
+        // A preview or a single job needs the pages alone: the rows of a whole catalogue go under the progress.
+        if (rows && (!laidOut || !jobPerProduct || labelPrinterName().isEmpty())) {
+            releaseRows(*rows, [&] { work.answer(); });
+            rows.reset();
+        }
     }
     if (!laidOut) {
         if (!error.isEmpty()) // else cancelled
@@ -52,28 +67,52 @@ void labelRun(const QList<Product>& products, const QString& templateFile, QWidg
     // One job per label: "İptal" stops between two jobs, so no label is sent half.
     bool printed = true;
     {
-        ReportWork work(parent, ReportWork::Step::Printing, int(products.size()));
+        ReportWork work(parent, ReportWork::Step::Printing, int(rows->size()));
         const ReportKeepGoing keepGoing = work.keepGoing();
-        for (qsizetype i = 0; i < products.size() && printed; ++i) {
-            printed = printReport(LabelLayout::current(), labelData({products.at(i)}), printer, &error);
-            if (printed && !keepGoing(int(i + 1)))
+        int sent = 0;
+        while (sent < rows->size() && printed) {
+            printed =
+                printReport(LabelLayout::current(), labelData(QList<QVariantMap>{rows->at(sent)}), printer, &error);
+            if (printed && !keepGoing(++sent))
                 break;
         }
+        releaseRows(*rows, [&] { work.answer(); });
     }
     if (!printed)
         prompt().error(error, parent);
+}
+
+LabelRows given(const QList<Product>& products)
+{
+    return [&products](ReportWork&, QString*) {
+        QList<QVariantMap> rows;
+        rows.reserve(products.size());
+        for (const Product& p : products)
+            rows << labelRow(p);
+        return std::optional(rows);
+    };
 }
 
 } // namespace
 
 void runLabelPrint(const QList<Product>& products, const QString& templateFile, QWidget* parent)
 {
-    labelRun(products, templateFile, parent, false);
+    labelRun(given(products), templateFile, parent, false);
 }
 
 void runLabelPrintEach(const QList<Product>& products, const QString& templateFile, QWidget* parent)
 {
-    labelRun(products, templateFile, parent, true);
+    labelRun(given(products), templateFile, parent, true);
+}
+
+void runLabelPrintEach(const QSqlDatabase& db, const ProductListing& listing, const QString& templateFile,
+                       QWidget* parent)
+{
+    const auto read = [&](ReportWork& work, QString* error) {
+        return ProductStore(db).listingRows<QVariantMap>(listing, labelRowsFor(LabelLayout::current()), error,
+                                                         work.rowKeepGoing());
+    };
+    labelRun(read, templateFile, parent, true);
 }
 
 } // namespace karven

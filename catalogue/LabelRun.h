@@ -18,5 +18,8 @@ namespace karven {
 // the first job that fails.
 void runLabelPrint(const QList<Product>& products, const QString& templateFile, QWidget* parent);
 void runLabelPrintEach(const QList<Product>& products, const QString& templateFile, QWidget* parent);
+// The same for every product of a listing, read under the run's progress from its start.
+void runLabelPrintEach(const QSqlDatabase& db, const ProductListing& listing, const QString& templateFile,
+                       QWidget* parent);
 
 } // namespace karven

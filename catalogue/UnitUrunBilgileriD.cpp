@@ -21,6 +21,7 @@
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
 #include "report/ui/ReportPreview.h"
+#include "report/ui/ReportWork.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -499,20 +500,12 @@ bool TformUrunBilgileriD::BitBtn5Click()
 void TformUrunBilgileriD::BitBtn6Click()
 {
     BitBtn5Click();
-    ProductListing listing = m_model->listing();
-    listing.order = ProductListing::Order::ByGroupThenName;
+    const ProductListing listing = m_model->listing();
+    const auto read = [&](ReportWork& work, QString* error) {
+        return inventoryReportData(m_db, listing, error, work.rowKeepGoing());
+    };
     QString error;
-    // The products go once their rows are made: the whole catalogue's would stay in memory through the preview.
-    const ReportData data = [&] {
-        const QList<Product> products = ProductStore(m_db).listing(listing, &error);
-        const std::optional<ShopInfo> shop = ShopStore(m_db).shop(&error);
-        return inventoryReportData(products, shop ? shop->UreticiAdi : QString());
-    }();
-    if (!error.isEmpty()) {
-        prompt().error(error, this);
-        return;
-    }
-    if (!ReportPreview::preview(inventoryReport(), data, QString(), this, &error))
+    if (!ReportPreview::preview(inventoryReport(), read, QString(), this, &error))
         prompt().error(error, this);
 }
 
@@ -521,36 +514,42 @@ void TformUrunBilgileriD::BitBtn6Click()
 void TformUrunBilgileriD::BitBtn2Click()
 {
     const ProductStore store(m_db);
-    QList<Product> products;
+    const QString templateFile = ComboBarkod->currentIndex() >= 0 ? ComboBarkod->currentText() : QString();
+    // The shop sees how many labels a selection makes before the printer starts on them.
+    const auto confirmed = [this](qint64 labels) {
+        return labels == 1 || prompt().question(QStringLiteral("%1 ürünün etiketi basılacak. Devam edilsin mi?")
+                                                    .arg(QLocale(QLocale::Turkish).toString(labels)),
+                                                this);
+    };
     QString error;
     if (selectsFirstRows(DBGrid1->selectionModel()->selection(), m_model->rowCount())) {
-        // Every row fetched so far is selected: the whole list is, also the rows the grid has not fetched yet,
-        // read in one query.
-        products = store.listing(m_model->listing(), &error);
-    } else {
-        QList<int> rows;
-        for (const QModelIndex& index : DBGrid1->selectionModel()->selectedRows())
-            rows << index.row();
-        std::sort(rows.begin(), rows.end());
-        // Each label shows the product as stored now, found by its number.
-        for (const int row : rows) {
-            if (const std::optional<Product> p = store.byId(m_model->product(row).UrunNo, &error))
-                products << *p;
+        // Every row fetched so far is selected: the whole list is, also the rows the grid has not fetched yet. They
+        // are counted for the question and read under the labels' progress.
+        const std::optional<qint64> count = store.listingCount(m_model->listing(), &error);
+        if (!count) {
+            prompt().error(error, this);
+            return;
         }
+        if (*count > 0 && confirmed(*count))
+            runLabelPrintEach(m_db, m_model->listing(), templateFile, this);
+        return;
+    }
+    QList<int> rows;
+    for (const QModelIndex& index : DBGrid1->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    // Each label shows the product as stored now, found by its number.
+    QList<Product> products;
+    for (const int row : rows) {
+        if (const std::optional<Product> p = store.byId(m_model->product(row).UrunNo, &error))
+            products << *p;
     }
     if (!error.isEmpty()) {
         prompt().error(error, this);
         return;
     }
-    if (products.isEmpty())
-        return;
-    // The shop sees how many labels a selection makes before the printer starts on them.
-    if (products.size() > 1 &&
-        !prompt().question(QStringLiteral("%1 ürünün etiketi basılacak. Devam edilsin mi?")
-                               .arg(QLocale(QLocale::Turkish).toString(qlonglong(products.size()))),
-                           this))
-        return;
-    runLabelPrintEach(products, ComboBarkod->currentIndex() >= 0 ? ComboBarkod->currentText() : QString(), this);
+    if (!products.isEmpty() && confirmed(products.size()))
+        runLabelPrintEach(products, templateFile, this);
 }
 
 void TformUrunBilgileriD::BitBtnExcelClick()

@@ -8,6 +8,7 @@
 #include "platform/ui/WindowShape.h"
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
+#include "report/ui/ReportWork.h"
 
 #include <QPushButton>
 
@@ -84,9 +85,12 @@ void TFormRAPORLAR::sSpeedButton17Click()
 
 void TFormRAPORLAR::sSpeedButton2Click()
 {
+    const auto read = [this](ReportWork& work, QString* error) {
+        return productsReportData(m_db, error, work.rowKeepGoing());
+    };
     QString error;
-    const std::optional<ReportData> data = productsReportData(m_db, &error);
-    previewReport(productsReport(), data, error, this);
+    if (!ReportPreview::preview(productsReport(), read, QString(), this, &error))
+        prompt().error(error, this);
 }
 
 void TFormRAPORLAR::sSpeedButton1Click()

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/NameSearch.h"
+#include "platform/TurkishText.h"
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -145,13 +146,12 @@ Condition listingCondition(const ProductListing& listing)
     return c;
 }
 
-QString listingSql(const ProductListing& listing, const Condition& condition)
+// In name order: the grid shows them so, and readListing puts them in group order where a listing wants that.
+// more: columns read after Columns.
+QString listingSql(const Condition& condition, const QString& more = QString())
 {
-    const QString nameOrder = NameSearch::products().order();
-    const QString order = listing.order == ProductListing::Order::ByGroupThenName
-                              ? QStringLiteral("GrupAdi COLLATE TURKCE, ") + nameOrder
-                              : nameOrder;
-    return QStringLiteral("SELECT %1 FROM Urunler%2 ORDER BY %3").arg(Columns, condition.where(), order);
+    return QStringLiteral("SELECT %1%2 FROM Urunler%3 ORDER BY %4")
+        .arg(Columns, more, condition.where(), NameSearch::products().order());
 }
 
 } // namespace
@@ -166,7 +166,7 @@ bool ProductStore::showListing(QSqlQueryModel& model, const ProductListing& list
     // Not forward-only: a list model moves back and forth over the rows it has fetched.
     const Condition condition = listingCondition(listing);
     QSqlQuery q(m_db);
-    if (!sql::exec(q, listingSql(listing, condition), condition.values, error))
+    if (!sql::exec(q, listingSql(condition), condition.values, error))
         return false;
     model.setQuery(std::move(q));
     return true;
@@ -217,18 +217,52 @@ qint64 ProductStore::byEntry(const QString& entry, QString* error) const
 QList<Product> ProductStore::listing(const ProductListing& listing, QString* error,
                                      const std::function<bool()>& keepGoing) const
 {
+    return listingRows<Product>(
+               listing, [](const Product& product) { return product; }, error, keepGoing)
+        .value_or(QList<Product>());
+}
+
+bool ProductStore::readListing(const ProductListing& listing,
+                               const std::function<bool(const Product&, const GroupKey& group)>& take,
+                               QString* error) const
+{
     const Condition condition = listingCondition(listing);
-    QList<Product> products;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!sql::exec(q, listingSql(listing, condition), condition.values, error))
-        return products;
+    if (!sql::exec(q, listingSql(condition, QStringLiteral(", GrupAdi IS NULL")), condition.values, error))
+        return false;
+    const bool grouped = listing.order == ProductListing::Order::ByGroupThenName;
     while (q.next()) {
-        products << readProduct(q);
-        if (keepGoing && !keepGoing())
-            return {};
+        const Product product = readProduct(q);
+        if (!take(product, grouped ? GroupKey{q.value(22).toBool(), product.GrupAdi} : GroupKey{}))
+            return false;
     }
-    return products;
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = sql::failureText(q);
+        return false;
+    }
+    return true;
+}
+
+bool ProductStore::groupBefore(const GroupKey& a, const GroupKey& b)
+{
+    // As SQLite orders GrupAdi COLLATE TURKCE: NULL first; the collation gives 0 for equal texts alone.
+    if (a.null != b.null)
+        return a.null;
+    return turkishCompare(a.name, b.name) < 0;
+}
+
+std::optional<qint64> ProductStore::listingCount(const ProductListing& listing, QString* error) const
+{
+    const Condition condition = listingCondition(listing);
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("SELECT COUNT(*) FROM Urunler%1").arg(condition.where()), condition.values,
+                   error) ||
+        !q.next()) {
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong();
 }
 
 Product ProductStore::fromRecord(const QSqlRecord& record)

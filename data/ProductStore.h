@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -132,6 +133,13 @@ public:
     // keepGoing, when given, is asked after each product read; false stops the read, which then gives no product.
     QList<Product> listing(const ProductListing& listing, QString* error = nullptr,
                            const std::function<bool()>& keepGoing = {}) const;
+    // The same products each made into a row by make as it is read, so that a caller keeping a few columns never
+    // holds every product whole; nothing when the read fails or keepGoing stopped it.
+    template <typename Row>
+    std::optional<QList<Row>> listingRows(const ProductListing& listing, const std::function<Row(const Product&)>& make,
+                                          QString* error = nullptr, const std::function<bool()>& keepGoing = {}) const;
+    // How many products the listing holds, counted without reading them.
+    std::optional<qint64> listingCount(const ProductListing& listing, QString* error = nullptr) const;
     // A row of a query made here.
     static Product fromRecord(const QSqlRecord& record);
 
@@ -189,10 +197,55 @@ public:
     static bool checkLengths(const Product& product, QString* error);
 
 private:
+    // Each product of the listing as read, with its group when the listing orders by group (null GrupAdi apart):
+    // read in name order, which an index gives row by row, and put in group order by listingRows. SQLite would
+    // sort the whole catalogue in its first step, with no answer to the window meanwhile. take returns false to stop.
+    struct GroupKey
+    {
+        bool null = false;
+        QString name;
+        bool operator==(const GroupKey&) const = default;
+        friend size_t qHash(const GroupKey& key, size_t seed = 0) { return qHashMulti(seed, key.null, key.name); }
+    };
+    bool readListing(const ProductListing& listing,
+                     const std::function<bool(const Product&, const GroupKey& group)>& take, QString* error) const;
+    // Whether group a comes before group b in the listing's order: no group first, then Turkish order.
+    static bool groupBefore(const GroupKey& a, const GroupKey& b);
+
     std::optional<Product> first(const QString& where, const QVariantList& values, QString* error) const;
     QList<Product> list(const QString& where, const QVariantList& values, const QString& order, QString* error) const;
 
     QSqlDatabase m_db;
 };
+
+template <typename Row>
+std::optional<QList<Row>> ProductStore::listingRows(const ProductListing& listing,
+                                                    const std::function<Row(const Product&)>& make, QString* error,
+                                                    const std::function<bool()>& keepGoing) const
+{
+    QList<Row> rows;
+    QHash<GroupKey, QList<Row>> groups;
+    const bool grouped = listing.order == ProductListing::Order::ByGroupThenName;
+    const bool read = readListing(
+        listing,
+        [&](const Product& product, const GroupKey& group) {
+            (grouped ? groups[group] : rows).append(make(product));
+            return !keepGoing || keepGoing();
+        },
+        error);
+    if (!read)
+        return std::nullopt;
+    if (grouped) {
+        QList<GroupKey> order = groups.keys();
+        std::sort(order.begin(), order.end(), &ProductStore::groupBefore);
+        for (const GroupKey& group : std::as_const(order)) {
+            rows.append(std::move(groups[group]));
+            groups.remove(group);
+            if (keepGoing && !keepGoing())
+                return std::nullopt;
+        }
+    }
+    return rows;
+}
 
 } // namespace karven

@@ -14,14 +14,15 @@ std::optional<QList<QVariantMap>> ReportRowsStore::customerDebts(QString* error)
                 {}, {QStringLiteral("ToplamBorc")}, error);
 }
 
-std::optional<QList<QVariantMap>> ReportRowsStore::products(QString* error) const
+std::optional<QList<QVariantMap>> ReportRowsStore::products(QString* error,
+                                                            const std::function<bool()>& keepGoing) const
 {
     return rows(
         QStringLiteral("SELECT SeriNumarasi, UrunAdi, StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati "
                        "FROM Urunler ORDER BY UrunNo"),
         {},
         {QStringLiteral("StoktakiBirimMiktari"), QStringLiteral("BirimAlisFiyati"), QStringLiteral("BirimSatisFiyati")},
-        error);
+        error, keepGoing);
 }
 
 std::optional<QList<QVariantMap>> ReportRowsStore::customerSaleLines(qint64 musteriNo, const DayRange& days,
@@ -39,7 +40,8 @@ std::optional<QList<QVariantMap>> ReportRowsStore::customerSaleLines(qint64 must
 }
 
 std::optional<QList<QVariantMap>> ReportRowsStore::rows(const QString& sql, const QVariantList& values,
-                                                        const QStringList& moneyFields, QString* error) const
+                                                        const QStringList& moneyFields, QString* error,
+                                                        const std::function<bool()>& keepGoing) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -59,6 +61,8 @@ std::optional<QList<QVariantMap>> ReportRowsStore::rows(const QString& sql, cons
                 row.insert(name, q.value(i));
         }
         rows.append(row);
+        if (keepGoing && !keepGoing())
+            return std::nullopt;
     }
     return rows;
 }

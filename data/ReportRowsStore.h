@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace karven {
@@ -21,7 +22,9 @@ public:
     // Every customer (MusteriNo, AdiSoyadi, TelefonNumarasi, ToplamBorc), by number.
     std::optional<QList<QVariantMap>> customerDebts(QString* error = nullptr) const;
     // Every product (SeriNumarasi, UrunAdi, StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati), by number.
-    std::optional<QList<QVariantMap>> products(QString* error = nullptr) const;
+    // keepGoing, when given, is asked with each row read: false stops the read (nothing, no error).
+    std::optional<QList<QVariantMap>> products(QString* error = nullptr,
+                                               const std::function<bool()>& keepGoing = {}) const;
     // The lines sold to customer musteriNo whose own SatisTarihi falls on days (SatisNo, SatisTarihi, UrunAdi,
     // BirimAdedi, BirimSatisFiyati, UrunSatisTutari), by receipt, each with its receipt's discount (Kazanc).
     std::optional<QList<QVariantMap>> customerSaleLines(qint64 musteriNo, const DayRange& days,
@@ -29,7 +32,8 @@ public:
 
 private:
     std::optional<QList<QVariantMap>> rows(const QString& sql, const QVariantList& values,
-                                           const QStringList& moneyFields, QString* error) const;
+                                           const QStringList& moneyFields, QString* error,
+                                           const std::function<bool()>& keepGoing = {}) const;
 
     QSqlDatabase m_db;
 };

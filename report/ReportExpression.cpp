@@ -357,10 +357,16 @@ private:
                 return *total;
         }
         Currency total;
+        constexpr qsizetype AskEveryRows = 4096;
+        qsizetype visited = 0;
         for (int row : rows->rows) {
             aggregateRowsVisited.fetch_add(1, std::memory_order_relaxed);
             if (!spend(reportAggregateRowWork))
                 return {};
+            if (++visited % AskEveryRows == 0 && m_scope->keepGoing && !m_scope->keepGoing()) {
+                fail(QStringLiteral("Rapor durduruldu."));
+                return {};
+            }
             QVariant value;
             const auto found = known ? known->constFind(row) : QHash<int, QVariant>::const_iterator();
             if (known && found != known->cend()) {

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <limits>
+#include <functional>
 #include <memory>
 
 namespace karven {
@@ -63,6 +64,9 @@ struct ReportScope
     // The layout's meter, when a layout evaluates: each evaluation spends on it, in proportion to the expression's
     // length and to the rows its sums visit.
     ReportMeter* meter = nullptr;
+    // Set while a long report is laid out: asked every few thousand rows a SUM goes over, so that its window answers;
+    // false stops the sum with an error.
+    std::function<bool()> keepGoing;
 };
 
 // An expression costs this many units to start, and this many for each of its letters read; a SUM this many more

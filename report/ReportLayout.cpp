@@ -679,14 +679,16 @@ class Layouter
 {
 public:
     Layouter(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
-             const ReportPageTaker& takePage)
-        : m_report(report), m_takePage(takePage)
+             const ReportPageTaker& takePage, const std::function<bool()>& keepGoing)
+        : m_report(report), m_takePage(takePage), m_keepGoing(keepGoing)
     {
         m_scope.data = &data;
         m_scope.now = now;
         m_scope.sums = newReportSumCache();
         m_scope.meter = &m_meter;
         m_workSeen = workInThisThread + textFitWorkInThisThread();
+        if (m_keepGoing)
+            m_scope.keepGoing = [this] { return this->keepGoing(); };
     }
 
     bool run(QString* error, ReportLayoutWork* work)
@@ -749,7 +751,7 @@ private:
         if (m_meter.exhausted())
             m_error = overBudgetText();
         if (error)
-            *error = m_error;
+            *error = m_stopped ? QString() : m_error; // a sum stopped within says why, which nobody needs to see
         return m_error.isEmpty() && !m_stopped;
     }
 
@@ -758,6 +760,24 @@ private:
         return QStringLiteral("Şablon, bu %1 satırlık veri için çok fazla iş gerektiriyor; daha sade bir şablon "
                               "kullanın.")
             .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(qlonglong(m_allRows.size())));
+    }
+
+    bool keepGoing()
+    {
+        if (m_stopped || !m_keepGoing)
+            return !m_stopped;
+        const qint64 before = workInThisThread + textFitWorkInThisThread();
+        bool go = true;
+        {
+            // What the window does in this thread while it answers is neither limited nor the layout's work.
+            TextFitWorkLimit unlimited(std::numeric_limits<qint64>::max());
+            go = m_keepGoing();
+        }
+        m_workSeen += workInThisThread + textFitWorkInThisThread() - before;
+        limitFitting();
+        if (!go)
+            m_stopped = true;
+        return !m_stopped;
     }
 
     void fail(const QString& message)
@@ -831,7 +851,7 @@ private:
         // Keys of every group level for every row, and the row ranges of each group run.
         QList<QStringList> keys;
         for (int row : rows) {
-            if (!spend(reportLayoutRowWork))
+            if (!spend(reportLayoutRowWork) || (row % AskEveryRows == AskEveryRows - 1 && !keepGoing()))
                 return;
             m_scope.currentRows.insert(masterKey(), row);
             QStringList rowKeys;
@@ -1296,8 +1316,12 @@ private:
         return qint64(std::max(0, size.width())) * std::max(0, size.height()) / reportLayoutPixelsPerUnit + 1;
     }
 
+    // Rows between two questions to keepGoing in a step that goes over every row.
+    static constexpr int AskEveryRows = 1024;
+
     const ReportTemplate& m_report;
     const ReportPageTaker& m_takePage;
+    const std::function<bool()>& m_keepGoing;
     ReportScope m_scope;
     const ReportBand* m_master = nullptr;
     const ReportDataSet* m_masterRows = nullptr;
@@ -1331,9 +1355,10 @@ private:
 } // namespace
 
 bool layoutReportPages(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
-                       const ReportPageTaker& takePage, QString* error, ReportLayoutWork* work)
+                       const ReportPageTaker& takePage, QString* error, const std::function<bool()>& keepGoing,
+                       ReportLayoutWork* work)
 {
-    Layouter layouter(report, data, now, takePage);
+    Layouter layouter(report, data, now, takePage, keepGoing);
     return layouter.run(error, work);
 }
 
@@ -1347,7 +1372,7 @@ bool layoutReport(const ReportTemplate& report, const ReportData& data, const QD
             pages.append(std::move(page));
             return true;
         },
-        error, work);
+        error, {}, work);
     if (done)
         document->pages = pages;
     return done;

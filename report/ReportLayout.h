@@ -102,9 +102,11 @@ using ReportPageTaker = std::function<bool(ReportPage& page)>;
 
 // Lays the report out as layoutReport does, handing the pages to takePage one by one, so that a report of thousands of
 // pages is never held whole. A stop by takePage gives false with an empty error text; after a failure the pages
-// handed so far are not the report (the caller drops them).
+// handed so far are not the report (the caller drops them). keepGoing, when given, is asked within the long steps
+// between two pages (the group keys of every row, a sum over every row): false stops the layout as takePage does.
 bool layoutReportPages(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
-                       const ReportPageTaker& takePage, QString* error, ReportLayoutWork* work = nullptr);
+                       const ReportPageTaker& takePage, QString* error, const std::function<bool()>& keepGoing = {},
+                       ReportLayoutWork* work = nullptr);
 
 // Asked as a long report's work reaches each page (1 for the first): false stops the work there, as "İptal" does.
 using ReportKeepGoing = std::function<bool(int page)>;

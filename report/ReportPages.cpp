@@ -202,13 +202,16 @@ bool layoutReport(const ReportTemplate& report, const ReportData& data, const QD
                   QString* error, const ReportKeepGoing& keepGoing, ReportLayoutWork* work)
 {
     ReportPages laidOut;
+    // Within a page the page last handed on is asked again.
+    const std::function<bool()> within =
+        keepGoing ? std::function<bool()>([&] { return keepGoing(laidOut.count()); }) : std::function<bool()>();
     const bool done = layoutReportPages(
         report, data, now,
         [&](ReportPage& page) {
             laidOut.append(page);
             return !keepGoing || keepGoing(laidOut.count());
         },
-        error, work);
+        error, within, work);
     if (done)
         *pages = laidOut;
     return done;

@@ -39,36 +39,64 @@ bool LabelLayout::loadFile(const QString& fileName, QString* error)
     return false;
 }
 
-ReportData labelData(const QList<Product>& products)
+QVariantMap labelRow(const Product& p)
 {
-    QList<QVariantMap> rows;
-    for (const Product& p : products) {
-        rows << QVariantMap{
-            {QStringLiteral("UrunNo"), p.UrunNo},
-            {QStringLiteral("UstKategori"), p.UstKategori},
-            {QStringLiteral("UrunAdi"), p.UrunAdi},
-            {QStringLiteral("UrunAciklamasi"), p.UrunAciklamasi},
-            {QStringLiteral("KategoriNo"), p.KategoriNo},
-            {QStringLiteral("UreticiNo"), p.UreticiNo},
-            {QStringLiteral("SeriNumarasi"), p.SeriNumarasi},
-            {QStringLiteral("SonKullanmaTarihi"),
-             p.SonKullanmaTarihi.isValid() ? QVariant(p.SonKullanmaTarihi) : QVariant()},
-            {QStringLiteral("StoktakiBirimMiktari"), money(p.StoktakiBirimMiktari)},
-            {QStringLiteral("BirimAlisFiyati"), money(p.BirimAlisFiyati)},
-            {QStringLiteral("BirimSatisFiyati"), money(p.BirimSatisFiyati)},
-            {QStringLiteral("BarkodFiyat2"), money(p.BarkodFiyat2)},
-            {QStringLiteral("GrupAdi"), p.GrupAdi},
-            {QStringLiteral("URUN_RESIM"), p.URUN_RESIM},
-            {QStringLiteral("HIZLIBUTON_NO"), p.HIZLIBUTON_NO},
-            {QStringLiteral("BUTON_RENK"), p.BUTON_RENK},
-            {QStringLiteral("BirimSatisFiyati2"), money(p.BirimSatisFiyati2)},
-            {QStringLiteral("LIMIT"), money(p.LIMIT)},
-            {QStringLiteral("marka"), p.marka},
-            {QStringLiteral("model"), p.model},
-            {QStringLiteral("renk"), p.renk},
-            {QStringLiteral("beden"), p.beden},
-        };
+    return QVariantMap{
+        {QStringLiteral("UrunNo"), p.UrunNo},
+        {QStringLiteral("UstKategori"), p.UstKategori},
+        {QStringLiteral("UrunAdi"), p.UrunAdi},
+        {QStringLiteral("UrunAciklamasi"), p.UrunAciklamasi},
+        {QStringLiteral("KategoriNo"), p.KategoriNo},
+        {QStringLiteral("UreticiNo"), p.UreticiNo},
+        {QStringLiteral("SeriNumarasi"), p.SeriNumarasi},
+        {QStringLiteral("SonKullanmaTarihi"),
+         p.SonKullanmaTarihi.isValid() ? QVariant(p.SonKullanmaTarihi) : QVariant()},
+        {QStringLiteral("StoktakiBirimMiktari"), money(p.StoktakiBirimMiktari)},
+        {QStringLiteral("BirimAlisFiyati"), money(p.BirimAlisFiyati)},
+        {QStringLiteral("BirimSatisFiyati"), money(p.BirimSatisFiyati)},
+        {QStringLiteral("BarkodFiyat2"), money(p.BarkodFiyat2)},
+        {QStringLiteral("GrupAdi"), p.GrupAdi},
+        {QStringLiteral("URUN_RESIM"), p.URUN_RESIM},
+        {QStringLiteral("HIZLIBUTON_NO"), p.HIZLIBUTON_NO},
+        {QStringLiteral("BUTON_RENK"), p.BUTON_RENK},
+        {QStringLiteral("BirimSatisFiyati2"), money(p.BirimSatisFiyati2)},
+        {QStringLiteral("LIMIT"), money(p.LIMIT)},
+        {QStringLiteral("marka"), p.marka},
+        {QStringLiteral("model"), p.model},
+        {QStringLiteral("renk"), p.renk},
+        {QStringLiteral("beden"), p.beden},
+    };
+}
+
+std::function<QVariantMap(const Product&)> labelRowsFor(const ReportTemplate& layout)
+{
+    QStringList texts;
+    const auto take = [&texts](const QList<ReportObject>& objects) {
+        for (const ReportObject& object : objects)
+            texts << object.text << object.visibleIf;
+    };
+    take(layout.pageObjects);
+    for (const ReportBand& band : layout.bands) {
+        texts << band.condition << band.visibleIf;
+        take(band.objects);
     }
+    const QString named = texts.join(QChar(0x1f));
+    QStringList unnamed;
+    const QVariantMap columns = labelRow(Product());
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        if (!named.contains(it.key(), Qt::CaseInsensitive))
+            unnamed << it.key();
+    }
+    return [unnamed](const Product& product) {
+        QVariantMap row = labelRow(product);
+        for (const QString& column : unnamed)
+            row.remove(column);
+        return row;
+    };
+}
+
+ReportData labelData(const QList<QVariantMap>& rows)
+{
     ReportData data;
     data.addDataSet(reportNames::products, rows);
     return data;
@@ -85,6 +113,15 @@ bool labelLaysOut(const ReportTemplate& report, const ReportData& oneLabel, cons
         *error = QStringLiteral("%1 örnek bir etiketle yerleştirilemedi: %2").arg(what, problem);
     }
     return false;
+}
+
+ReportData labelData(const QList<Product>& products)
+{
+    QList<QVariantMap> rows;
+    rows.reserve(products.size());
+    for (const Product& p : products)
+        rows << labelRow(p);
+    return labelData(rows);
 }
 
 Product labelSampleProduct()

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace karven {
 
 // The barcode label report of the program's run: the built-in 78 × 38 mm label until a template file is
@@ -26,8 +28,13 @@ public:
 };
 
 // The products as the label report's data set "frxDBDatasetURUNLER", one row per product with every
-// column of Urunler.
+// column of Urunler (labelRow).
 ReportData labelData(const QList<Product>& products);
+QVariantMap labelRow(const Product& product);
+ReportData labelData(const QList<QVariantMap>& rows);
+// The row of a product with only the columns the label layout names (in any of its texts and conditions): the labels
+// of a whole catalogue keep their rows until printed, and a label names a few of the 22 columns.
+std::function<QVariantMap(const Product&)> labelRowsFor(const ReportTemplate& layout);
 
 // One made-up product, for previews in the template editor and the checks of a chosen label template; its barcode
 // suits EAN-13 and Code 128 alike.

@@ -1,5 +1,6 @@
 #include "catalogue/logic/ProductBrowsing.h"
 
+#include "data/ShopStore.h"
 #include "platform/AmountBounds.h"
 #include "platform/Formats.h"
 #include "platform/QuotedText.h"
@@ -30,30 +31,57 @@ QString stockAdditionQuestion(const QString& typed)
            QStringLiteral(" Birim Ekleme Yapmak İstediğinizden Emin Misiniz ?");
 }
 
-ReportData inventoryReportData(const QList<Product>& products, const QString& shopName)
+namespace {
+
+// The columns the inventory prints and sums, and no more: for the whole catalogue every further column of every row
+// would cost the report tens of megabytes.
+QVariantMap inventoryRow(const Product& p)
 {
-    // The columns the inventory prints and sums, and no more: for the whole catalogue every further column of every
-    // row would cost the report tens of megabytes.
-    QList<QVariantMap> rows;
-    rows.reserve(products.size());
-    for (const Product& p : products) {
-        rows << QVariantMap{
-            {QStringLiteral("GrupAdi"), p.GrupAdi},
-            {QStringLiteral("SeriNumarasi"), p.SeriNumarasi},
-            {QStringLiteral("UrunAdi"), p.UrunAdi},
-            {QStringLiteral("StoktakiBirimMiktari"), QVariant::fromValue(p.StoktakiBirimMiktari)},
-            {QStringLiteral("beden"), p.beden},
-            {QStringLiteral("renk"), p.renk},
-            {QStringLiteral("marka"), p.marka},
-            {QStringLiteral("model"), p.model},
-            {QStringLiteral("BirimAlisFiyati"), QVariant::fromValue(p.BirimAlisFiyati)},
-            {QStringLiteral("BirimSatisFiyati"), QVariant::fromValue(p.BirimSatisFiyati)},
-        };
-    }
+    return QVariantMap{
+        {QStringLiteral("GrupAdi"), p.GrupAdi},
+        {QStringLiteral("SeriNumarasi"), p.SeriNumarasi},
+        {QStringLiteral("UrunAdi"), p.UrunAdi},
+        {QStringLiteral("StoktakiBirimMiktari"), QVariant::fromValue(p.StoktakiBirimMiktari)},
+        {QStringLiteral("beden"), p.beden},
+        {QStringLiteral("renk"), p.renk},
+        {QStringLiteral("marka"), p.marka},
+        {QStringLiteral("model"), p.model},
+        {QStringLiteral("BirimAlisFiyati"), QVariant::fromValue(p.BirimAlisFiyati)},
+        {QStringLiteral("BirimSatisFiyati"), QVariant::fromValue(p.BirimSatisFiyati)},
+    };
+}
+
+ReportData inventoryData(const QList<QVariantMap>& rows, const QString& shopName)
+{
     ReportData data;
     data.addDataSet(reportNames::products, rows);
     data.addDataSet(reportNames::shop, {{{QStringLiteral("UreticiAdi"), shopName}}});
     return data;
+}
+
+} // namespace
+
+ReportData inventoryReportData(const QList<Product>& products, const QString& shopName)
+{
+    QList<QVariantMap> rows;
+    rows.reserve(products.size());
+    for (const Product& p : products)
+        rows << inventoryRow(p);
+    return inventoryData(rows, shopName);
+}
+
+std::optional<ReportData> inventoryReportData(const QSqlDatabase& db, ProductListing listing, QString* error,
+                                              const std::function<bool()>& keepGoing)
+{
+    const std::optional<ShopInfo> shop = ShopStore(db).shop(error);
+    if (!shop && error && !error->isEmpty())
+        return std::nullopt;
+    listing.order = ProductListing::Order::ByGroupThenName;
+    const std::optional<QList<QVariantMap>> rows =
+        ProductStore(db).listingRows<QVariantMap>(listing, inventoryRow, error, keepGoing);
+    if (!rows)
+        return std::nullopt;
+    return inventoryData(*rows, shop ? shop->UreticiAdi : QString());
 }
 
 } // namespace karven

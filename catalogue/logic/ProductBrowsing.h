@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace karven {
@@ -28,5 +29,9 @@ QString stockAdditionQuestion(const QString& typed);
 // The report of the products listed, grouped by group and then by name as listing orders them, under the shop's
 // name: the data sets of the inventory report, with the columns it prints.
 ReportData inventoryReportData(const QList<Product>& products, const QString& shopName);
+// The same read from the shop's database, the listing by group and then by name, each product made into its row as
+// it is read; keepGoing is asked with each one. Nothing when the read fails (*error) or keepGoing stopped it.
+std::optional<ReportData> inventoryReportData(const QSqlDatabase& db, ProductListing listing, QString* error,
+                                              const std::function<bool()>& keepGoing = {});
 
 } // namespace karven

@@ -37,10 +37,12 @@ std::optional<ReportData> customerDebtsReportData(const QSqlDatabase& db, QStrin
     return data;
 }
 
-std::optional<ReportData> productsReportData(const QSqlDatabase& db, QString* error)
+std::optional<ReportData> productsReportData(const QSqlDatabase& db, QString* error,
+                                             const std::function<bool()>& keepGoing)
 {
     ReportData data;
-    if (!addShop(db, data, error) || !addRows(ReportRowsStore(db).products(error), reportNames::products, data)) {
+    if (!addShop(db, data, error) ||
+        !addRows(ReportRowsStore(db).products(error, keepGoing), reportNames::products, data)) {
         return std::nullopt;
     }
     return data;

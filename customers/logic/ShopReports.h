@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace karven {
@@ -16,8 +17,10 @@ namespace karven {
 // customerDebtsReport(): every customer, by number.
 std::optional<ReportData> customerDebtsReportData(const QSqlDatabase& db, QString* error = nullptr);
 
-// productsReport(): every product, by number.
-std::optional<ReportData> productsReportData(const QSqlDatabase& db, QString* error = nullptr);
+// productsReport(): every product, by number; keepGoing, when given, is asked with each row read: false stops the read
+// (nothing, no error).
+std::optional<ReportData> productsReportData(const QSqlDatabase& db, QString* error = nullptr,
+                                             const std::function<bool()>& keepGoing = {});
 
 // customerSalesReport(): the lines sold to customer musteriNo whose own SatisTarihi lies in period, by receipt,
 // each carrying its receipt's discount (Kazanc).

@@ -4,6 +4,7 @@
 #include "platform/ui/TextFitting.h"
 
 #include "report/ReportPainter.h"
+#include "report/ReportRelease.h"
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportWork.h"
 
@@ -141,15 +142,34 @@ void ReportPreview::preview(const ReportDocument& document, const QString& print
 bool ReportPreview::preview(const ReportTemplate& report, const ReportData& data, const QString& printerName,
                             QWidget* parent, QString* error)
 {
+    return preview(
+        report, [&data](ReportWork&, QString*) { return std::optional<ReportData>(data); }, printerName, parent, error);
+}
+
+bool ReportPreview::preview(const ReportTemplate& report, const DataReader& readData, const QString& printerName,
+                            QWidget* parent, QString* error)
+{
     ReportPages pages;
     {
-        ReportWork work(parent, ReportWork::Step::Layout);
+        ReportWork work(parent, ReportWork::Step::Reading);
         QString failure;
-        if (!layoutReport(report, data, QDateTime::currentDateTime(), &pages, &failure, work.keepGoing())) {
+        std::optional<ReportData> data = readData(work, &failure);
+        if (data) {
+            work.setStep(ReportWork::Step::Layout);
+            if (layoutReport(report, *data, QDateTime::currentDateTime(), &pages, &failure, work.keepGoing()))
+                failure.clear();
+            else
+                data.reset();
+        }
+        if (!data) {
             if (error)
                 *error = failure;
             return failure.isEmpty(); // cancelled
         }
+        // Under the progress: the rows of a whole catalogue take a while to go. "İptal" meanwhile shows nothing.
+        releaseReportData(*data, [&] { work.answer(); });
+        if (work.cancelled())
+            return true;
     }
     preview(pages, printerName, parent);
     return true;

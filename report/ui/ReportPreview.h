@@ -6,6 +6,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -13,6 +16,7 @@ class QScrollArea;
 namespace karven {
 
 class ReportPageView;
+class ReportWork;
 
 // The report preview: the laid-out pages at a chosen zoom, page navigation, printing to the configured
 // printer without a print dialog, and saving as PDF. It opens maximised and modal. It keeps the pages packed and
@@ -31,6 +35,12 @@ public:
     // Lays the report out now, with a progress over parent, and previews it; false and a Turkish error when the
     // layout fails. A layout the user cancelled shows nothing and says nothing (true).
     static bool preview(const ReportTemplate& report, const ReportData& data, const QString& printerName,
+                        QWidget* parent, QString* error);
+    // The same for data read now: one progress over parent from the click to the preview, through the read
+    // (readData asks work.rowKeepGoing() with each row; it gives nothing with *error set when the read fails, and
+    // nothing with no error when the user cancelled) and the layout.
+    using DataReader = std::function<std::optional<ReportData>(ReportWork& work, QString* error)>;
+    static bool preview(const ReportTemplate& report, const DataReader& readData, const QString& printerName,
                         QWidget* parent, QString* error);
 
     int pageCount() const { return m_pages.count(); }

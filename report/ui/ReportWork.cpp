@@ -1,5 +1,7 @@
 #include "report/ui/ReportWork.h"
 
+#include <QLocale>
+
 namespace karven {
 
 namespace {
@@ -10,9 +12,17 @@ std::function<void(int)>& pageObserver()
     return observer;
 }
 
+std::function<void(qint64)>& rowObserver()
+{
+    static std::function<void(qint64)> observer;
+    return observer;
+}
+
 QString title(ReportWork::Step step)
 {
     switch (step) {
+    case ReportWork::Step::Reading:
+        return QStringLiteral("Rapor hazırlanıyor...");
     case ReportWork::Step::Layout:
         return QStringLiteral("Rapor hazırlanıyor...");
     case ReportWork::Step::Pdf:
@@ -32,26 +42,60 @@ ReportWork::ReportWork(QWidget* owner, Step step, int pageCount, WorkProgress::S
     m_started.start();
 }
 
+void ReportWork::setStep(Step step, int pageCount)
+{
+    m_step = step;
+    m_pageCount = pageCount;
+    m_page = 0;
+    m_progress.setLabel(title(step));
+    m_progress.setProgress(0, pageCount);
+}
+
 ReportKeepGoing ReportWork::keepGoing()
 {
     return [this](int page) {
-        const QString done = m_pageCount > 0 ? QStringLiteral("Sayfa %1 / %2").arg(page).arg(m_pageCount)
-                                             : QStringLiteral("Sayfa %1").arg(page);
-        m_progress.setLabel(title(m_step) + QLatin1Char('\n') + done);
-        m_progress.setProgress(page, m_pageCount);
-        if (pageObserver())
-            pageObserver()(page);
-        // Work done in a moment (a receipt, a label) never lets the window take a turn in between, as before.
-        constexpr int quietMs = 250;
-        if (m_started.elapsed() < quietMs)
-            return !m_progress.cancelled();
-        return m_progress.keepGoing();
+        if (page != m_page) {
+            m_page = page;
+            const QString done = m_pageCount > 0 ? QStringLiteral("Sayfa %1 / %2").arg(page).arg(m_pageCount)
+                                                 : QStringLiteral("Sayfa %1").arg(page);
+            m_progress.setLabel(title(m_step) + QLatin1Char('\n') + done);
+            m_progress.setProgress(page, m_pageCount);
+            if (pageObserver())
+                pageObserver()(page);
+        }
+        return answer();
     };
+}
+
+bool ReportWork::rowRead()
+{
+    ++m_rows;
+    // Redrawn by answer() a few times a second at most.
+    if (m_rows % 256 == 1)
+        m_progress.setLabel(title(m_step) + QLatin1Char('\n') +
+                            QStringLiteral("%1 satır okundu").arg(QLocale(QLocale::Turkish).toString(m_rows)));
+    if (rowObserver())
+        rowObserver()(m_rows);
+    return answer();
+}
+
+bool ReportWork::answer()
+{
+    // Work done in a moment (a receipt, a label) never lets the window take a turn in between, as before.
+    constexpr int quietMs = 250;
+    if (m_started.elapsed() < quietMs)
+        return !m_progress.cancelled();
+    return m_progress.keepGoing();
 }
 
 void ReportWork::setPageObserverForTests(const std::function<void(int page)>& observer)
 {
     pageObserver() = observer;
+}
+
+void ReportWork::setRowObserverForTests(const std::function<void(qint64 row)>& observer)
+{
+    rowObserver() = observer;
 }
 
 } // namespace karven

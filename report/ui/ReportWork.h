@@ -13,30 +13,46 @@ class QWidget;
 
 namespace karven {
 
-// The progress of a report's long work in a window (laying it out, writing its PDF, printing it), page by page,
-// with "İptal": what the report layer is handed as its keepGoing.
+// The progress of a report's long work in a window (reading its rows, laying it out, writing its PDF, printing it),
+// page by page, with "İptal": what the report layer is handed as its keepGoing. One progress follows a report from
+// the click that asks for it (its rows read) to its preview (setStep).
 class ReportWork
 {
 public:
-    enum class Step { Layout, Pdf, Printing };
+    enum class Step { Reading, Layout, Pdf, Printing };
 
     // pageCount: the pages the work goes through, 0 while they are not known (a layout). Work that cannot be taken
     // back once begun (a print job) shows no "İptal".
     ReportWork(QWidget* owner, Step step, int pageCount = 0, WorkProgress::Stop stop = WorkProgress::Stop::Cancellable);
 
+    // The same progress goes on with the next step.
+    void setStep(Step step, int pageCount = 0);
+    // Asked with each page: a page asked again (work within it) only lets the window answer.
     ReportKeepGoing keepGoing();
+    // Asked with each row read (Step::Reading): counts it and lets the window answer; false once cancelled.
+    bool rowRead();
+    std::function<bool()> rowKeepGoing()
+    {
+        return [this] { return rowRead(); };
+    }
+    // Lets the window answer within a step that counts nothing (rows let go); false once cancelled.
+    bool answer();
     void cancel() { m_progress.cancel(); }
     bool cancelled() const { return m_progress.cancelled(); }
 
     // Tests only: called with each page as the work of any report reaches it, before the window answers; a test
     // holds the work there while it looks at the window. Empty puts things back.
     static void setPageObserverForTests(const std::function<void(int page)>& observer);
+    // Tests only: called with each row as a report's read reaches it (1 for the first).
+    static void setRowObserverForTests(const std::function<void(qint64 row)>& observer);
 
 private:
     WorkProgress m_progress;
     QElapsedTimer m_started;
     Step m_step;
     int m_pageCount;
+    int m_page = 0;
+    qint64 m_rows = 0;
 };
 
 } // namespace karven

@@ -8,6 +8,7 @@
 #include "support/ReportProgressDriver.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
+#include "support/db/StatementCounter.h"
 
 #include "catalogue/UnitUrunBilgileriD.h"
 #include "catalogue/logic/LabelPrinting.h"
@@ -726,6 +727,64 @@ TEST_F(ProductBrowser, InventoryRowsCarryThePrintedColumnsAndGiveTheSamePages)
         for (qsizetype o = 0; o < before.pages.at(i).objects.size(); ++o)
             EXPECT_EQ(after.pages.at(i).objects.at(o).rect, before.pages.at(i).objects.at(o).rect);
     }
+}
+
+// The whole list's inventory and its labels read their products under the progress the click starts: it is asked
+// with each product read, before any page is laid out, and "İptal" there shows, prints and says nothing more.
+TEST_F(ProductBrowser, WholeListReportsReadUnderTheirProgressAndItsCancelStopsTheRead)
+{
+    for (int i = 0; i < 40; ++i)
+        product(QStringLiteral("Ürün %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("%1").arg(72300000 + i))
+            .stock(money("1"))
+            .add();
+    FakePrinterSink sink({QStringLiteral("Etiket Yazıcısı")});
+    SettingsStore().setValue(QStringLiteral("BarkodYazicisi"), QStringLiteral("Etiket Yazıcısı"));
+    open();
+    struct Case
+    {
+        const char* button;
+        QStringList said; // before the read
+    };
+    for (const Case& c : {Case{"BitBtn6", {QStringLiteral("Filtreleme için en az bir değer seçilmeli.")}},
+                          Case{"BitBtn2", {QStringLiteral("40 ürünün etiketi basılacak. Devam edilsin mi?")}}}) {
+        SCOPED_TRACE(c.button);
+        testPrompt().clear();
+        grid()->selectAll();
+        testPrompt().setNextAnswer(true);
+        CancelDuringTheRead user;
+        int previews = 0;
+        closeNextPreview(&previews);
+        tap(browser, QString::fromLatin1(c.button));
+        EXPECT_EQ(user.lastRow, 2) << "the read stops at once";
+        EXPECT_EQ(user.pagesLaidOut, 0);
+        EXPECT_EQ(user.cancelText, QStringLiteral("İptal"));
+        EXPECT_TRUE(user.label.startsWith(QStringLiteral("Rapor hazırlanıyor..."))) << user.label.toStdString();
+        QTest::qWait(10);
+        EXPECT_EQ(previews, 0);
+        EXPECT_EQ(shownReportProgress(), nullptr);
+        EXPECT_EQ(testPrompt().texts(), c.said);
+        EXPECT_TRUE(sink.jobs.isEmpty());
+    }
+}
+
+// The question before the labels of the whole list comes from a count: no product is read before the shop says "Evet".
+TEST_F(ProductBrowser, TheLabelQuestionCountsTheListWithoutReadingIt)
+{
+    for (int i = 0; i < 30; ++i)
+        product(QStringLiteral("Ürün %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("%1").arg(72400000 + i))
+            .add();
+    FakePrinterSink sink({QStringLiteral("Etiket Yazıcısı")});
+    SettingsStore().setValue(QStringLiteral("BarkodYazicisi"), QStringLiteral("Etiket Yazıcısı"));
+    open();
+    grid()->selectAll();
+    // A read of the products names every column, the description among them.
+    StatementCounter reads(db(), QStringLiteral("UrunAciklamasi"));
+    ASSERT_TRUE(reads.isWatching());
+    testPrompt().setNextAnswer(false);
+    click(browser, "BitBtn2");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("30 ürünün etiketi basılacak. Devam edilsin mi?")});
+    EXPECT_EQ(reads.count(), 0) << "no product read for the question";
+    EXPECT_TRUE(sink.jobs.isEmpty());
 }
 
 // Labels for many products take a while to lay out and to print (one job per label): each shows its progress, and

@@ -8,6 +8,7 @@
 #include "report/ui/ReportPreview.h"
 #include "shell/Mdiunit.h"
 #include "support/FakePrinterSink.h"
+#include "support/ReportProgressDriver.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 
@@ -473,6 +474,39 @@ TEST_F(SalesWindowsTest, GroupAnalysisListsTheGroupsProductsInThePeriod)
     EXPECT_EQ(grid->item(0, 0), nullptr);
     EXPECT_EQ(labelText(window, "Label2"), QStringLiteral(" "));
     window->close();
+    flushDeletes();
+}
+
+// "TÜM ÜRÜNLER RAPORU" reads its products under the progress its click starts: asked with each row read, before any
+// page is laid out, and "İptal" there shows and says nothing.
+TEST_F(SalesWindowsTest, ProductsReportReadsUnderItsProgressAndItsCancelStopsTheRead)
+{
+    TMdiForm* main = open();
+    QTest::mouseClick(part<HomeTileButton>(main, QStringLiteral("sSpeedButton6")), Qt::LeftButton);
+    QWidget* reports = topLevel(QStringLiteral("FormRAPORLAR"));
+    ASSERT_NE(reports, nullptr);
+    FakePrinterSink sink;
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
+            previewed = true;
+            preview->reject();
+        }
+    });
+    {
+        CancelDuringTheRead user;
+        click(reports, QStringLiteral("sSpeedButton2"));
+        EXPECT_EQ(user.lastRow, 2) << "the read stops at once";
+        EXPECT_EQ(user.pagesLaidOut, 0);
+        EXPECT_EQ(user.cancelText, QStringLiteral("İptal"));
+        EXPECT_TRUE(user.label.startsWith(QStringLiteral("Rapor hazırlanıyor..."))) << user.label.toStdString();
+    }
+    QTest::qWait(10);
+    EXPECT_FALSE(previewed);
+    EXPECT_EQ(shownReportProgress(), nullptr);
+    EXPECT_TRUE(testPrompt().texts().isEmpty()) << testPrompt().texts().join(u'|').toStdString();
+    EXPECT_TRUE(sink.jobs.isEmpty());
+    click(reports, QStringLiteral("sSpeedButton6"));
     flushDeletes();
 }
 

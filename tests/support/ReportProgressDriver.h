@@ -58,4 +58,43 @@ public:
     int works = 0;
 };
 
+// Holds a report's read at its first row until its progress has shown, then presses the progress's "İptal" at the
+// second row, as a user who waited for it; what the progress said then, the last row read and the pages laid out are
+// kept.
+class CancelDuringTheRead
+{
+public:
+    CancelDuringTheRead()
+    {
+        ReportWork::setRowObserverForTests([this](qint64 row) {
+            if (row == 1) {
+                QTest::qWait(450); // the progress shows once the work has run this long
+            } else if (row == 2) {
+                if (QProgressDialog* progress = shownReportProgress()) {
+                    label = progress->labelText();
+                    if (auto* cancel = progress->findChild<QPushButton*>()) {
+                        cancelText = cancel->text();
+                        cancel->click();
+                    }
+                }
+                QTest::qWait(60); // lets the work look at its progress again
+            }
+            lastRow = row;
+        });
+        ReportWork::setPageObserverForTests([this](int page) { pagesLaidOut = page; });
+    }
+    ~CancelDuringTheRead()
+    {
+        ReportWork::setRowObserverForTests({});
+        ReportWork::setPageObserverForTests({});
+    }
+    CancelDuringTheRead(const CancelDuringTheRead&) = delete;
+    CancelDuringTheRead& operator=(const CancelDuringTheRead&) = delete;
+
+    QString label;
+    QString cancelText;
+    qint64 lastRow = 0;
+    int pagesLaidOut = 0;
+};
+
 } // namespace karven::test
