@@ -189,7 +189,7 @@ TEST_F(ProductExportTest, StoppedDuringItsReadItSaysSo)
         EXPECT_TRUE(cancel.pressed);
         EXPECT_EQ(cancel.label, QStringLiteral("Ürünler okunuyor...\nİptal edilirse dosya yazılmaz."));
     }
-    EXPECT_EQ(testPrompt().texts(), QStringList{ExportCancelled});
+    EXPECT_EQ(testPrompt().texts().join(u'|').toStdString(), ExportCancelled.toStdString());
     EXPECT_TRUE(opener.opened.isEmpty());
     EXPECT_TRUE(QDir(opener.folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
