@@ -4,24 +4,20 @@
 #include "data/Sql.h"
 #include "data/TurkishSqlFunctions.h"
 #include "platform/FileWriter.h"
-#include "platform/SingleInstance.h"
 #include "platform/TurkishText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSet>
 #include <QUrl>
 
 #include <sqlite3.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace karven {
@@ -148,31 +144,26 @@ int userVersion(sqlite3* handle)
     return version;
 }
 
-// A backup's copy while it is written, and SQLite's side files of it.
-const QString CopyTemplate = QStringLiteral(".yedek-XXXXXX");
-const QRegularExpression CopyName(QStringLiteral("^(\\.yedek-[A-Za-z0-9]{6})(-journal|-wal|-shm)?$"));
+// A backup's copy while it is written: a temporary of this name in the backup's folder, held as the file writer
+// holds its own (".yedek.yaziliyor-" and 16 hex digits), so that a copy a killed backup left is told from one that
+// a running backup writes, and neither from a file of the shop's (".yedek-notlar").
+const QString CopyBase = QStringLiteral(".yedek");
+// SQLite's side files of the copy carry its name and one of these.
+constexpr const char* SideSuffixes[] = {"-journal", "-wal", "-shm"};
 
-// Removes the copies that backups killed halfway left in folder. A backup holds a lock on its copy while it writes
-// it (the kernel lets go when the backup's process ends, however it ends), so a copy whose lock can be taken is
-// left over; one that is being written, here or by another program, stays. Other files are never touched.
-void removeStaleCopies(const QDir& folder)
+// Removes the side files whose copy is gone: a killed backup's, whose copy the making of the next one removed.
+void removeOrphanSideFiles(const QDir& folder)
 {
-    QSet<QString> copies;
-    const QStringList names = folder.entryList({QStringLiteral(".yedek-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QString prefix = CopyBase + PreparedFile::temporaryMark();
+    const QStringList names = folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        const QRegularExpressionMatch match = CopyName.match(name);
-        if (match.hasMatch())
-            copies.insert(match.captured(1));
-    }
-    for (const QString& copy : std::as_const(copies)) {
-        const QString path = folder.filePath(copy);
-        const QFileInfo info(path);
-        if (info.isSymLink() || (info.exists() && !info.isFile()))
-            continue;
-        SingleInstance held(path);
-        if (info.exists() && held.lock() != SingleInstance::Result::Locked)
-            continue;
-        removeFileSet(path);
+        for (const char* suffix : SideSuffixes) {
+            if (!name.endsWith(QLatin1String(suffix)))
+                continue;
+            const QString copy = folder.filePath(name.chopped(qsizetype(qstrlen(suffix))));
+            if (PreparedFile::isTemporaryName(copy) && !QFileInfo(copy).isSymLink() && !QFileInfo::exists(copy))
+                removeUnheldFile(folder.filePath(name));
+        }
     }
 }
 
@@ -202,26 +193,25 @@ bool Database::backup(const QSqlDatabase& db, const QString& target, QString* er
         return false;
     }
 
-    removeStaleCopies(targetInfo.absoluteDir());
-    // Made here rather than by QTemporaryFile, whose failure text is English: errno gives the Turkish cause.
-    QByteArray copyPath = QFile::encodeName(targetInfo.absoluteDir().filePath(CopyTemplate));
-    const int copyFile = ::mkostemp(copyPath.data(), O_CLOEXEC);
+    // Copies killed backups left go as the new one is made; the hold lasts until the copy has its final name.
+    QString copyName;
+    const int copyFile = createHeldTemporary(targetInfo.absoluteDir().filePath(CopyBase), &copyName);
     if (copyFile < 0) {
         const int failure = errno;
         sql::setError(error,
                       QStringLiteral("Yedek dosyası oluşturulamadı:\n%1\n%2").arg(shown, fileCauseSentence(failure)));
         return false;
     }
-    ::close(copyFile);
-    const QString copyName = QFile::decodeName(copyPath);
+    // The shop's data is for the shop's user alone.
+    ::fchmod(copyFile, 0600);
+    removeOrphanSideFiles(targetInfo.absoluteDir());
+    const QByteArray copyPath = QFile::encodeName(copyName);
     bool renamed = false;
     const auto removeCopy = qScopeGuard([&] {
         if (!renamed)
             QFile::remove(copyName);
+        ::close(copyFile);
     });
-    // Held until the copy has its final name: tells a backup running meanwhile that this copy is not left over.
-    SingleInstance writing(copyName);
-    writing.lock();
 
     sqlite3* dest = nullptr;
     int rc = sqlite3_open_v2(copyPath.constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
@@ -259,7 +249,7 @@ bool Database::backup(const QSqlDatabase& db, const QString& target, QString* er
         cause = fileFailureText(rc);
     }
     if (!renamed) {
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
+        for (const char* suffix : SideSuffixes)
             QFile::remove(copyName + QLatin1String(suffix));
         if (stopped) {
             if (error)

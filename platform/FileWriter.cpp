@@ -104,7 +104,7 @@ bool sameFile(const struct stat& a, const struct stat& b)
 // so a temporary this process holds is passed by as well. The probe is a shared lock, which a read-only
 // descriptor may take also where locks are byte ranges (NFS) and which the writer's exclusive lock refuses.
 // Where the file system has no locks at all nothing tells a live temporary from a leftover: it stays.
-bool removeIfLeftover(const QByteArray& name)
+bool removeIfLeftover(const QByteArray& name, UnheldFile which = UnheldFile::AnySize)
 {
     struct stat seen;
     if (::lstat(name.constData(), &seen) != 0 || !S_ISREG(seen.st_mode))
@@ -117,7 +117,8 @@ bool removeIfLeftover(const QByteArray& name)
     // The name must still be the file locked when it goes, not one that took its place meanwhile.
     const bool removed = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && sameFile(opened, seen) &&
                          lockFile(fd, LOCK_SH | LOCK_NB) == 0 && ::lstat(name.constData(), &now) == 0 &&
-                         sameFile(now, opened) && ::unlink(name.constData()) == 0;
+                         sameFile(now, opened) && (which == UnheldFile::AnySize || now.st_size == 0) &&
+                         ::unlink(name.constData()) == 0;
     ::close(fd);
     return removed;
 }
@@ -335,12 +336,31 @@ bool checkTarget(const QString& path, const QString& target, QString* error)
 
 } // namespace
 
-bool removeWriteLeftover(const QString& path)
+int createHeldTemporary(const QString& target, QString* temporary)
+{
+    return createTemporary(QFileInfo(target).absoluteFilePath(), temporary);
+}
+
+bool holdFile(int fd)
+{
+    return lockFile(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+bool removeUnheldFile(const QString& path, UnheldFile which)
+{
+    return removeIfLeftover(encoded(path), which);
+}
+
+bool PreparedFile::isTemporaryName(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
-    const qsizetype mark = name.lastIndexOf(PreparedFile::temporaryMark());
-    return mark > 0 && isTemporarySuffix(encoded(name.mid(mark + PreparedFile::temporaryMark().size()))) &&
-           removeIfLeftover(encoded(path));
+    const qsizetype mark = name.lastIndexOf(temporaryMark());
+    return mark > 0 && isTemporarySuffix(encoded(name.mid(mark + temporaryMark().size())));
+}
+
+bool removeWriteLeftover(const QString& path)
+{
+    return PreparedFile::isTemporaryName(path) && removeIfLeftover(encoded(path));
 }
 
 std::optional<QByteArray> readFileWhole(const QString& path)

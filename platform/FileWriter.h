@@ -51,6 +51,8 @@ public:
     // Every temporary's name is the target's name, this mark and 16 lower-case hex digits, so a leftover can be
     // told apart.
     static QString temporaryMark() { return QStringLiteral(".yaziliyor-"); }
+    // Whether path's name has that form.
+    static bool isTemporaryName(const QString& path);
 
 private:
     void forget();
@@ -64,6 +66,20 @@ private:
 // Removes path if it is a temporary the writer made that no live writer holds (a killed write's); whether it did.
 // For a clean-up of its own folder (button pictures); a write removes the leftovers of its file itself.
 bool removeWriteLeftover(const QString& path);
+
+// The same lock for files that other work makes by name (a backup's copy, the name a new workbook keeps until it
+// is written), so that the work's own clean-up tells what a killed run left from what a live one still makes.
+//
+// A new empty file under a temporary's name of target (as PreparedFile's), held as the writer holds its own; the
+// leftovers of target go first. The descriptor keeps the hold until it is closed; -1 with errno set when no file
+// could be made.
+int createHeldTemporary(const QString& target, QString* temporary);
+// Holds fd, a file that work makes, until fd is closed or the process ends, however it ends; whether it could.
+bool holdFile(int fd);
+// Removes path if it is a regular file (not a link) that nobody holds and, with EmptyOnly, that is empty;
+// whether it did. Where the file system has no locks nothing tells, and the file stays.
+enum class UnheldFile { AnySize, EmptyOnly };
+bool removeUnheldFile(const QString& path, UnheldFile which = UnheldFile::AnySize);
 
 // A file read whole; nothing when it is not a regular file, is one of the shop database's files (opening and
 // closing those would drop SQLite's locks) or cannot be read.

@@ -8,11 +8,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <cerrno>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +67,53 @@ int makeFolders(const QString& folder)
     return 0;
 }
 
+// The name of a new workbook: baseName, "-", six letters or digits (as mkstemps makes them), ".xlsx".
+const QRegularExpression WorkbookName(QStringLiteral("^.+-[A-Za-z0-9]{6}\\.xlsx$"));
+
+// Removes what writes of new workbooks that were killed left in folder: a name still held by an empty file that no
+// running write holds, and the file writer's temporaries of such names. A written workbook (the spreadsheet
+// program may have it open) and every file of another form stay.
+void removeKilledWorkbooks(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("*.xlsx*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString path = dir.filePath(name);
+        if (WorkbookName.match(name).hasMatch())
+            removeUnheldFile(path, UnheldFile::EmptyOnly);
+        else if (PreparedFile::isTemporaryName(path))
+            removeWriteLeftover(path);
+    }
+}
+
+// A new workbook's name, held by an empty file until the workbook replaces it; the descriptor holds it against the
+// clean-up of another export until it is closed. Empty, with error set, when no file can be made.
+QString reserveWorkbookPath(const QString& baseName, QString* error, int* held)
+{
+    const QString folder =
+        folderOverride().isEmpty() ? QDir::temp().absoluteFilePath(QStringLiteral("KARVEN")) : folderOverride();
+    if (const int failure = makeFolders(folder); failure != 0) {
+        const QString cause = fileErrorCause(failure);
+        *error = QStringLiteral("Excel dosyası için klasör oluşturulamadı:\n%1\n%2.")
+                     .arg(quotedPath(QDir::toNativeSeparators(folder)), turkishUpper(cause.left(1)) + cause.mid(1));
+        return QString();
+    }
+    removeKilledWorkbooks(folder);
+    // The name is taken by an empty file until the workbook replaces it. It stays after the program ends: the
+    // spreadsheet program opens it after we are done. Made with mkstemps for errno: Qt's failure text is English.
+    QByteArray name = QFile::encodeName(QDir(folder).absoluteFilePath(baseName + QStringLiteral("-XXXXXX.xlsx")));
+    const int file = ::mkostemps(name.data(), int(qstrlen(".xlsx")), O_CLOEXEC);
+    if (file < 0) {
+        const int failure = errno;
+        *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1\nKlasöre yazılamadı: %2.")
+                     .arg(quotedPath(QDir::toNativeSeparators(folder)), fileErrorCause(failure));
+        return QString();
+    }
+    holdFile(file);
+    *held = file;
+    return QFile::decodeName(name);
+}
+
 } // namespace
 
 SpreadsheetOpener& SpreadsheetOpener::instance()
@@ -84,34 +134,21 @@ void setWorkbookFolder(const QString& folder)
 
 QString newWorkbookPath(const QString& baseName, QString* error)
 {
-    const QString folder =
-        folderOverride().isEmpty() ? QDir::temp().absoluteFilePath(QStringLiteral("KARVEN")) : folderOverride();
-    if (const int failure = makeFolders(folder); failure != 0) {
-        const QString cause = fileErrorCause(failure);
-        *error = QStringLiteral("Excel dosyası için klasör oluşturulamadı:\n%1\n%2.")
-                     .arg(quotedPath(QDir::toNativeSeparators(folder)), turkishUpper(cause.left(1)) + cause.mid(1));
-        return QString();
-    }
-    // The name is taken by an empty file until the workbook replaces it. It stays after the program ends: the
-    // spreadsheet program opens it after we are done. Made with mkstemps for errno: Qt's failure text is English.
-    QByteArray name = QFile::encodeName(QDir(folder).absoluteFilePath(baseName + QStringLiteral("-XXXXXX.xlsx")));
-    const int file = ::mkstemps(name.data(), int(qstrlen(".xlsx")));
-    if (file < 0) {
-        const int failure = errno;
-        *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1\nKlasöre yazılamadı: %2.")
-                     .arg(quotedPath(QDir::toNativeSeparators(folder)), fileErrorCause(failure));
-        return QString();
-    }
-    ::close(file);
-    return QFile::decodeName(name);
+    int held = -1;
+    const QString path = reserveWorkbookPath(baseName, error, &held);
+    if (held >= 0)
+        ::close(held);
+    return path;
 }
 
 QString writeNewWorkbook(const QString& baseName, const QString& sheetName, const QList<SheetRow>& rows, QString* error,
                          const RowsWritten& rowsWritten)
 {
-    const QString path = newWorkbookPath(baseName, error);
+    int held = -1;
+    const QString path = reserveWorkbookPath(baseName, error, &held);
     if (path.isEmpty())
         return QString();
+    const auto release = qScopeGuard([held] { ::close(held); });
     if (!writeWorkbook(path, sheetName, rows, error, rowsWritten)) {
         // The empty file that held the name would open as a broken workbook.
         QFile::remove(path);

@@ -5,15 +5,25 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
+#include <unzip.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
+#include <iterator>
+#include <memory>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace karven {
 
@@ -61,37 +71,215 @@ QString failure(const QString& path, lxw_error code, int errorNumber)
     return notCreated(path, cause);
 }
 
-// A new folder for the library's scratch copy in the system's temporary folder, removed with this object.
-class ScratchFolder
+// The library's scratch copy: a file without a name in the system's temporary folder, which the library opens by
+// its descriptor's name. A killed write leaves nothing behind there, and nothing another program made is touched.
+class ScratchCopy
 {
 public:
-    ScratchFolder()
+    ScratchCopy()
     {
-        QByteArray name = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("karven-XXXXXX")));
-        if (::mkdtemp(name.data()))
-            m_path = QFile::decodeName(name);
-        else
+        const QByteArray folder = QFile::encodeName(QDir::tempPath());
+        m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (m_fd >= 0)
+            return;
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             m_error = errno;
+            return;
+        }
+        // A file system without unnamed files: the name goes as soon as the file is made.
+        QByteArray name = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("karven-XXXXXX")));
+        m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            m_error = errno;
+        else
+            ::unlink(name.constData());
     }
-    ~ScratchFolder()
+    ~ScratchCopy()
     {
-        if (!m_path.isEmpty())
-            QDir(m_path).removeRecursively();
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ScratchCopy(const ScratchCopy&) = delete;
+    ScratchCopy& operator=(const ScratchCopy&) = delete;
 
-    bool isValid() const { return !m_path.isEmpty(); }
+    bool isValid() const { return m_fd >= 0; }
     int error() const { return m_error; }
-    QString filePath(const QString& name) const { return QDir(m_path).filePath(name); }
+    // A name that opens the file anew, from its start.
+    QString path() const { return QStringLiteral("/proc/self/fd/%1").arg(m_fd); }
 
 private:
-    QString m_path;
+    int m_fd = -1;
     int m_error = 0;
 };
 
 bool buildWorkbook(const QString& path, const QString& file, const QString& sheetName, const QList<SheetRow>& rows,
                    QString* error, const RowsWritten& rowsWritten);
+
+// The cell a reference ("B7") names in rows; nullptr when it names none.
+const SheetCell* cellAt(QByteArrayView reference, const QList<SheetRow>& rows)
+{
+    qsizetype i = 0;
+    qint64 column = 0;
+    for (; i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z' && column <= 16384; ++i)
+        column = column * 26 + (reference[i] - 'A' + 1);
+    const qsizetype letters = i;
+    qint64 row = 0;
+    for (; i < reference.size() && reference[i] >= '0' && reference[i] <= '9' && row <= rows.size(); ++i)
+        row = row * 10 + (reference[i] - '0');
+    if (letters == 0 || i == letters || i != reference.size() || row < 1 || row > rows.size())
+        return nullptr;
+    const SheetRow& cells = rows.at(row - 1);
+    return column <= cells.size() ? &cells.at(column - 1) : nullptr;
+}
+
+// The library writes a number with 16 significant digits ("%.16G"): 610,56 reads "610.5599999999999" there, and a
+// number that needs 17 digits does not read back as itself. The sheet's XML goes through this as it is copied:
+// each number cell (a cell without a type) gets the shortest text that reads back as its value.
+class ShortestNumbers
+{
+public:
+    explicit ShortestNumbers(const QList<SheetRow>& rows) : m_rows(rows) {}
+
+    // Takes the next piece of the sheet (last: the end) and gives what is ready to be written.
+    QByteArray take(QByteArrayView piece, bool last)
+    {
+        m_pending.append(piece);
+        QByteArray out;
+        qsizetype at = 0;          // given out up to here
+        qsizetype unfinished = -1; // a cell not yet whole starts here
+        for (;;) {
+            const qsizetype cell = m_pending.indexOf("<c ", at);
+            if (cell < 0)
+                break;
+            const qsizetype tagEnd = m_pending.indexOf('>', cell);
+            const bool empty = tagEnd > 0 && m_pending.at(tagEnd - 1) == '/';
+            const qsizetype close = tagEnd < 0 || empty ? -1 : m_pending.indexOf("</c>", tagEnd);
+            const qsizetype cellEnd = empty ? tagEnd + 1 : close < 0 ? -1 : close + 4;
+            if (cellEnd < 0) {
+                unfinished = cell;
+                break;
+            }
+            out.append(QByteArrayView(m_pending).sliced(at, cell - at));
+            rewrite(QByteArrayView(m_pending).sliced(cell, cellEnd - cell), out);
+            at = cellEnd;
+        }
+        // Without an unfinished cell, the last two bytes may still begin one.
+        qsizetype until = unfinished >= 0 ? unfinished : std::max(at, m_pending.size() - 2);
+        if (last) {
+            m_failed = m_failed || unfinished >= 0;
+            until = m_pending.size();
+        }
+        out.append(QByteArrayView(m_pending).sliced(at, until - at));
+        m_pending.remove(0, until);
+        return out;
+    }
+
+    // Whether a number cell named no number of the rows (the library wrote what it was not given).
+    bool failed() const { return m_failed; }
+
+private:
+    void rewrite(QByteArrayView cell, QByteArray& out)
+    {
+        const qsizetype tagEnd = cell.indexOf('>');
+        const QByteArrayView tag = cell.first(tagEnd);
+        const qsizetype value = cell.indexOf("<v>");
+        const qsizetype valueEnd = cell.indexOf("</v>");
+        const qsizetype reference = tag.indexOf(" r=\"");
+        if (tag.contains(" t=\"") || value < 0 || valueEnd < value) {
+            out.append(cell);
+            return;
+        }
+        const qsizetype referenceEnd = reference < 0 ? -1 : tag.indexOf('"', reference + 4);
+        const SheetCell* number =
+            referenceEnd < 0 ? nullptr : cellAt(tag.sliced(reference + 4, referenceEnd - reference - 4), m_rows);
+        if (!number || number->type != SheetCell::Type::Number) {
+            m_failed = true;
+            out.append(cell);
+            return;
+        }
+        char text[32];
+        const auto written = std::to_chars(std::begin(text), std::end(text), number->value.toDouble());
+        out.append(cell.first(value + 3));
+        out.append(text, written.ptr - text);
+        out.append(cell.sliced(valueEnd));
+    }
+
+    const QList<SheetRow>& m_rows;
+    QByteArray m_pending;
+    bool m_failed = false;
+};
+
+enum class Copied { Done, Stopped, Failed };
+
+// Copies the workbook the library built at from to to, its sheet's numbers written shortest, every other part as it
+// is (not inflated); keepGoing is asked between pieces. errno holds the cause of a failure where the system gave one.
+Copied copyWithShortestNumbers(const QString& from, const QString& to, const QList<SheetRow>& rows,
+                               const std::function<bool()>& keepGoing)
+{
+    // The library's name for its one worksheet.
+    constexpr const char* SheetPart = "xl/worksheets/sheet1.xml";
+    errno = 0;
+    const std::unique_ptr<void, int (*)(unzFile)> in(unzOpen64(QFile::encodeName(from).constData()), &unzClose);
+    if (!in)
+        return Copied::Failed;
+    zipFile out = zipOpen64(QFile::encodeName(to).constData(), APPEND_STATUS_CREATE);
+    if (!out)
+        return Copied::Failed;
+    auto closeOut = qScopeGuard([&] { zipClose(out, nullptr); });
+    QByteArray piece(256 * 1024, Qt::Uninitialized);
+    for (int at = unzGoToFirstFile(in.get()); at != UNZ_END_OF_LIST_OF_FILE; at = unzGoToNextFile(in.get())) {
+        unz_file_info64 info{};
+        char name[256];
+        if (at != UNZ_OK ||
+            unzGetCurrentFileInfo64(in.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return Copied::Failed;
+        const bool sheet = qstrcmp(name, SheetPart) == 0;
+        zip_fileinfo kept{};
+        kept.dosDate = info.dosDate;
+        kept.internal_fa = info.internal_fa;
+        kept.external_fa = info.external_fa;
+        int method = 0;
+        int level = 0;
+        if (unzOpenCurrentFile2(in.get(), &method, &level, sheet ? 0 : 1) != UNZ_OK)
+            return Copied::Failed;
+        const int opened =
+            sheet ? zipOpenNewFileInZip64(out, name, &kept, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                          Z_DEFAULT_COMPRESSION, 0)
+                  : zipOpenNewFileInZip2_64(out, name, &kept, nullptr, 0, nullptr, 0, nullptr, method, level, 1, 0);
+        if (opened != ZIP_OK) {
+            unzCloseCurrentFile(in.get());
+            return Copied::Failed;
+        }
+        ShortestNumbers numbers(rows);
+        for (;;) {
+            const int n = unzReadCurrentFile(in.get(), piece.data(), unsigned(piece.size()));
+            if (n < 0) {
+                unzCloseCurrentFile(in.get());
+                return Copied::Failed;
+            }
+            const QByteArray bytes = sheet ? numbers.take(QByteArrayView(piece).first(n), n == 0)
+                                           : QByteArray::fromRawData(piece.constData(), n);
+            if (!bytes.isEmpty() && zipWriteInFileInZip(out, bytes.constData(), unsigned(bytes.size())) != ZIP_OK) {
+                unzCloseCurrentFile(in.get());
+                return Copied::Failed;
+            }
+            if (n == 0)
+                break;
+            if (!keepGoing()) {
+                unzCloseCurrentFile(in.get());
+                return Copied::Stopped;
+            }
+        }
+        if (unzCloseCurrentFile(in.get()) != UNZ_OK || numbers.failed())
+            return Copied::Failed;
+        const int closed =
+            sheet ? zipCloseFileInZip(out) : zipCloseFileInZipRaw64(out, info.uncompressed_size, info.crc);
+        if (closed != ZIP_OK)
+            return Copied::Failed;
+    }
+    closeOut.dismiss();
+    return zipClose(out, nullptr) == ZIP_OK ? Copied::Done : Copied::Failed;
+}
 
 } // namespace
 
@@ -108,15 +296,30 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QList<Sh
 {
     // The library opens the path it is given itself: it builds a scratch copy, which then replaces the
     // workbook whole through the program's file writer.
-    const ScratchFolder scratch;
+    const ScratchCopy scratch;
     if (!scratch.isValid()) {
         *error = notCreated(path, temporaryFolderCause(scratch.error()));
         return false;
     }
-    const QString built = scratch.filePath(QStringLiteral("kitap.xlsx"));
-    if (!buildWorkbook(path, built, sheetName, rows, error, rowsWritten))
+    const ScratchCopy shortened;
+    if (!shortened.isValid()) {
+        *error = notCreated(path, temporaryFolderCause(shortened.error()));
         return false;
-    QFile file(built);
+    }
+    if (!buildWorkbook(path, scratch.path(), sheetName, rows, error, rowsWritten))
+        return false;
+    switch (copyWithShortestNumbers(scratch.path(), shortened.path(), rows,
+                                    [&] { return !rowsWritten || rowsWritten(rows.size(), rows.size()); })) {
+    case Copied::Done:
+        break;
+    case Copied::Stopped:
+        error->clear();
+        return false;
+    case Copied::Failed:
+        *error = notCreated(path, temporaryFolderCause(errno));
+        return false;
+    }
+    QFile file(shortened.path());
     const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     QString failure;
     if (content.isEmpty()) {

@@ -10,8 +10,9 @@
 namespace karven {
 
 // Writes a new .xlsx workbook with one worksheet: text cells as text (a barcode stays the digits it is),
-// number cells as numbers, empty cells left out. Every column is made wide enough for its longest entry.
-// False and a Turkish error naming the file when it cannot be written.
+// number cells as numbers (stored as the shortest text that reads back as the same number), empty cells left
+// out. Every column is made wide enough for its longest entry. False and a Turkish error naming the file when it
+// cannot be written.
 //
 // rowsWritten, when given, is asked after each row and then, with all rows done, while the built workbook is
 // written out (after a stop too, until the write-out has returned); false stops the writing: nothing is written

@@ -106,8 +106,10 @@ void CashierSale::totalMoved()
 
 // --- Adding ------------------------------------------------------------------------------------
 
-AddResult CashierSale::addByBarcode(const QString& barcode, const ScaleReading& scale)
+AddResult CashierSale::addByBarcode(const QString& typed, const ScaleReading& scale)
 {
+    // Blanks around a barcode are none of it, as the import drops them; those inside stay.
+    const QString barcode = typed.trimmed();
     if (barcode.isEmpty())
         return {};
     QString error;

@@ -111,7 +111,8 @@ public:
     // scale is the scale as it stands: goods of the weighed group take its weight as quantity. While a scale
     // is set up they need one (an empty or unreadable reading refuses the line with a message); without a
     // scale they take the multiplier like any other product.
-    // Barcode path: empty text is ignored; price-check mode returns PriceCheck and switches the mode off.
+    // Barcode path: blanks at both ends are dropped and what is then empty is ignored; price-check mode returns
+    // PriceCheck and switches the mode off.
     AddResult addByBarcode(const QString& barcode, const ScaleReading& scale = {});
     // Product-name path: exact name, Turkish letter case ignored.
     AddResult addByName(const QString& name, const ScaleReading& scale = {});

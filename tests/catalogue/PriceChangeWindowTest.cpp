@@ -16,6 +16,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QWindow>
+
+#include <functional>
 
 using namespace karven;
 using namespace karven::test;
@@ -219,6 +223,94 @@ TEST_F(PriceChangeWindow, CancelAndBadRatesChangeNothing)
     }
     EXPECT_EQ(price(bread), money("9.99"));
     EXPECT_FALSE(PriceChangeRecord::read(db()).present());
+}
+
+// Closed while it changes the prices or takes a change back, by its × (through the window system) or by the back
+// office, the window stops the work: every price stays as it was to the kuruş, the undo record too, nothing is
+// said, and the window closes once the work has returned.
+TEST_F(PriceChangeWindow, ClosedDuringTheWorkItStopsItAndNoPriceChanges)
+{
+    for (int i = 0; i < 20; ++i)
+        addProduct(QStringLiteral("Ürün %1").arg(i), QStringLiteral("2%1").arg(i), "12.34");
+    const auto prices = [this] {
+        QStringList all;
+        QSqlQuery q(db());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT UrunNo, BirimSatisFiyati, BirimSatisFiyati2, BirimAlisFiyati "
+                                          "FROM Urunler ORDER BY UrunNo")));
+        while (q.next())
+            all << QStringLiteral("%1:%2:%3:%4")
+                       .arg(q.value(0).toLongLong())
+                       .arg(q.value(1).toLongLong())
+                       .arg(q.value(2).toLongLong())
+                       .arg(q.value(3).toLongLong());
+        return all;
+    };
+    // Closes the window at the work's first step, as the bar shows it.
+    class CloseAtFirstStep : public QObject
+    {
+    public:
+        std::function<void()> close;
+        bool closed = false;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* bar = static_cast<QProgressBar*>(watched);
+            if (event->type() == QEvent::Paint && !closed && bar->value() > 0 && bar->value() < bar->maximum()) {
+                closed = true;
+                close();
+            }
+            return false;
+        }
+    };
+    const struct
+    {
+        const char* what;
+        bool undo;
+        bool windowSystem; // its × through the window system; else the back office closes it
+    } cases[] = {
+        {"the change, its ×", false, true},
+        {"the change, closed by the back office", false, false},
+        {"the undo, its ×", true, true},
+        {"the undo, closed by the back office", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        // The bar paints the steps only once the window is on the screen.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        if (c.undo && !undoLink()->isEnabled()) {
+            typeRate(QStringLiteral("15"));
+            testPrompt().setNextAnswer(true);
+            click(form, "degistir");
+            ASSERT_TRUE(undoLink()->isEnabled());
+        }
+        testPrompt().clear();
+        const QStringList before = prices();
+        const bool recorded = PriceChangeRecord::read(db()).present();
+        CloseAtFirstStep closer;
+        closer.close = [&] {
+            if (c.windowSystem)
+                form->windowHandle()->close();
+            else
+                form->close();
+        };
+        part<QProgressBar>(form, "pBar")->installEventFilter(&closer);
+        testPrompt().setNextAnswer(true);
+        if (c.undo)
+            clickLabel(form, "Label2");
+        else
+            click(form, "degistir");
+        EXPECT_TRUE(closer.closed);
+        flushDeletes();
+        EXPECT_TRUE(form.isNull());
+        EXPECT_EQ(prices().join(u' ').toStdString(), before.join(u' ').toStdString());
+        EXPECT_EQ(PriceChangeRecord::read(db()).present(), recorded);
+        ASSERT_EQ(testPrompt().shown().size(), 1) << testPrompt().texts().join(u'|').toStdString();
+        EXPECT_EQ(testPrompt().shown()[0].kind, ScriptedPrompt::Kind::OkCancel);
+        EXPECT_TRUE(settings->isEnabled());
+        delete form;
+    }
 }
 
 TEST_F(PriceChangeWindow, TheRateBoxKeepsWholeNumbersInRangeAndFractionsAsTyped)

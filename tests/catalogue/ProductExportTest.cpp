@@ -6,6 +6,7 @@
 
 #include "catalogue/ProductExportRun.h"
 #include "catalogue/logic/ProductExport.h"
+#include "data/Sql.h"
 #include "spreadsheet/WorkbookReader.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 using namespace karven;
 using namespace karven::test;
@@ -198,6 +201,67 @@ TEST_F(ProductExportTest, TheListIsReadUnderTheProgress)
     EXPECT_TRUE(products().listing({}, &error, [&] { return ++asked < 2; }).isEmpty());
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(error.isEmpty());
+}
+
+// Holds the database's first step until the export's progress has shown (as a read of a large shop does), then
+// presses its "İptal" as the user would.
+class CancelDuringTheRead
+{
+public:
+    explicit CancelDuringTheRead(const QSqlDatabase& db) : m_handle(sql::handle(db))
+    {
+        sqlite3_progress_handler(m_handle, 10, &CancelDuringTheRead::step, this);
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(widget);
+                if (!progress || !progress->isVisible() || pressed)
+                    continue;
+                label = progress->labelText();
+                if (auto* cancel = progress->findChild<QPushButton*>()) {
+                    pressed = true;
+                    cancel->click();
+                }
+            }
+        });
+        m_watch.start(10);
+    }
+    ~CancelDuringTheRead() { sqlite3_progress_handler(m_handle, 0, nullptr, nullptr); }
+    CancelDuringTheRead(const CancelDuringTheRead&) = delete;
+    CancelDuringTheRead& operator=(const CancelDuringTheRead&) = delete;
+
+    bool pressed = false;
+    QString label;
+
+private:
+    static int step(void* context)
+    {
+        auto* self = static_cast<CancelDuringTheRead*>(context);
+        if (!self->m_held) {
+            self->m_held = true;
+            QThread::msleep(450); // the progress shows once the work has run this long
+        }
+        return 0;
+    }
+
+    sqlite3* m_handle;
+    QTimer m_watch;
+    bool m_held = false;
+};
+
+// The export of a list stopped while it reads the products says that it was stopped, not that there are none, and
+// writes nothing.
+TEST_F(ProductExportTest, StoppedDuringItsReadItSaysSo)
+{
+    listed();
+    {
+        CancelDuringTheRead cancel(db());
+        runProductExport(db(), ProductListing{}, nullptr);
+        EXPECT_TRUE(cancel.pressed);
+        EXPECT_EQ(cancel.label, QStringLiteral("Ürünler okunuyor...\nİptal edilirse dosya yazılmaz."));
+    }
+    EXPECT_EQ(testPrompt().texts().join(u'|').toStdString(), ExportCancelled.toStdString());
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_TRUE(QDir(opener.folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 // A temporary folder that cannot take the workbook's scratch copy is named with the cause, and no empty workbook is

@@ -1,7 +1,7 @@
 #include "data/Database.h"
 
 #include "data/Sql.h"
-#include "platform/SingleInstance.h"
+#include "platform/FileWriter.h"
 #include "support/ReadOnlyPath.h"
 #include "support/db/TestDatabase.h"
 
@@ -17,8 +17,10 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 using karven::Currency;
 using karven::Database;
@@ -476,8 +478,9 @@ TEST(Database, TheQuickCheckFindsADamagedPageAndPointsToTheBackup)
     EXPECT_FALSE(soundsLikeSqlite(found)) << found.toStdString();
 }
 
-// A backup killed halfway leaves its hidden full-size copy behind; the next backup into that folder removes it, and
-// nothing else: not a copy that a running backup still writes, nor a file of another name.
+// A backup killed halfway leaves its hidden full-size copy behind, named as the file writer names its temporaries;
+// the next backup into that folder removes it, and nothing else: not a copy that a running backup still writes, nor
+// a file of the shop's that looks like one (".yedek-notlar", copies of the old six-letter form).
 TEST(Database, ABackupRemovesTheCopiesKilledBackupsLeftAndNothingElse)
 {
     TestDatabase t;
@@ -489,42 +492,59 @@ TEST(Database, ABackupRemovesTheCopiesKilledBackupsLeftAndNothingElse)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
         file.write(QByteArray(64 * 1024, 'x'));
     };
-    const QStringList left = {QStringLiteral(".yedek-Ab3dE9"), QStringLiteral(".yedek-Ab3dE9-journal"),
-                              QStringLiteral(".yedek-zz0000-wal")};
-    const QStringList kept = {QStringLiteral(".yedek-Held01"),      QStringLiteral(".yedek-Held01-journal"),
-                              QStringLiteral(".yedek-abc"),         QStringLiteral(".yedek-Ab3dE9x"),
-                              QStringLiteral("yedek-Ab3dE9"),       QStringLiteral("a.yedek-Ab3dE9"),
-                              QStringLiteral("yedek05.12.2026.db"), QStringLiteral(".yedek-XXXXXX.db")};
+    const QString copy = QStringLiteral(".yedek.yaziliyor-0123456789abcdef");
+    const QString held = QStringLiteral(".yedek.yaziliyor-00000000000000ff");
+    const QStringList left = {copy, copy + QStringLiteral("-journal"),
+                              // the side file of a copy already gone
+                              QStringLiteral(".yedek.yaziliyor-fedcba9876543210-wal")};
+    const QStringList kept = {held,
+                              held + QStringLiteral("-journal"),
+                              QStringLiteral(".yedek-notlar"),
+                              QStringLiteral(".yedek-Ab3dE9"),
+                              QStringLiteral(".yedek-Ab3dE9-journal"),
+                              QStringLiteral(".yedek.yaziliyor-0123456789ABCDEF"),
+                              QStringLiteral(".yedek.yaziliyor-0123456789abcde"),
+                              QStringLiteral(".yedek.yaziliyor-0123456789abcdef0"),
+                              QStringLiteral(".yedek.yaziliyor-0123456789abcdefx-wal"),
+                              QStringLiteral("a.yedek.yaziliyor-0123456789abcdef"),
+                              QStringLiteral("yedek.yaziliyor-0123456789abcdef"),
+                              QStringLiteral("yedek05.12.2026.db"),
+                              QStringLiteral(".yedek-XXXXXX.db")};
     for (const QString& name : left + kept)
         write(name);
-    ASSERT_TRUE(dir.mkdir(QStringLiteral(".yedek-Dir001")));
+    ASSERT_TRUE(dir.mkdir(QStringLiteral(".yedek.yaziliyor-000000000000d001")));
     const QString linked = QDir(outside.path()).filePath(QStringLiteral("baska.db"));
     QFile(linked).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(QFile::link(linked, dir.filePath(QStringLiteral(".yedek-Lnk001"))));
+    ASSERT_TRUE(QFile::link(linked, dir.filePath(QStringLiteral(".yedek.yaziliyor-00000000000011c1"))));
     ASSERT_TRUE(QFile::link(QDir(outside.path()).filePath(QStringLiteral("yok.db")),
-                            dir.filePath(QStringLiteral(".yedek-Lnk002"))));
-    // Another backup writes this copy now: it holds the lock a backup takes on its copy.
-    karven::SingleInstance running(dir.filePath(QStringLiteral(".yedek-Held01")));
-    ASSERT_TRUE(running.tryLock());
+                            dir.filePath(QStringLiteral(".yedek.yaziliyor-00000000000011c2"))));
+    // Another backup writes this copy now: it holds it as a backup holds its copy.
+    const int running = ::open(QFile::encodeName(dir.filePath(held)).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_TRUE(karven::holdFile(running));
 
     QString error;
     ASSERT_TRUE(Database::backup(t.db(), dir.filePath(QStringLiteral("yedek.db")), &error)) << error.toStdString();
 
     QStringList expected = kept;
-    expected << QStringLiteral(".yedek-Dir001") << QStringLiteral(".yedek-Lnk001") << QStringLiteral(".yedek-Lnk002")
-             << QStringLiteral("yedek.db");
+    expected << QStringLiteral(".yedek.yaziliyor-000000000000d001")
+             << QStringLiteral(".yedek.yaziliyor-00000000000011c1")
+             << QStringLiteral(".yedek.yaziliyor-00000000000011c2") << QStringLiteral("yedek.db");
     expected.sort();
     EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
                   .join(u' ')
                   .toStdString(),
               expected.join(u' ').toStdString());
     EXPECT_TRUE(QFileInfo::exists(linked));
-    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral(".yedek-Held01"))).size(), 64 * 1024);
+    EXPECT_EQ(QFileInfo(dir.filePath(held)).size(), 64 * 1024);
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("yedek.db"))).permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
 
     // Once that backup is gone its copy is left over too, and the next backup removes it with its journal.
-    running.unlock();
+    ::close(running);
     ASSERT_TRUE(Database::backup(t.db(), dir.filePath(QStringLiteral("yedek.db")), &error)) << error.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral(".yedek-Held01"))));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral(".yedek-Held01-journal"))));
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".yedek-abc"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(held)));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(held + QStringLiteral("-journal"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral(".yedek-notlar"))));
 }

@@ -9,12 +9,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstring>
@@ -239,6 +242,106 @@ TEST(FileWriter, TheTestDeviceIsOnlyWrittenToAndThePermissionsGoToTheTemporaryAl
     }
     EXPECT_EQ(others(dir.path(), {QStringLiteral("TERAZI.TXT"), QStringLiteral("null"), QStringLiteral("full")}),
               QStringList());
+}
+
+// The streamed write gathers small pieces into large writes and writes a large piece as it is: whatever the order
+// of the two, the file holds every byte in the order written. A PDF starts with a small header, then a picture's
+// stream of hundreds of KB, then small pieces again.
+TEST(FileWriter, AStreamedFileHoldsItsPiecesInOrderWhateverTheirSizes)
+{
+    constexpr qsizetype large = 64 * 1024; // from this size on a piece is not gathered
+    const struct
+    {
+        const char* what;
+        std::vector<qsizetype> pieces;
+    } cases[] = {
+        {"small pieces after a large one", {9, large, 1, 17, 300}},
+        {"a large piece first", {large + 1, 5, 5}},
+        {"small pieces gathered past the large size, then a large one", {40000, 40000, 3, 200000, 7}},
+        {"large pieces one after another", {large, large, 2 * large + 3, 1}},
+        {"a piece just below the large size between large ones", {large, large - 1, large, 0, 1}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("rapor.pdf"));
+        QByteArray expected;
+        int piece = 0;
+        for (const qsizetype size : c.pieces) {
+            QByteArray bytes(size, Qt::Uninitialized);
+            for (qsizetype i = 0; i < size; ++i)
+                bytes[i] = char('a' + (piece * 7 + i) % 26);
+            expected += bytes;
+            ++piece;
+        }
+        QString error;
+        ASSERT_TRUE(writeFileStreamed(
+            path,
+            [&](QIODevice& out) {
+                qsizetype at = 0;
+                for (const qsizetype size : c.pieces) {
+                    if (out.write(expected.constData() + at, size) != size)
+                        return false;
+                    at += size;
+                }
+                return true;
+            },
+            &error))
+            << error.toStdString();
+        EXPECT_TRUE(contentOf(path) == expected) << "the file differs from what was written";
+    }
+
+    // A real PDF with a picture of noise, whose stream no compression makes small.
+    QImage noise(400, 400, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, seed >> 8);
+        }
+    }
+    QByteArray pdf;
+    qsizetype largest = 0;
+    const QString path = dir.filePath(QStringLiteral("resimli.pdf"));
+    QString error;
+    ASSERT_TRUE(writeFileStreamed(
+        path,
+        [&](QIODevice& out) {
+            // Every piece the PDF writer hands on is kept, to compare with the file.
+            class Recorder : public QIODevice
+            {
+            public:
+                Recorder(QIODevice& to, QByteArray& all, qsizetype& largest) : m_to(to), m_all(all), m_largest(largest)
+                {
+                    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+                }
+
+            protected:
+                qint64 readData(char*, qint64) override { return -1; }
+                qint64 writeData(const char* data, qint64 size) override
+                {
+                    m_all.append(data, size);
+                    m_largest = std::max<qsizetype>(m_largest, size);
+                    return m_to.write(data, size);
+                }
+
+            private:
+                QIODevice& m_to;
+                QByteArray& m_all;
+                qsizetype& m_largest;
+            } recorder(out, pdf, largest);
+            QPdfWriter writer(&recorder);
+            QPainter painter(&writer);
+            painter.drawImage(QRect(0, 0, 2000, 2000), noise);
+            painter.drawText(QPoint(100, 3000), QStringLiteral("KARVEN"));
+            return painter.end();
+        },
+        &error))
+        << error.toStdString();
+    EXPECT_GE(largest, large) << "the PDF writer handed on no large piece";
+    const QByteArray written = contentOf(path);
+    EXPECT_TRUE(written.startsWith("%PDF-")) << written.left(16).toStdString();
+    EXPECT_TRUE(written == pdf) << "the file differs from what the PDF writer wrote";
 }
 
 TEST(FileWriter, AFailureLeavesTheOldFileAsItWasAndSaysWhyInTurkish)

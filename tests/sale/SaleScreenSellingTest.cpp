@@ -124,6 +124,12 @@ TEST_F(SaleScreenTest, AScannedBarcodeSellsExactlyItsOwnProduct)
         {QStringLiteral("AB\x1d"
                         "C\u200b123"),
          QStringLiteral("ABC123"), "HARFLI"},
+        // Blanks around a barcode are dropped, as the import drops them; those inside are the barcode's own.
+        {QStringLiteral("123 "), QStringLiteral("123 "), "RAKAMLI"},
+        {QStringLiteral("  ABC123"), QStringLiteral("  ABC123"), "HARFLI"},
+        {QStringLiteral(" \u00a0ŞİĞ-ÇÖÜ ığ/5 \u3000"), QStringLiteral(" \u00a0ŞİĞ-ÇÖÜ ığ/5 \u3000"), "TURKCE"},
+        {QStringLiteral("ŞİĞ-ÇÖÜ  ığ/5"), QStringLiteral("ŞİĞ-ÇÖÜ  ığ/5"), nullptr},
+        {QStringLiteral("1 23"), QStringLiteral("1 23"), nullptr},
     };
     // Quantities on the till by product name, from the cart table.
     const auto onTheTill = [this] {
@@ -153,6 +159,12 @@ TEST_F(SaleScreenTest, AScannedBarcodeSellsExactlyItsOwnProduct)
         EXPECT_EQ(added, s.sold ? QStringList{QString::fromUtf8(s.sold)} : QStringList());
         EXPECT_EQ(prompt().texts(), s.sold ? QStringList() : QStringList{QStringLiteral("Bu Ürün Kayıtlı Değil.")});
     }
+    // Blanks alone are an empty box: nothing is looked up or said.
+    prompt().clear();
+    scan(barcode, QStringLiteral("   "));
+    QTest::keyClick(barcode, Qt::Key_Return);
+    EXPECT_TRUE(prompt().texts().isEmpty()) << prompt().texts().join(u'|').toStdString();
+    barcode->clear();
     // Backspace still edits the box.
     scan(barcode, QStringLiteral("AB1"));
     QTest::keyClick(barcode, Qt::Key_Backspace);

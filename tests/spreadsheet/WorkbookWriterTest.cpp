@@ -6,16 +6,23 @@
 #include "spreadsheet/SpreadsheetOpener.h"
 #include "spreadsheet/WorkbookReader.h"
 #include "spreadsheet/WorkbookWriter.h"
+#include "support/ChildProcesses.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TemporaryFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <charconv>
 #include <csignal>
+#include <iterator>
+#include <string>
 
 #include <sys/resource.h>
 
@@ -103,6 +110,67 @@ TEST(WorkbookWriter, AWorkbookThatCannotBeWrittenWholeLeavesTheOldOne)
               QStringList({QStringLiteral("klasor.xlsx"), QStringLiteral("urunler.xlsx")}));
 }
 
+// A number cell stores the shortest text that reads back as its number, not the library's 16 digits
+// ("610.5599999999999"), and one that needs 17 digits reads back as itself; text and yes/no cells stay as they are.
+TEST(WorkbookWriter, ANumberIsStoredAsTheShortestTextThatReadsBackAsIt)
+{
+    const auto direct = [](const char* text) { return SheetCell{SheetCell::Type::Number, QString::fromLatin1(text)}; };
+    const auto price = [](const char* text) {
+        return SheetCell::number(Currency::fromDecimalText(QString::fromLatin1(text)));
+    };
+    const struct
+    {
+        SheetCell cell;
+        const char* stored;
+    } cases[] = {
+        {SheetCell::number(u"610.56"), "610.56"},
+        {SheetCell::number(u"0.1"), "0.1"},
+        {SheetCell::number(u"123456789.12"), "123456789.12"},
+        {SheetCell::number(u"-0.5"), "-0.5"},
+        {SheetCell::number(u"8690000000001"), "8690000000001"},
+        {SheetCell::number(610.56), "610.56"},
+        {direct("1e-7"), "1e-07"},
+        {direct("0.30000000000000004"), "0.30000000000000004"},
+        {price("610.56"), "610.56"},
+        {price("11.4885"), "11.4885"},
+        {price("0.0001"), "1e-04"},
+        {price("0.001"), "0.001"},
+        {price("19.99"), "19.99"},
+        {price("-1234567890.99"), "-1234567890.99"},
+        {price("12345678901.2345"), "12345678901.2345"},
+    };
+    QList<SheetRow> rows;
+    for (const auto& c : cases)
+        rows << SheetRow{c.cell, SheetCell::text(QStringLiteral("610.5599999999999")),
+                         SheetCell{SheetCell::Type::Boolean, QStringLiteral("1")}};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sayilar.xlsx"));
+    QString error;
+    ASSERT_TRUE(writeWorkbook(file, QStringLiteral("Sayfa1"), rows, &error)) << error.toStdString();
+
+    const QByteArray sheet = test::readZipPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QHash<QString, QString> stored;
+    const QRegularExpression cell(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)><v>([^<]*)</v></c>"));
+    for (const QRegularExpressionMatch& m : cell.globalMatch(QString::fromUtf8(sheet)))
+        stored.insert(m.captured(1), m.captured(2) + u'|' + m.captured(3));
+    for (qsizetype i = 0; i < std::ssize(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.cell.value.toStdString());
+        const QString text = stored.value(QStringLiteral("A%1").arg(i + 1));
+        EXPECT_EQ(text.toStdString(), '|' + std::string(c.stored));
+        const QByteArray digits = text.mid(1).toLatin1();
+        double read = 0;
+        std::from_chars(digits.constData(), digits.constData() + digits.size(), read);
+        EXPECT_EQ(read, c.cell.value.toDouble());
+        EXPECT_EQ(stored.value(QStringLiteral("B%1").arg(i + 1)).section(u'|', 0, 0), QStringLiteral(" t=\"s\""));
+        EXPECT_EQ(stored.value(QStringLiteral("C%1").arg(i + 1)), QStringLiteral(" t=\"b\"|1"));
+    }
+    const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    EXPECT_EQ(read.sheet.denseRows().first().first(), SheetCell::number(u"610.56"));
+    EXPECT_EQ(read.sheet.denseRows().first().at(1), SheetCell::text(QStringLiteral("610.5599999999999")));
+}
+
 // Files written while this object lives stop at limit bytes: a write past it fails with EFBIG, as one on a full disk
 // fails with ENOSPC, without the signal that would end the process.
 class FileSizeLimit
@@ -180,6 +248,101 @@ TEST(WorkbookWriter, NewWorkbookPathsAreUniqueInTheirFolder)
     EXPECT_TRUE(QFileInfo(first).fileName().startsWith(QStringLiteral("Urunler-")));
     EXPECT_TRUE(first.endsWith(QStringLiteral(".xlsx")));
     EXPECT_EQ(QFileInfo(first).absolutePath(), dir.filePath(QStringLiteral("excel")));
+}
+
+// Every name under folder, its folders' contents too, with the size of each file.
+QStringList contentsOf(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        found << QDir(folder).relativeFilePath(info.filePath()) +
+                     (info.isDir() ? QStringLiteral("/") : QStringLiteral(" %1").arg(info.size()));
+    }
+    found.sort();
+    return found;
+}
+
+// An export killed while it writes (kill -9) leaves only the empty file that holds its workbook's name, and nothing in
+// the system's temporary folder besides; the next export removes that file. A running export's name stays, and so do a
+// written workbook and every file of another form.
+TEST(WorkbookWriter, WhatAKilledExportLeftGoesAtTheNextExportAndNothingElseDoes)
+{
+    QTemporaryDir temporary;
+    const test::TemporaryFolderOverride pointed(temporary.path());
+    const QString folder = QDir(temporary.path()).filePath(QStringLiteral("KARVEN"));
+    const QRegularExpression emptyName(QStringLiteral("^KARVEN/Urunler-[A-Za-z0-9]{6}\\.xlsx 0$"));
+    const QList<SheetRow> rows = {{SheetCell::text(QStringLiteral("a"))}};
+    for (const char* phase : {"rows", "close"}) {
+        SCOPED_TRACE(phase);
+        QProcess exporter;
+        exporter.start(QStringLiteral(KARVEN_EXPORT_HELPER), {QString::fromLatin1(phase)});
+        ASSERT_TRUE(exporter.waitForStarted());
+        while (!exporter.canReadLine() && exporter.waitForReadyRead(60000)) {
+        }
+        ASSERT_EQ(exporter.readLine().trimmed(), QByteArray("yaziliyor")) << exporter.readAllStandardError().data();
+        // The running export's name stays while another export is written.
+        QString error;
+        const QString written = writeNewWorkbook(QStringLiteral("Urunler"), QStringLiteral("Sayfa1"), rows, &error);
+        ASSERT_FALSE(written.isEmpty()) << error.toStdString();
+        QStringList names = contentsOf(temporary.path());
+        ASSERT_EQ(names.size(), 3) << names.join(u'|').toStdString();
+        names.removeAll(QStringLiteral("KARVEN/"));
+        names.removeAll(
+            QStringLiteral("KARVEN/%1 %2").arg(QFileInfo(written).fileName()).arg(QFileInfo(written).size()));
+        ASSERT_EQ(names.size(), 1);
+        EXPECT_TRUE(emptyName.match(names.first()).hasMatch()) << names.first().toStdString();
+
+        exporter.kill();
+        ASSERT_TRUE(exporter.waitForFinished(60000));
+        // Nothing but that empty file is left, no scratch copy or folder.
+        EXPECT_EQ(contentsOf(temporary.path()).size(), 3) << contentsOf(temporary.path()).join(u'|').toStdString();
+
+        const QString next = writeNewWorkbook(QStringLiteral("Urunler"), QStringLiteral("Sayfa1"), rows, &error);
+        ASSERT_FALSE(next.isEmpty()) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(temporary.path()).filePath(names.first().section(u' ', 0, 0))));
+        EXPECT_TRUE(QFileInfo(written).size() > 0);
+        QFile::remove(written);
+        QFile::remove(next);
+        EXPECT_EQ(contentsOf(temporary.path()), QStringList{QStringLiteral("KARVEN/")});
+    }
+    EXPECT_TRUE(test::childProcesses().isEmpty());
+
+    // Leftovers planted as a killed export leaves them (the name's empty file, the file writer's temporary of it)
+    // go; a written workbook, an empty file of another form and the spreadsheet program's lock file stay.
+    const auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(QDir(folder).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(bytes);
+    };
+    const QStringList gone = {QStringLiteral("Urunler-Ab3dE9.xlsx"), QStringLiteral("KaydedilmeyenUrunler-000000.xlsx"),
+                              QStringLiteral("Urunler-Ab3dE9.xlsx.yaziliyor-0123456789abcdef")};
+    const QStringList kept = {QStringLiteral("Urunler-yazili.xlsx"),
+                              QStringLiteral("notlar.xlsx"),
+                              QStringLiteral("Urunler-Ab3dE.xlsx"),
+                              QStringLiteral("Urunler-Ab3dE9.xlsx.yedek"),
+                              QStringLiteral(".~lock.Urunler-yazili.xlsx#"),
+                              QStringLiteral("Urunler-Ab3dE9.xls"),
+                              QStringLiteral("Urunler-Ab3dE9.xlsx.yaziliyor-notlar")};
+    for (const QString& name : gone)
+        put(name, name.contains(u'~') || name.contains(QStringLiteral("yaziliyor")) ? "yarım" : "");
+    for (const QString& name : kept)
+        put(name, name == QStringLiteral("Urunler-yazili.xlsx") ? "PK yazılmış kitap" : "");
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Urunler-Dir001.xlsx")));
+    ASSERT_TRUE(QFile::link(QDir(folder).filePath(QStringLiteral("notlar.xlsx")),
+                            QDir(folder).filePath(QStringLiteral("Urunler-Lnk001.xlsx"))));
+    QString error;
+    const QString next = writeNewWorkbook(QStringLiteral("Urunler"), QStringLiteral("Sayfa1"), rows, &error);
+    ASSERT_FALSE(next.isEmpty()) << error.toStdString();
+    QStringList expected = kept;
+    expected << QStringLiteral("Urunler-Dir001.xlsx") << QStringLiteral("Urunler-Lnk001.xlsx")
+             << QFileInfo(next).fileName();
+    expected.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+              expected);
 }
 
 TEST(WorkbookWriter, ANewWorkbookInAReadOnlyFolderSaysWhyInTurkish)

@@ -1,0 +1,42 @@
+// An export in a process of its own, for the tests of what a killed one leaves.
+//   rows   writes a new workbook of 2 000 rows, prints "yaziliyor" halfway through its rows and waits there
+//   close  the same, waiting once its rows are done, when the library writes the workbook out or has done so
+// It waits to be killed; when its input closes it stops the export and exits.
+#include "spreadsheet/SpreadsheetOpener.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char* argv[])
+{
+    const QCoreApplication app(argc, argv);
+    if (argc != 2 || (std::strcmp(argv[1], "rows") != 0 && std::strcmp(argv[1], "close") != 0)) {
+        std::fprintf(stderr, "kullanım: rows | close\n");
+        return 2;
+    }
+    const bool atClose = std::strcmp(argv[1], "close") == 0;
+    QList<karven::SheetRow> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows << karven::SheetRow{karven::SheetCell::number(double(i)),
+                                 karven::SheetCell::text(QStringLiteral("ÜRÜN %1").arg(i))};
+    bool waited = false;
+    int allDone = 0;
+    QString error;
+    const QString path = karven::writeNewWorkbook(QStringLiteral("Urunler"), QStringLiteral("Sayfa1"), rows, &error,
+                                                  [&](qint64 done, qint64 all) {
+                                                      // The rows' last question comes before the write-out.
+                                                      if (done == all)
+                                                          ++allDone;
+                                                      if (waited || (atClose ? allDone < 2 : done != all / 2))
+                                                          return true;
+                                                      waited = true;
+                                                      std::printf("yaziliyor\n");
+                                                      std::fflush(stdout);
+                                                      while (std::getchar() != EOF) {
+                                                      }
+                                                      return false;
+                                                  });
+    return path.isEmpty() ? 1 : 0;
+}
