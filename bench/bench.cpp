@@ -875,9 +875,8 @@ void InventoryReportAllProducts(benchmark::State& state)
             figures[words.at(i)] = words.at(i + 1).toDouble();
         state.SetIterationTime(figures[QStringLiteral("layout_s")] + figures[QStringLiteral("pdf_s")]);
     }
-    for (const char* name :
-         {"pages", "layout_pages_per_s", "pdf_pages_per_s", "packed_MiB", "longest_stretch_s", "peak_MiB", "units",
-          "budget"})
+    for (const char* name : {"pages", "layout_pages_per_s", "pdf_pages_per_s", "packed_MiB", "longest_stretch_s",
+                             "peak_MiB", "units", "budget"})
         state.counters[name] = figures[QString::fromLatin1(name)];
 }
 

@@ -124,7 +124,8 @@ int main(int argc, char* argv[])
                                                            : LabelLayout::current();
     ReportPages pages;
     ReportLayoutWork work;
-    if (!layoutReport(report, *data, QDateTime::currentDateTime(), &pages, &error, [&](int) { return ask(); }, &work))
+    if (!layoutReport(
+            report, *data, QDateTime::currentDateTime(), &pages, &error, [&](int) { return ask(); }, &work))
         return fail(error);
     const double layoutSeconds = clock.restart() / 1000.0;
     const double layoutPeak = peakMemoryMiB();

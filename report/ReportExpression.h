@@ -8,8 +8,8 @@
 #include <QString>
 #include <QVariant>
 
-#include <limits>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace karven {

@@ -200,7 +200,10 @@ ReportData receiptSampleData(int lineCount)
         const bool whole = i % 2 == 1;
         SaleLine l;
         l.SatisNo = 1;
-        l.UrunAdi = QStringLiteral("ÖRNEK ÜRÜN %1").arg(i);
+        // Past the editor's two, a name as long as a product's may be and without a blank, so the check is no
+        // kinder than a real sale.
+        l.UrunAdi = i <= 2 ? QStringLiteral("ÖRNEK ÜRÜN %1").arg(i)
+                           : QStringLiteral("ÖRNEKÜRÜN%1").arg(i).leftJustified(50, QLatin1Char('W'));
         l.BirimAdedi = Currency::fromDecimalText(whole ? QStringLiteral("2") : QStringLiteral("0.75"));
         l.BirimSatisFiyati = Currency::fromDecimalText(whole ? QStringLiteral("12.50") : QStringLiteral("40"));
         l.UrunSatisTutari = Currency::fromUnits(whole ? 25 : 30);
