@@ -29,6 +29,20 @@ QProgressDialog* shownProgress(const QString& name)
     return nullptr;
 }
 
+// Asks the work to go on until its progress named name shows, or a few seconds pass (null then).
+QProgressDialog* askUntilShown(WorkProgress& progress, const QString& name)
+{
+    QProgressDialog* dialog = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    while (!dialog && clock.elapsed() < 5000) {
+        progress.keepGoing();
+        QTest::qWait(5);
+        dialog = shownProgress(name);
+    }
+    return dialog;
+}
+
 // Runs work until it is told to stop or a few seconds pass; returns whether it was stopped.
 bool runUntilStopped(WorkProgress& progress, const std::function<void()>& eachRound = {})
 {
@@ -93,14 +107,7 @@ TEST(WorkProgress, StoppedItStaysUpSayingSoAndAnswersUntilTheWorkHasReturned)
         WorkProgress progress(&owner, QStringLiteral("KARVEN"), QStringLiteral("Ürünler Excel'e aktarılıyor..."),
                               WorkProgress::Stop::Cancellable, QStringLiteral("stopProgress"));
         progress.setProgress(7, 10);
-        QProgressDialog* dialog = nullptr;
-        QElapsedTimer clock;
-        clock.start();
-        while (!dialog && clock.elapsed() < 5000) {
-            progress.keepGoing();
-            QTest::qWait(5);
-            dialog = shownProgress(QStringLiteral("stopProgress"));
-        }
+        QProgressDialog* dialog = askUntilShown(progress, QStringLiteral("stopProgress"));
         ASSERT_NE(dialog, nullptr);
         s.stop(dialog, progress);
 
@@ -151,14 +158,7 @@ TEST(WorkProgress, FiguresBeyondAnIntAreScaledNotWrapped)
     WorkProgress progress(&owner, QStringLiteral("KARVEN"), QStringLiteral("Sayılıyor"),
                           WorkProgress::Stop::Cancellable, QStringLiteral("bigProgress"));
     progress.setProgress(6'000'000'000, 8'000'000'000);
-    QProgressDialog* dialog = nullptr;
-    QElapsedTimer clock;
-    clock.start();
-    while (!dialog && clock.elapsed() < 5000) {
-        progress.keepGoing();
-        QTest::qWait(5);
-        dialog = shownProgress(QStringLiteral("bigProgress"));
-    }
+    QProgressDialog* dialog = askUntilShown(progress, QStringLiteral("bigProgress"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_GT(dialog->maximum(), 0);
     EXPECT_NEAR(double(dialog->value()) / dialog->maximum(), 0.75, 0.01);
@@ -208,14 +208,7 @@ TEST(WorkProgress, ClosingAProgressCancelsItsWorkAlsoWithinOtherWork)
                        QStringLiteral("outerProgress"));
     WorkProgress inner(&owner, QStringLiteral("KARVEN"), QStringLiteral("İç"), WorkProgress::Stop::Cancellable,
                        QStringLiteral("innerProgress"));
-    QProgressDialog* dialog = nullptr;
-    QElapsedTimer clock;
-    clock.start();
-    while (!dialog && clock.elapsed() < 5000) {
-        inner.keepGoing();
-        QTest::qWait(5);
-        dialog = shownProgress(QStringLiteral("innerProgress"));
-    }
+    QProgressDialog* dialog = askUntilShown(inner, QStringLiteral("innerProgress"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->close()) << "it stays up until its work has returned";
     EXPECT_TRUE(runUntilStopped(inner));
