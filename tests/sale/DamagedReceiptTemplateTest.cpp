@@ -132,3 +132,61 @@ TEST_F(SaleScreenTest, ACashSaleWithADamagedReceiptTemplateIsRecordedOnceAndSays
         }
     }
 }
+
+// The costly samples at the size they were found at: a cash sale of 100 lines is recorded once and prints either the
+// template's own receipt or, refused for too much work, the built-in one with the cause said.
+TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyTemplateIsRecordedOnceAndPrintsOneReceipt)
+{
+    struct Case
+    {
+        const char* file;
+        bool refused; // too much work for this sale: the built-in receipt stands in
+    };
+    const Case cases[] = {
+        {"sum-loops-in-visibleif.sablon", true},     {"sum-100-contexts.sablon", false},
+        {"narrow-grown-1190-per-line.sablon", true}, {"groups-x-narrow-grown.sablon", true},
+        {"pageobjects-pagenum-narrow.sablon", true},
+    };
+    constexpr int Lines = 100;
+    for (int i = 0; i < Lines; ++i)
+        addProduct(QStringLiteral("ÜRÜN %1").arg(i), QStringLiteral("869%1").arg(i, 4, 10, QLatin1Char('0')), 10000);
+    exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 1000000"));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KARVEN_TEMPLATE_FIXTURES "/") + QString::fromLatin1(c.file),
+                                QDir(folder()).filePath(QString::fromLatin1(c.file))));
+    }
+    SettingsStore().setValue(QStringLiteral("NakitSatisFisi"), QStringLiteral("1"));
+    show();
+    int sales = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SettingsStore().setValue(QStringLiteral("FisTasarim"), QString::fromLatin1(c.file));
+        FakePrinterSink printer;
+        prompt().clear();
+        auto* barcode = child<QLineEdit>("seriNumarasi");
+        for (int i = 0; i < Lines; ++i) {
+            QTest::keyClicks(barcode, QStringLiteral("869%1").arg(i, 4, 10, QLatin1Char('0')));
+            QTest::keyClick(barcode, Qt::Key_Return);
+        }
+        ASSERT_EQ(child<QTableView>("DBGrid1")->model()->rowCount(), Lines);
+        press("NakitSatis");
+
+        ++sales;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Satislar").toInt(), sales);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM SatilanUrunler").toInt(), sales * Lines);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(), 0);
+        ASSERT_EQ(printer.jobs.size(), 1);
+        if (c.refused) {
+            ASSERT_EQ(prompt().texts().size(), 1);
+            EXPECT_TRUE(prompt().texts().first().contains(QStringLiteral("100 satırlık veri için çok fazla iş")))
+                << prompt().texts().first().toStdString();
+            // The built-in receipt names every line.
+            QStringList printed;
+            for (const ReportPage& page : printer.jobs.first().document.pages)
+                printed += page.texts();
+            EXPECT_TRUE(printed.join(u'|').contains(QStringLiteral("ÜRÜN 99"))) << printed.join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(prompt().texts(), QStringList());
+        }
+    }
+}
