@@ -19,6 +19,21 @@ inline QProgressDialog* shownReportProgress()
     return nullptr;
 }
 
+// Presses "İptal" on the report's progress if it shows, keeping what it said and the button's text; false when no
+// progress shows.
+inline bool pressShownReportCancel(QString* label, QString* cancelText)
+{
+    QProgressDialog* progress = shownReportProgress();
+    if (!progress)
+        return false;
+    *label = progress->labelText();
+    if (auto* cancel = progress->findChild<QPushButton*>()) {
+        *cancelText = cancel->text();
+        cancel->click();
+    }
+    return true;
+}
+
 // Holds a report's work at its first page until its progress has shown, then presses the progress's "İptal" at the
 // second page, as a user who waited for it; what the progress said then is kept. work: which of the works that
 // follow (1 for the first: a layout; 2 for what follows it, e.g. the printing of the pages laid out).
@@ -35,14 +50,8 @@ public:
             if (page == 1) {
                 QTest::qWait(450); // the progress shows once the work has run this long
             } else if (page == 2) {
-                QProgressDialog* progress = shownReportProgress();
-                if (!progress)
+                if (!pressShownReportCancel(&label, &cancelText))
                     return;
-                label = progress->labelText();
-                if (auto* cancel = progress->findChild<QPushButton*>()) {
-                    cancelText = cancel->text();
-                    cancel->click();
-                }
                 QTest::qWait(60); // lets the work look at its progress again
             }
             lastPage = page;
@@ -70,13 +79,7 @@ public:
             if (row == 1) {
                 QTest::qWait(450); // the progress shows once the work has run this long
             } else if (row == 2) {
-                if (QProgressDialog* progress = shownReportProgress()) {
-                    label = progress->labelText();
-                    if (auto* cancel = progress->findChild<QPushButton*>()) {
-                        cancelText = cancel->text();
-                        cancel->click();
-                    }
-                }
+                pressShownReportCancel(&label, &cancelText);
                 QTest::qWait(60); // lets the work look at its progress again
             }
             lastRow = row;
