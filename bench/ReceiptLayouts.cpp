@@ -203,12 +203,13 @@ ReportTemplate pictureInTheCartBand()
     return report;
 }
 
-// A text of the line's number and as many letters in a box 2 mm wide that grows, in the cart band: every letter its own
-// line, measured alone, for every line. The costliest work per unit of the meter: as many letters as the budget of a
-// 100-line sale allows is the worst shape within it.
-ReportTemplate narrowGrownPerLine(int count)
+// A text of the line's number and as many letters without a blank in a box of the given width that grows, in the
+// cart band, laid out for every line. In a box 2 mm wide every letter is a line of its own; at 40 mm each line is
+// broken inside the word by measuring longer and longer starts. The two shapes whose work takes longest for each unit
+// of the meter: as many letters as the budget of a 100-line sale allows are the worst shapes within it.
+ReportTemplate grownPerLine(int count, double width)
 {
-    ReportObject text = reportText({0, 0, 2, 4}, QStringLiteral("[Line#]") + letters(count));
+    ReportObject text = reportText({0, 0, width, 4}, QStringLiteral("[Line#]") + letters(count));
     text.wordWrap = true;
     text.stretch = true;
     ReportTemplate report = receiptRoll();
@@ -269,7 +270,8 @@ QList<ReceiptLayout> receiptLayouts()
         {QStringLiteral("Meter/Picture5600InTheCartBand"), pictureInTheCartBand()},
         {QStringLiteral("Meter/LongTextReceipt"), sample("long-text-receipt.sablon")},
         {QStringLiteral("Meter/WrapNoSpace50000"), sample("wrap-nospace-50000.sablon")},
-        {QStringLiteral("Meter/WorstWithinBudgetNarrow30PerLine"), narrowGrownPerLine(30)},
+        {QStringLiteral("Meter/WorstWithinBudgetNarrow380PerLine"), grownPerLine(380, 2)},
+        {QStringLiteral("Meter/WorstWithinBudgetWrapped800PerLine"), grownPerLine(800, 40)},
         {QStringLiteral("BuiltinReceipt"), receiptReport()},
         {QStringLiteral("PagesTimesPageObjects1000"), pagesTimesPageObjects(1000)},
         {QStringLiteral("PagesTimesPageObjects2000"), pagesTimesPageObjects(2000)},

@@ -38,33 +38,34 @@ void checkWorkLimit()
         throw WorkLimitReached{};
 }
 
-double widthOf(const QFontMetricsF& metrics, const QString& line)
+double widthOf(TextWidths& widths, const QString& line)
 {
-    lettersMeasured.fetch_add(line.size(), std::memory_order_relaxed);
-    workInThisThread += line.size() + textFitMeasureWork;
+    const qint64 before = widths.work();
+    const double width = widths.of(line);
+    workInThisThread += widths.work() - before;
     checkWorkLimit();
-    return metrics.horizontalAdvance(line);
+    return width;
 }
 
 // Whether text, measured whole, is wider than width (with the tolerance); a long text is first tried by its starts.
-bool widerThan(const QFontMetricsF& metrics, QStringView text, double width, qsizetype firstProbe = ProbeLetters)
+bool widerThan(TextWidths& widths, QStringView text, double width, qsizetype firstProbe = ProbeLetters)
 {
     for (qsizetype probe = std::max<qsizetype>(2, firstProbe); probe < text.size(); probe *= 2) {
         qsizetype length = probe;
         if (text.at(length - 1).isHighSurrogate())
             --length;
-        if (widthOf(metrics, text.left(length).toString()) > width + Tolerance)
+        if (widthOf(widths, text.left(length).toString()) > width + Tolerance)
             return true;
     }
-    return widthOf(metrics, text.toString()) > width + Tolerance;
+    return widthOf(widths, text.toString()) > width + Tolerance;
 }
 
 // The longest of the increasing cut positions that next() hands out, up to the first that fails fits(): the cuts
 // are taken in runs that double, and the last fitting one is found by a binary search in the run that failed, in
 // a few measurements of about the line's length however long the text. Returns -1 when none fits. guess: how many
-// cuts are likely to fit (as many as on the line before), tried first; *fitting: how many did.
+// cuts are likely to fit (as many as on the line before, none included), tried first, or -1; *fitting: how many did.
 template <typename Next, typename Fits>
-qsizetype longestFitting(Next next, Fits fits, qsizetype guess = 0, qsizetype* fitting = nullptr)
+qsizetype longestFitting(Next next, Fits fits, qsizetype guess = -1, qsizetype* fitting = nullptr)
 {
     QList<qsizetype> cuts;
     qsizetype known = 0; // cuts[0, known) fit
@@ -84,10 +85,10 @@ qsizetype longestFitting(Next next, Fits fits, qsizetype guess = 0, qsizetype* f
             *fitting = count;
         return count > 0 ? cuts.at(count - 1) : qsizetype(-1);
     };
-    if (guess > 0) {
+    if (guess >= 0) {
         gather(guess + 1);
         if (cuts.size() >= guess) {
-            if (!fits(cuts.at(guess - 1))) {
+            if (guess > 0 && !fits(cuts.at(guess - 1))) {
                 failing = guess - 1;
             } else if (cuts.size() == guess || !fits(cuts.at(guess))) {
                 return result(guess);
@@ -146,11 +147,11 @@ struct Layout
 // breaks between letters, unless it is a figure.
 // lineLimit: once the paragraph has more lines than this, the rest is not laid out: only whether a word of it would
 // break, or a figure of it not fit, is found, word by word. 0: no limit.
-void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& metrics, double width, Layout* layout,
+void wrapParagraph(const QString& paragraph, int index, TextWidths& widths, double width, Layout* layout,
                    qsizetype lineLimit = 0)
 {
     qsizetype probe = ProbeLetters;
-    const auto fitsWidth = [&](QStringView s) { return !widerThan(metrics, s, width, probe); };
+    const auto fitsWidth = [&](QStringView s) { return !widerThan(widths, s, width, probe); };
     const qsizetype n = paragraph.size();
     // The blank after a word (or the end), remembered: a long word broken over many lines is looked through once.
     qsizetype scannedFrom = 0;
@@ -164,8 +165,9 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
         }
         return std::max(at, blank);
     };
-    // Cuts between letters that fitted on the line broken before: a long word's lines hold about as many.
-    qsizetype brokenCuts = 0;
+    // Cuts between letters that fitted on the line broken before (-1 before the first): a long word's lines hold about
+    // as many, in a box one letter wide none.
+    qsizetype brokenCuts = -1;
     // Letter boundaries of the whole paragraph, found once.
     std::optional<QTextBoundaryFinder> graphemes;
     qsizetype start = 0;
@@ -217,7 +219,7 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
             const qsizetype wordEnd = wordEndFrom(at);
             const QStringView word = QStringView(paragraph).mid(at, wordEnd - at);
             const bool figure = isFigureWord(word);
-            if ((figure ? layout->wordsFit : !layout->brokeWord) && widerThan(metrics, word, width, probe)) {
+            if ((figure ? layout->wordsFit : !layout->brokeWord) && widerThan(widths, word, width, probe)) {
                 if (figure)
                     layout->wordsFit = false;
                 else
@@ -292,7 +294,7 @@ void wrapParagraph(const QString& paragraph, int index, const QFontMetricsF& met
     }
 }
 
-Layout layOut(const QStringList& paragraphs, const QFontMetricsF& metrics, double width, bool wrap, qsizetype lineLimit)
+Layout layOut(const QStringList& paragraphs, TextWidths& widths, double width, bool wrap, qsizetype lineLimit)
 {
     Layout layout;
     for (int p = 0; p < paragraphs.size(); ++p) {
@@ -301,15 +303,15 @@ Layout layOut(const QStringList& paragraphs, const QFontMetricsF& metrics, doubl
             layout.lines.append({paragraph, p, isFigureText(paragraph)});
             continue;
         }
-        wrapParagraph(paragraph, p, metrics, width, &layout, paragraphs.size() == 1 ? lineLimit : 0);
+        wrapParagraph(paragraph, p, widths, width, &layout, paragraphs.size() == 1 ? lineLimit : 0);
     }
     return layout;
 }
 
 // The lines of the last texts laid out in this thread: fitting tries a text at a few sizes, and fitting one box may try
 // it again with other rules at the same sizes; each size's lines are found once.
-Layout layOutRemembered(const QStringList& paragraphs, const QFont& font, const QFontMetricsF& metrics, double width,
-                        bool wrap, qsizetype lineLimit)
+Layout layOutRemembered(const QStringList& paragraphs, const QFont& font, TextWidths& widths, double width, bool wrap,
+                        qsizetype lineLimit)
 {
     struct Remembered
     {
@@ -332,7 +334,7 @@ Layout layOutRemembered(const QStringList& paragraphs, const QFont& font, const 
         }
     }
     const qint64 before = workInThisThread;
-    Layout layout = layOut(paragraphs, metrics, width, wrap, lineLimit);
+    Layout layout = layOut(paragraphs, widths, width, wrap, lineLimit);
     if (remembered.size() >= 8)
         remembered.removeFirst();
     remembered.append({paragraphs, font, width, wrap, lineLimit, layout, workInThisThread - before});
@@ -341,9 +343,9 @@ Layout layOutRemembered(const QStringList& paragraphs, const QFont& font, const 
 
 // The longest start of text that fits with "…" after it, shortened by whole letters; never ending inside a
 // figure, which goes whole or not at all.
-QString elideLine(const QString& text, const QFontMetricsF& metrics, double width)
+QString elideLine(const QString& text, TextWidths& widths, double width)
 {
-    const auto fits = [&](qsizetype length) { return !widerThan(metrics, text.left(length) + Ellipsis, width); };
+    const auto fits = [&](qsizetype length) { return !widerThan(widths, text.left(length) + Ellipsis, width); };
     QString kept = text;
     if (!kept.isEmpty() && !fits(text.size())) {
         // A start grows wider with every letter: the longest start that fits, found over the letter boundaries in
@@ -370,17 +372,18 @@ QString elideLine(const QString& text, const QFontMetricsF& metrics, double widt
 }
 
 // How many lines the area's height holds, at least one.
-int linesInside(const QFontMetricsF& metrics, QSizeF area)
+int linesInside(TextWidths& widths, QSizeF area)
 {
-    const double lines = std::floor((area.height() - metrics.height()) / metrics.lineSpacing() + Tolerance);
+    const double lines =
+        std::floor((area.height() - widths.metrics().height()) / widths.metrics().lineSpacing() + Tolerance);
     return std::max(1, int(std::clamp(lines, -1.0, 1e9)) + 1);
 }
 
 // Shortens names until the lines fit the area: lines of names that do not fit the height are dropped from the
 // bottom and the last one kept ends with "…"; a name line wider than the area is elided.
-QStringList elide(const QList<Line>& full, const QFontMetricsF& metrics, QSizeF area, bool* elided)
+QStringList elide(const QList<Line>& full, TextWidths& widths, QSizeF area, bool* elided)
 {
-    const int maxLines = linesInside(metrics, area);
+    const int maxLines = linesInside(widths, area);
     QList<Line> lines = full;
     QList<bool> cut(lines.size(), false);
     while (lines.size() > maxLines) {
@@ -412,9 +415,9 @@ QStringList elide(const QList<Line>& full, const QFontMetricsF& metrics, QSizeF 
             continue;
         }
         if (cut.at(i)) {
-            text = elideLine(text, metrics, area.width());
-        } else if (widerThan(metrics, text, area.width())) {
-            text = elideLine(text, metrics, area.width());
+            text = elideLine(text, widths, area.width());
+        } else if (widerThan(widths, text, area.width())) {
+            text = elideLine(text, widths, area.width());
             *elided = true;
         }
         result.append(text);
@@ -446,25 +449,25 @@ struct Attempt
 Attempt attempt(const QStringList& paragraphs, const QStringList& figures, const QFont& font, QSizeF area, bool wrap,
                 bool shrinkText)
 {
-    const QFontMetricsF metrics(font);
+    TextWidths widths(font);
     workInThisThread += textFitAttemptWork;
     // More lines than the area holds are elided from the bottom whatever they say: the wrapping stops one line
     // past them, and only finds whether the rest would break a word or not fit a figure.
-    const Layout layout = layOutRemembered(paragraphs, font, metrics, area.width(), wrap, linesInside(metrics, area));
+    const Layout layout = layOutRemembered(paragraphs, font, widths, area.width(), wrap, linesInside(widths, area));
     Attempt a;
     a.brokeWord = layout.brokeWord;
     a.fitted.font = font;
-    a.fitted.lineSpacing = metrics.lineSpacing();
+    a.fitted.lineSpacing = widths.metrics().lineSpacing();
     bool elided = false;
     QStringList lines;
     for (const Line& line : layout.lines)
         lines.append(line.text);
     const auto height = [&](qsizetype count) {
-        return count <= 0 ? 0.0 : metrics.height() + double(count - 1) * metrics.lineSpacing();
+        return count <= 0 ? 0.0 : widths.metrics().height() + double(count - 1) * widths.metrics().lineSpacing();
     };
     const auto inside = [&](const QStringList& shown) {
         for (const QString& line : shown) {
-            if (widerThan(metrics, line, area.width()))
+            if (widerThan(widths, line, area.width()))
                 return false;
         }
         return height(shown.size()) <= area.height() + Tolerance;
@@ -473,14 +476,14 @@ Attempt attempt(const QStringList& paragraphs, const QStringList& figures, const
         a.whole = true;
         a.required = true;
     } else {
-        lines = elide(layout.lines, metrics, area, &elided);
+        lines = elide(layout.lines, widths, area, &elided);
         a.required = layout.wordsFit && inside(lines) && figuresKept(figures, lines);
     }
     a.fitted.lines = lines;
     a.fitted.elided = elided;
     double widest = 0;
     for (const QString& line : std::as_const(lines))
-        widest = std::max(widest, widthOf(metrics, line));
+        widest = std::max(widest, widthOf(widths, line));
     a.fitted.size = QSizeF(widest, height(lines.size()));
     a.fitted.fits = a.required;
     return a;
@@ -504,6 +507,30 @@ bool isFigureText(QStringView text)
         digit = digit || c.isDigit();
     }
     return digit;
+}
+
+TextWidths::TextWidths(const QFont& font) : m_metrics(font) {}
+
+double TextWidths::of(const QString& text)
+{
+    lettersMeasured.fetch_add(text.size(), std::memory_order_relaxed);
+    const qint64 shaping = textFitMeasureWork + text.size() * textFitShapedLetterWork;
+    if (text.size() > textWidthsShortLetters) {
+        m_work += shaping;
+        return m_metrics.horizontalAdvance(text);
+    }
+    const auto found = m_short.constFind(text);
+    if (found != m_short.cend()) {
+        m_work += text.size() + textWidthsLookupWork;
+        return found.value();
+    }
+    m_work += shaping;
+    // Bounded by the letters a box can be given; a text of every letter there is starts over.
+    if (m_short.size() >= 4096)
+        m_short.clear();
+    const double width = m_metrics.horizontalAdvance(text);
+    m_short.insert(text, width);
+    return width;
 }
 
 qint64 textFitLettersMeasured()

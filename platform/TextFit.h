@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -49,6 +51,30 @@ qint64 textFitLettersMeasured();
 
 // What measuring a line costs besides its letters, in letters: a line is shaped whole, however short.
 inline constexpr qint64 textFitMeasureWork = 150;
+// What a letter shaped costs, in letters looked through.
+inline constexpr qint64 textFitShapedLetterWork = 4;
+// A text this long or shorter is shaped once by a TextWidths and then looked up, for its letters and this much more.
+inline constexpr qsizetype textWidthsShortLetters = 16;
+inline constexpr qint64 textWidthsLookupWork = 12;
+
+// The widths of texts in one font, in pixels. A box one or two letters wide measures the same few letters on line
+// after line: a short text is shaped once and then looked up, so such a box costs what its letters cost, not a
+// shaping per line. Widths are exactly what QFontMetricsF gives.
+class TextWidths
+{
+public:
+    explicit TextWidths(const QFont& font);
+    double of(const QString& text);
+    const QFontMetricsF& metrics() const { return m_metrics; }
+    // Each letter looked up counts one and each letter shaped textFitShapedLetterWork, each shaping
+    // textFitMeasureWork more and each look-up textWidthsLookupWork more.
+    qint64 work() const { return m_work; }
+
+private:
+    QFontMetricsF m_metrics;
+    QHash<QString, double> m_short;
+    qint64 m_work = 0;
+};
 // What a fitting costs besides its measurements, and each size it tries, in letters.
 inline constexpr qint64 textFitCallWork = 1500;
 inline constexpr qint64 textFitAttemptWork = 100;

@@ -412,13 +412,14 @@ QRectF mapFromFrame(const PlacedObject& placed, const QRectF& inFrame)
 
 } // namespace
 
-QList<ReportTextLine> reportTextLines(const PlacedObject& placed)
+QList<ReportTextLine> reportTextLines(const PlacedObject& placed, qint64* work)
 {
     QList<ReportTextLine> result;
     const ReportObject& object = placed.object;
     if (object.type != ReportObject::Type::Text || placed.lines.isEmpty())
         return result;
-    const QFontMetricsF metrics(reportQFont(object.font));
+    TextWidths widths(reportQFont(object.font));
+    const QFontMetricsF& metrics = widths.metrics();
     const QSizeF frame = textFrameSize(object, placed.rect);
     const double padding = framePadding(object);
     const double lineSpacing = metrics.lineSpacing() * millimetresPerPixel;
@@ -430,7 +431,7 @@ QList<ReportTextLine> reportTextLines(const PlacedObject& placed)
     else if (object.vAlign == ReportVAlign::Bottom)
         top = frame.height() - block;
     for (const QString& line : placed.lines) {
-        const double width = metrics.horizontalAdvance(line) * millimetresPerPixel;
+        const double width = widths.of(line) * millimetresPerPixel;
         double left = padding;
         if (object.hAlign == ReportHAlign::Center)
             left = padding + (frame.width() - width) / 2;
@@ -444,6 +445,8 @@ QList<ReportTextLine> reportTextLines(const PlacedObject& placed)
         result.append(placedLine);
         top += lineSpacing;
     }
+    if (work)
+        *work += widths.work();
     return result;
 }
 
@@ -642,10 +645,8 @@ public:
         if (found != m_widths.cend())
             return found.value();
         double widest = 0;
-        for (const ReportTextLine& line : reportTextLines(placed)) {
+        for (const ReportTextLine& line : reportTextLines(placed, &workInThisThread))
             widest = std::max(widest, line.frameRect.width());
-            workInThisThread += line.text.size() + textFitMeasureWork;
-        }
         if (m_widths.size() >= MaximumEntries)
             m_widths.clear();
         m_widths.insert(std::move(key), widest);
@@ -972,6 +973,11 @@ private:
         const QList<PlacedObject> under = placedPageObjects();
         // Each is put on every page, changed or not.
         spend(qint64(under.size()) * reportLayoutObjectWork);
+        // Kept again on every page, one by one: a page may hold many.
+        for (const PlacedObject& placed : under) {
+            if (!spend(keptWork(placed)))
+                break;
+        }
         if (!under.isEmpty())
             page.objects = under + page.objects;
         // A finished page goes at once: a long report never holds more than the page being filled.
@@ -983,6 +989,15 @@ private:
         }
         m_workSeen = workInThisThread + textFitWorkInThisThread();
         limitFitting();
+    }
+
+    // What keeping a placed object on a page costs: its text and lines, letter by letter.
+    static qint64 keptWork(const PlacedObject& placed)
+    {
+        qint64 work = placed.text.size() + qint64(placed.lines.size()) * reportLayoutKeptLineWork;
+        for (const QString& line : placed.lines)
+            work += line.size();
+        return work;
     }
 
     // The page objects of the page being finished. Each is placed again only when what its expressions give has
@@ -1072,6 +1087,10 @@ private:
         for (PlacedObject& object : objects)
             object.rect.translate(origin);
         ReportPage& page = m_page;
+        qint64 kept = 0;
+        for (const PlacedObject& object : std::as_const(objects))
+            kept += keptWork(object);
+        spend(kept);
         page.objects.append(std::move(objects));
         const double width = m_report.page.width - m_report.page.margins.left() - m_report.page.margins.right();
         page.bands.append({band.kind, band.name, QRectF(m_report.page.margins.left(), top, width, height)});

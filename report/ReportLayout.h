@@ -65,6 +65,8 @@ inline constexpr qint64 reportLayoutObjectWork = 256;
 inline constexpr qint64 reportLayoutPairWork = 8;
 inline constexpr qint64 reportLayoutBandWork = 128;
 inline constexpr qint64 reportLayoutPageWork = 1'000;
+// A finished page is kept: each line of text on it costs this and its letters.
+inline constexpr qint64 reportLayoutKeptLineWork = 24;
 inline constexpr qint64 reportLayoutRowWork = 16;
 inline constexpr qint64 reportLayoutBarcodeLetterWork = 64;
 inline constexpr qint64 reportLayoutPixelsPerUnit = 16;
@@ -138,7 +140,8 @@ struct ReportTextLine
 // or a caption that needs it, a smaller font; the box grows downwards where the text needs more lines.
 void fitPlacedText(PlacedObject* placed);
 
-// Where the lines of a placed text object are printed, aligned in its box as the object says.
-QList<ReportTextLine> reportTextLines(const PlacedObject& placed);
+// Where the lines of a placed text object are printed, aligned in its box as the object says. work, when given,
+// gains what measuring the lines cost (as TextWidths counts it).
+QList<ReportTextLine> reportTextLines(const PlacedObject& placed, qint64* work = nullptr);
 
 } // namespace karven

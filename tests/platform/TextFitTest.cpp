@@ -277,3 +277,43 @@ TEST(TextFit, ABoxOfAFewLinesWrapsNoFurtherThanItShows)
 }
 
 } // namespace karven
+
+namespace karven {
+
+// A box one or two letters wide measures the same few letters on line after line: fitting a long text there costs what
+// its letters cost, within a few times the same text in a box twenty letters wide, not a shaping for every line. Each
+// line is still the longest start that the font's own measure fits.
+TEST(TextFit, ABoxOneOrTwoLettersWideCostsWhatItsLettersCost)
+{
+    const QFont font = arial(13);
+    const QString text = lettersWithoutBlank(1190);
+    // As a growing box of a receipt fits a name: words kept whole when a smaller size allows.
+    TextFitRules rules;
+    rules.wrap = true;
+    rules.keepWords = true;
+    rules.minimumPixelSize = 6;
+    const double letterWidth = QFontMetricsF(font).averageCharWidth();
+    const auto workFor = [&](double width) {
+        const qint64 before = textFitWorkInThisThread();
+        fitText(text, font, QSizeF(width, 1e9), rules);
+        return textFitWorkInThisThread() - before;
+    };
+    const qint64 wide = workFor(20 * letterWidth);
+    for (const double letters : {1.0, 1.6, 2.4}) {
+        const double width = letters * letterWidth;
+        const qint64 work = workFor(width);
+        EXPECT_LE(work, 3 * wide) << letters << " letters wide";
+        const FittedText fitted = fitText(text, font, QSizeF(width, 1e9), rules);
+        EXPECT_EQ(fitted.lines.join(QString()), text);
+        EXPECT_GT(fitted.lines.size(), text.size() / 4);
+        for (qsizetype i = 0; i < fitted.lines.size(); ++i) {
+            const QString& line = fitted.lines.at(i);
+            EXPECT_TRUE(line.size() == 1 || widthAt(line, fitted.font) <= width + 0.01) << line.toStdString();
+            if (i + 1 < fitted.lines.size()) {
+                EXPECT_GT(widthAt(line + fitted.lines.at(i + 1).left(1), fitted.font), width + 0.01);
+            }
+        }
+    }
+}
+
+} // namespace karven
