@@ -255,8 +255,9 @@ TEST_F(PriceChangeWindow, ClosedDuringTheWorkItStopsItAndNoPriceChanges)
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            auto* bar = static_cast<QProgressBar*>(watched);
-            if (event->type() == QEvent::Paint && !closed && bar->value() > 0 && bar->value() < bar->maximum()) {
+            // Watched from its first paint to its end, when it is a bar no longer.
+            const auto* bar = qobject_cast<const QProgressBar*>(watched);
+            if (event->type() == QEvent::Paint && bar && !closed && bar->value() > 0 && bar->value() < bar->maximum()) {
                 closed = true;
                 close();
             }
