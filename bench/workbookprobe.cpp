@@ -22,8 +22,7 @@
 namespace {
 
 using namespace karven::xlsxMarkupLimits;
-// The most one part may inflate to (spreadsheet/XlsxReader.cpp).
-constexpr qint64 MaxPartSize = 128ll * 1024 * 1024;
+using namespace karven::xlsxPartLimits;
 constexpr int Rows = karven::sheetLimits::MaxRows;
 constexpr int Columns = karven::sheetLimits::MaxCells / Rows; // 10 a row: 2 000 000 cells
 
@@ -37,7 +36,7 @@ class Zip
 {
 public:
     explicit Zip(const QString& path) : m_zip(zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE)) {}
-    bool add(const QString& name, const Pieces& pieces)
+    bool add(const QString& name, const Pieces& pieces, qint64 most = MaxPartSize)
     {
         zip_fileinfo info{};
         bool ok = m_zip && zipOpenNewFileInZip64(m_zip, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0,
@@ -51,9 +50,9 @@ public:
             size += more.size();
             ok = zipWriteInFileInZip(m_zip, more.constData(), unsigned(more.size())) == ZIP_OK;
         }
-        if (size > MaxPartSize)
+        if (size > most)
             std::fprintf(stderr, "%s: %lld bytes, over the bound\n", qPrintable(name), size);
-        return zipCloseFileInZip(m_zip) == ZIP_OK && ok && size <= MaxPartSize;
+        return zipCloseFileInZip(m_zip) == ZIP_OK && ok && size <= most;
     }
     bool add(const QString& name, const QByteArray& whole)
     {
@@ -83,9 +82,10 @@ struct Markup
     }
 };
 
-// Head, then pieces while they fit under the part bound with the tail and under the markup bounds, then the tail.
+// Head, then pieces while they fit under the part's bound (most) with the tail and under the markup bounds, then
+// the tail.
 Pieces filled(const QByteArray& head, const std::function<QByteArray(qint64 i)>& piece, const QByteArray& tail,
-              Markup* markup, Markup each)
+              Markup* markup, Markup each, qint64 most = MaxPartSize)
 {
     auto state = std::make_shared<std::pair<qint64, qint64>>(-1, 0); // piece number, bytes so far
     return [=](QByteArray& more) {
@@ -98,7 +98,7 @@ Pieces filled(const QByteArray& head, const std::function<QByteArray(qint64 i)>&
         }
         while (more.size() < 1024 * 1024) {
             const QByteArray next = piece(i);
-            if (next.isEmpty() || size + next.size() + tail.size() > MaxPartSize || !markup->fits(each)) {
+            if (next.isEmpty() || size + next.size() + tail.size() > most || !markup->fits(each)) {
                 more += tail;
                 return false;
             }
@@ -218,16 +218,16 @@ Pieces stringsAtTheLimits(Markup* markup)
                   "</sst>", markup, {2, 0, 0});
 }
 
-// The workbook's lists, each padded with shape to its bound after what it must hold.
+// A part padded with shape to its bound (most) after what it must hold.
 Pieces padded(const QByteArray& head, const QByteArray& entries, const Shape* shape, const QByteArray& tail,
-              Markup* markup)
+              Markup* markup, qint64 most = MaxPartSize)
 {
     if (!shape)
         return [=](QByteArray& more) {
             more = head + entries + tail;
             return false;
         };
-    return filled(head + entries + shape->open, shape->piece, shape->close + tail, markup, shape->each);
+    return filled(head + entries + shape->open, shape->piece, shape->close + tail, markup, shape->each, most);
 }
 
 bool writeWorkbook(const QString& path, const Shape* listShape, const Shape* sheetShape, bool cells)
@@ -241,20 +241,25 @@ bool writeWorkbook(const QString& path, const Shape* listShape, const Shape* she
                   qint64(Rows) * (1 + 3 * Columns), qint64(Rows) * 3 * Columns};
     const QByteArray relationships = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                                      "relationships\">";
-    bool ok = zip.add(QStringLiteral("_rels/.rels"), padded(relationships,
-                                                            "<Relationship Id=\"rId1\" Type=\"" + Rel +
-                                                                "/officeDocument\" Target=\"xl/workbook.xml\"/>",
-                                                            listShape, "</Relationships>", &markup));
+    // The lists are read first, each to its own smaller bound.
+    bool ok =
+        zip.add(QStringLiteral("_rels/.rels"),
+                padded(relationships,
+                       "<Relationship Id=\"rId1\" Type=\"" + Rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>",
+                       listShape, "</Relationships>", &markup, MaxListPartSize),
+                MaxListPartSize);
     ok = ok && zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"),
                        padded(relationships,
                               "<Relationship Id=\"rId1\" Type=\"" + Rel +
                                   "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
                                   Rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>",
-                              listShape, "</Relationships>", &markup));
+                              listShape, "</Relationships>", &markup, MaxListPartSize),
+                       MaxListPartSize);
     ok = ok && zip.add(QStringLiteral("xl/workbook.xml"),
                        padded("<workbook xmlns=\"" + Main + "\" xmlns:r=\"" + Rel + "\">",
                               "<sheets><sheet name=\"Sayfa1\" sheetId=\"1\" r:id=\"rId1\"/></sheets>", listShape,
-                              "</workbook>", &markup));
+                              "</workbook>", &markup, MaxListPartSize),
+                       MaxListPartSize);
     if (cells) {
         ok = ok && zip.add(QStringLiteral("xl/sharedStrings.xml"), stringsAtTheLimits(&cellsMarkup));
         ok = ok && zip.add(QStringLiteral("xl/worksheets/sheet1.xml"), sheetAtTheLimits(&cellsMarkup));

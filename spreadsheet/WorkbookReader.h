@@ -47,6 +47,21 @@ inline constexpr int MaxColumns = 256; // up to column IV
 inline constexpr int MaxCells = 2000000;
 } // namespace sheetLimits
 
+// The most one part of the zip may inflate to, by its size in the zip's directory and by the bytes it really
+// gives. A sheet at the limits (2 000 000 cells, sheetLimits) as Excel writes it, about 45 bytes a cell with its
+// address, style and value, and its rows, comes to about 100 MB; its shared strings hold at most as many texts,
+// and a product list's names come to a few megabytes. A larger part is a damaged or hostile file. The bound
+// also bounds the memory: the parts are parsed as they are inflated and never held whole, each at most once, and
+// the texts kept take at most about five bytes for each byte of XML (a short text's own allocation and its place
+// in the list), so the shared strings and the sheet's cells together stay under about 1 GB.
+namespace xlsxPartLimits {
+inline constexpr qint64 MaxPartSize = 128ll * 1024 * 1024;
+// The workbook's lists (its relationships and its sheets) come to a few kilobytes as spreadsheet programs write
+// them, and their entries are bounded anyway: a larger list part is damaged or hostile, and its markup would cost
+// the parser seconds before the sheet is reached.
+inline constexpr qint64 MaxListPartSize = 16ll * 1024 * 1024;
+} // namespace xlsxPartLimits
+
 // What one part of an .xlsx may hold, checked on its bytes as they are inflated, before the XML reader sees them.
 // Qt's reader compares a tag's attributes pairwise, keeps a frame per open element and looks a prefix up through
 // every namespace declared around it, each in one step that never comes back to ask the caller: a tag of 80 000

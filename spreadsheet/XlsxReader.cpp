@@ -25,14 +25,7 @@ namespace karven::workbook_detail {
 
 namespace {
 
-// The most one part of the zip may inflate to, by its size in the zip's directory and by the bytes it really
-// gives. A sheet at the limits (2 000 000 cells, sheetLimits) as Excel writes it, about 45 bytes a cell with its
-// address, style and value, and its rows, comes to about 100 MB; its shared strings hold at most as many texts,
-// and a product list's names come to a few megabytes. A larger part is a damaged or hostile file. The bound
-// also bounds the memory: the parts are parsed as they are inflated and never held whole, each at most once, and
-// the texts kept take at most about five bytes for each byte of XML (a short text's own allocation and its place
-// in the list), so the shared strings and the sheet's cells together stay under about 1 GB.
-constexpr qint64 MaxPartSize = 128ll * 1024 * 1024;
+using namespace xlsxPartLimits;
 
 // A workbook names a few sheets and a few parts beside them, each by a short name; far more is a damaged file,
 // whose lists alone would take the memory by the gigabyte before its sheet is reached.
@@ -54,12 +47,13 @@ QString megabytes(quint64 bytes)
     return QLocale(QLocale::Turkish, QLocale::Turkey).toString((bytes + MB - 1) / MB);
 }
 
-// size: what the part inflates to, "(500 MB)" or, when it is found while inflating, "(128 MB'tan fazla)".
-QString tooLargeText(const QString& part, const QString& size)
+// size: what the part inflates to, "(500 MB)" or, when it is found while inflating, "(128 MB'tan fazla)"; most: the
+// part's bound.
+QString tooLargeText(const QString& part, const QString& size, qint64 most)
 {
-    return QStringLiteral("Dosyanın içindeki \"%1\" bölümü açıldığında çok büyük %2; bir çalışma kitabının bir "
+    return QStringLiteral("Dosyanın içindeki \"%1\" bölümü açıldığında çok büyük %2; bir çalışma kitabının bu "
                           "bölümü en fazla %3 MB olabilir. Dosya bozuk ya da bir ürün listesi değil.")
-        .arg(quotedPiece(part), size, megabytes(MaxPartSize));
+        .arg(quotedPiece(part), size, megabytes(most));
 }
 
 // Asks the caller whether to go on: at the first bytes, then after every BytesBetweenAsks inflated, and whenever the
@@ -323,8 +317,8 @@ private:
 class ZipPartDevice final : public QIODevice
 {
 public:
-    ZipPartDevice(unzFile zip, quint64 size, Pace& pace, MarkupScan::Totals& totals)
-        : m_zip(zip), m_size(size), m_pace(pace), m_scan(totals)
+    ZipPartDevice(unzFile zip, quint64 size, quint64 most, Pace& pace, MarkupScan::Totals& totals)
+        : m_zip(zip), m_size(size), m_most(most), m_pace(pace), m_scan(totals)
     {
         open(QIODevice::ReadOnly);
     }
@@ -335,8 +329,9 @@ public:
     }
     bool isSequential() const override { return true; }
     bool failed() const { return m_failed; }
-    // More bytes came out than any sheet needs, whatever the directory said.
-    bool tooLarge() const { return m_read > quint64(MaxPartSize); }
+    // More bytes came out than the part may hold, whatever the directory said.
+    bool tooLarge() const { return m_read > m_most; }
+    qint64 most() const { return qint64(m_most); }
     // The markup went beyond its bounds; the parser never saw the piece that did.
     MarkupScan::Refusal refusal() const { return m_refusal; }
 
@@ -365,7 +360,7 @@ protected:
         m_read += quint64(n);
         m_pace.inflated(n);
         // The directory's size is checked against the limit before the part is opened, but it can lie.
-        if (m_read > m_size || m_read > quint64(MaxPartSize)) {
+        if (m_read > m_size || m_read > m_most) {
             m_failed = true;
             return -1;
         }
@@ -381,6 +376,7 @@ protected:
 private:
     unzFile m_zip;
     quint64 m_size;
+    quint64 m_most;
     Pace& m_pace;
     MarkupScan m_scan;
     MarkupScan::Refusal m_refusal = MarkupScan::Refusal::None;
@@ -404,9 +400,9 @@ public:
     bool keepGoing() { return m_pace.ask(); }
 
     // The part as a device read as it is inflated; nothing, with error set, when it is missing, damaged, larger
-    // than any sheet needs, or already read: a damaged workbook may name one part for many, and each would be
-    // inflated and held again.
-    std::unique_ptr<ZipPartDevice> stream(const QString& name, QString* error)
+    // than most, or already read: a damaged workbook may name one part for many, and each would be inflated and
+    // held again.
+    std::unique_ptr<ZipPartDevice> stream(const QString& name, QString* error, qint64 most = MaxPartSize)
     {
         const QByteArray key = name.toUtf8();
         unz_file_info64 info{};
@@ -426,15 +422,15 @@ public:
             *error = QStringLiteral("\"%1\" bölümü açılamadı.").arg(quotedPiece(name));
             return nullptr;
         }
-        if (info.uncompressed_size > quint64(MaxPartSize)) {
-            *error = tooLargeText(name, QStringLiteral("(%1 MB)").arg(megabytes(info.uncompressed_size)));
+        if (info.uncompressed_size > quint64(most)) {
+            *error = tooLargeText(name, QStringLiteral("(%1 MB)").arg(megabytes(info.uncompressed_size)), most);
             return nullptr;
         }
         if (unzOpenCurrentFile(m_zip.get()) != UNZ_OK) {
             *error = QStringLiteral("\"%1\" bölümü açılamadı.").arg(quotedPiece(name));
             return nullptr;
         }
-        return std::make_unique<ZipPartDevice>(m_zip.get(), info.uncompressed_size, m_pace, m_markup);
+        return std::make_unique<ZipPartDevice>(m_zip.get(), info.uncompressed_size, quint64(most), m_pace, m_markup);
     }
 
 private:
@@ -530,7 +526,7 @@ bool endPart(QXmlStreamReader& xml, ZipPartDevice& data, const QString& part, QS
     if (data.refusal() != MarkupScan::Refusal::None)
         *error = refusalText(part, data.refusal());
     else if (data.tooLarge())
-        *error = tooLargeText(part, QStringLiteral("(%1 MB'tan fazla)").arg(megabytes(MaxPartSize)));
+        *error = tooLargeText(part, QStringLiteral("(%1 MB'tan fazla)").arg(megabytes(data.most())), data.most());
     else if (data.failed() || !xml.hasError())
         *error = QStringLiteral("\"%1\" bölümü bozuk.").arg(quotedPiece(part));
     else
@@ -558,7 +554,7 @@ bool entryTooLong(const QXmlStreamAttributes& attributes)
 std::optional<QHash<QString, Relationship>> readRelationships(ZipArchive& zip, const QString& part, QString* error)
 {
     const QString name = relationshipsOf(part);
-    const std::unique_ptr<ZipPartDevice> data = zip.stream(name, error);
+    const std::unique_ptr<ZipPartDevice> data = zip.stream(name, error, MaxListPartSize);
     if (!data)
         return std::nullopt;
     QHash<QString, Relationship> relationships;
@@ -607,13 +603,12 @@ QString unescapeOoxml(const QString& text)
     return out;
 }
 
-// The text of a string item (<si>, <is>): its <t> elements, runs included, without phonetic hints. The
+// The text of a string item (<si>, <is>, its name): its <t> elements, runs included, without phonetic hints. The
 // reader stands on the item's start and ends on its end.
-QString readStringItem(QXmlStreamReader& xml)
+QString readStringItem(QXmlStreamReader& xml, QLatin1String item)
 {
     QString text;
     int phonetic = 0;
-    const QString item = xml.name().toString();
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
@@ -650,7 +645,7 @@ std::optional<QStringList> readSharedStrings(ZipArchive& zip, const QString& par
                          .arg(quotedPiece(part), most);
             return std::nullopt;
         }
-        strings << readStringItem(xml);
+        strings << readStringItem(xml, QLatin1String("si"));
     }
     if (!endPart(xml, *data, part, error))
         return std::nullopt;
@@ -717,7 +712,7 @@ struct SheetEntry
 
 std::optional<QList<SheetEntry>> readSheetList(ZipArchive& zip, const QString& part, QString* error)
 {
-    const std::unique_ptr<ZipPartDevice> data = zip.stream(part, error);
+    const std::unique_ptr<ZipPartDevice> data = zip.stream(part, error, MaxListPartSize);
     if (!data)
         return std::nullopt;
     QList<SheetEntry> sheets;
@@ -812,7 +807,7 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
             }
             row = std::max(row, cellRow);
             column = cellColumn;
-            const QString type = a.value(QLatin1String("t")).toString();
+            const QStringView type = a.value(QLatin1String("t"));
 
             QString stored;
             QString inlineText;
@@ -826,7 +821,7 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
                 if (xml.name() == QLatin1String("v")) {
                     stored = xml.readElementText();
                 } else if (xml.name() == QLatin1String("is")) {
-                    inlineText = readStringItem(xml);
+                    inlineText = readStringItem(xml, QLatin1String("is"));
                     hasInline = true;
                 } else {
                     xml.skipCurrentElement();

@@ -312,7 +312,7 @@ TEST_F(WorkbookReaderTest, RowAndColumnNumbersBeyondExcelsWorksheetAreRefused)
         const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
         EXPECT_EQ(read.status, c.status) << c.name << " " << read.error.toStdString();
         EXPECT_TRUE(read.sheet.rows.isEmpty()) << c.name;
-        EXPECT_TRUE(read.error.contains(c.said)) << c.name << " " << read.error.toStdString();
+        EXPECT_TRUE(read.error.contains(c.said)) << c.name << ": " << read.error.toStdString();
         EXPECT_TRUE(read.error.contains(QDir::toNativeSeparators(file))) << c.name;
     }
 
@@ -353,6 +353,18 @@ TEST_F(WorkbookReaderTest, APartThatInflatesBeyondWhatASheetNeedsIsRefusedAtOnce
     const QString strings = QStringLiteral("xl/sharedStrings.xml");
     const QString sheet = QStringLiteral("xl/worksheets/sheet1.xml");
     const QString tooLarge = QStringLiteral("bölümü açıldığında çok büyük");
+    // The sheet list and the relationships, as the handmade workbook has them, with a long text after their entries.
+    const QString list = QStringLiteral("xl/workbook.xml");
+    const QByteArray listHead = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                                "<sheets><sheet name=\"Sayfa1\" sheetId=\"1\" r:id=\"rId1\"/></sheets><x>";
+    const QString relationships = QStringLiteral("xl/_rels/workbook.xml.rels");
+    const QByteArray relationshipsHead =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+        "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+        "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rIdS\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+        "Target=\"sharedStrings.xml\"/>";
     const struct
     {
         const char* name;
@@ -362,7 +374,15 @@ TEST_F(WorkbookReaderTest, APartThatInflatesBeyondWhatASheetNeedsIsRefusedAtOnce
         {"bomb",
          {strings, head, 300 * MB, tail, {}},
          QStringLiteral("\"xl/sharedStrings.xml\" ") + tooLarge +
-             QStringLiteral(" (301 MB); bir çalışma kitabının bir bölümü en fazla 128 MB olabilir")},
+             QStringLiteral(" (301 MB); bir çalışma kitabının bu bölümü en fazla 128 MB olabilir")},
+        // The workbook's lists are a few kilobytes: they may hold 16 MB, by what the zip says or what comes out.
+        {"list-said",
+         {list, listHead, 10, "</x></workbook>", 16 * MB + 1},
+         QStringLiteral("\"xl/workbook.xml\" ") + tooLarge +
+             QStringLiteral(" (17 MB); bir çalışma kitabının bu bölümü en fazla 16 MB olabilir")},
+        {"list-says-its-bound",
+         {relationships, relationshipsHead, 20 * MB, "</Relationships>", 16 * MB},
+         QStringLiteral("\"xl/_rels/workbook.xml.rels\" bölümü bozuk")},
         {"sheet-bomb",
          {sheet,
           "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>",
@@ -388,7 +408,7 @@ TEST_F(WorkbookReaderTest, APartThatInflatesBeyondWhatASheetNeedsIsRefusedAtOnce
         EXPECT_LT(timer.elapsed(), 10000) << c.name; // catches a part inflated whole, not a slow machine
         EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable) << c.name;
         EXPECT_TRUE(read.sheet.rows.isEmpty()) << c.name;
-        EXPECT_TRUE(read.error.contains(c.said)) << c.name << " " << read.error.toStdString();
+        EXPECT_TRUE(read.error.contains(c.said)) << c.name << ": " << read.error.toStdString();
         EXPECT_TRUE(read.error.contains(QDir::toNativeSeparators(file))) << c.name;
     }
 
@@ -399,6 +419,13 @@ TEST_F(WorkbookReaderTest, APartThatInflatesBeyondWhatASheetNeedsIsRefusedAtOnce
     const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
     ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
     EXPECT_EQ(read.sheet.cell(0, 0).value, QString(3 * MB + 5, QLatin1Char('a')));
+    // So is a list of almost its bound.
+    const QString longList = path(QStringLiteral("uzun-liste.xlsx"));
+    ASSERT_TRUE(test::writeInflatingXlsx(longList, sharedCell, {QStringLiteral("yer")},
+                                         {list, listHead, 16 * MB - 1000, "</x></workbook>", {}}));
+    const WorkbookRead listRead = readWorkbookSheet(longList, QStringLiteral("Sayfa1"));
+    ASSERT_EQ(listRead.status, WorkbookRead::Status::Read) << listRead.error.toStdString();
+    EXPECT_EQ(listRead.sheet.cell(0, 0).value, QStringLiteral("yer"));
 }
 
 // Exactly as many filled cells as a sheet may hold are read, one more is refused. One workbook, written once
@@ -630,7 +657,7 @@ TEST_F(WorkbookReaderTest, AWorkbooksListsBeyondWhatItNeedsAreRefused)
         QString said; // empty: read
     } cases[] = {
         {"relationships",
-         {relationships, relationshipsHead, 200000, "</Relationships>", {}, aRelationship},
+         {relationships, relationshipsHead, 20000, "</Relationships>", {}, aRelationship},
          QStringLiteral("\"xl/_rels/workbook.xml.rels\" bölümünde ") + tooMany},
         {"relationships-at-the-limit",
          {relationships, relationshipsHead, 9998, "</Relationships>", {}, aRelationship},
@@ -644,7 +671,7 @@ TEST_F(WorkbookReaderTest, AWorkbooksListsBeyondWhatItNeedsAreRefused)
           "a"},
          QStringLiteral("\"xl/_rels/workbook.xml.rels\" bölümünde ") + tooMany},
         {"sheets",
-         {workbook, workbookHead, 200000, "</sheets></workbook>", {}, aSheet},
+         {workbook, workbookHead, 20000, "</sheets></workbook>", {}, aSheet},
          QStringLiteral("\"xl/workbook.xml\" bölümünde ") + tooMany},
         {"sheets-at-the-limit", {workbook, workbookHead, 9999, "</sheets></workbook>", {}, aSheet}, {}},
         {"a-long-sheet-name",
@@ -677,7 +704,7 @@ TEST_F(WorkbookReaderTest, AWorkbooksListsBeyondWhatItNeedsAreRefused)
         }
         EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable) << c.name;
         EXPECT_TRUE(read.sheet.rows.isEmpty()) << c.name;
-        EXPECT_TRUE(read.error.contains(c.said)) << c.name << " " << read.error.toStdString();
+        EXPECT_TRUE(read.error.contains(c.said)) << c.name << ": " << read.error.toStdString();
         EXPECT_TRUE(read.error.contains(QDir::toNativeSeparators(file))) << c.name;
     }
 }
@@ -726,7 +753,7 @@ TEST_F(WorkbookReaderTest, EachPartIsReadOnce)
             continue;
         }
         EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable) << c.name;
-        EXPECT_TRUE(read.error.contains(c.said)) << c.name << " " << read.error.toStdString();
+        EXPECT_TRUE(read.error.contains(c.said)) << c.name << ": " << read.error.toStdString();
     }
 }
 
