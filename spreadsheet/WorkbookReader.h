@@ -59,7 +59,7 @@ inline constexpr qint64 MaxPartSize = 128ll * 1024 * 1024;
 // The workbook's lists (its relationships and its sheets) come to a few kilobytes as spreadsheet programs write
 // them, and their entries are bounded anyway: a larger list part is damaged or hostile, and its markup would cost
 // the parser seconds before the sheet is reached.
-inline constexpr qint64 MaxListPartSize = 16ll * 1024 * 1024;
+inline constexpr qint64 MaxListPartSize = 4ll * 1024 * 1024;
 } // namespace xlsxPartLimits
 
 // What one part of an .xlsx may hold, checked on its bytes as they are inflated, before the XML reader sees them.

@@ -375,13 +375,13 @@ TEST_F(WorkbookReaderTest, APartThatInflatesBeyondWhatASheetNeedsIsRefusedAtOnce
          {strings, head, 300 * MB, tail, {}},
          QStringLiteral("\"xl/sharedStrings.xml\" ") + tooLarge +
              QStringLiteral(" (301 MB); bir çalışma kitabının bu bölümü en fazla 128 MB olabilir")},
-        // The workbook's lists are a few kilobytes: they may hold 16 MB, by what the zip says or what comes out.
+        // The workbook's lists are a few kilobytes: they may hold 4 MB, by what the zip says or what comes out.
         {"list-said",
-         {list, listHead, 10, "</x></workbook>", 16 * MB + 1},
+         {list, listHead, 10, "</x></workbook>", 4 * MB + 1},
          QStringLiteral("\"xl/workbook.xml\" ") + tooLarge +
-             QStringLiteral(" (17 MB); bir çalışma kitabının bu bölümü en fazla 16 MB olabilir")},
+             QStringLiteral(" (5 MB); bir çalışma kitabının bu bölümü en fazla 4 MB olabilir")},
         {"list-says-its-bound",
-         {relationships, relationshipsHead, 20 * MB, "</Relationships>", 16 * MB},
+         {relationships, relationshipsHead, 20 * MB, "</Relationships>", 4 * MB},
          QStringLiteral("\"xl/_rels/workbook.xml.rels\" bölümü bozuk")},
         {"sheet-bomb",
          {sheet,
@@ -422,7 +422,7 @@ TEST_F(WorkbookReaderTest, APartThatInflatesBeyondWhatASheetNeedsIsRefusedAtOnce
     // So is a list of almost its bound.
     const QString longList = path(QStringLiteral("uzun-liste.xlsx"));
     ASSERT_TRUE(test::writeInflatingXlsx(longList, sharedCell, {QStringLiteral("yer")},
-                                         {list, listHead, 16 * MB - 1000, "</x></workbook>", {}}));
+                                         {list, listHead, 4 * MB - 1000, "</x></workbook>", {}}));
     const WorkbookRead listRead = readWorkbookSheet(longList, QStringLiteral("Sayfa1"));
     ASSERT_EQ(listRead.status, WorkbookRead::Status::Read) << listRead.error.toStdString();
     EXPECT_EQ(listRead.sheet.cell(0, 0).value, QStringLiteral("yer"));
