@@ -86,17 +86,13 @@ protected:
     // Presses a button whose report opens in the preview, prints it there and closes it; the printed texts.
     QStringList printFromPreview(const char* button, FakePrinterSink& sink)
     {
-        bool previewed = false;
-        QTimer::singleShot(0, [&] {
-            auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
-            ASSERT_NE(preview, nullptr);
-            previewed = true;
-            QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("yazdirButton")), Qt::LeftButton);
-            QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("kapatButton")), Qt::LeftButton);
+        const WhenPreviewShows preview([](ReportPreview* shown) {
+            QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("yazdirButton")), Qt::LeftButton);
+            QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("kapatButton")), Qt::LeftButton);
         });
         const qsizetype before = sink.jobs.size();
         tap(browser, QString::fromLatin1(button));
-        EXPECT_TRUE(previewed);
+        EXPECT_TRUE(preview.shown());
         EXPECT_EQ(sink.jobs.size(), before + 1);
         QStringList texts;
         if (sink.jobs.size() > before) {

@@ -1,6 +1,7 @@
 #include "report/ReportTestSupport.h"
 #include "shell/ProgramDatabase.h"
 #include "support/Money.h"
+#include "support/ReportProgressDriver.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 #include "support/db/ShopSeed.h"
@@ -429,11 +430,9 @@ TEST_F(CustomerWindows, PastReceiptIsReprintedFromItsOwnTemplate)
 
     const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("fis.pdf"));
     bool previewed = false;
-    QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
-        ASSERT_NE(preview, nullptr);
-        previewed = preview->savePdf(pdf);
-        preview->close();
+    const WhenPreviewShows preview([&](ReportPreview* shown) {
+        previewed = shown->savePdf(pdf);
+        shown->close();
     });
     click(sales, "BitBtn2");
     ASSERT_TRUE(previewed);

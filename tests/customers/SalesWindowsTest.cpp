@@ -61,16 +61,12 @@ QStringList column(QTableView* grid, int col)
 // Clicks a button that opens the report preview; the preview prints once and closes. What was printed.
 QStringList printFromPreview(QWidget* window, const char* button, FakePrinterSink& sink)
 {
-    bool previewed = false;
-    QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
-        ASSERT_NE(preview, nullptr);
-        previewed = true;
-        QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("yazdirButton")), Qt::LeftButton);
-        QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("kapatButton")), Qt::LeftButton);
+    const WhenPreviewShows preview([](ReportPreview* shown) {
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("yazdirButton")), Qt::LeftButton);
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("kapatButton")), Qt::LeftButton);
     });
     click(window, QString::fromLatin1(button));
-    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(preview.shown());
     QStringList texts;
     if (!sink.jobs.isEmpty()) {
         for (const ReportPage& page : sink.jobs.last().document.pages)
@@ -241,11 +237,9 @@ TEST_F(SalesWindowsTest, DaySummaryShowsAndPrintsLargeTotalsToTheKurus)
 
     const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("gun-ozeti.pdf"));
     bool saved = false;
-    QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
-        ASSERT_NE(preview, nullptr);
-        saved = preview->savePdf(pdf);
-        preview->close();
+    const WhenPreviewShows preview([&](ReportPreview* shown) {
+        saved = shown->savePdf(pdf);
+        shown->close();
     });
     click(window, QStringLiteral("BitBtn2"));
     ASSERT_TRUE(saved);

@@ -5,6 +5,7 @@
 #include "report/ReportTemplateFile.h"
 #include "report/ui/ReportPreview.h"
 #include "support/FakePrinterSink.h"
+#include "support/ReportProgressDriver.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -268,16 +269,12 @@ TEST_F(ReportDesignerWindowTest, PreviewShowsTheTemplateOverSampleDataAndPrintsT
     const DesignObjectRef total = receiptTotal(designer->design().report());
     dragOnCanvas(canvasOf(designer), designer->design().objectRect(total).center(), QPointF(0, 5));
 
-    bool previewed = false;
-    QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
-        ASSERT_NE(preview, nullptr);
-        previewed = true;
-        click(preview, "yazdirButton");
-        click(preview, "kapatButton");
+    const WhenPreviewShows preview([](ReportPreview* shown) {
+        click(shown, "yazdirButton");
+        click(shown, "kapatButton");
     });
     click(designer, "onizlemeButton");
-    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(preview.shown());
     ASSERT_EQ(sink.jobs.size(), 1);
     EXPECT_EQ(sink.jobs.first().printerName, QStringLiteral("Fiş Yazıcısı"));
     const ReportPage& page = sink.jobs.first().document.pages.first();

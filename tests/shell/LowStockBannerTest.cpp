@@ -5,6 +5,7 @@
 #include "report/ui/ReportPreview.h"
 #include "shell/Mdiunit.h"
 #include "support/FakePrinterSink.h"
+#include "support/ReportProgressDriver.h"
 #include "support/db/ShopSeed.h"
 
 #include <QApplication>
@@ -37,17 +38,13 @@ void addProduct(const QString& name, const QString& group, qint64 limit, qint64 
 // Clicks the banner; the preview that opens prints once and is closed. Returns what was printed.
 ReportDocument clickBannerAndPrint(QLabel* banner, FakePrinterSink& sink)
 {
-    bool previewed = false;
-    QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
-        ASSERT_NE(preview, nullptr);
-        previewed = true;
-        QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("yazdirButton")), Qt::LeftButton);
-        QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("kapatButton")), Qt::LeftButton);
+    const WhenPreviewShows preview([](ReportPreview* shown) {
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("yazdirButton")), Qt::LeftButton);
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("kapatButton")), Qt::LeftButton);
     });
     const qsizetype before = sink.jobs.size();
     QTest::mouseClick(banner, Qt::LeftButton);
-    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(preview.shown());
     EXPECT_EQ(sink.jobs.size(), before + 1);
     return sink.jobs.isEmpty() ? ReportDocument() : sink.jobs.last().document;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "report/ui/ReportPreview.h"
 #include "report/ui/ReportWork.h"
 
 #include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace karven::test {
 
@@ -98,6 +102,32 @@ public:
     QString cancelText;
     qint64 lastRow = 0;
     int pagesLaidOut = 0;
+};
+
+// While it lives, answers the first report preview that becomes the modal window with answer, however long the work
+// before it takes. It looks again and again: the work turns the event loop under its progress, so a single look
+// queued at the click could come before the preview and leave it open for nobody to close.
+class WhenPreviewShows
+{
+public:
+    explicit WhenPreviewShows(std::function<void(ReportPreview*)> answer) : m_answer(std::move(answer))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+            if (!preview || m_shown)
+                return;
+            m_shown = true;
+            m_timer.stop();
+            m_answer(preview);
+        });
+        m_timer.start(10);
+    }
+    bool shown() const { return m_shown; }
+
+private:
+    std::function<void(ReportPreview*)> m_answer;
+    QTimer m_timer;
+    bool m_shown = false;
 };
 
 } // namespace karven::test
