@@ -77,6 +77,18 @@ ReportTemplate wrapWithoutSpaces(int count)
     return report;
 }
 
+// A report title of 49 990 letters in a box 2 mm wide that grows: a single fitting that took seconds at any sale.
+ReportTemplate narrowTitle()
+{
+    ReportTemplate report = receiptRoll();
+    ReportObject text = reportText({0, 0, 2, 4}, letters(49990));
+    text.wordWrap = true;
+    text.stretch = true;
+    report.bands.append(reportBand(Kind::ReportTitle, QString(), 4, {text}));
+    report.bands.append(cartBand({reportText({0, 0, 50, 4}, QStringLiteral("[%1]").arg(cartField("UrunAdi")))}));
+    return report;
+}
+
 // SUM in the cart band over a long sum of the line's amount.
 ReportTemplate sumLongArgument(int terms)
 {
@@ -270,6 +282,7 @@ QList<ReceiptLayout> receiptLayouts()
         {QStringLiteral("Meter/Picture5600InTheCartBand"), pictureInTheCartBand()},
         {QStringLiteral("Meter/LongTextReceipt"), sample("long-text-receipt.sablon")},
         {QStringLiteral("Meter/WrapNoSpace50000"), sample("wrap-nospace-50000.sablon")},
+        {QStringLiteral("Meter/Title49990In2mm"), narrowTitle()},
         {QStringLiteral("Meter/WorstWithinBudgetNarrow380PerLine"), grownPerLine(380, 2)},
         {QStringLiteral("Meter/WorstWithinBudgetWrapped800PerLine"), grownPerLine(800, 40)},
         {QStringLiteral("BuiltinReceipt"), receiptReport()},
