@@ -130,19 +130,24 @@ bool inWorkingFolder(const QString& templateName, QString* problem)
     return false;
 }
 
-// what: how the refusal names the template ("\"fis.sablon\" fiş tasarımı").
+// what: how the refusal names the template ("\"fis.sablon\" fiş tasarımı"). The work a layout may do grows with the
+// sale's lines: a template whose work grows faster fails the long sale, one whose work lies in its fixed part (a
+// long title) the sale of one line.
 bool laysOutOverSample(const ReportTemplate& report, const QString& what, QString* error)
 {
-    QString problem;
-    if (checkReportLayout(report, receiptSampleData(receiptCheckLines), &problem))
-        return true;
-    if (error) {
-        if (!problem.endsWith(QLatin1Char('.')))
-            problem += QLatin1Char('.');
-        *error = QStringLiteral("%1 %2 satırlık örnek bir satışla yerleştirilemedi: %3")
-                     .arg(what, QString::number(receiptCheckLines), problem);
+    for (const int lines : {receiptCheckLines, 1}) {
+        QString problem;
+        if (checkReportLayout(report, receiptSampleData(lines), &problem))
+            continue;
+        if (error) {
+            if (!problem.endsWith(QLatin1Char('.')))
+                problem += QLatin1Char('.');
+            *error = QStringLiteral("%1 %2 satırlık örnek bir satışla yerleştirilemedi: %3")
+                         .arg(what, QString::number(lines), problem);
+        }
+        return false;
     }
-    return false;
+    return true;
 }
 
 } // namespace

@@ -53,8 +53,8 @@ bool receiptData(const QSqlDatabase& db, const Sale& posted, const Session& sess
 // used gives *warning (Turkish) and the built-in template. What it returns stays in force
 // (receiptTemplateInForce) until the next receipt.
 ReportTemplate receiptTemplate(const QString& templateName, QString* warning = nullptr);
-// A template chosen for the receipts is laid out over a made-up sale of this many lines: one the till could not lay
-// out (a fault, or more work than a layout may do) is refused when it is chosen, not at a payment.
+// A template chosen for the receipts is laid out over a made-up sale of this many lines, and of one: one the till
+// could not lay out (a fault, or more work than a layout may do) is refused when it is chosen, not at a payment.
 inline constexpr int receiptCheckLines = 100;
 // The rules receiptTemplate applies to a named file, without putting it in force, and its layout over the made-up
 // sale: false and the Turkish fault (without what stands in for it) when a receipt could not use it.

@@ -143,6 +143,18 @@ QByteArray receiptWithAnUnencodableBarcode()
     return reportTemplateToJson(report);
 }
 
+// A receipt whose title is 49 990 letters in a box 2 mm wide that grows: its work lies in its fixed part, within what
+// a sale of 100 lines allows and beyond what a sale of one line does.
+QByteArray receiptWithALongNarrowTitle()
+{
+    ReportTemplate report = ownReceipt();
+    ReportObject title = reportText({0, 0, 2, 4}, QString(49990, u'Ş'));
+    title.wordWrap = true;
+    title.stretch = true;
+    report.bands.prepend(reportBand(ReportBand::Kind::ReportTitle, QStringLiteral("Baslik"), 4, {title}));
+    return reportTemplateToJson(report);
+}
+
 // A receipt roll of one-page bands, one band more than a template may hold: made by hand, as nothing saves it.
 QByteArray receiptOfTooManyBands()
 {
@@ -184,6 +196,7 @@ TEST_F(ReceiptSettingsAtTheTillTest, ATemplateTheTillWouldRefuseIsRefusedWhenCho
     writeFile("bozuk.sablon", "{ bozuk");
     writeFile("bantlar.sablon", receiptOfTooManyBands());
     writeFile("barkod.sablon", receiptWithAnUnencodableBarcode());
+    writeFile("baslik.sablon", receiptWithALongNarrowTitle());
 
     QPointer<TformUreticiBilgileriD> window = TformUreticiBilgileriD::open(m_database.db(), nullptr, {});
     choose(window, "ComboBox1", QStringLiteral("Mutfak"));
@@ -200,6 +213,8 @@ TEST_F(ReceiptSettingsAtTheTillTest, ATemplateTheTillWouldRefuseIsRefusedWhenCho
         {"barkod.sablon", "\"barkod.sablon\" fiş tasarımı 100 satırlık örnek bir satışla yerleştirilemedi: Barkoda "
                           "çevrilemedi: Code 128 barkodu için çok uzun; en çok 60 harf ya da işaret taşır. Barkod: "
                           "\"177777777777777777777777777777777777777777777777777777777777…\"."},
+        {"baslik.sablon", "\"baslik.sablon\" fiş tasarımı 1 satırlık örnek bir satışla yerleştirilemedi: Şablon, bu 1 "
+                          "satırlık veri için çok fazla iş gerektiriyor; daha sade bir şablon kullanın."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -224,7 +239,7 @@ TEST_F(ReceiptSettingsAtTheTillTest, ATemplateTheTillWouldRefuseIsRefusedWhenCho
     EXPECT_EQ(m_printers.jobs.first().printerName, QStringLiteral("Mutfak"));
     EXPECT_TRUE(printedTexts(m_printers).contains(QStringLiteral("KENDİ FİŞİMİZ")));
     EXPECT_TRUE(testPrompt().shown().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
-    for (const char* file : {"fis2.sablon", "bozuk.sablon", "bantlar.sablon", "barkod.sablon"})
+    for (const char* file : {"fis2.sablon", "bozuk.sablon", "bantlar.sablon", "barkod.sablon", "baslik.sablon"})
         QFile::remove(QString::fromLatin1(file));
 }
 
