@@ -973,11 +973,8 @@ private:
         const QList<PlacedObject> under = placedPageObjects();
         // Each is put on every page, changed or not.
         spend(qint64(under.size()) * reportLayoutObjectWork);
-        // Kept again on every page, one by one: a page may hold many.
-        for (const PlacedObject& placed : under) {
-            if (!spend(keptWork(placed)))
-                break;
-        }
+        // Kept again on every page.
+        spendKept(under);
         if (!under.isEmpty())
             page.objects = under + page.objects;
         // A finished page goes at once: a long report never holds more than the page being filled.
@@ -991,13 +988,18 @@ private:
         limitFitting();
     }
 
-    // What keeping a placed object on a page costs: its text and lines, letter by letter.
-    static qint64 keptWork(const PlacedObject& placed)
+    // Spends what keeping placed objects on the page costs, their texts and lines letter by letter, one object at a
+    // time: a page may hold many, and a layout out of work stops at the first it cannot pay for.
+    bool spendKept(const QList<PlacedObject>& objects)
     {
-        qint64 work = placed.text.size() + qint64(placed.lines.size()) * reportLayoutKeptLineWork;
-        for (const QString& line : placed.lines)
-            work += line.size();
-        return work;
+        for (const PlacedObject& placed : objects) {
+            qint64 work = placed.text.size() + qint64(placed.lines.size()) * reportLayoutKeptLineWork;
+            for (const QString& line : placed.lines)
+                work += line.size();
+            if (!spend(work))
+                return false;
+        }
+        return true;
     }
 
     // The page objects of the page being finished. Each is placed again only when what its expressions give has
@@ -1087,10 +1089,7 @@ private:
         for (PlacedObject& object : objects)
             object.rect.translate(origin);
         ReportPage& page = m_page;
-        qint64 kept = 0;
-        for (const PlacedObject& object : std::as_const(objects))
-            kept += keptWork(object);
-        spend(kept);
+        spendKept(objects);
         page.objects.append(std::move(objects));
         const double width = m_report.page.width - m_report.page.margins.left() - m_report.page.margins.right();
         page.bands.append({band.kind, band.name, QRectF(m_report.page.margins.left(), top, width, height)});
