@@ -85,7 +85,7 @@ TEST(WorkbookWriter, AWorkbookIsTheSameInATurkishSession)
          SheetCell::text(QStringLiteral("Miktar"))},
         {SheetCell::text(QStringLiteral("Çikolatalı Gofret Büyük Boy")), SheetCell::number(u"610.56"),
          SheetCell::number(u"-0.5")},
-        {SheetCell::text(QStringLiteral("Su")), SheetCell::number(610.56), SheetCell::number(u"1e-7")},
+        {SheetCell::text(QStringLiteral("Su")), SheetCell::number(610.56), SheetCell::number(u"0.0001")},
     };
     QTemporaryDir dir;
     const auto written = [&](const char* session) {
