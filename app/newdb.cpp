@@ -2,6 +2,7 @@
 // karven-newdb --rebuild-aggregates <path>: makes the per-day totals of a shop database again from its rows.
 #include "data/DailyTotalsStore.h"
 #include "data/Database.h"
+#include "platform/NumericLocale.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -31,6 +32,7 @@ int rebuildAggregates(const QString& path, QTextStream& err)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    karven::resetNumericLocale();
     QTextStream err(stderr);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("--rebuild-aggregates"))

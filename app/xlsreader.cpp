@@ -239,6 +239,8 @@ extern "C" const char* __asan_default_options()
 }
 #endif
 
+// No application object here and no setlocale: the C library keeps its "C" locale whatever the session's, and every
+// number printed above is whole or hexadecimal anyway.
 int main(int argc, char** argv)
 {
     setLimits();

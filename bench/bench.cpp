@@ -21,6 +21,7 @@
 #include "customers/logic/SalesStatistics.h"
 #include "data/Database.h"
 #include "data/Sql.h"
+#include "platform/NumericLocale.h"
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
 #include "quicksale/QuickSaleButton.h"
@@ -1121,6 +1122,7 @@ int main(int argc, char** argv)
     int count = int(args.size());
 
     QApplication app(count, args.data());
+    karven::resetNumericLocale();
     QTemporaryDir config;
     QTemporaryDir work;
     if (!config.isValid() || !work.isValid())

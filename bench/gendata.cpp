@@ -1,5 +1,6 @@
 // karven-gendata <path> [--seed N] [--scale F] [--last-day YYYY-MM-DD]: fills a new database with a large shop.
 #include "bench/ShopGenerator.h"
+#include "platform/NumericLocale.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    karven::resetNumericLocale();
     QTextStream err(stderr);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Büyük bir dükkânın verisiyle yeni bir veritabanı oluşturur."));

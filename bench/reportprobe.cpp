@@ -11,6 +11,7 @@
 #include "catalogue/logic/ProductBrowsing.h"
 #include "customers/logic/ShopReports.h"
 #include "data/Database.h"
+#include "platform/NumericLocale.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportPages.h"
 #include "report/ReportPainter.h"
@@ -82,6 +83,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    resetNumericLocale();
     enum class Kind { Inventory, Products, Labels };
     Kind kind = Kind::Inventory;
     if (argc == 4 && qstrcmp(argv[3], "--products") == 0)

@@ -1,6 +1,7 @@
 // karven-startprobe [--bare]: starts as karven does and, as the sale screen's barcode box paints for the first
 // time, writes "painted" on its standard output and ends. The benchmark times it from the moment it
 // starts the process. --bare paints a lone box of that name in an empty Qt program instead: the platform's share.
+#include "platform/NumericLocale.h"
 #include "shell/Program.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ int main(int argc, char* argv[])
 {
     if (argc == 2 && qstrcmp(argv[1], "--bare") == 0) {
         QApplication app(argc, argv);
+        karven::resetNumericLocale();
         QLineEdit box;
         box.setObjectName(QStringLiteral("seriNumarasi"));
         box.showMaximized();

@@ -3,6 +3,7 @@
 // progress is asked, and prints one line: the outcome, seconds, how often it was asked, the longest stretch
 // between two asks and the process's peak resident memory (VmHWM). A process of its own, so that the peak is the
 // read's; it runs by hand under /usr/bin/time -v (see README, "Performance").
+#include "platform/NumericLocale.h"
 #include "spreadsheet/WorkbookReader.h"
 
 #include "ProcessMemory.h"
@@ -329,6 +330,7 @@ int read(const QString& file)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    karven::resetNumericLocale();
     if (argc == 3 && qstrcmp(argv[1], "write") == 0)
         return write(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], "read") == 0)

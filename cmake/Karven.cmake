@@ -79,7 +79,10 @@ function(karven_library name)
 endfunction()
 
 # karven_test(name SOURCES ... [LIBS ...] [ENV ...]): the GoogleTest program of one test folder, run headless by
-# CTest in its own temporary working and settings folders (see tests/support/TestMain.cpp).
+# CTest in its own temporary working and settings folders (see tests/support/TestMain.cpp), twice: in a "C" session
+# (LC_ALL=C.UTF-8) and as name_tr_TR in a Turkish shop's session (LC_ALL=tr_TR.UTF-8, decimal comma), where every file
+# the program writes and reads must come out the same. Both find the locales the test run made (KARVEN_TEST_LOCALES,
+# through LOCPATH).
 function(karven_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -101,8 +104,12 @@ function(karven_test name)
     list(REMOVE_DUPLICATES resets)
     target_sources(${name} PRIVATE ${resets})
     karven_use_pch(${name} tests)
+    add_dependencies(${name} karven_test_locales)
+    set(environment "QT_QPA_PLATFORM=offscreen;LOCPATH=${KARVEN_TEST_LOCALES};KARVEN_TEST_LOCALES_MADE=1;${ARG_ENV}")
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" TIMEOUT 900)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;${environment}" TIMEOUT 900)
+    add_test(NAME ${name}_tr_TR COMMAND ${name})
+    set_tests_properties(${name}_tr_TR PROPERTIES ENVIRONMENT "LC_ALL=tr_TR.UTF-8;${environment}" TIMEOUT 900)
 endfunction()
 
 # The Qt modules and libraries a target reaches through its links, itself included.

@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include "data/Database.h"
+#include "platform/NumericLocale.h"
 #include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/AfterPaint.h"
@@ -52,6 +53,7 @@ int runProgram(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    resetNumericLocale();
     installDesktopPlatform();
 
     SingleInstance lock;

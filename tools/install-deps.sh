@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs to build, run and test, and any more named as arguments
 # (the CI's checks ask for clang and clang-format); only what is missing. The till's focus test runs the program
-# on an X server of its own (xvfb) with a window manager (openbox) and types as a scanner does (xdotool).
+# on an X server of its own (xvfb) with a window manager (openbox) and types as a scanner does (xdotool). The tests
+# run the writers in a Turkish session too, whose locale they make from the sources in locales (localedef).
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
@@ -10,6 +11,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-liberation2 poppler-utils zbar-tools qt6-translations-l10n sqlite3
     xvfb openbox xdotool
+    locales
     "$@"
 )
 missing=()

@@ -1,12 +1,14 @@
 #include "CatalogueFixture.h"
 #include "support/FakeSpreadsheetOpener.h"
 #include "support/ReadOnlyPath.h"
+#include "support/SessionLocale.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestEnvironment.h"
 
 #include "catalogue/ProductExportRun.h"
 #include "catalogue/logic/ProductExport.h"
 #include "data/Sql.h"
+#include "spreadsheet/WorkbookFiles.h"
 #include "spreadsheet/WorkbookReader.h"
 
 #include <QDir>
@@ -64,6 +66,19 @@ TEST_F(ProductExportTest, TheListedProductsGoToANewWorkbookInTheListsOrder)
         {number(rows[2].UrunNo), text("Grupsuz"), empty, empty, number(0), number(0), number(0)},
     };
     EXPECT_EQ(read.sheet.denseRows(), expected);
+}
+
+// "Ürünler Excel Dışa Aktar" in a Turkish shop's session (decimal comma) writes the workbook it writes in "C", part
+// for part: the column widths and page margins keep their dot, as the format wants.
+TEST_F(ProductExportTest, TheWorkbookIsTheSameInATurkishSession)
+{
+    KARVEN_NEED_TURKISH_SESSION();
+    const QList<Product> rows = listed();
+    inSession("C", [&] { runProductExport(rows, nullptr); });
+    inSession(TurkishSession, [&] { runProductExport(rows, nullptr); });
+    EXPECT_TRUE(testPrompt().texts().isEmpty()) << testPrompt().texts().join(u'|').toStdString();
+    ASSERT_EQ(opener.opened.size(), 2);
+    expectSameParts(workbookParts(opener.opened.at(1)), workbookParts(opener.opened.at(0)));
 }
 
 TEST_F(ProductExportTest, AnEmptyListOnlySaysSo)

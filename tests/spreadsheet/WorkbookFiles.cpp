@@ -1,7 +1,10 @@
 #include "WorkbookFiles.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <unzip.h>
 #include <zip.h>
@@ -155,21 +158,74 @@ bool writeInflatingXlsx(const QString& path, const QByteArray& cells, const QStr
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
-QByteArray readZipPart(const QString& path, const QString& name)
+namespace {
+
+QByteArray currentPart(unzFile zip)
 {
-    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
-    if (!zip)
-        return {};
     QByteArray data;
-    if (unzLocateFile(zip, name.toUtf8().constData(), 2) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+    if (unzOpenCurrentFile(zip) == UNZ_OK) {
         char buffer[4096];
         int n = 0;
         while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
             data.append(buffer, n);
         unzCloseCurrentFile(zip);
     }
+    return data;
+}
+
+} // namespace
+
+QByteArray readZipPart(const QString& path, const QString& name)
+{
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip)
+        return {};
+    QByteArray data;
+    if (unzLocateFile(zip, name.toUtf8().constData(), 2) == UNZ_OK)
+        data = currentPart(zip);
     unzClose(zip);
     return data;
+}
+
+QList<QPair<QString, QByteArray>> readZipParts(const QString& path)
+{
+    QList<QPair<QString, QByteArray>> parts;
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip)
+        return parts;
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+        char name[1024];
+        if (unzGetCurrentFileInfo64(zip, nullptr, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        parts.append({QString::fromUtf8(name), currentPart(zip)});
+    }
+    unzClose(zip);
+    return parts;
+}
+
+QList<QPair<QString, QByteArray>> workbookParts(const QString& path)
+{
+    QList<QPair<QString, QByteArray>> parts = readZipParts(path);
+    static const QRegularExpression time(QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ"));
+    for (auto& [name, bytes] : parts) {
+        if (name == QLatin1String("docProps/core.xml"))
+            bytes = QString::fromUtf8(bytes).replace(time, QStringLiteral("(time)")).toUtf8();
+    }
+    return parts;
+}
+
+void expectSameParts(const QList<QPair<QString, QByteArray>>& actual, const QList<QPair<QString, QByteArray>>& expected)
+{
+    const auto names = [](const QList<QPair<QString, QByteArray>>& parts) {
+        QStringList list;
+        for (const auto& part : parts)
+            list << part.first;
+        return list.join(u' ').toStdString();
+    };
+    ASSERT_EQ(names(actual), names(expected));
+    for (qsizetype i = 0; i < actual.size(); ++i)
+        EXPECT_EQ(actual.at(i).second.toStdString(), expected.at(i).second.toStdString())
+            << actual.at(i).first.toStdString();
 }
 
 } // namespace karven::test

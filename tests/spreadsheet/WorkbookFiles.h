@@ -37,5 +37,14 @@ bool writeInflatingXlsx(const QString& path, const QByteArray& cells, const QStr
 
 // One part of a zip file; empty when it is missing.
 QByteArray readZipPart(const QString& path, const QString& name);
+// Every part of a zip file with its name, in the zip's order.
+QList<QPair<QString, QByteArray>> readZipParts(const QString& path);
+
+// Every part of a workbook, without the times it was written at (docProps/core.xml): what two writes of the same
+// rows must hold alike.
+QList<QPair<QString, QByteArray>> workbookParts(const QString& path);
+// Fails the test where the parts differ, naming the part.
+void expectSameParts(const QList<QPair<QString, QByteArray>>& actual,
+                     const QList<QPair<QString, QByteArray>>& expected);
 
 } // namespace karven::test

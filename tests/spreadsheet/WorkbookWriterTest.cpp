@@ -8,6 +8,7 @@
 #include "spreadsheet/WorkbookWriter.h"
 #include "support/ChildProcesses.h"
 #include "support/ReadOnlyPath.h"
+#include "support/SessionLocale.h"
 #include "support/TemporaryFolder.h"
 
 #include <QDir>
@@ -72,6 +73,32 @@ TEST(WorkbookWriter, ColumnsAreWideEnoughForTheirLongestEntry)
     ASSERT_EQ(widths.size(), 2) << sheet.toStdString();
     EXPECT_GT(widths[1], longName.size());
     EXPECT_LT(widths[0], 12);
+}
+
+// A workbook written in a Turkish shop's session (decimal comma) is the one written in "C": the library's own numbers
+// (column widths, page margins) and the cells' numbers keep their dot. Only the time it was written differs.
+TEST(WorkbookWriter, AWorkbookIsTheSameInATurkishSession)
+{
+    KARVEN_NEED_TURKISH_SESSION();
+    const QList<SheetRow> rows = {
+        {SheetCell::text(QStringLiteral("Ürün Adı")), SheetCell::text(QStringLiteral("Fiyat")),
+         SheetCell::text(QStringLiteral("Miktar"))},
+        {SheetCell::text(QStringLiteral("Çikolatalı Gofret Büyük Boy")), SheetCell::number(u"610.56"),
+         SheetCell::number(u"-0.5")},
+        {SheetCell::text(QStringLiteral("Su")), SheetCell::number(610.56), SheetCell::number(u"0.0001")},
+    };
+    QTemporaryDir dir;
+    const auto written = [&](const char* session) {
+        const QString file = dir.filePath(QString::fromLatin1(session) + QStringLiteral(".xlsx"));
+        QString error;
+        EXPECT_TRUE(test::inSession(session, [&] {
+            return writeWorkbook(file, QStringLiteral("Sayfa1"), rows, &error);
+        })) << error.toStdString();
+        return test::workbookParts(file);
+    };
+    const auto inC = written("C");
+    ASSERT_FALSE(inC.isEmpty());
+    test::expectSameParts(written(test::TurkishSession), inC);
 }
 
 TEST(WorkbookWriter, AFileThatCannotBeWrittenSaysSo)

@@ -3,6 +3,7 @@
 // on a box or makes a sound. A program whose run changed the machine's /dev/null or /dev/full fails.
 #include "TestEnvironment.h"
 
+#include "platform/NumericLocale.h"
 #include "platform/SettingsStore.h"
 #include "platform/TurkishLook.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <clocale>
 #include <cstdio>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -63,6 +65,19 @@ int main(int argc, char* argv[])
         return 2;
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     QApplication app(argc, argv);
+    // The session CTest names (LC_ALL=tr_TR.UTF-8 runs the writers as a Turkish shop's desktop does) must be the one
+    // the C library took: a locale it could not find leaves "C", and the run would prove nothing.
+    const QByteArray session = qgetenv("LC_ALL");
+    if (!session.isEmpty() && qEnvironmentVariableIsSet("KARVEN_TEST_LOCALES_MADE") &&
+        session != std::setlocale(LC_NUMERIC, nullptr)) {
+        std::fprintf(stderr,
+                     "FAILED: this run is meant for the session LC_ALL=%s, which the C library could not set (the "
+                     "test run makes it with localedef into build/locale, found through LOCPATH).\n",
+                     session.constData());
+        return 1;
+    }
+    // As the program does (see resetNumericLocale).
+    karven::resetNumericLocale();
     QApplication::setApplicationName(QStringLiteral("KARVEN"));
     // Windows are measured in the fonts the program draws them with.
     karven::installFontStandIns();

@@ -1,4 +1,5 @@
 // Holds the single-instance lock at the given path until it is killed; prints "locked" once it holds it.
+#include "platform/NumericLocale.h"
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    karven::resetNumericLocale();
     if (argc < 2)
         return 2;
     karven::SingleInstance instance(QString::fromLocal8Bit(argv[1]));

@@ -5,6 +5,7 @@
 #include "data/CartStore.h"
 #include "data/Database.h"
 #include "data/SaleStore.h"
+#include "platform/NumericLocale.h"
 #include "platform/ui/QtPrompt.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ void closeWhenListed(const QString& folder)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    resetNumericLocale();
     if (argc < 2)
         return 2;
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();

@@ -2,6 +2,7 @@
 //   rows   writes a new workbook of 2 000 rows, prints "yaziliyor" halfway through its rows and waits there
 //   close  the same, waiting once its rows are done, when the library writes the workbook out or has done so
 // It waits to be killed; when its input closes it stops the export and exits.
+#include "platform/NumericLocale.h"
 #include "spreadsheet/SpreadsheetOpener.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 int main(int argc, char* argv[])
 {
     const QCoreApplication app(argc, argv);
+    karven::resetNumericLocale();
     if (argc != 2 || (std::strcmp(argv[1], "rows") != 0 && std::strcmp(argv[1], "close") != 0)) {
         std::fprintf(stderr, "kullanım: rows | close\n");
         return 2;
