@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringEncoder>
 
 #include <zip.h>
 #include <zlib.h>
@@ -33,10 +34,61 @@ const QByteArray Rel = "http://schemas.openxmlformats.org/officeDocument/2006/re
 // A part written as it is made: write(more) is called until it returns false.
 using Pieces = std::function<bool(QByteArray& more)>;
 
+// How every part of a workbook is written: UTF-8 as spreadsheet programs write it; UTF-16, little-endian with its
+// byte order mark or big-endian without (the reader makes it UTF-8 before the scan and the parser see it, so a
+// part holds half the markup); EBCDIC behind an ASCII declaration, which the XML reader would decode and the
+// reader refuses.
+enum class Encoding { Utf8, Utf16LE, Utf16BE, Ebcdic };
+
+// The bytes of an ASCII part's markup as bytes of the encoding.
+class Encoder
+{
+public:
+    explicit Encoder(Encoding encoding) : m_encoding(encoding) {}
+    // What comes before the first byte.
+    QByteArray start() const
+    {
+        switch (m_encoding) {
+        case Encoding::Utf8:
+            return {};
+        case Encoding::Utf16LE:
+            return encode("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n").prepend("\xFF\xFE");
+        case Encoding::Utf16BE:
+            return encode("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n");
+        case Encoding::Ebcdic:
+            return "<?xml version=\"1.0\" encoding=\"IBM037\"?>";
+        }
+        return {};
+    }
+    QByteArray encode(const QByteArray& ascii) const
+    {
+        if (m_encoding == Encoding::Utf8)
+            return ascii;
+        if (m_encoding == Encoding::Ebcdic)
+            return m_ebcdic.encode(QString::fromLatin1(ascii));
+        QByteArray out(ascii.size() * 2, '\0');
+        const int low = m_encoding == Encoding::Utf16LE ? 0 : 1;
+        for (qsizetype i = 0; i < ascii.size(); ++i)
+            out[2 * i + low] = ascii[i];
+        return out;
+    }
+    // Bytes of the encoding for one of ASCII.
+    int width() const { return m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE ? 2 : 1; }
+
+private:
+    Encoding m_encoding;
+    mutable QStringEncoder m_ebcdic{"IBM037"};
+};
+
 class Zip
 {
 public:
-    explicit Zip(const QString& path) : m_zip(zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE)) {}
+    Zip(const QString& path, const Encoder& encoder)
+        : m_zip(zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE)), m_encoder(encoder)
+    {
+    }
+    // The ASCII bytes a part of the encoding may hold within most.
+    qint64 room(qint64 most) const { return (most - m_encoder.start().size()) / m_encoder.width(); }
     bool add(const QString& name, const Pieces& pieces, qint64 most = MaxPartSize)
     {
         zip_fileinfo info{};
@@ -45,9 +97,12 @@ public:
         QByteArray more;
         qint64 size = 0;
         bool going = true;
+        bool first = true;
         while (ok && going) {
             more.clear();
             going = pieces(more);
+            more = (first ? m_encoder.start() : QByteArray()) + m_encoder.encode(more);
+            first = false;
             size += more.size();
             ok = zipWriteInFileInZip(m_zip, more.constData(), unsigned(more.size())) == ZIP_OK;
         }
@@ -66,6 +121,7 @@ public:
 
 private:
     zipFile m_zip;
+    const Encoder& m_encoder;
 };
 
 // What the parser is given in all the parts of one workbook, against the reader's bounds for the whole read (a
@@ -231,9 +287,10 @@ Pieces padded(const QByteArray& head, const QByteArray& entries, const Shape* sh
     return filled(head + entries + shape->open, shape->piece, shape->close + tail, markup, shape->each, most);
 }
 
-bool writeWorkbook(const QString& path, const Shape* listShape, const Shape* sheetShape, bool cells)
+bool writeWorkbook(const QString& path, const Shape* listShape, const Shape* sheetShape, bool cells,
+                   const Encoder& encoder = Encoder(Encoding::Utf8))
 {
-    Zip zip(path);
+    Zip zip(path, encoder);
     // The sheet's cells and shared texts are read last: what they need is kept for them.
     Markup markup;
     Markup cellsMarkup;
@@ -247,31 +304,31 @@ bool writeWorkbook(const QString& path, const Shape* listShape, const Shape* she
         zip.add(QStringLiteral("_rels/.rels"),
                 padded(relationships,
                        "<Relationship Id=\"rId1\" Type=\"" + Rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>",
-                       listShape, "</Relationships>", &markup, MaxListPartSize),
+                       listShape, "</Relationships>", &markup, zip.room(MaxListPartSize)),
                 MaxListPartSize);
     ok = ok && zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"),
                        padded(relationships,
                               "<Relationship Id=\"rId1\" Type=\"" + Rel +
                                   "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
                                   Rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>",
-                              listShape, "</Relationships>", &markup, MaxListPartSize),
+                              listShape, "</Relationships>", &markup, zip.room(MaxListPartSize)),
                        MaxListPartSize);
     ok = ok && zip.add(QStringLiteral("xl/workbook.xml"),
                        padded("<workbook xmlns=\"" + Main + "\" xmlns:r=\"" + Rel + "\">",
                               "<sheets><sheet name=\"Sayfa1\" sheetId=\"1\" r:id=\"rId1\"/></sheets>", listShape,
-                              "</workbook>", &markup, MaxListPartSize),
+                              "</workbook>", &markup, zip.room(MaxListPartSize)),
                        MaxListPartSize);
     if (cells) {
         ok = ok && zip.add(QStringLiteral("xl/sharedStrings.xml"), stringsAtTheLimits(&cellsMarkup));
         ok = ok && zip.add(QStringLiteral("xl/worksheets/sheet1.xml"), sheetAtTheLimits(&cellsMarkup));
     } else {
-        ok =
-            ok && zip.add(QStringLiteral("xl/sharedStrings.xml"),
-                          padded("<sst xmlns=\"" + Main + "\">", "<si><t>yer</t></si>", sheetShape, "</sst>", &markup));
+        ok = ok && zip.add(QStringLiteral("xl/sharedStrings.xml"),
+                           padded("<sst xmlns=\"" + Main + "\">", "<si><t>yer</t></si>", sheetShape, "</sst>", &markup,
+                                  zip.room(MaxPartSize)));
         ok = ok && zip.add(QStringLiteral("xl/worksheets/sheet1.xml"),
                            padded("<worksheet xmlns=\"" + Main + "\">",
                                   "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>",
-                                  sheetShape, "</worksheet>", &markup));
+                                  sheetShape, "</worksheet>", &markup, zip.room(MaxPartSize)));
     }
     return zip.close() && ok;
 }
@@ -286,6 +343,13 @@ int write(const QString& folder)
         ok = ok && writeWorkbook(QDir(folder).filePath(name + QStringLiteral(".xlsx")), &shape, &shape, false);
         ok = ok && writeWorkbook(QDir(folder).filePath(QStringLiteral("cells-and-") + name + QStringLiteral(".xlsx")),
                                  &shape, nullptr, true);
+        // Every part filled again in the other encodings.
+        for (const auto& [prefix, encoding] :
+             {std::pair{"utf16le-", Encoding::Utf16LE}, std::pair{"utf16be-", Encoding::Utf16BE},
+              std::pair{"ebcdic-", Encoding::Ebcdic}}) {
+            ok = ok && writeWorkbook(QDir(folder).filePath(QLatin1String(prefix) + name + QStringLiteral(".xlsx")),
+                                     &shape, &shape, false, Encoder(encoding));
+        }
     }
     std::printf("%s\n", ok ? "written" : "failed");
     return ok ? 0 : 1;

@@ -8,7 +8,10 @@
 #include <QHash>
 #include <QIODevice>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -19,6 +22,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace karven::workbook_detail {
@@ -82,11 +86,11 @@ private:
     bool m_stopped = false;
 };
 
-// The markup of one part, followed as it is inflated: the length of each tag, its attributes, the elements open
-// and the namespaces declared on them. Quoted attribute values, comments, CDATA sections and processing
-// instructions (the XML declaration among them) are passed over as the XML reader passes them; a document type
-// declaration, which no workbook part may hold (it could declare entities), is refused. The delimiters are ASCII,
-// so UTF-8 is followed byte by byte and UTF-16 (with its byte order mark) by 16-bit units. Linear, and constant
+// The markup of one part's text, followed as the XML reader is given it: the length of each tag, its attributes,
+// the elements open and the namespaces declared on them. Quoted attribute values, comments, CDATA sections and
+// processing instructions (the XML declaration among them) are passed over as the XML reader passes them; a
+// document type declaration, which no workbook part may hold (it could declare entities), is refused. The text is
+// UTF-8 (PartText makes it so) and the delimiters are ASCII, so it is followed byte by byte. Linear, and constant
 // memory: one count per open element.
 class MarkupScan
 {
@@ -102,29 +106,16 @@ public:
     };
     explicit MarkupScan(Totals& totals) : m_totals(totals) {}
 
-    // The next bytes of the part; once refused, it stays refused.
+    // The next bytes of the text; once refused, it stays refused.
     Refusal scan(const char* data, qint64 size)
     {
         const auto* bytes = reinterpret_cast<const unsigned char*>(data);
         const unsigned char* const end = bytes + size;
-        if (m_width == 0 && bytes < end) { // UTF-16 starts with its byte order mark, UTF-8 never with these
-            m_width = *bytes == 0xFF || *bytes == 0xFE ? 2 : 1;
-            m_bigEndian = *bytes == 0xFE;
-        }
         while (bytes < end && m_refusal == Refusal::None) {
-            if (m_width == 1) {
-                bytes = skipPlain(bytes, end);
-                if (bytes == end)
-                    break;
-                step(*bytes++);
-            } else if (m_pending < 0) {
-                m_pending = *bytes++;
-            } else {
-                const unsigned first = unsigned(m_pending);
-                const unsigned second = *bytes++;
-                m_pending = -1;
-                step(m_bigEndian ? first << 8 | second : second << 8 | first);
-            }
+            bytes = skipPlain(bytes, end);
+            if (bytes == end)
+                break;
+            step(*bytes++);
         }
         return m_refusal;
     }
@@ -132,7 +123,7 @@ public:
 private:
     enum class State { Text, Open, Bang, Comment, CData, Instruction, StartTag, Quoted, EndTag };
 
-    // UTF-8 text and quoted values, where nothing but their end can happen, are skipped at once.
+    // Text and quoted values, where nothing but their end can happen, are skipped at once.
     const unsigned char* skipPlain(const unsigned char* from, const unsigned char* end)
     {
         if (m_state == State::Text) {
@@ -156,7 +147,7 @@ private:
         case State::Text:
             if (c == '<') {
                 m_state = State::Open;
-                m_tagBytes = m_width;
+                m_tagBytes = 1;
             }
             return;
         case State::Open:
@@ -230,7 +221,7 @@ private:
 
     void countTagByte()
     {
-        m_tagBytes += m_width;
+        ++m_tagBytes;
         if (m_tagBytes > MaxTagBytes)
             m_refusal = Refusal::LongTag;
     }
@@ -293,9 +284,6 @@ private:
     Totals& m_totals;
     State m_state = State::Text;
     Refusal m_refusal = Refusal::None;
-    int m_width = 0;    // bytes a unit: 1 (UTF-8) or 2 (UTF-16); 0 before the first byte
-    int m_pending = -1; // UTF-16: the first byte of a unit
-    bool m_bigEndian = false;
     qint64 m_tagBytes = 0;
     int m_marks = 0; // "?" before ">", "-" or "]" before ">", or letters of "<!" matched
     std::string_view m_opening;
@@ -312,8 +300,181 @@ private:
     std::array<int, MaxDepth> m_declared{};
 };
 
+// How a part's text is written, decided from its first bytes as the XML reader decides it (a byte order mark, the
+// first character "<" in one or two bytes, then the XML declaration's encoding), and the text given to the XML
+// reader as UTF-8 under a declaration of our own, the part's own left out. The reader would decode whatever the
+// declaration names (EBCDIC among it, where the markup scan sees no tag); given only UTF-8 it decodes nothing but
+// what the scan follows. Spreadsheet programs write UTF-8; UTF-16 is read too, in either byte order, with or
+// without its mark; any other encoding, or a mark and a declaration that disagree, is refused.
+class PartText
+{
+public:
+    enum class Status { Deciding, Reading, Refused };
+
+    // The part's next bytes (the last when end): what the XML reader is to be given for them is appended to text.
+    Status take(const char* data, qint64 size, bool end, QByteArray& text)
+    {
+        if (m_status == Status::Deciding) {
+            m_start.append(data, size);
+            if (decide(end, text) && m_status == Status::Reading)
+                give(m_start.constData() + m_textFrom, m_start.size() - m_textFrom, text);
+            if (m_status != Status::Deciding)
+                m_start = QByteArray();
+        } else if (m_status == Status::Reading) {
+            give(data, size, text);
+        }
+        return m_status;
+    }
+
+    // Why the part was refused, in the words of the reader's other refusals.
+    QString refusal(const QString& part) const
+    {
+        const QString what = m_bytes.isEmpty()
+                                 ? QStringLiteral("\"%1\" bölümü \"%2\" kodlamasıyla yazılmış; yalnızca UTF-8 ve "
+                                                  "UTF-16 okunur (hesap tablosu programları UTF-8 yazar).")
+                                       .arg(quotedPiece(part), quotedPiece(m_declared, 40))
+                                 : QStringLiteral("\"%1\" bölümü %2 ile yazılmış, ama XML bildirimi \"%3\" diyor.")
+                                       .arg(quotedPiece(part), m_bytes, quotedPiece(m_declared, 40));
+        return what + QStringLiteral(" Dosya bozuk ya da bir ürün listesi değil.");
+    }
+
+private:
+    enum class Form { Utf8, Utf16LE, Utf16BE };
+
+    // Decides once the mark, the first character and the declaration, if any, are in; false while it waits.
+    bool decide(bool end, QByteArray& text)
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(m_start.constData());
+        const qsizetype n = m_start.size();
+        if (n < 4 && !end)
+            return false;
+        const auto at = [&](qsizetype i) { return i < n ? int(b[i]) : -1; };
+        // UTF-32, by its mark or by "<" in four bytes, as the XML reader reads it; refused by the name.
+        if ((at(0) == 0 && at(1) == 0 && (at(2) == 0xFE || at(2) == 0)) ||
+            ((at(1) == 0 || (at(0) == 0xFF && at(1) == 0xFE)) && at(2) == 0 && at(3) == 0))
+            return refuse(QStringLiteral("UTF-32"), {});
+        qsizetype mark = 0;
+        if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
+            m_form = Form::Utf8;
+            mark = 3;
+        } else if (at(0) == 0xFE && at(1) == 0xFF) {
+            m_form = Form::Utf16BE;
+            mark = 2;
+        } else if (at(0) == 0xFF && at(1) == 0xFE) {
+            m_form = Form::Utf16LE;
+            mark = 2;
+        } else if (at(0) == 0 && at(1) > 0) { // a character below U+0100, "<" or a blank, in two bytes
+            m_form = Form::Utf16BE;
+        } else if (at(0) > 0 && at(1) == 0) {
+            m_form = Form::Utf16LE;
+        }
+        const int width = m_form == Form::Utf8 ? 1 : 2;
+        const auto unit = [&](qsizetype i) -> int {
+            const qsizetype from = mark + i * width;
+            if (from + width > n)
+                return -1;
+            if (width == 1)
+                return b[from];
+            return m_form == Form::Utf16LE ? b[from] | b[from + 1] << 8 : b[from] << 8 | b[from + 1];
+        };
+
+        // "<?xml" and a blank open the declaration; it ends at the first "?>".
+        static constexpr std::string_view Opening = "<?xml";
+        qsizetype length = 0;
+        QString declaration;
+        for (qsizetype i = 0;; ++i) {
+            const int c = i > MaxTagBytes ? -1 : unit(i);
+            if (c < 0) {
+                if (!end && i <= MaxTagBytes)
+                    return false;
+                // Not ended within a tag's bound: no declaration to take. It goes to the scan as it is, and after
+                // ours it is no declaration to the XML reader.
+                length = 0;
+                break;
+            }
+            if (i < qsizetype(Opening.size()) ? c != Opening[size_t(i)] : i == qsizetype(Opening.size()) && !isBlank(c))
+                break;
+            declaration += QChar(char16_t(c));
+            if (i > qsizetype(Opening.size()) && c == '>' && declaration.at(i - 1) == QLatin1Char('?')) {
+                length = i + 1;
+                break;
+            }
+        }
+        const std::optional<QString> declared = length > 0 ? declaredEncoding(declaration) : std::optional<QString>();
+        if (declared) {
+            QString name = declared->toLower();
+            name.remove(QLatin1Char('-')).remove(QLatin1Char('_'));
+            const bool utf8 = name == QLatin1String("utf8");
+            const bool utf16 = name == QLatin1String("utf16");
+            const bool le = name == QLatin1String("utf16le");
+            const bool be = name == QLatin1String("utf16be");
+            if (!utf8 && !utf16 && !le && !be)
+                return refuse(*declared, {});
+            const bool agrees = m_form == Form::Utf8
+                                    ? utf8
+                                    : utf16 || (le && m_form == Form::Utf16LE) || (be && m_form == Form::Utf16BE);
+            if (!agrees) {
+                static const QString Forms[] = {QStringLiteral("UTF-8"), QStringLiteral("UTF-16LE"),
+                                                QStringLiteral("UTF-16BE")};
+                return refuse(*declared, Forms[int(m_form)]);
+            }
+        }
+        if (m_form != Form::Utf8) {
+            m_utf16.emplace(m_form == Form::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                            QStringConverter::Flag::ConvertInitialBom);
+        }
+        // The part's own declaration's lines stay, so that the reader's line numbers are the part's.
+        text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+        text += QByteArray(declaration.left(length).count(QLatin1Char('\n')), '\n');
+        m_textFrom = mark + length * width;
+        m_status = Status::Reading;
+        return true;
+    }
+
+    static bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    // The value of "encoding" in "<?xml version="1.0" encoding="…"?>".
+    static std::optional<QString> declaredEncoding(const QString& declaration)
+    {
+        static const QRegularExpression Encoding(
+            QStringLiteral("[ \t\r\n]encoding[ \t\r\n]*=[ \t\r\n]*(?:\"([^\"]*)\"|'([^']*)')"));
+        const QRegularExpressionMatch match = Encoding.match(declaration);
+        if (!match.hasMatch())
+            return std::nullopt;
+        return match.capturedStart(1) >= 0 ? match.captured(1) : match.captured(2);
+    }
+
+    bool refuse(const QString& declared, const QString& bytes)
+    {
+        m_declared = declared;
+        m_bytes = bytes;
+        m_status = Status::Refused;
+        return true;
+    }
+
+    void give(const char* data, qint64 size, QByteArray& text)
+    {
+        if (!m_utf16) {
+            text.append(data, size);
+            return;
+        }
+        // A character cut between two pieces is held by the decoder (a byte) or the encoder (a surrogate).
+        const QString decoded = (*m_utf16)(QByteArrayView(data, size));
+        text += QByteArray(m_utf8.encode(decoded));
+    }
+
+    Status m_status = Status::Deciding;
+    Form m_form = Form::Utf8;
+    QByteArray m_start; // the first bytes, while the encoding is decided
+    qsizetype m_textFrom = 0;
+    std::optional<QStringDecoder> m_utf16;
+    QStringEncoder m_utf8{QStringConverter::Utf8};
+    QString m_declared; // the encoding refused, or the declaration's that disagrees with the bytes
+    QString m_bytes;    // the bytes' own encoding, when it disagrees
+};
+
 // One part of the zip, inflated as it is read: the worksheet is parsed as it comes, so a sheet refused at its
-// first cells is never inflated whole. Each piece is scanned before the parser is given it.
+// first cells is never inflated whole. Each piece is made UTF-8 and scanned before the parser is given it.
 class ZipPartDevice final : public QIODevice
 {
 public:
@@ -334,6 +495,9 @@ public:
     qint64 most() const { return qint64(m_most); }
     // The markup went beyond its bounds; the parser never saw the piece that did.
     MarkupScan::Refusal refusal() const { return m_refusal; }
+    // The part is in an encoding not read; the parser saw none of it.
+    bool encodingRefused() const { return m_status == PartText::Status::Refused; }
+    QString encodingRefusal(const QString& part) const { return m_text.refusal(part); }
 
     // After the parser has read everything: the part came out whole, its length and CRC right.
     bool readWhole()
@@ -348,39 +512,63 @@ public:
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
-        if (m_failed || !m_pace.beforeBytes()) {
-            m_failed = true;
-            return -1;
+        if (maxSize <= 0)
+            return 0;
+        while (m_given == m_out.size()) {
+            if (m_failed)
+                return -1;
+            if (m_ended)
+                return 0;
+            m_out.resize(0); // keeps its room for the next piece
+            m_given = 0;
+            if (!inflate(maxSize)) {
+                m_failed = true;
+                return -1;
+            }
         }
-        const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, BytesBetweenAsks)));
-        if (n < 0) {
-            m_failed = true;
-            return -1;
-        }
-        m_read += quint64(n);
-        m_pace.inflated(n);
-        // The directory's size is checked against the limit before the part is opened, but it can lie.
-        if (m_read > m_size || m_read > m_most) {
-            m_failed = true;
-            return -1;
-        }
-        m_refusal = m_scan.scan(data, n);
-        if (m_refusal != MarkupScan::Refusal::None) {
-            m_failed = true;
-            return -1;
-        }
+        const qint64 n = std::min<qint64>(maxSize, m_out.size() - m_given);
+        std::memcpy(data, m_out.constData() + m_given, size_t(n));
+        m_given += n;
         return n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    // The next piece, its text for the parser put in m_out and scanned.
+    bool inflate(qint64 maxSize)
+    {
+        if (!m_pace.beforeBytes())
+            return false;
+        m_piece.resize(std::min<qint64>(maxSize, BytesBetweenAsks));
+        const int n = unzReadCurrentFile(m_zip, m_piece.data(), unsigned(m_piece.size()));
+        if (n < 0)
+            return false;
+        m_read += quint64(n);
+        m_pace.inflated(n);
+        // The directory's size is checked against the limit before the part is opened, but it can lie.
+        if (m_read > m_size || m_read > m_most)
+            return false;
+        m_ended = n == 0;
+        m_status = m_text.take(m_piece.constData(), n, m_ended, m_out);
+        if (m_status == PartText::Status::Refused)
+            return false;
+        m_refusal = m_scan.scan(m_out.constData(), m_out.size());
+        return m_refusal == MarkupScan::Refusal::None;
+    }
+
     unzFile m_zip;
     quint64 m_size;
     quint64 m_most;
     Pace& m_pace;
+    PartText m_text;
+    PartText::Status m_status = PartText::Status::Deciding;
     MarkupScan m_scan;
     MarkupScan::Refusal m_refusal = MarkupScan::Refusal::None;
+    QByteArray m_piece; // as inflated
+    QByteArray m_out;   // as the parser is given it
+    qint64 m_given = 0; // of m_out
     quint64 m_read = 0;
+    bool m_ended = false;
     bool m_failed = false;
     bool m_closed = false;
 };
@@ -523,7 +711,9 @@ bool endPart(QXmlStreamReader& xml, ZipPartDevice& data, const QString& part, QS
 {
     if (!data.failed() && !xml.hasError() && data.readWhole())
         return true;
-    if (data.refusal() != MarkupScan::Refusal::None)
+    if (data.encodingRefused())
+        *error = data.encodingRefusal(part);
+    else if (data.refusal() != MarkupScan::Refusal::None)
         *error = refusalText(part, data.refusal());
     else if (data.tooLarge())
         *error = tooLargeText(part, QStringLiteral("(%1 MB'tan fazla)").arg(megabytes(data.most())), data.most());

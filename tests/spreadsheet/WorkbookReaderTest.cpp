@@ -37,6 +37,46 @@ SheetCell N(const char* exact)
 }
 const SheetCell E;
 
+// Text of UTF-8 as a part in UTF-16 writes it, in either byte order, with the byte order mark or without.
+enum class Utf16 { None, LE, BE };
+QByteArray inUtf16(const QByteArray& utf8, Utf16 order, bool mark)
+{
+    if (order == Utf16::None)
+        return utf8;
+    QByteArray out;
+    const QString text = (mark ? QStringLiteral("\uFEFF") : QString()) + QString::fromUtf8(utf8);
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        out += order == Utf16::LE ? low : high;
+        out += order == Utf16::LE ? high : low;
+    }
+    return out;
+}
+
+// ASCII as EBCDIC (code page 037) writes it.
+QByteArray inEbcdic(std::string_view ascii)
+{
+    static constexpr std::string_view From = " <>=\"/!&;:.-_?'[]";
+    static constexpr unsigned char To[] = {0x40, 0x4C, 0x6E, 0x7E, 0x7F, 0x61, 0x5A, 0x50, 0x5E,
+                                           0x7A, 0x4B, 0x60, 0x6D, 0x6F, 0x7D, 0xBA, 0xBB};
+    static_assert(std::size(To) == From.size());
+    QByteArray out;
+    for (const char c : ascii) {
+        if (c >= '0' && c <= '9')
+            out += char(0xF0 + (c - '0'));
+        else if (c >= 'a' && c <= 'z')
+            out += char((c <= 'i' ? 0x81 : c <= 'r' ? 0x91 - 9 : 0xA2 - 18) + (c - 'a'));
+        else if (c >= 'A' && c <= 'Z')
+            out += char((c <= 'I' ? 0xC1 : c <= 'R' ? 0xD1 - 9 : 0xE2 - 18) + (c - 'A'));
+        else if (const size_t at = From.find(c); at != std::string_view::npos)
+            out += char(To[at]);
+        else
+            ADD_FAILURE() << "no EBCDIC for " << c;
+    }
+    return out;
+}
+
 // The product sheet every fixture holds (tools/make-sheet-fixtures.sh writes the same), as it must be read.
 const QList<SheetRow> ProductSheet = {
     {T("Ürün Adı"), T("Barkod"), T("Alış Fiyatı"), T("Satış Fiyatı"), T("Stok"), T("Etiket"), T("Not")},
@@ -834,12 +874,9 @@ TEST_F(WorkbookReaderTest, MarkupBeyondItsBoundsIsRefusedBeforeItIsParsed)
         QByteArray prolog; // before the root
         QByteArray row;
         QString said; // empty: read
-        bool utf16 = false;
     } cases[] = {
         {"attributes-at-the-bound", {}, cell(attributes(MaxTagAttributes - 2)), {}},
         {"attributes-past-the-bound", {}, cell(attributes(MaxTagAttributes - 1)), many},
-        {"attributes-past-the-bound-utf16", {}, cell(attributes(MaxTagAttributes - 1)), many, true},
-        {"attributes-at-the-bound-utf16", {}, cell(attributes(MaxTagAttributes - 2)), {}, true},
         {"tag-at-the-bound", {}, cellOfLength(MaxTagBytes), {}},
         {"tag-past-the-bound", {}, cellOfLength(MaxTagBytes + 1), tag},
         {"depth-at-the-bound", {}, nested(MaxDepth), {}},
@@ -855,45 +892,169 @@ TEST_F(WorkbookReaderTest, MarkupBeyondItsBoundsIsRefusedBeforeItIsParsed)
         {"doctype", "<!DOCTYPE worksheet [<!ENTITY e \"yer\">]>", "<c r=\"A1\" t=\"inlineStr\"><is><t>&e;</t></is></c>",
          declaration},
     };
+    // Each shape in UTF-8 and in UTF-16 of either byte order, with its mark and without: a part scanned in the
+    // wrong byte order would see no tag at all.
+    const struct
+    {
+        const char* name;
+        Utf16 form;
+        bool mark;
+    } forms[] = {
+        {"utf-8", Utf16::None, false},          {"utf-16le-mark", Utf16::LE, true},
+        {"utf-16be-mark", Utf16::BE, true},     {"utf-16be-no-mark", Utf16::BE, false},
+        {"utf-16le-no-mark", Utf16::LE, false},
+    };
     constexpr qint64 More = 8 * 1024 * 1024;
+    for (const auto& form : forms) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(form.name) + " " + c.name);
+            const QByteArray prolog =
+                form.form == Utf16::None ? c.prolog : QByteArray(c.prolog).replace("UTF-8", "UTF-16");
+            const QByteArray head = prolog +
+                                    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                                    "main\"><sheetData><row r=\"1\">" +
+                                    c.row + "</row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>";
+            const QByteArray tail = "</t></is></c></row></sheetData></worksheet>";
+            const auto encoded = [&](const QByteArray& utf8, bool first) {
+                return inUtf16(utf8, form.form, first && form.mark);
+            };
+            const QString file =
+                path(QString::fromLatin1(form.name) + QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+            ASSERT_TRUE(test::writeInflatingXlsx(file, {}, {},
+                                                 {QStringLiteral("xl/worksheets/sheet1.xml"),
+                                                  encoded(head, true),
+                                                  More,
+                                                  encoded(tail, false),
+                                                  {},
+                                                  encoded("a", false)}));
+            EXPECT_LT(QFileInfo(file).size(), 1024 * 1024);
+            qint64 asked = 0;
+            const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"), [&] { return ++asked > 0; });
+            if (c.said.isEmpty()) {
+                ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+                EXPECT_EQ(read.sheet.cell(0, 0), T("yer"));
+                EXPECT_EQ(read.sheet.cell(1, 0).value.size(), More);
+                continue;
+            }
+            EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable);
+            EXPECT_TRUE(read.sheet.rows.isEmpty());
+            EXPECT_EQ(read.error,
+                      QStringLiteral("Excel dosyası okunamadı:\n%1\n\"xl/worksheets/sheet1.xml\" bölümünde %2 "
+                                     "Dosya bozuk ya da bir ürün listesi değil.")
+                          .arg(quotedPath(QDir::toNativeSeparators(file)), c.said));
+            // Refused within the first pieces inflated: the 8 MB after it never were.
+            EXPECT_LE(asked * workbook_detail::BytesBetweenAsks, 3 * MaxTagBytes) << asked;
+        }
+    }
+}
+
+// The XML reader decodes what a part's declaration names, EBCDIC among it, where the markup scan saw no tag: 100 000
+// attributes on a cell held the import 29 s, 15 million nested elements took 2,47 GB, a DOCTYPE's entity was
+// expanded. The encoding is decided as the reader decides it (the byte order mark, the first bytes, the
+// declaration): UTF-8 and UTF-16 in either byte order, with or without its mark, are read, and anything else, or
+// a mark and a declaration that disagree, is refused by its name before the reader sees a byte.
+TEST_F(WorkbookReaderTest, APartIsReadInUtf8OrUtf16AndRefusedInAnyOtherEncoding)
+{
+    const auto declaration = [](const char* encoding) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\" standalone=\"yes\"?>\r\n";
+    };
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    // Letters of two bytes, three and four (a surrogate pair in UTF-16), the long text cut at every place between
+    // the pieces the part is read in.
+    const QString word = QStringLiteral("Çikolata İÇECEK ğüşöı \U0001D11E");
+    const QString longText = QStringLiteral("Ş\U0001D11Eab").repeated(40000);
+    const QByteArray sheet = "<worksheet xmlns=\"" + main +
+                             "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + word.toUtf8() +
+                             "</t></is></c><c r=\"B1\"><v>12.5</v></c></row><row r=\"2\"><c r=\"A2\" "
+                             "t=\"inlineStr\"><is><t>" +
+                             longText.toUtf8() + "</t></is></c></row></sheetData></worksheet>";
+    // The costly shapes: a cell of many attributes, nesting past the bound, an entity declared.
+    const auto costly = [&](const QByteArray& inside) {
+        return "<worksheet xmlns=\"" + main + "\"><sheetData><row r=\"1\">" + inside + "</row></sheetData></worksheet>";
+    };
+    QByteArray attributes = "<c r=\"A1\" t=\"inlineStr\"";
+    for (int i = 0; i < 2 * xlsxMarkupLimits::MaxTagAttributes; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    attributes += "><is><t>yer</t></is></c>";
+    const QByteArray deep = "<c r=\"A1\" t=\"inlineStr\"><is><t>yer</t></is>" +
+                            QByteArray("<x>").repeated(2 * xlsxMarkupLimits::MaxDepth) +
+                            QByteArray("</x>").repeated(2 * xlsxMarkupLimits::MaxDepth) + "</c>";
+    const QByteArray entity =
+        "<!DOCTYPE worksheet [<!ENTITY e \"yer\">]>" + costly("<c r=\"A1\" t=\"inlineStr\"><is><t>&e;</t></is></c>");
+    const auto other = [](const char* encoding) {
+        return QStringLiteral("\"xl/worksheets/sheet1.xml\" bölümü \"%1\" kodlamasıyla yazılmış; yalnızca UTF-8 ve "
+                              "UTF-16 okunur (hesap tablosu programları UTF-8 yazar).")
+            .arg(QLatin1String(encoding));
+    };
+    const auto disagree = [](const char* bytes, const char* declared) {
+        return QStringLiteral("\"xl/worksheets/sheet1.xml\" bölümü %1 ile yazılmış, ama XML bildirimi \"%2\" diyor.")
+            .arg(QLatin1String(bytes), QLatin1String(declared));
+    };
+    const QString broken = QStringLiteral("\"xl/worksheets/sheet1.xml\" bölümü bozuk: içindeki XML yapısı geçersiz");
+    const struct
+    {
+        const char* name;
+        QByteArray part;
+        QString said; // empty: read
+    } cases[] = {
+        // As a spreadsheet program's sample was written: UTF-16LE declared, no mark.
+        {"utf-16le-no-mark", inUtf16(declaration("UTF-16LE") + sheet, Utf16::LE, false), {}},
+        {"utf-16le-no-mark-undeclared", inUtf16(sheet, Utf16::LE, false), {}},
+        {"utf-16le-mark", inUtf16(declaration("utf-16") + sheet, Utf16::LE, true), {}},
+        {"utf-16be-no-mark", inUtf16(declaration("UTF-16") + sheet, Utf16::BE, false), {}},
+        {"utf-16be-no-mark-undeclared", inUtf16(sheet, Utf16::BE, false), {}},
+        {"utf-16be-mark", inUtf16(declaration("UTF-16BE") + sheet, Utf16::BE, true), {}},
+        {"utf-8-mark", "\xEF\xBB\xBF" + declaration("utf-8") + sheet, {}},
+        {"utf-8-single-quotes", "<?xml version='1.0' encoding = 'UTF8'?>" + sheet, {}},
+        // EBCDIC, the declaration in ASCII as the XML reader reads it, each costly shape after it.
+        {"ebcdic-attributes",
+         "<?xml version=\"1.0\" encoding=\"IBM037\"?>" + inEbcdic(costly(attributes).toStdString()), other("IBM037")},
+        {"ebcdic-deep", "<?xml version=\"1.0\" encoding=\"IBM037\"?>" + inEbcdic(costly(deep).toStdString()),
+         other("IBM037")},
+        {"ebcdic-entity", "<?xml version=\"1.0\" encoding=\"IBM037\"?>" + inEbcdic(entity.toStdString()),
+         other("IBM037")},
+        {"ebcdic-turkish", "<?xml version='1.0' encoding='IBM1026'?>" + inEbcdic(costly(attributes).toStdString()),
+         other("IBM1026")},
+        {"windows-1254", declaration("windows-1254") + sheet, other("windows-1254")},
+        {"utf-32", QByteArray("\xFF\xFE\0\0", 4) + inUtf16(sheet, Utf16::LE, false), other("UTF-32")},
+        // The bytes and the declaration disagree.
+        {"utf-8-declared-utf-16", declaration("UTF-16") + costly(attributes), disagree("UTF-8", "UTF-16")},
+        {"utf-8-mark-declared-utf-16", "\xEF\xBB\xBF" + declaration("UTF-16") + sheet, disagree("UTF-8", "UTF-16")},
+        {"utf-16le-mark-declared-be", inUtf16(declaration("UTF-16BE") + sheet, Utf16::LE, true),
+         disagree("UTF-16LE", "UTF-16BE")},
+        {"utf-16be-declared-utf-8", inUtf16(declaration("UTF-8") + sheet, Utf16::BE, false),
+         disagree("UTF-16BE", "UTF-8")},
+        // A declaration anywhere but at the start is no declaration to the reader: it is broken XML.
+        {"second-declaration",
+         declaration("UTF-8") + "<?xml version=\"1.0\" encoding=\"IBM037\"?>" +
+             inEbcdic(costly(attributes).toStdString()),
+         broken},
+        {"blank-before-declaration",
+         "  <?xml version=\"1.0\" encoding=\"IBM037\"?>" + inEbcdic(costly(attributes).toStdString()), broken},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray head = c.prolog +
-                                "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
-                                "main\"><sheetData><row r=\"1\">" +
-                                c.row + "</row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>";
-        const QByteArray tail = "</t></is></c></row></sheetData></worksheet>";
-        const auto encoded = [&](const QByteArray& utf8, bool first) {
-            if (!c.utf16)
-                return utf8;
-            const QString text = QString::fromUtf8(utf8);
-            return QByteArray(first ? "\xFF\xFE" : "") +
-                   QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-        };
         const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
-        ASSERT_TRUE(test::writeInflatingXlsx(file, {}, {},
-                                             {QStringLiteral("xl/worksheets/sheet1.xml"),
-                                              encoded(head, true),
-                                              More,
-                                              encoded(tail, false),
-                                              {},
-                                              encoded("a", false)}));
-        EXPECT_LT(QFileInfo(file).size(), 1024 * 1024);
+        ASSERT_TRUE(
+            test::writeInflatingXlsx(file, {}, {}, {QStringLiteral("xl/worksheets/sheet1.xml"), c.part, 0, {}}));
         qint64 asked = 0;
         const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"), [&] { return ++asked > 0; });
         if (c.said.isEmpty()) {
             ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
-            EXPECT_EQ(read.sheet.cell(0, 0), T("yer"));
-            EXPECT_EQ(read.sheet.cell(1, 0).value.size(), More);
+            EXPECT_EQ(read.sheet.cell(0, 0), SheetCell::text(word));
+            EXPECT_EQ(read.sheet.cell(0, 1), N("12.5"));
+            EXPECT_TRUE(read.sheet.cell(1, 0) == SheetCell::text(longText));
             continue;
         }
         EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable);
         EXPECT_TRUE(read.sheet.rows.isEmpty());
-        EXPECT_EQ(read.error, QStringLiteral("Excel dosyası okunamadı:\n%1\n\"xl/worksheets/sheet1.xml\" bölümünde %2 "
-                                             "Dosya bozuk ya da bir ürün listesi değil.")
-                                  .arg(quotedPath(QDir::toNativeSeparators(file)), c.said));
-        // Refused within the first pieces inflated: the 8 MB after it never were.
-        EXPECT_LE(asked * workbook_detail::BytesBetweenAsks, 3 * MaxTagBytes) << asked;
+        const QString start =
+            QStringLiteral("Excel dosyası okunamadı:\n%1\n%2").arg(quotedPath(QDir::toNativeSeparators(file)), c.said);
+        if (c.said == broken) // where the XML reader stopped: the line
+            EXPECT_TRUE(read.error.startsWith(start)) << read.error.toStdString();
+        else
+            EXPECT_EQ(read.error.toStdString(),
+                      (start + QStringLiteral(" Dosya bozuk ya da bir ürün listesi değil.")).toStdString());
     }
 }
 
