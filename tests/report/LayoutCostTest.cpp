@@ -602,12 +602,15 @@ TEST(LayoutCost, ALayoutSpendsTheSameUnitsColdAndWarm)
     name.stretch = true;
     ReportObject amount = reportText({32, 0, 4, 4}, QStringLiteral("[%1]").arg(cartField("UrunSatisTutari")), 13);
     const ReportTemplate shapes = roll({caption, name, amount});
+    // The same caption on every line: the texts a layout fits last are the ones the next fits first.
+    const ReportTemplate captionOnly = roll({caption});
     const struct
     {
         const char* what;
         ReportTemplate report;
         int lines;
     } cases[] = {
+        {"a caption", captionOnly, 30},
         {"captions and names", shapes, 30},
         {"sum-100-contexts.sablon", fixture("sum-100-contexts.sablon"), 100},
         {"narrow-grown-1190-per-line.sablon", fixture("narrow-grown-1190-per-line.sablon"), 100},
