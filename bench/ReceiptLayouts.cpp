@@ -229,6 +229,44 @@ ReportTemplate grownPerLine(int count, double width)
     return report;
 }
 
+// Code 128 barcodes of 15 letters (their first the line's number) in the cart band, each on a row of its own across the
+// 58 mm roll, as a label-like receipt prints them: painting their bars is the work.
+ReportTemplate barcodesPerLine(int count)
+{
+    QList<ReportObject> objects;
+    for (int i = 0; i < count; ++i) {
+        ReportObject code;
+        code.type = ReportObject::Type::Barcode;
+        code.rect = QRectF(0, i * 4.0, 56, 4);
+        code.text = QStringLiteral("[Line#]EFGHIJKLMNO");
+        code.barcodeType = BarcodeType::Code128;
+        code.moduleWidth = 0.27;
+        code.showText = false;
+        objects.append(code);
+    }
+    ReportTemplate report = receiptRoll();
+    report.bands.append(cartBand(objects));
+    return report;
+}
+
+// Empty boxes in the cart band, each framed on every side with a thick line, shadowed and filled: painting them is
+// the work.
+ReportTemplate framedBoxesPerLine(int count)
+{
+    QList<ReportObject> objects;
+    for (int i = 0; i < count; ++i) {
+        ReportObject box = reportText({(i % 30) * 1.8, (i / 30) * 0.5, 1.8, 0.5}, QString());
+        box.frame = FrameLeft | FrameTop | FrameRight | FrameBottom;
+        box.frameWidth = 2;
+        box.shadow = 1;
+        box.fill = QColor(Qt::gray);
+        objects.append(box);
+    }
+    ReportTemplate report = receiptRoll();
+    report.bands.append(cartBand(objects));
+    return report;
+}
+
 // The built-in receipt as a shop dresses it up: a logo, a few sums, a group total by product name and a wrapped note.
 ReportTemplate ordinaryDesign()
 {
@@ -268,6 +306,10 @@ ReportTemplate ordinaryDesign()
 
 } // namespace
 
+// The most of each a line holds within the budget of a 1 000-line sale (a 100-line one allows a little more).
+constexpr int mostBarcodesPerLine = 8;
+constexpr int mostFramedBoxesPerLine = 50;
+
 QList<ReceiptLayout> receiptLayouts()
 {
     return {
@@ -285,6 +327,13 @@ QList<ReceiptLayout> receiptLayouts()
         {QStringLiteral("Meter/Title49990In2mm"), narrowTitle()},
         {QStringLiteral("Meter/WorstWithinBudgetNarrow380PerLine"), grownPerLine(380, 2)},
         {QStringLiteral("Meter/WorstWithinBudgetWrapped800PerLine"), grownPerLine(800, 40)},
+        // Painting: the samples (refused), and the most barcodes and framed boxes a line the budget takes.
+        {QStringLiteral("Meter/Barcodes140PerLine58mm"), sample("barcodes-140-per-line-58mm.sablon")},
+        {QStringLiteral("Meter/Framed600PerLine"), sample("framed-600-per-line.sablon")},
+        {QStringLiteral("Meter/WithinBudgetBarcodes%1PerLine").arg(mostBarcodesPerLine),
+         barcodesPerLine(mostBarcodesPerLine)},
+        {QStringLiteral("Meter/WithinBudgetFramed%1PerLine").arg(mostFramedBoxesPerLine),
+         framedBoxesPerLine(mostFramedBoxesPerLine)},
         {QStringLiteral("BuiltinReceipt"), receiptReport()},
         {QStringLiteral("PagesTimesPageObjects1000"), pagesTimesPageObjects(1000)},
         {QStringLiteral("PagesTimesPageObjects2000"), pagesTimesPageObjects(2000)},

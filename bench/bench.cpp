@@ -28,6 +28,7 @@
 #include "quicksale/QuickSaleGrid.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPages.h"
+#include "report/ReportPainter.h"
 #include "report/ReportTemplateFile.h"
 #include "sale/UnitUrunSatis.h"
 #include "sale/logic/CashierSale.h"
@@ -40,6 +41,7 @@
 #include "spreadsheet/WorkbookWriter.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -47,6 +49,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,7 +66,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -813,14 +819,78 @@ void ScaleTextFile(benchmark::State& state)
 
 // --- receipt layout ---
 
+// Milliseconds of this thread's processor time: what a step costs on one core, whatever else the machine runs.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Painting laid-out pages as the till prints them: into a PDF (in memory), or into the image a receipt printer of
+// 203 dpi prints, page by page. Gives the processor time taken, in ms.
+double paintedToPdf(const ReportPages& pages)
+{
+    const double start = threadMilliseconds();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&out);
+        writer.setResolution(600);
+        QString error;
+        if (!paintReportPages(writer, pages, &error))
+            qFatal("PDF not painted: %s", qPrintable(error));
+    }
+    return threadMilliseconds() - start;
+}
+
+// A printer's driver makes its image in strips down the page: each strip is made white and gets the objects that reach
+// into it.
+double paintedAt203Dpi(const ReportPages& pages)
+{
+    const double start = threadMilliseconds();
+    constexpr double dpi = 203;
+    constexpr int stripDots = 2048;
+    for (int i = 0; i < pages.count(); ++i) {
+        const ReportPage page = pages.page(i);
+        const int width = int(std::ceil(page.size.width() / 25.4 * dpi));
+        const int height = int(std::ceil(page.size.height() / 25.4 * dpi));
+        QImage strip(width, stripDots, QImage::Format_RGB32);
+        for (int top = 0; top < height; top += stripDots) {
+            strip.fill(Qt::white);
+            QPainter painter(&strip);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.translate(0, -top);
+            painter.scale(dpi / 96, dpi / 96);
+            const double fromMm = top / dpi * 25.4;
+            const double toMm = (top + stripDots) / dpi * 25.4;
+            painter.setClipRect(QRectF(0, fromMm / millimetresPerPixel, page.size.width() / millimetresPerPixel,
+                                       (toMm - fromMm) / millimetresPerPixel));
+            for (const PlacedObject& object : page.objects) {
+                // Frames, shadows and turned texts reach a little past their boxes.
+                const QRectF reach =
+                    object.rect.normalized().adjusted(-5, -5, 5 + object.object.shadow, 5 + object.object.shadow);
+                if (reach.bottom() >= fromMm && reach.top() <= toMm)
+                    paintReportObject(painter, object);
+            }
+        }
+    }
+    return threadMilliseconds() - start;
+}
+
 // The receipt of a sale of 100 (or 1 000) cart lines laid out with a template, as the till does after the payment;
 // beside the time, the most memory the layout took above what the process held before it (the peak is reset first),
-// the units of work it spent against its budget, and whether the meter refused it.
+// the units of work it spent against its budget, and whether the meter refused it. A receipt laid out is painted too,
+// into a PDF and into a 203 dpi printer's image: the processor time of the layout and of each painting, and what a
+// unit took of the layout with the costlier painting (the meter prices both).
 void ReceiptLayoutLines(benchmark::State& state, const ReceiptLayout& layout, int lines)
 {
     const ReportData sale = receiptSale(lines);
     double most = 0;
     ReportLayoutWork work;
+    ReportPages laidOut;
+    double layoutMs = 0;
     for (auto _ : state) {
         QFile peak(QStringLiteral("/proc/self/clear_refs"));
         if (peak.open(QIODevice::WriteOnly))
@@ -830,11 +900,23 @@ void ReceiptLayoutLines(benchmark::State& state, const ReceiptLayout& layout, in
         // As the till lays it out, into the pages it prints or shows.
         ReportPages pages;
         QString error;
+        const double start = threadMilliseconds();
         if (!layoutReport(layout.report, sale, QDateTime::currentDateTime(), &pages, &error, {}, &work) &&
             !work.overBudget)
             state.SkipWithError(qPrintable(error));
+        layoutMs = threadMilliseconds() - start;
         most = std::max(most, peakMemoryMiB() - before);
         benchmark::DoNotOptimize(pages);
+        laidOut = pages;
+    }
+    state.counters["layout_cpu_ms"] = layoutMs;
+    if (!work.overBudget && !laidOut.isEmpty()) {
+        const double pdfMs = paintedToPdf(laidOut);
+        const double imageMs = paintedAt203Dpi(laidOut);
+        state.counters["pdf_cpu_ms"] = pdfMs;
+        state.counters["image_cpu_ms"] = imageMs;
+        state.counters["ns_per_unit"] =
+            (layoutMs + std::max(pdfMs, imageMs)) * 1e6 / double(std::max<qint64>(1, work.used));
     }
     state.counters["layout_MiB"] = most;
     state.counters["units"] = double(work.used);

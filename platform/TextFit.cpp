@@ -23,27 +23,23 @@ constexpr double Tolerance = 0.01;
 constexpr qsizetype ProbeLetters = 256;
 
 std::atomic<qint64> lettersMeasured{0};
-// The work of the fittings of this thread (see textFitWorkInThisThread).
-thread_local qint64 workInThisThread = 0;
-thread_local qint64 workLimit = std::numeric_limits<qint64>::max();
 
-// Thrown inside a fitting once its work passes the limit, and caught where the fitting began.
+// Thrown inside a fitting once its meter is spent, and caught where the fitting began.
 struct WorkLimitReached
 {
 };
 
-void checkWorkLimit()
+void spendOn(WorkMeter* meter, qint64 units)
 {
-    if (workInThisThread > workLimit)
+    if (meter && !meter->spend(units))
         throw WorkLimitReached{};
 }
 
 double widthOf(TextWidths& widths, const QString& line)
 {
-    const qint64 before = widths.work();
     const double width = widths.of(line);
-    workInThisThread += widths.work() - before;
-    checkWorkLimit();
+    if (widths.meter() && widths.meter()->exhausted())
+        throw WorkLimitReached{};
     return width;
 }
 
@@ -176,7 +172,7 @@ void wrapParagraph(const QString& paragraph, int index, TextWidths& widths, doub
     const auto breakInside = [&](qsizetype wordEnd, bool* whole) {
         if (!graphemes) {
             graphemes.emplace(QTextBoundaryFinder::Grapheme, paragraph);
-            workInThisThread += paragraph.size();
+            spendOn(widths.meter(), paragraph.size());
         }
         graphemes->setPosition(start);
         qsizetype cut = graphemes->toNextBoundary();
@@ -308,36 +304,47 @@ Layout layOut(const QStringList& paragraphs, TextWidths& widths, double width, b
     return layout;
 }
 
-// The lines of the last texts laid out in this thread: fitting tries a text at a few sizes, and fitting one box may try
-// it again with other rules at the same sizes; each size's lines are found once.
-Layout layOutRemembered(const QStringList& paragraphs, const QFont& font, TextWidths& widths, double width, bool wrap,
-                        qsizetype lineLimit)
+} // namespace
+
+// The lines of a text laid out, with the widths measured on the way and what they cost.
+struct TextFitter::Remembered
 {
-    struct Remembered
-    {
-        QStringList paragraphs;
-        QFont font;
-        double width = 0;
-        bool wrap = false;
-        qsizetype lineLimit = 0;
-        Layout layout;
-        qint64 work = 0;
-    };
-    thread_local QList<Remembered> remembered;
-    for (const Remembered& r : std::as_const(remembered)) {
-        if (r.width == width && r.wrap == wrap && r.lineLimit == lineLimit && r.font == font &&
-            r.paragraphs == paragraphs) {
-            // Counted as if laid out again: the work a text costs does not depend on what this thread fitted before.
-            workInThisThread += r.work;
-            checkWorkLimit();
-            return r.layout;
+    QStringList paragraphs;
+    QFont font;
+    double width = 0;
+    bool wrap = false;
+    qsizetype lineLimit = 0;
+    Layout layout;
+    TextWidths widths; // as the layout left them: the short texts it shaped are looked up after it
+    qint64 work = 0;
+};
+
+namespace {
+
+using RememberedLayouts = QList<std::shared_ptr<TextFitter::Remembered>>;
+
+// The lines of the last texts a fitter laid out: fitting tries a text at a few sizes, and fitting one box may try it
+// again with other rules at the same sizes; each size's lines are found once. widths must be fresh.
+Layout layOutRemembered(RememberedLayouts& remembered, const QStringList& paragraphs, const QFont& font,
+                        TextWidths& widths, double width, bool wrap, qsizetype lineLimit)
+{
+    for (const std::shared_ptr<TextFitter::Remembered>& r : std::as_const(remembered)) {
+        if (r->width == width && r->wrap == wrap && r->lineLimit == lineLimit && r->font == font &&
+            r->paragraphs == paragraphs) {
+            // Spent as if laid out again, the widths left as the layout leaves them: the units a text costs never
+            // depend on what was fitted before.
+            widths = r->widths;
+            spendOn(widths.meter(), r->work);
+            return r->layout;
         }
     }
-    const qint64 before = workInThisThread;
+    WorkMeter* meter = widths.meter();
+    const qint64 before = meter ? meter->used() : 0;
     Layout layout = layOut(paragraphs, widths, width, wrap, lineLimit);
     if (remembered.size() >= 8)
         remembered.removeFirst();
-    remembered.append({paragraphs, font, width, wrap, lineLimit, layout, workInThisThread - before});
+    remembered.append(std::make_shared<TextFitter::Remembered>(TextFitter::Remembered{
+        paragraphs, font, width, wrap, lineLimit, layout, widths, meter ? meter->used() - before : 0}));
     return layout;
 }
 
@@ -351,7 +358,7 @@ QString elideLine(const QString& text, TextWidths& widths, double width)
         // A start grows wider with every letter: the longest start that fits, found over the letter boundaries in
         // runs that double and a binary search in the last, in a few measurements however long the text.
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-        workInThisThread += text.size();
+        spendOn(widths.meter(), text.size());
         const qsizetype longest = longestFitting(
             [&] {
                 const qsizetype next = graphemes.toNextBoundary();
@@ -446,14 +453,15 @@ struct Attempt
     bool brokeWord = false; // a word was broken between letters
 };
 
-Attempt attempt(const QStringList& paragraphs, const QStringList& figures, const QFont& font, QSizeF area, bool wrap,
-                bool shrinkText)
+Attempt attempt(RememberedLayouts& remembered, WorkMeter* meter, const QStringList& paragraphs,
+                const QStringList& figures, const QFont& font, QSizeF area, bool wrap, bool shrinkText)
 {
-    TextWidths widths(font);
-    workInThisThread += textFitAttemptWork;
+    TextWidths widths(font, meter);
+    spendOn(meter, textFitAttemptWork);
     // More lines than the area holds are elided from the bottom whatever they say: the wrapping stops one line
     // past them, and only finds whether the rest would break a word or not fit a figure.
-    const Layout layout = layOutRemembered(paragraphs, font, widths, area.width(), wrap, linesInside(widths, area));
+    const Layout layout =
+        layOutRemembered(remembered, paragraphs, font, widths, area.width(), wrap, linesInside(widths, area));
     Attempt a;
     a.brokeWord = layout.brokeWord;
     a.fitted.font = font;
@@ -509,22 +517,25 @@ bool isFigureText(QStringView text)
     return digit;
 }
 
-TextWidths::TextWidths(const QFont& font) : m_metrics(font) {}
+TextWidths::TextWidths(const QFont& font, WorkMeter* meter) : m_metrics(font), m_meter(meter) {}
 
 double TextWidths::of(const QString& text)
 {
     lettersMeasured.fetch_add(text.size(), std::memory_order_relaxed);
     const qint64 shaping = textFitMeasureWork + text.size() * textFitShapedLetterWork;
     if (text.size() > textWidthsShortLetters) {
-        m_work += shaping;
+        if (m_meter)
+            m_meter->spend(shaping);
         return m_metrics.horizontalAdvance(text);
     }
     const auto found = m_short.constFind(text);
     if (found != m_short.cend()) {
-        m_work += text.size() + textWidthsLookupWork;
+        if (m_meter)
+            m_meter->spend(text.size() + textWidthsLookupWork);
         return found.value();
     }
-    m_work += shaping;
+    if (m_meter)
+        m_meter->spend(shaping);
     // Bounded by the letters a box can be given; a text of every letter there is starts over.
     if (m_short.size() >= 4096)
         m_short.clear();
@@ -536,26 +547,6 @@ double TextWidths::of(const QString& text)
 qint64 textFitLettersMeasured()
 {
     return lettersMeasured.load(std::memory_order_relaxed);
-}
-
-qint64 textFitWorkInThisThread()
-{
-    return workInThisThread;
-}
-
-TextFitWorkLimit::TextFitWorkLimit(qint64 most) : m_before(workLimit)
-{
-    workLimit = most;
-}
-
-TextFitWorkLimit::~TextFitWorkLimit()
-{
-    workLimit = m_before;
-}
-
-void TextFitWorkLimit::set(qint64 most)
-{
-    workLimit = most;
 }
 
 int fontPixelSize(const QFont& font)
@@ -601,14 +592,19 @@ QStringList figuresIn(const QString& text)
 
 namespace {
 
-FittedText fitWithinLimit(const QString& text, const QFont& font, QSizeF area, const TextFitRules& rules);
+FittedText fitWithinLimit(RememberedLayouts& remembered, WorkMeter* meter, const QString& text, const QFont& font,
+                          QSizeF area, const TextFitRules& rules);
 
 } // namespace
 
-FittedText fitText(const QString& text, const QFont& font, QSizeF area, const TextFitRules& rules)
+TextFitter::TextFitter(WorkMeter* meter) : m_meter(meter) {}
+
+TextFitter::~TextFitter() = default;
+
+FittedText TextFitter::fit(const QString& text, const QFont& font, QSizeF area, const TextFitRules& rules)
 {
     try {
-        return fitWithinLimit(text, font, area, rules);
+        return fitWithinLimit(m_remembered, m_meter, text, font, area, rules);
     } catch (const WorkLimitReached&) {
         // The caller has stopped; what it is given does not matter, only that it is given at once.
         FittedText stopped;
@@ -617,12 +613,17 @@ FittedText fitText(const QString& text, const QFont& font, QSizeF area, const Te
     }
 }
 
+FittedText fitText(const QString& text, const QFont& font, QSizeF area, const TextFitRules& rules)
+{
+    return TextFitter().fit(text, font, area, rules);
+}
+
 namespace {
 
-FittedText fitWithinLimit(const QString& text, const QFont& font, QSizeF area, const TextFitRules& rules)
+FittedText fitWithinLimit(RememberedLayouts& remembered, WorkMeter* meter, const QString& text, const QFont& font,
+                          QSizeF area, const TextFitRules& rules)
 {
-    workInThisThread += textFitCallWork + text.size();
-    checkWorkLimit();
+    spendOn(meter, textFitCallWork + text.size());
     QString plain = text;
     plain.remove(QLatin1Char('\r'));
     const QStringList paragraphs = plain.split(QLatin1Char('\n'));
@@ -635,7 +636,8 @@ FittedText fitWithinLimit(const QString& text, const QFont& font, QSizeF area, c
         return (a.whole || (a.required && !rules.shrinkText)) && !(rules.keepWords && a.brokeWord);
     };
     const auto at = [&](int size) {
-        return attempt(paragraphs, figures, withPixelSize(font, size), area, rules.wrap, rules.shrinkText);
+        return attempt(remembered, meter, paragraphs, figures, withPixelSize(font, size), area, rules.wrap,
+                       rules.shrinkText);
     };
 
     const Attempt best = at(designSize);
@@ -650,7 +652,7 @@ FittedText fitWithinLimit(const QString& text, const QFont& font, QSizeF area, c
             // A word too wide even at the smallest size: it breaks, and the text keeps its size.
             TextFitRules breaking = rules;
             breaking.keepWords = false;
-            return fitWithinLimit(text, font, area, breaking);
+            return fitWithinLimit(remembered, meter, text, font, area, breaking);
         }
         // Nothing is good enough: at the smallest size show what is required, names elided.
         return found.fitted;

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/WorkMeter.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace karven {
 
@@ -38,6 +43,59 @@ struct FittedText
     bool elided = false;    // a name was shortened to "…" or lost lines
 };
 
+// What measuring a line costs besides its letters, in letters: a line is shaped whole, however short.
+inline constexpr qint64 textFitMeasureWork = 150;
+// What a letter shaped costs, in letters looked through.
+inline constexpr qint64 textFitShapedLetterWork = 4;
+// A text this long or shorter is shaped once by a TextWidths and then looked up, for its letters and this much more.
+inline constexpr qsizetype textWidthsShortLetters = 16;
+inline constexpr qint64 textWidthsLookupWork = 12;
+// What a fitting costs besides its measurements, and each size it tries, in letters.
+inline constexpr qint64 textFitCallWork = 1500;
+inline constexpr qint64 textFitAttemptWork = 100;
+
+// The widths of texts in one font, in pixels. A box one or two letters wide measures the same few letters on line
+// after line: a short text is shaped once and then looked up, so such a box costs what its letters cost, not a
+// shaping per line. Widths are exactly what QFontMetricsF gives. Each letter looked up spends one unit on the meter
+// and each letter shaped textFitShapedLetterWork, each shaping textFitMeasureWork more and each look-up
+// textWidthsLookupWork more. What a text costs depends on the texts measured before it by the same TextWidths, never
+// on anything else.
+class TextWidths
+{
+public:
+    explicit TextWidths(const QFont& font, WorkMeter* meter = nullptr);
+    double of(const QString& text);
+    const QFontMetricsF& metrics() const { return m_metrics; }
+    WorkMeter* meter() const { return m_meter; }
+
+private:
+    QFontMetricsF m_metrics;
+    QHash<QString, double> m_short;
+    WorkMeter* m_meter = nullptr;
+};
+
+// Fits texts as fitText does, spending on a meter: once the meter is spent, a fitting stops where it stands and gives
+// at once what it has (the caller, whose budget is spent, drops it). A fitting tries a text at a few sizes, and a box
+// may be fitted again with other rules at the same sizes: the lines of the last texts laid out are remembered, and a
+// text found there costs what laying it out again would, so the units never depend on what was fitted before.
+class TextFitter
+{
+public:
+    explicit TextFitter(WorkMeter* meter = nullptr);
+    ~TextFitter();
+    TextFitter(const TextFitter&) = delete;
+    TextFitter& operator=(const TextFitter&) = delete;
+
+    FittedText fit(const QString& text, const QFont& font, QSizeF area, const TextFitRules& rules = {});
+    WorkMeter* meter() const { return m_meter; }
+
+    struct Remembered;
+
+private:
+    WorkMeter* m_meter;
+    QList<std::shared_ptr<Remembered>> m_remembered;
+};
+
 // Fits text ("\n" separates paragraphs; "\r" is dropped) into an area of the given size in pixels, with the
 // font or the same font smaller: a paragraph that is a figure stays on one line and shrinks until it fits,
 // down to the minimum; other text wraps (when the rules allow), then is elided with "…" at a letter
@@ -48,56 +106,6 @@ FittedText fitText(const QString& text, const QFont& font, QSizeF area, const Te
 // The letters measured by every fitting so far, in every thread: tests read it to see that fitting costs in
 // proportion to the text, however the text breaks.
 qint64 textFitLettersMeasured();
-
-// What measuring a line costs besides its letters, in letters: a line is shaped whole, however short.
-inline constexpr qint64 textFitMeasureWork = 150;
-// What a letter shaped costs, in letters looked through.
-inline constexpr qint64 textFitShapedLetterWork = 4;
-// A text this long or shorter is shaped once by a TextWidths and then looked up, for its letters and this much more.
-inline constexpr qsizetype textWidthsShortLetters = 16;
-inline constexpr qint64 textWidthsLookupWork = 12;
-
-// The widths of texts in one font, in pixels. A box one or two letters wide measures the same few letters on line
-// after line: a short text is shaped once and then looked up, so such a box costs what its letters cost, not a
-// shaping per line. Widths are exactly what QFontMetricsF gives.
-class TextWidths
-{
-public:
-    explicit TextWidths(const QFont& font);
-    double of(const QString& text);
-    const QFontMetricsF& metrics() const { return m_metrics; }
-    // Each letter looked up counts one and each letter shaped textFitShapedLetterWork, each shaping
-    // textFitMeasureWork more and each look-up textWidthsLookupWork more.
-    qint64 work() const { return m_work; }
-
-private:
-    QFontMetricsF m_metrics;
-    QHash<QString, double> m_short;
-    qint64 m_work = 0;
-};
-// What a fitting costs besides its measurements, and each size it tries, in letters.
-inline constexpr qint64 textFitCallWork = 1500;
-inline constexpr qint64 textFitAttemptWork = 100;
-
-// The work of every fitting of this thread so far: each letter measured or looked through counts one, each
-// measurement textFitMeasureWork more. The same text fitted the same way counts the same whatever was fitted before,
-// so a caller that reads it before and after a fitting learns what that fitting cost.
-qint64 textFitWorkInThisThread();
-
-// While one lives, a fitting of this thread stops as soon as textFitWorkInThisThread() passes most: the caller that
-// set it (a layout whose budget is spent) drops what the fitting gives then. The limit before it comes back after it.
-class TextFitWorkLimit
-{
-public:
-    explicit TextFitWorkLimit(qint64 most);
-    ~TextFitWorkLimit();
-    TextFitWorkLimit(const TextFitWorkLimit&) = delete;
-    TextFitWorkLimit& operator=(const TextFitWorkLimit&) = delete;
-    void set(qint64 most);
-
-private:
-    qint64 m_before;
-};
 
 // The font's size in pixels; a size given in points counts at 96 dots per inch.
 int fontPixelSize(const QFont& font);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ReportData.h"
+#include "report/ReportMeter.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -9,33 +10,9 @@
 #include <QVariant>
 
 #include <functional>
-#include <limits>
 #include <memory>
 
 namespace karven {
-
-// The work a layout may do, in units (see reportLayoutBudget): every costly step spends some, and once the budget is
-// spent every step after it fails, so the layout stops where it stands.
-class ReportMeter
-{
-public:
-    explicit ReportMeter(qint64 budget = std::numeric_limits<qint64>::max()) : m_budget(budget) {}
-
-    // False once the budget is spent, by this spending or an earlier one.
-    bool spend(qint64 units)
-    {
-        m_used =
-            units > std::numeric_limits<qint64>::max() - m_used ? std::numeric_limits<qint64>::max() : m_used + units;
-        return m_used <= m_budget;
-    }
-    bool exhausted() const { return m_used > m_budget; }
-    qint64 used() const { return m_used; }
-    qint64 budget() const { return m_budget; }
-
-private:
-    qint64 m_budget;
-    qint64 m_used = 0;
-};
 
 // Values of SUM's argument per row, kept while one report is laid out (see ReportScope::sums).
 class ReportSumCache;
@@ -62,19 +39,12 @@ struct ReportScope
     // not again for every row of the band that prints the sum.
     std::shared_ptr<ReportSumCache> sums;
     // The layout's meter, when a layout evaluates: each evaluation spends on it, in proportion to the expression's
-    // length and to the rows its sums visit.
+    // length and to the rows its sums visit (the prices are in report/ReportMeter.h).
     ReportMeter* meter = nullptr;
     // Set while a long report is laid out: asked every few thousand rows a SUM goes over, so that its window answers;
     // false stops the sum with an error.
     std::function<bool()> keepGoing;
 };
-
-// An expression costs this many units to start, and this many for each of its letters read; a SUM this many more
-// (its argument's context is found), and each row a SUM visits this many.
-inline constexpr qint64 reportExpressionWork = 32;
-inline constexpr qint64 reportExpressionLetterWork = 2;
-inline constexpr qint64 reportAggregateWork = 150;
-inline constexpr qint64 reportAggregateRowWork = 4;
 
 std::shared_ptr<ReportSumCache> newReportSumCache();
 

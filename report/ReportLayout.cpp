@@ -67,14 +67,12 @@ QFont reportQFont(const ReportFont& font)
 namespace {
 
 std::atomic<qint64> pairsCompared{0};
-// Work of the steps of this thread's layouts that no meter is at hand for (pairs compared, fits reused, lines
-// measured); the layout takes it from here after each step, with the fitting's own (textFitWorkInThisThread).
-thread_local qint64 workInThisThread = 0;
 
-void countPair()
+void countPair(WorkMeter* meter)
 {
     pairsCompared.fetch_add(1, std::memory_order_relaxed);
-    workInThisThread += reportLayoutPairWork;
+    if (meter)
+        meter->spend(reportLayoutPairWork);
 }
 
 double px(double millimetres)
@@ -103,11 +101,6 @@ QSizeF textFrameSize(const ReportObject& object, const QRectF& rect)
 
 } // namespace
 
-qint64 reportLayoutBudget(qint64 rows)
-{
-    return reportLayoutFixedWork + std::max<qint64>(0, rows) * reportLayoutWorkPerRow;
-}
-
 qint64 reportLayoutPairsCompared()
 {
     return pairsCompared.load(std::memory_order_relaxed);
@@ -116,8 +109,11 @@ qint64 reportLayoutPairsCompared()
 // Fits a text object's text into its box: a figure or a caption keeps every character, its font shrinking
 // down to the minimum; a name wraps (when the object wraps) or is elided. Where the box's height is not enough and the
 // object may grow, or a figure would lose a character, the object grows downwards.
-void fitPlacedText(PlacedObject* placed)
+void fitPlacedText(PlacedObject* placed, TextFitter* fitter)
 {
+    TextFitter own;
+    if (!fitter)
+        fitter = &own;
     const ReportObject& object = placed->object;
     const QFont font = reportQFont(object.font);
     const QSizeF frame = textFrameSize(object, placed->rect);
@@ -131,18 +127,18 @@ void fitPlacedText(PlacedObject* placed)
     constexpr double unlimited = 1e9;
     const double designHeight = std::max(px(frame.height()), oneLine);
     FittedText fitted =
-        fitText(placed->text, font, QSizeF(px(frame.width()), object.stretch ? unlimited : designHeight), rules);
+        fitter->fit(placed->text, font, QSizeF(px(frame.width()), object.stretch ? unlimited : designHeight), rules);
     if (fitted.elided && object.wordWrap && !object.stretch) {
         // A name in a box that cannot grow rather shrinks than loses words, down to the smallest size.
         TextFitRules whole = rules;
         whole.shrinkText = true;
-        const FittedText smaller = fitText(placed->text, font, QSizeF(px(frame.width()), designHeight), whole);
+        const FittedText smaller = fitter->fit(placed->text, font, QSizeF(px(frame.width()), designHeight), whole);
         if (!smaller.elided && smaller.fits)
             fitted = smaller;
     }
     if (!fitted.fits && !object.stretch) {
         // Rather than lose a figure, the object takes the lines it needs.
-        const FittedText grown = fitText(placed->text, font, QSizeF(px(frame.width()), unlimited), rules);
+        const FittedText grown = fitter->fit(placed->text, font, QSizeF(px(frame.width()), unlimited), rules);
         if (grown.fits || grown.lines.size() > fitted.lines.size())
             fitted = grown;
     }
@@ -167,13 +163,18 @@ namespace {
 class FitCache
 {
 public:
+    explicit FitCache(WorkMeter* meter) : m_fitter(meter) {}
+
+    WorkMeter* meter() const { return m_fitter.meter(); }
+
     void fit(PlacedObject* placed)
     {
         const ReportObject& object = placed->object;
         Key key{placed->text,    object.font,    placed->rect.size(),       object.text.contains(QLatin1Char('[')),
                 object.wordWrap, object.stretch, object.frame != FrameNone, object.rotation};
         // The text is hashed and compared whether or not it was fitted before.
-        workInThisThread += placed->text.size() + 1;
+        if (meter())
+            meter()->spend(placed->text.size() + 1);
         const auto found = m_fits.constFind(key);
         if (found != m_fits.cend()) {
             placed->lines = found->lines;
@@ -181,7 +182,7 @@ public:
             placed->rect.setSize(found->size);
             return;
         }
-        fitPlacedText(placed);
+        fitPlacedText(placed, &m_fitter);
         if (m_fits.size() >= MaximumEntries)
             m_fits.clear();
         m_fits.insert(std::move(key), {placed->lines, placed->object.font.pixelSize, placed->rect.size()});
@@ -189,6 +190,8 @@ public:
 
 private:
     static constexpr qsizetype MaximumEntries = 4096;
+
+    TextFitter m_fitter;
 
     struct Key
     {
@@ -239,9 +242,19 @@ bool placeBarcode(PlacedObject* placed, double low, double high, double pageOffs
     if (modules <= 0 || space <= 0)
         return true;
     const double designModule = object.moduleWidth;
-    int dots = std::max(minimumBarcodeDots, int(std::lround(designModule / labelPrinterDot)));
-    while (dots > minimumBarcodeDots && modules * dots * labelPrinterDot > space + 1e-9)
-        --dots;
+    // The widest bars that fit, found in one step: as many dots as the box takes (one either way where the division
+    // rounds), at most the design's and at least the fewest that scan.
+    const double designDots =
+        std::clamp(std::round(designModule / labelPrinterDot), double(minimumBarcodeDots), double(1 << 20));
+    const auto fits = [&](double dots) { return modules * dots * labelPrinterDot <= space + 1e-9; };
+    double fitting = std::floor((space + 1e-9) / (modules * labelPrinterDot));
+    if (!std::isfinite(fitting) || fitting > designDots)
+        fitting = designDots;
+    else if (fits(fitting + 1))
+        fitting += 1;
+    else if (!fits(fitting))
+        fitting -= 1;
+    const int dots = int(std::clamp(fitting, double(minimumBarcodeDots), designDots));
     object.moduleWidth = dots * labelPrinterDot;
     const double length = modules * object.moduleWidth;
     if (length > high - low + 1e-9) {
@@ -365,7 +378,7 @@ void giveWayToBarcodes(QList<PlacedObject>* placed, const QList<ReportObject>& d
             PlacedObject& other = (*placed)[j];
             if (j == b || other.object.type == ReportObject::Type::Line)
                 continue;
-            countPair();
+            countPair(fits->meter());
             if (!other.rect.intersects(bars) || designs.at(j).rect.intersects(designBars))
                 continue;
             const QRectF r = other.rect;
@@ -412,13 +425,13 @@ QRectF mapFromFrame(const PlacedObject& placed, const QRectF& inFrame)
 
 } // namespace
 
-QList<ReportTextLine> reportTextLines(const PlacedObject& placed, qint64* work)
+QList<ReportTextLine> reportTextLines(const PlacedObject& placed, WorkMeter* meter)
 {
     QList<ReportTextLine> result;
     const ReportObject& object = placed.object;
     if (object.type != ReportObject::Type::Text || placed.lines.isEmpty())
         return result;
-    TextWidths widths(reportQFont(object.font));
+    TextWidths widths(reportQFont(object.font), meter);
     const QFontMetricsF& metrics = widths.metrics();
     const QSizeF frame = textFrameSize(object, placed.rect);
     const double padding = framePadding(object);
@@ -445,8 +458,6 @@ QList<ReportTextLine> reportTextLines(const PlacedObject& placed, qint64* work)
         result.append(placedLine);
         top += lineSpacing;
     }
-    if (work)
-        *work += widths.work();
     return result;
 }
 
@@ -555,7 +566,7 @@ private:
 // that each object looks up only what lies above it, not every other object.
 } // namespace
 
-QList<double> reportShiftsUnderGrowth(const QList<QRectF>& design, const QList<double>& growth)
+QList<double> reportShiftsUnderGrowth(const QList<QRectF>& design, const QList<double>& growth, WorkMeter* meter)
 {
     const qsizetype count = design.size();
     QList<double> shifts(count, 0.0);
@@ -580,7 +591,7 @@ QList<double> reportShiftsUnderGrowth(const QList<QRectF>& design, const QList<d
             for (const qsizetype j : std::as_const(grown)) {
                 if (j == i)
                     continue;
-                countPair();
+                countPair(meter);
                 const QRectF& above = design.at(j);
                 const QRectF& self = design.at(i);
                 const bool overlapsHorizontally = above.left() < self.right() && self.left() < above.right();
@@ -615,7 +626,7 @@ QList<double> reportShiftsUnderGrowth(const QList<QRectF>& design, const QList<d
         for (; next < grown.size() && self.top() >= design.at(grown.at(next)).bottom() - 1e-9; ++next) {
             const qsizetype j = grown.at(next);
             const QRectF& above = design.at(j);
-            countPair();
+            countPair(meter);
             if (above.width() > 0) {
                 any.put(point(above.left()) + 1, point(above.right()) - 1, growth.at(j), j);
                 wide.put(point(above.left()) + 1, point(above.right()) - 1, growth.at(j), j);
@@ -623,7 +634,7 @@ QList<double> reportShiftsUnderGrowth(const QList<QRectF>& design, const QList<d
                 any.put(point(above.left()), point(above.left()), growth.at(j), j);
             }
         }
-        countPair();
+        countPair(meter);
         const Largest found = self.width() > 0 ? any.largest(point(self.left()) + 1, point(self.right()) - 1)
                                                : wide.largest(point(self.left()), point(self.left()));
         shifts[i] = found.besides(i);
@@ -638,14 +649,14 @@ namespace {
 class WidestLines
 {
 public:
-    double of(const PlacedObject& placed)
+    double of(const PlacedObject& placed, WorkMeter* meter)
     {
         Key key{placed.lines, placed.object.font};
         const auto found = m_widths.constFind(key);
         if (found != m_widths.cend())
             return found.value();
         double widest = 0;
-        for (const ReportTextLine& line : reportTextLines(placed, &workInThisThread))
+        for (const ReportTextLine& line : reportTextLines(placed, meter))
             widest = std::max(widest, line.frameRect.width());
         if (m_widths.size() >= MaximumEntries)
             m_widths.clear();
@@ -681,13 +692,12 @@ class Layouter
 public:
     Layouter(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
              const ReportPageTaker& takePage, const std::function<bool()>& keepGoing)
-        : m_report(report), m_takePage(takePage), m_keepGoing(keepGoing)
+        : m_report(report), m_takePage(takePage), m_keepGoing(keepGoing), m_fits(&m_meter)
     {
         m_scope.data = &data;
         m_scope.now = now;
         m_scope.sums = newReportSumCache();
         m_scope.meter = &m_meter;
-        m_workSeen = workInThisThread + textFitWorkInThisThread();
         if (m_keepGoing)
             m_scope.keepGoing = [this] { return this->keepGoing(); };
     }
@@ -698,12 +708,8 @@ public:
         // The budget grows with the rows the report is laid out over.
         if (m_master)
             m_masterRows = m_scope.data->dataSet(m_master->dataSet);
-        m_meter = ReportMeter(reportLayoutBudget(m_masterRows ? m_masterRows->rows.size() : 0));
-        TextFitWorkLimit limit(std::numeric_limits<qint64>::max());
-        m_fitLimit = &limit;
-        limitFitting();
+        m_meter = ReportMeter(m_report, reportLayoutBudget(m_masterRows ? m_masterRows->rows.size() : 0));
         const bool done = runWithin(error);
-        m_fitLimit = nullptr;
         if (work) {
             work->used = m_meter.used();
             work->budget = m_meter.budget();
@@ -756,27 +762,23 @@ private:
         return m_error.isEmpty() && !m_stopped;
     }
 
+    // What the data is is said by the caller ("100 satırlık örnek bir satışla", "bu satışta"); this names what in the
+    // template costs the work.
     QString overBudgetText() const
     {
-        return QStringLiteral("Şablon, bu %1 satırlık veri için çok fazla iş gerektiriyor; daha sade bir şablon "
-                              "kullanın.")
-            .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(qlonglong(m_allRows.size())));
+        const QString costliest = m_meter.costliestPart();
+        if (costliest.isEmpty())
+            return QStringLiteral("Şablon bu veri için çok fazla iş gerektiriyor; daha sade bir şablon kullanın.");
+        return QStringLiteral("Şablon bu veri için çok fazla iş gerektiriyor; en çok işi %1 istiyor. Daha sade bir "
+                              "şablon kullanın.")
+            .arg(costliest);
     }
 
     bool keepGoing()
     {
         if (m_stopped || !m_keepGoing)
             return !m_stopped;
-        const qint64 before = workInThisThread + textFitWorkInThisThread();
-        bool go = true;
-        {
-            // What the window does in this thread while it answers is neither limited nor the layout's work.
-            TextFitWorkLimit unlimited(std::numeric_limits<qint64>::max());
-            go = m_keepGoing();
-        }
-        m_workSeen += workInThisThread + textFitWorkInThisThread() - before;
-        limitFitting();
-        if (!go)
+        if (!m_keepGoing())
             m_stopped = true;
         return !m_stopped;
     }
@@ -790,29 +792,21 @@ private:
             m_error = message;
     }
 
-    // Spends on the meter; false (the layout failed) once the budget is spent.
+    // Spends on the meter; false (the layout failed) once the budget is spent. Every step spends on the same meter
+    // (the fitting, the expressions, the pictures), and spend(0) asks whether they spent it.
     bool spend(qint64 units)
     {
-        const qint64 now = workInThisThread + textFitWorkInThisThread();
-        const qint64 steps = now - m_workSeen;
-        m_workSeen = now;
-        const bool within = m_meter.spend(units + steps);
-        limitFitting();
-        if (within && m_error.isEmpty())
+        if (m_meter.spend(units) && m_error.isEmpty())
             return true;
         fail(QString());
         return false;
     }
 
-    // A fitting stops where it would spend the rest of the budget, not at its end.
-    void limitFitting()
+    // The index of a band of the template, or -1.
+    qsizetype bandIndex(const ReportBand& band) const
     {
-        if (!m_fitLimit)
-            return;
-        const qint64 left = std::max<qint64>(0, m_meter.budget() - m_meter.used());
-        const qint64 fitWork = textFitWorkInThisThread();
-        m_fitLimit->set(left > std::numeric_limits<qint64>::max() - fitWork ? std::numeric_limits<qint64>::max()
-                                                                            : fitWork + left);
+        const qsizetype at = &band - m_report.bands.constData();
+        return at >= 0 && at < m_report.bands.size() ? at : -1;
     }
 
     void collectBands()
@@ -857,6 +851,7 @@ private:
             m_scope.currentRows.insert(masterKey(), row);
             QStringList rowKeys;
             for (const Group& group : m_groups) {
+                const WorkBooking booking(&m_meter, m_meter.bandAccount(bandIndex(*group.header)));
                 QString problem;
                 rowKeys.append(
                     reportValueText(evaluateReportExpression(group.header->condition, m_scope, &problem), {}));
@@ -971,32 +966,34 @@ private:
             page.size.setHeight(m_y + m_report.page.margins.bottom());
         // Page objects lie under the bands.
         const QList<PlacedObject> under = placedPageObjects();
-        // Each is put on every page, changed or not.
-        spend(qint64(under.size()) * reportLayoutObjectWork);
-        // Kept again on every page.
-        spendKept(under);
+        {
+            // Each is put on every page, changed or not.
+            const WorkBooking booking(&m_meter, m_meter.bandAccount(-1));
+            spend(qint64(under.size()) * reportLayoutObjectWork);
+        }
         if (!under.isEmpty())
             page.objects = under + page.objects;
+        // The page and every object on it are kept and painted, at the page's size now known (an endless page ends
+        // here).
+        if (m_error.isEmpty() && !m_meter.exhausted()) {
+            spend(reportPagePaintWork(page.size));
+            spendKept(page.objects, m_pageObjectAccounts + m_pageAccounts);
+        }
+        m_pageAccounts.clear();
         // A finished page goes at once: a long report never holds more than the page being filled.
         if (spend(0) && !m_stopped) {
-            // What the taker does in this thread (a window answering) is neither limited nor the layout's work.
-            TextFitWorkLimit unlimited(std::numeric_limits<qint64>::max());
             if (!m_takePage(page))
                 m_stopped = true;
         }
-        m_workSeen = workInThisThread + textFitWorkInThisThread();
-        limitFitting();
     }
 
-    // Spends what keeping placed objects on the page costs, their texts and lines letter by letter, one object at a
-    // time: a page may hold many, and a layout out of work stops at the first it cannot pay for.
-    bool spendKept(const QList<PlacedObject>& objects)
+    // Spends what keeping placed objects on the page and painting them costs, one object at a time, each on its own
+    // account: a page may hold many, and a layout out of work stops at the first it cannot pay for.
+    bool spendKept(const QList<PlacedObject>& objects, const QList<int>& accounts)
     {
-        for (const PlacedObject& placed : objects) {
-            qint64 work = placed.text.size() + qint64(placed.lines.size()) * reportLayoutKeptLineWork;
-            for (const QString& line : placed.lines)
-                work += line.size();
-            if (!spend(work))
+        for (qsizetype i = 0; i < objects.size(); ++i) {
+            const WorkBooking booking(&m_meter, i < accounts.size() ? accounts.at(i) : 0);
+            if (!spend(reportPaintWork(objects.at(i), m_page.size)) || m_stopped)
                 return false;
         }
         return true;
@@ -1041,6 +1038,7 @@ private:
             seen.shown = shown;
             seen.text = text;
             QList<PlacedObject> placed;
+            const WorkBooking booking(&m_meter, m_meter.objectAccount(-1, i));
             placeObject(object, origin, &placed, false);
             seen.placed.reset();
             if (!placed.isEmpty())
@@ -1050,9 +1048,11 @@ private:
         if (changed) {
             QList<PlacedObject> pageObjects;
             QList<ReportObject> designs;
+            m_pageObjectAccounts.clear();
             for (qsizetype i = 0; i < m_report.pageObjects.size(); ++i) {
                 if (!m_pageObjectsSeen.at(i).placed)
                     continue;
+                m_pageObjectAccounts.append(m_meter.objectAccount(-1, i));
                 pageObjects.append(*m_pageObjectsSeen.at(i).placed);
                 designs.append(m_report.pageObjects.at(i));
                 designs.last().rect.translate(origin);
@@ -1065,6 +1065,8 @@ private:
 
     void placeBand(const ReportBand& band)
     {
+        const qsizetype index = bandIndex(band);
+        const WorkBooking booking(&m_meter, m_meter.bandAccount(index));
         if (!spend(reportLayoutBandWork) || m_stopped)
             return;
         QString problem;
@@ -1074,7 +1076,8 @@ private:
             return;
         }
         QList<PlacedObject> objects;
-        double height = layoutObjects(band, &objects);
+        QList<int> accounts;
+        double height = layoutObjects(band, &objects, &accounts);
         const bool isPageBand = band.kind == Kind::PageHeader || band.kind == Kind::PageFooter;
         const double limit = printableBottom() - pageFooterHeight();
         if (!m_report.page.endless && !isPageBand && m_pageHasContent &&
@@ -1082,15 +1085,16 @@ private:
             finishPage();
             startPage(false);
             objects.clear();
-            height = layoutObjects(band, &objects); // [Page#] has changed
+            accounts.clear();
+            height = layoutObjects(band, &objects, &accounts); // [Page#] has changed
         }
         const double top = m_y + band.spaceBefore;
         const QPointF origin(m_report.page.margins.left(), top);
         for (PlacedObject& object : objects)
             object.rect.translate(origin);
         ReportPage& page = m_page;
-        spendKept(objects);
         page.objects.append(std::move(objects));
+        m_pageAccounts.append(accounts);
         const double width = m_report.page.width - m_report.page.margins.left() - m_report.page.margins.right();
         page.bands.append({band.kind, band.name, QRectF(m_report.page.margins.left(), top, width, height)});
         m_y = top + height;
@@ -1099,31 +1103,39 @@ private:
     }
 
     // Evaluates and measures a band's objects at the band's origin; returns the band's height.
-    double layoutObjects(const ReportBand& band, QList<PlacedObject>* out)
+    // accounts: the meter's account of each object placed.
+    double layoutObjects(const ReportBand& band, QList<PlacedObject>* out, QList<int>* accounts)
     {
+        const qsizetype index = bandIndex(band);
         QList<PlacedObject> placed;
         QList<ReportObject> designs;
         QList<QRectF> design;
         placed.reserve(band.objects.size());
         designs.reserve(band.objects.size());
         design.reserve(band.objects.size());
-        for (const ReportObject& object : band.objects) {
+        for (qsizetype i = 0; i < band.objects.size(); ++i) {
+            const ReportObject& object = band.objects.at(i);
+            const int account = m_meter.objectAccount(index, i);
             const qsizetype before = placed.size();
-            placeObject(object, QPointF(), &placed, true);
+            {
+                const WorkBooking booking(&m_meter, account);
+                placeObject(object, QPointF(), &placed, true);
+            }
             if (placed.size() == before)
                 continue;
             designs.append(object);
             design.append(object.rect);
+            accounts->append(account);
         }
         giveWayToBarcodes(&placed, designs, &m_fits);
         makeRoomForFigures(&placed);
-        growRowsTogether(&placed, design);
+        growRowsTogether(&placed, design, &m_meter);
         spend(0);
         QList<double> growth;
         for (qsizetype i = 0; i < placed.size(); ++i)
             growth.append(placed.at(i).rect.bottom() - design.at(i).bottom());
         // Objects under one that grew move down with it.
-        const QList<double> shifts = reportShiftsUnderGrowth(design, growth);
+        const QList<double> shifts = reportShiftsUnderGrowth(design, growth, &m_meter);
         double bandGrowth = 0;
         for (qsizetype i = 0; i < placed.size(); ++i) {
             placed[i].rect.translate(0, shifts.at(i));
@@ -1135,7 +1147,7 @@ private:
 
     // Texts of one row (the template puts them at the same top with the same height) keep one height: when one
     // grows, the others grow with it, so that the frames of a row's cells line up.
-    static void growRowsTogether(QList<PlacedObject>* placed, const QList<QRectF>& design)
+    static void growRowsTogether(QList<PlacedObject>* placed, const QList<QRectF>& design, WorkMeter* meter)
     {
         const auto cell = [&](qsizetype i) {
             const PlacedObject& object = placed->at(i);
@@ -1184,7 +1196,7 @@ private:
                 const double t = top->top;
                 for (auto set = firstNotBefore(t, self.height - 2e-9);
                      set != sets.cend() && set->top == t && set->height < self.height + 2e-9; ++set) {
-                    countPair();
+                    countPair(meter);
                     if (std::abs(set->top - self.top) < 1e-9 && std::abs(set->height - self.height) < 1e-9)
                         most = std::max(most, set->tallest);
                 }
@@ -1213,7 +1225,7 @@ private:
             PlacedObject& object = (*placed)[i];
             if (object.object.type != ReportObject::Type::Text || object.object.rotation != 0)
                 continue;
-            const double needed = m_widest.of(object) + 2 * framePadding(object.object);
+            const double needed = m_widest.of(object, &m_meter) + 2 * framePadding(object.object);
             if (needed <= object.rect.width() + 1e-6)
                 continue;
             QRectF rect = object.rect;
@@ -1229,7 +1241,7 @@ private:
                 rect.moveRight(std::max(bandWidth, needed));
             double top = rect.top();
             const auto lookAt = [&](qsizetype j) {
-                countPair();
+                countPair(&m_meter);
                 const QRectF& o = placed->at(j).rect;
                 const bool across = o.left() < rect.right() && rect.left() < o.right();
                 const bool beside = o.top() < rect.bottom() && rect.top() < o.bottom();
@@ -1348,11 +1360,11 @@ private:
     ReportPage m_page;
     int m_pageCount = 0;
     bool m_stopped = false;
+    ReportMeter m_meter;
     FitCache m_fits;
     WidestLines m_widest;
-    ReportMeter m_meter;
-    qint64 m_workSeen = 0; // this thread's step work that the meter has taken
-    TextFitWorkLimit* m_fitLimit = nullptr;
+    QList<int> m_pageAccounts;       // the meter's account of each object of the page being filled
+    QList<int> m_pageObjectAccounts; // and of each page object placed
     qint64 m_lastRowsId = AllRows;
     QHash<QString, QImage> m_pictures;
     // A page object as it was placed on the page before, with what its expressions gave there.

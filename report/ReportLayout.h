@@ -2,6 +2,7 @@
 
 #include "report/Barcode.h"
 #include "report/ReportData.h"
+#include "report/ReportMeter.h"
 #include "report/ReportTemplate.h"
 
 #include <QDateTime>
@@ -16,6 +17,8 @@
 #include <functional>
 
 namespace karven {
+
+class TextFitter;
 
 // One object as it stands on a laid-out page.
 struct PlacedObject
@@ -51,29 +54,6 @@ struct ReportDocument
     QList<ReportPage> pages;
 };
 
-// What a layout may cost, counted in units of work, not in time, so that a template and its data give the same answer
-// on every machine. Every costly step spends units: a letter measured or looked through (1, and textFitMeasureWork more
-// for each measurement), a letter of an expression evaluated (reportExpressionLetterWork), a row a SUM or COUNT visits
-// (reportAggregateRowWork), a box placed, two boxes compared, a band and a page laid out, a letter encoded as bars,
-// picture pixels decoded. A layout may spend reportLayoutFixedWork and reportLayoutWorkPerRow for every row of its
-// master data (a receipt's cart lines); one that needs more stops where it stands and fails with a Turkish text
-// saying that the template needs too much work for this data. Set from measurements: the costliest layout within the
-// budget takes well under half a second for 100 lines on one core, while the built-in templates stay far inside it.
-inline constexpr qint64 reportLayoutFixedWork = 5'000'000;
-inline constexpr qint64 reportLayoutWorkPerRow = 150'000;
-inline constexpr qint64 reportLayoutObjectWork = 256;
-inline constexpr qint64 reportLayoutPairWork = 8;
-inline constexpr qint64 reportLayoutBandWork = 128;
-inline constexpr qint64 reportLayoutPageWork = 1'000;
-// A finished page is kept: each line of text on it costs this and its letters.
-inline constexpr qint64 reportLayoutKeptLineWork = 24;
-inline constexpr qint64 reportLayoutRowWork = 16;
-inline constexpr qint64 reportLayoutBarcodeLetterWork = 64;
-inline constexpr qint64 reportLayoutPixelsPerUnit = 16;
-
-// The units a layout over the given number of master rows may spend.
-qint64 reportLayoutBudget(qint64 rows);
-
 // What a layout spent, for the checks and the benchmark that compare templates by their work.
 struct ReportLayoutWork
 {
@@ -92,7 +72,9 @@ bool layoutReport(const ReportTemplate& report, const ReportData& data, const QD
 // How far each of a band's objects moves down when objects above it grew: by the most that one grew whose design box
 // lies above it (its bottom at or over the object's top) and overlaps its width. design: the boxes as the template
 // gives them; growth: how much each grew.
-QList<double> reportShiftsUnderGrowth(const QList<QRectF>& design, const QList<double>& growth);
+// meter, when given, is spent on for the boxes compared.
+QList<double> reportShiftsUnderGrowth(const QList<QRectF>& design, const QList<double>& growth,
+                                      WorkMeter* meter = nullptr);
 
 // Pairs of a band's objects compared while laying out, in every thread: tests read it to see that a band's cost
 // grows with its objects, not with their pairs.
@@ -137,11 +119,12 @@ struct ReportTextLine
 };
 
 // Fits a placed text object's text into its box, as a laid-out page prints it: the lines and, for a figure
-// or a caption that needs it, a smaller font; the box grows downwards where the text needs more lines.
-void fitPlacedText(PlacedObject* placed);
+// or a caption that needs it, a smaller font; the box grows downwards where the text needs more lines. fitter, when
+// given, fits (and spends on its meter).
+void fitPlacedText(PlacedObject* placed, TextFitter* fitter = nullptr);
 
-// Where the lines of a placed text object are printed, aligned in its box as the object says. work, when given,
-// gains what measuring the lines cost (as TextWidths counts it).
-QList<ReportTextLine> reportTextLines(const PlacedObject& placed, qint64* work = nullptr);
+// Where the lines of a placed text object are printed, aligned in its box as the object says. meter, when given, is
+// spent on for measuring the lines (as TextWidths spends).
+QList<ReportTextLine> reportTextLines(const PlacedObject& placed, WorkMeter* meter = nullptr);
 
 } // namespace karven

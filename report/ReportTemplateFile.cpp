@@ -1,6 +1,7 @@
 #include "report/ReportTemplateFile.h"
 
 #include "platform/FileWriter.h"
+#include "platform/Formats.h"
 #include "platform/QuotedText.h"
 #include "platform/ShopDatabaseFiles.h"
 #include "report/ReportExpression.h"
@@ -287,6 +288,9 @@ private:
             fail(badRotation);
         if (object.rect.width() < 0 || object.rect.height() < 0 || object.moduleWidth <= 0)
             fail(QStringLiteral("\"%1\" içinde bir nesnenin ölçüsü geçersiz").arg(where));
+        if (object.moduleWidth > reportTemplateMaximumModuleWidth)
+            fail(QStringLiteral("\"%1\" içinde bir barkodun çubuk genişliği %2 mm (en çok %3 mm)")
+                     .arg(where, numberText(object.moduleWidth), numberText(reportTemplateMaximumModuleWidth)));
         QString problem;
         if (!checkReportText(object.text, &problem))
             fail(problem);

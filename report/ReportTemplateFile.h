@@ -28,6 +28,8 @@ inline constexpr qsizetype reportTemplateMaximumLetters = 100000;
 // cart band of a receipt), where a long text wrapped in a narrow box costs every line again: the built-in ones
 // hold at most about 300.
 inline constexpr qsizetype reportTemplateMaximumRepeatedLetters = 1200;
+// A barcode's narrowest bar, in mm: wider than any printer prints a symbol a scanner reads.
+inline constexpr double reportTemplateMaximumModuleWidth = 10;
 
 QByteArray reportTemplateToJson(const ReportTemplate& report);
 // Reads a template; false and a Turkish description of the first fault when the text is not one.

@@ -294,9 +294,9 @@ TEST(TextFit, ABoxOneOrTwoLettersWideCostsWhatItsLettersCost)
     rules.minimumPixelSize = 6;
     const double letterWidth = QFontMetricsF(font).averageCharWidth();
     const auto workFor = [&](double width) {
-        const qint64 before = textFitWorkInThisThread();
-        fitText(text, font, QSizeF(width, 1e9), rules);
-        return textFitWorkInThisThread() - before;
+        WorkMeter meter;
+        TextFitter(&meter).fit(text, font, QSizeF(width, 1e9), rules);
+        return meter.used();
     };
     const qint64 wide = workFor(20 * letterWidth);
     for (const double letters : {1.0, 1.6, 2.4}) {
@@ -314,6 +314,42 @@ TEST(TextFit, ABoxOneOrTwoLettersWideCostsWhatItsLettersCost)
             }
         }
     }
+}
+
+} // namespace karven
+
+namespace karven {
+
+// A fitter remembers the lines of the texts it laid out last, and a box fitted again with other rules finds them there:
+// a text found there spends what laying it out again would, the short texts measured on the way looked up after it as
+// they would be, so the same fitting costs the same units whether the fitter laid it out before or not.
+TEST(TextFit, ARememberedLayoutSpendsWhatLayingItOutAgainWould)
+{
+    const QString text = QStringLiteral("KIRMIZI ELMA YEŞİL ARMUT SARI MUZ MOR ERİK");
+    const QFont font = arial(13);
+    // Shrinks through a few sizes, words kept whole: each size laid out in short lines.
+    TextFitRules rules;
+    rules.wrap = true;
+    rules.shrinkText = true;
+    rules.keepWords = true;
+    rules.minimumPixelSize = 7;
+    const QSizeF area(8 * QFontMetricsF(font).averageCharWidth(), 3 * QFontMetricsF(font).lineSpacing());
+
+    WorkMeter fresh;
+    const FittedText first = TextFitter(&fresh).fit(text, font, area, rules);
+    ASSERT_GT(fresh.used(), 0);
+
+    WorkMeter meter;
+    TextFitter fitter(&meter);
+    QList<qint64> spent;
+    for (int i = 0; i < 3; ++i) {
+        const qint64 before = meter.used();
+        const FittedText again = fitter.fit(text, font, area, rules);
+        spent.append(meter.used() - before);
+        EXPECT_EQ(again.lines, first.lines);
+        EXPECT_EQ(again.font, first.font);
+    }
+    EXPECT_EQ(spent, QList<qint64>(3, fresh.used()));
 }
 
 } // namespace karven

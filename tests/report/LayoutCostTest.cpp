@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <tuple>
 
 using namespace karven;
@@ -357,10 +358,12 @@ TEST(LayoutCost, TextsGiveWayToTheBarcodesNearThemOnly)
 
 namespace {
 
-QString overBudgetText(int lines)
+// A refusal for too much work, naming what in the template spent most.
+QString overBudgetText(const QString& costliest)
 {
-    return QStringLiteral("Şablon, bu %1 satırlık veri için çok fazla iş gerektiriyor; daha sade bir şablon kullanın.")
-        .arg(lines);
+    return QStringLiteral("Şablon bu veri için çok fazla iş gerektiriyor; en çok işi %1 istiyor. Daha sade bir şablon "
+                          "kullanın.")
+        .arg(costliest);
 }
 
 ReportTemplate fixture(const char* file)
@@ -438,7 +441,9 @@ TEST(LayoutCost, CostlyTemplatesAreRefusedByTheMeterOrLaidOutWithinIt)
         EXPECT_EQ(first.work.overBudget, c.refused) << first.work.used;
         if (c.refused) {
             EXPECT_FALSE(first.done);
-            EXPECT_EQ(first.error, overBudgetText(c.lines));
+            EXPECT_TRUE(first.error.startsWith(QStringLiteral("Şablon bu veri için çok fazla iş gerektiriyor; en çok "
+                                                              "işi ")))
+                << first.error.toStdString();
             // Stopped at the step that spent the budget, not at the end of the layout.
             EXPECT_LT(first.work.used, first.work.budget + first.work.budget / 20);
         } else {
@@ -520,4 +525,192 @@ TEST(LayoutCost, APictureIsDecodedOncePerLayoutAndItsPixelsAreCounted)
     const qint64 pixels = qint64(5600) * 5600 / reportLayoutPixelsPerUnit;
     EXPECT_GE(spent.work.used, pixels);
     EXPECT_LT(spent.work.used, 2 * pixels);
+}
+
+namespace {
+
+qint64 unitsFor(const ReportTemplate& report, int lines)
+{
+    const Spent spent = layOutCounted(report, cart(lines));
+    EXPECT_TRUE(spent.done) << spent.error.toStdString();
+    return spent.work.used;
+}
+
+// What a cart band of the object spends for each line more than the same band with an empty text in its place.
+qint64 unitsPerLineBeyondAnEmptyBox(const ReportObject& object)
+{
+    const ReportTemplate report = roll({object});
+    const ReportTemplate empty = roll({reportText(object.rect, QString())});
+    return ((unitsFor(report, 20) - unitsFor(report, 10)) - (unitsFor(empty, 20) - unitsFor(empty, 10))) / 10;
+}
+
+} // namespace
+
+// What painting a page costs is spent with its layout, for every line that prints it: each bar of a barcode, each side
+// of a frame and a shadow's and a fill's fills, each line of a text kept on the page (a fit reused for every line is
+// still kept and drawn on every line).
+TEST(LayoutCost, PaintingWhatAPagePrintsIsSpentWithTheLayoutOnEveryLine)
+{
+    ReportObject barcode;
+    barcode.type = ReportObject::Type::Barcode;
+    barcode.rect = QRectF(0, 0, 56, 4);
+    barcode.text = QStringLiteral("[Line#]EFGHIJKLMNO");
+    barcode.barcodeType = BarcodeType::Code128;
+    barcode.moduleWidth = 0.27;
+    barcode.showText = false;
+    BarcodeSymbol symbol;
+    QString error;
+    ASSERT_TRUE(encodeBarcode(BarcodeType::Code128, QStringLiteral("10EFGHIJKLMNO"), &symbol, &error));
+
+    ReportObject framed = reportText({0, 0, 2, 1}, QString());
+    framed.frame = FrameLeft | FrameTop | FrameRight | FrameBottom;
+    framed.shadow = 1;
+    framed.fill = QColor(Qt::gray);
+
+    // Forty short lines in a box tall enough for them: the same fit on every line.
+    QStringList paragraphs;
+    for (int i = 0; i < 40; ++i)
+        paragraphs.append(QStringLiteral("ab"));
+    const ReportObject lines = reportText({0, 0, 20, 200}, paragraphs.join(u'\n'));
+
+    const struct
+    {
+        const char* what;
+        ReportObject object;
+        qint64 least;
+    } cases[] = {
+        {"barcode", barcode, qint64(symbol.bars.size()) * reportPaintBarWork},
+        {"framed box", framed, 4 * reportPaintStrokeWork + 3 * reportPaintFillWork},
+        {"forty lines", lines, 40 * (reportLayoutKeptLineWork + reportPaintLineWork)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GE(unitsPerLineBeyondAnEmptyBox(c.object), c.least);
+    }
+}
+
+// Laid out on a thread that never laid anything out (cold), and twice in a row on one that did (warm), with nothing
+// between them, a template spends the same units: what a layout spends never depends on what was fitted before it.
+TEST(LayoutCost, ALayoutSpendsTheSameUnitsColdAndWarm)
+{
+    // A caption wrapped into short lines (each shaped once, then looked up) that shrinks, a name from the data that
+    // grows, an amount in a box too narrow for it.
+    ReportObject caption = reportText({0, 0, 12, 6}, QStringLiteral("KIRMIZI ELMA YEŞİL ARMUT SARI MUZ MOR ERİK"));
+    caption.wordWrap = true;
+    ReportObject name = reportText({12, 0, 20, 4}, QStringLiteral("[%1]").arg(cartField("UrunAdi")));
+    name.wordWrap = true;
+    name.stretch = true;
+    ReportObject amount = reportText({32, 0, 4, 4}, QStringLiteral("[%1]").arg(cartField("UrunSatisTutari")), 13);
+    const ReportTemplate shapes = roll({caption, name, amount});
+    // The same caption on every line: the texts a layout fits last are the ones the next fits first.
+    const ReportTemplate captionOnly = roll({caption});
+    const struct
+    {
+        const char* what;
+        ReportTemplate report;
+        int lines;
+    } cases[] = {
+        {"a caption", captionOnly, 30},
+        {"captions and names", shapes, 30},
+        {"sum-100-contexts.sablon", fixture("sum-100-contexts.sablon"), 100},
+        {"narrow-grown-1190-per-line.sablon", fixture("narrow-grown-1190-per-line.sablon"), 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spent cold;
+        std::thread([&] { cold = layOutCounted(c.report, cart(c.lines)); }).join();
+        const Spent warm = layOutCounted(c.report, cart(c.lines));
+        const Spent again = layOutCounted(c.report, cart(c.lines));
+        ASSERT_GT(cold.work.used, 0);
+        EXPECT_EQ(warm.work.used, cold.work.used);
+        EXPECT_EQ(again.work.used, warm.work.used);
+        EXPECT_EQ(again.done, cold.done);
+        EXPECT_EQ(again.error, cold.error);
+    }
+}
+
+// A template refused for its work is told what in it costs the work: the one object that spent most of it, or the band
+// whose many objects did; the refusal never counts the data's lines (the caller says what it was tried on).
+TEST(LayoutCost, ARefusalNamesThePartOfTheTemplateThatSpentMost)
+{
+    ReportObject note = reportText({10, 0, 2, 4}, QStringLiteral("[Line#]") + QString(1180, QChar(u'Ş')));
+    note.name = QStringLiteral("UzunNot");
+    note.wordWrap = true;
+    note.stretch = true;
+    const ReportTemplate oneCostlyObject =
+        roll({reportText({0, 0, 10, 4}, QStringLiteral("[%1]").arg(cartField("UrunAdi"))), note});
+
+    QList<ReportObject> boxes;
+    for (int i = 0; i < 300; ++i) {
+        ReportObject box = reportText({(i % 30) * 1.8, (i / 30) * 0.5, 1.8, 0.5}, QString());
+        box.frame = FrameLeft | FrameTop | FrameRight | FrameBottom;
+        box.frameWidth = 2;
+        box.shadow = 1;
+        box.fill = QColor(Qt::gray);
+        boxes.append(box);
+    }
+    const ReportTemplate manyBoxes = roll(boxes);
+
+    // No data band: a label's page laid out for one label.
+    ReportTemplate label;
+    label.page = {40, 30, QMarginsF(1, 1, 1, 1), false};
+    ReportObject long_ = reportText({0, 0, 2, 4}, QString(49990, QChar(u'Ş')));
+    long_.wordWrap = true;
+    long_.stretch = true;
+    label.bands.append(reportBand(Kind::ReportTitle, QStringLiteral("Etiket"), 30, {long_}));
+
+    const struct
+    {
+        const char* what;
+        ReportTemplate report;
+        int lines;
+        QString costliest;
+    } cases[] = {
+        {"one costly object", oneCostlyObject, 100, QStringLiteral("\"MasterData1\" bandındaki \"UzunNot\" nesnesi")},
+        {"many boxes", manyBoxes, 100, QStringLiteral("\"MasterData1\" bandı")},
+        {"a label", label, 0, QStringLiteral("\"Etiket\" bandındaki \"%1…\" metni").arg(QString(60, QChar(u'Ş')))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Spent spent = layOutCounted(c.report, cart(c.lines));
+        EXPECT_TRUE(spent.work.overBudget);
+        EXPECT_EQ(spent.error.toStdString(), overBudgetText(c.costliest).toStdString());
+    }
+}
+
+// A barcode's narrowest bar is found in one step, however wide the template asks for it: as wide as the box takes, in
+// whole dots. The loader refuses bars wider than a printer prints.
+TEST(LayoutCost, ABarcodesBarsAreFoundInOneStepAndBoundedWhenLoaded)
+{
+    for (const char* width : {"3e7", "2.6e8", "10.5"}) {
+        SCOPED_TRACE(width);
+        const QByteArray json =
+            QByteArray(R"({"karvenSablon": 1, "page": {"width": 58, "height": 50}, "pageObjects": [)"
+                       R"({"type": "barcode", "left": 0, "top": 0, "width": 50, "height": 8, )"
+                       R"("text": "1234", "moduleWidth": )") +
+            width + "}]}";
+        ReportTemplate report;
+        QString error;
+        EXPECT_FALSE(reportTemplateFromJson(json, &report, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("bir barkodun çubuk genişliği"))) << error.toStdString();
+    }
+    // Made in code rather than loaded: the bars take the box, as the widest bars the loader takes do.
+    const auto placed = [](double moduleWidth) {
+        ReportObject code;
+        code.type = ReportObject::Type::Barcode;
+        code.rect = QRectF(0, 0, 50, 8);
+        code.text = QStringLiteral("[Line#]234");
+        code.barcodeType = BarcodeType::Code128;
+        code.moduleWidth = moduleWidth;
+        const Spent spent = layOutCounted(roll({code}), cart(8));
+        EXPECT_TRUE(spent.done) << spent.error.toStdString();
+        return spent.document.pages.value(0).objects.value(7);
+    };
+    const PlacedObject widest = placed(reportTemplateMaximumModuleWidth);
+    EXPECT_GT(widest.object.moduleWidth, 0.5);
+    for (const double moduleWidth : {3e7, 2.6e8, 1e300}) {
+        const PlacedObject huge = placed(moduleWidth);
+        EXPECT_EQ(huge.object.moduleWidth, widest.object.moduleWidth) << moduleWidth;
+        EXPECT_EQ(huge.rect, widest.rect) << moduleWidth;
+    }
 }

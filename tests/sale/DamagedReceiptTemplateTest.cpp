@@ -21,9 +21,9 @@ const QString overflowMessage =
     QStringLiteral("Fiş şablonu bu satışta kullanılamadı: Şablondaki bir ifade hatalı: sonuç, programın "
                    "hesaplayabileceği en büyük tutarı aşıyor. İfade: \"[99999999999999 * 99999999999999]\". "
                    "Yerleşik fiş şablonu kullanılacak.");
-const QString tooMuchWorkMessage =
-    QStringLiteral("Fiş şablonu bu satışta kullanılamadı: Şablon, bu 1 satırlık veri için çok fazla iş gerektiriyor; "
-                   "daha sade bir şablon kullanın. Yerleşik fiş şablonu kullanılacak.");
+// Its start: the refusal goes on naming the group header whose text costs the work.
+const QString tooMuchWorkMessage = QStringLiteral(
+    "Fiş şablonu bu satışta kullanılamadı: Şablon bu veri için çok fazla iş gerektiriyor; en çok işi \"G");
 const QString deepNestingMessage =
     QStringLiteral(
         "\"deep-nesting-receipt.sablon\" şablon dosyası yüklenemedi: Şablondaki bir ifade hatalı: iç içe en çok 256 "
@@ -116,8 +116,17 @@ TEST_F(SaleScreenTest, ACashSaleWithADamagedReceiptTemplateIsRecordedOnceAndSays
         ASSERT_EQ(child<QTableView>("DBGrid1")->model()->rowCount(), 1);
         press("NakitSatis");
 
-        EXPECT_EQ(prompt().texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message})
-            << prompt().texts().join(u'|').toStdString();
+        if (c.message == tooMuchWorkMessage) {
+            ASSERT_EQ(prompt().texts().size(), 1);
+            const QString said = prompt().texts().first();
+            EXPECT_TRUE(said.startsWith(c.message) &&
+                        said.endsWith(QStringLiteral("\" metni istiyor. Daha sade bir şablon kullanın. Yerleşik fiş "
+                                                     "şablonu kullanılacak.")))
+                << said.toStdString();
+        } else {
+            EXPECT_EQ(prompt().texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message})
+                << prompt().texts().join(u'|').toStdString();
+        }
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM Satislar").toInt(), ++sales);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM SatilanUrunler").toInt(), sales);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(), 0);
@@ -143,9 +152,14 @@ TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyTemplateIsRecordedOnceAndP
         bool refused; // too much work for this sale: the built-in receipt stands in
     };
     const Case cases[] = {
-        {"sum-loops-in-visibleif.sablon", true},     {"sum-100-contexts.sablon", false},
-        {"narrow-grown-1190-per-line.sablon", true}, {"groups-x-narrow-grown.sablon", true},
+        {"sum-loops-in-visibleif.sablon", true},
+        {"sum-100-contexts.sablon", false},
+        {"narrow-grown-1190-per-line.sablon", true},
+        {"groups-x-narrow-grown.sablon", true},
         {"pageobjects-pagenum-narrow.sablon", true},
+        // Laid out at once, but painting their bars and frames costs seconds: the budget counts the painting too.
+        {"barcodes-140-per-line-58mm.sablon", true},
+        {"framed-600-per-line.sablon", true},
     };
     constexpr int Lines = 100;
     for (int i = 0; i < Lines; ++i)
@@ -178,7 +192,9 @@ TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyTemplateIsRecordedOnceAndP
         ASSERT_EQ(printer.jobs.size(), 1);
         if (c.refused) {
             ASSERT_EQ(prompt().texts().size(), 1);
-            EXPECT_TRUE(prompt().texts().first().contains(QStringLiteral("100 satırlık veri için çok fazla iş")))
+            EXPECT_TRUE(prompt().texts().first().startsWith(
+                QStringLiteral("Fiş şablonu bu satışta kullanılamadı: Şablon bu veri için çok fazla iş gerektiriyor; "
+                               "en çok işi ")))
                 << prompt().texts().first().toStdString();
             // The built-in receipt names every line.
             QStringList printed;

@@ -206,15 +206,18 @@ TEST_F(ReceiptSettingsAtTheTillTest, ATemplateTheTillWouldRefuseIsRefusedWhenCho
     const struct
     {
         const char* file;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"bantlar.sablon", "\"bantlar.sablon\" şablon dosyası yüklenemedi: şablonda 101 bant var (en çok 100)."},
         {"bozuk.sablon", "\"bozuk.sablon\" şablon dosyası yüklenemedi: dosya geçerli bir JSON değil (konum 3)."},
         {"barkod.sablon", "\"barkod.sablon\" fiş tasarımı 100 satırlık örnek bir satışla yerleştirilemedi: Barkoda "
                           "çevrilemedi: Code 128 barkodu için çok uzun; en çok 60 harf ya da işaret taşır. Barkod: "
                           "\"177777777777777777777777777777777777777777777777777777777777…\"."},
-        {"baslik.sablon", "\"baslik.sablon\" fiş tasarımı 1 satırlık örnek bir satışla yerleştirilemedi: Şablon, bu 1 "
-                          "satırlık veri için çok fazla iş gerektiriyor; daha sade bir şablon kullanın."},
+        // The refusal names the text that costs the work (its first 60 letters).
+        {"baslik.sablon",
+         "\"baslik.sablon\" fiş tasarımı 1 satırlık örnek bir satışla yerleştirilemedi: Şablon bu veri "
+         "için çok fazla iş gerektiriyor; en çok işi \"Baslik\" bandındaki \"" +
+             QString(60, u'Ş').toStdString() + "…\" metni istiyor. Daha sade bir şablon kullanın."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -224,7 +227,7 @@ TEST_F(ReceiptSettingsAtTheTillTest, ATemplateTheTillWouldRefuseIsRefusedWhenCho
         click(window, "sBitBtn4");
         ASSERT_EQ(testPrompt().shown().size(), 1);
         EXPECT_EQ(testPrompt().shown().first().kind, ScriptedPrompt::Kind::Warning);
-        EXPECT_EQ(testPrompt().texts().first().toStdString(), std::string(c.message) + " Fiş ayarları kaydedilmedi.");
+        EXPECT_EQ(testPrompt().texts().first().toStdString(), c.message + " Fiş ayarları kaydedilmedi.");
         EXPECT_EQ(part<QComboBox>(window, "ComboBox2")->currentText(), QStringLiteral("fis2.sablon"));
         EXPECT_EQ(settings::FisTasarim.value(), QStringLiteral("fis2.sablon"));
         EXPECT_EQ(settings::FisYazicisi.value(), QStringLiteral("Mutfak"));
