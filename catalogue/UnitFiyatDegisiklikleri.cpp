@@ -176,9 +176,10 @@ void TformFiyatDegisiklikleri::runWithProgress(bool running)
 bool TformFiyatDegisiklikleri::progress(WorkProgress& work, int done, int total)
 {
     work.setProgress(done, total);
-    // Painting every step of a large catalogue would cost more than the change itself.
+    // Painting every step of a large catalogue would cost more than the change itself; while the products are read
+    // (total 0) the bar waits for their count.
     const int step = std::max(1, total / 100);
-    if (done == total || done % step == 0) {
+    if (total > 0 && (done == total || done % step == 0)) {
         pBar->setMaximum(std::max(1, total));
         pBar->setValue(done);
         pBar->repaint();

@@ -16,7 +16,7 @@ std::optional<PriceChangeQuestion> PriceChangeStore::question(QString* error) co
     return PriceChangeQuestion{q.value(0).toString(), q.value(1).toString()};
 }
 
-QList<PriceChangeEntry> PriceChangeStore::entries(QString* error) const
+QList<PriceChangeEntry> PriceChangeStore::entries(QString* error, const std::function<bool()>& keepGoing) const
 {
     QList<PriceChangeEntry> result;
     QSqlQuery q(m_db);
@@ -30,6 +30,8 @@ QList<PriceChangeEntry> PriceChangeStore::entries(QString* error) const
     while (q.next()) {
         result << PriceChangeEntry{q.value(0).toLongLong(), sql::readMoney(q.value(1)), sql::readMoney(q.value(2)),
                                    sql::readMoney(q.value(3)), sql::readMoney(q.value(4))};
+        if (keepGoing && !keepGoing())
+            return {};
     }
     return result;
 }

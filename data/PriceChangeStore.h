@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace karven {
@@ -38,7 +39,8 @@ public:
 
     // Nothing when there is no change to take back (or, with error set, when it could not be read).
     std::optional<PriceChangeQuestion> question(QString* error = nullptr) const;
-    QList<PriceChangeEntry> entries(QString* error = nullptr) const;
+    // keepGoing, when given, is asked after each entry read; false stops the read, which then gives no entry.
+    QList<PriceChangeEntry> entries(QString* error = nullptr, const std::function<bool()>& keepGoing = {}) const;
     // Forgets the last change: its question and its products.
     bool clear(QString* error = nullptr);
     // Starts the record of a new change (after clear()).

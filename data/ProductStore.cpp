@@ -592,7 +592,8 @@ QHash<qint64, Product> ProductStore::labelsByIds(const QList<qint64>& urunNos, Q
     return found;
 }
 
-QList<ProductPrices> ProductStore::salePrices(const std::optional<int>& kategoriNo, QString* error) const
+QList<ProductPrices> ProductStore::salePrices(const std::optional<int>& kategoriNo, QString* error,
+                                              const std::function<bool()>& keepGoing) const
 {
     QList<ProductPrices> prices;
     QSqlQuery q(m_db);
@@ -609,6 +610,8 @@ QList<ProductPrices> ProductStore::salePrices(const std::optional<int>& kategori
     while (q.next()) {
         prices << ProductPrices{q.value(0).toLongLong(), q.value(1).toString(), sql::readMoney(q.value(2)),
                                 sql::readMoney(q.value(3))};
+        if (keepGoing && !keepGoing())
+            return {};
     }
     return prices;
 }

@@ -189,8 +189,10 @@ public:
     // empty): a few reads for thousands of them.
     QHash<qint64, Product> labelsByIds(const QList<qint64>& urunNos, QString* error = nullptr) const;
 
-    // The sale prices of every product, or of one group's (KategoriNo), in UrunNo order.
-    QList<ProductPrices> salePrices(const std::optional<int>& kategoriNo, QString* error = nullptr) const;
+    // The sale prices of every product, or of one group's (KategoriNo), in UrunNo order. keepGoing, when given, is
+    // asked after each product read; false stops the read, which then gives no product.
+    QList<ProductPrices> salePrices(const std::optional<int>& kategoriNo, QString* error = nullptr,
+                                    const std::function<bool()>& keepGoing = {}) const;
     // Sets both sale prices of one product; false when it no longer exists.
     bool setSalePrices(qint64 urunNo, Currency first, Currency second, QString* error = nullptr);
 

@@ -10,7 +10,7 @@ packages=(
     libsqlite3-dev libsodium-dev libminizip-dev libfreexl-dev libxlsxwriter-dev libzint-dev
     libgtest-dev libbenchmark-dev
     fonts-liberation2 poppler-utils zbar-tools qt6-translations-l10n sqlite3
-    xvfb openbox xdotool
+    xvfb openbox xdotool libxcb1-dev
     locales
     "$@"
 )

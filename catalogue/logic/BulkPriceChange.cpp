@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 namespace karven {
 
 namespace {
@@ -21,6 +23,25 @@ constexpr qint64 Hundred = 100 * Currency::Scale;
 
 // Names listed in the undo's message before "… ve N ürün daha".
 constexpr int NamesShown = 10;
+
+// Asks the progress after each row read, before the selection is known (a whole catalogue takes a second or more
+// to read); remembers a stop.
+class ReadProgress
+{
+public:
+    explicit ReadProgress(const BulkPriceChange::Progress& progress) : m_progress(progress) {}
+
+    bool operator()()
+    {
+        m_stopped = m_stopped || (m_progress && !m_progress(0, 0));
+        return !m_stopped;
+    }
+    bool stopped() const { return m_stopped; }
+
+private:
+    const BulkPriceChange::Progress& m_progress;
+    bool m_stopped = false;
+};
 
 } // namespace
 
@@ -90,12 +111,18 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
         outcome.error = QStringLiteral("Zam oranı -100 ya da daha küçük olamaz.");
         return outcome;
     }
+    ReadProgress reading(progress);
     outcome.done = Database::transaction(
         m_db,
         [&](QString* error) {
             ProductStore products(m_db);
             PriceChangeStore record(m_db);
-            const QList<ProductPrices> selected = products.salePrices(kategoriNo, error);
+            const QList<ProductPrices> selected = products.salePrices(kategoriNo, error, std::ref(reading));
+            if (reading.stopped()) {
+                outcome.cancelled = true;
+                *error = priceChangeText::changeCancelled;
+                return false;
+            }
             if (!error->isEmpty() || !record.clear(error) || !record.begin({scope, rateText}, error))
                 return false;
             const int total = int(selected.size());
@@ -135,6 +162,7 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
 BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress)
 {
     Outcome outcome;
+    ReadProgress reading(progress);
     outcome.done = Database::transaction(
         m_db,
         [&](QString* error) {
@@ -148,15 +176,20 @@ BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress)
                 *error = QStringLiteral("Geri alınacak bir fiyat değişikliği yok.");
                 return false;
             }
-            const QList<PriceChangeEntry> entries = record.entries(error);
+            const QList<PriceChangeEntry> entries = record.entries(error, std::ref(reading));
+            QHash<qint64, ProductPrices> current;
+            if (!reading.stopped() && error->isEmpty()) {
+                for (const ProductPrices& p : products.salePrices(std::nullopt, error, std::ref(reading)))
+                    current.insert(p.UrunNo, p);
+            }
+            if (reading.stopped()) {
+                outcome.cancelled = true;
+                *error = priceChangeText::undoCancelled;
+                return false;
+            }
             if (!error->isEmpty())
                 return false;
             outcome.recorded = int(entries.size());
-            QHash<qint64, ProductPrices> current;
-            for (const ProductPrices& p : products.salePrices(std::nullopt, error))
-                current.insert(p.UrunNo, p);
-            if (!error->isEmpty())
-                return false;
             const int total = int(entries.size());
             int done = 0;
             for (const PriceChangeEntry& e : entries) {

@@ -55,8 +55,9 @@ struct PriceChangeRecord
 class BulkPriceChange
 {
 public:
-    // Called after every product with the count done and the count in the selection; false stops the work, which
-    // then changes nothing.
+    // Called from the start to the end, so the window answers throughout: with total 0 after every product or record
+    // read (the selection is not known yet), then after every product with the count done and the count in the
+    // selection. False stops the work, which then changes nothing.
     using Progress = std::function<bool(int done, int total)>;
 
     struct Outcome

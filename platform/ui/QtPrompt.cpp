@@ -1,10 +1,13 @@
 #include "platform/ui/QtPrompt.h"
 
+#include "platform/ui/WindowManager.h"
+
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
@@ -43,20 +46,25 @@ QString breakableText(const QString& text)
 int runBox(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent,
            std::initializer_list<std::pair<QMessageBox::ButtonRole, QString>> buttons)
 {
-    QMessageBox box(ownerWindow(parent));
-    box.setIcon(icon);
-    box.setWindowTitle(title);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(breakableText(text));
-    // Dialog-like windows of the program stay on top; the box must not fall behind them.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    QList<QAbstractButton*> added;
-    for (const auto& [role, caption] : buttons)
-        added.append(box.addButton(caption, role));
-    box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
-    box.setEscapeButton(added.last());
-    box.exec();
-    return int(added.indexOf(box.clickedButton()));
+    const QPointer<QWidget> owner = ownerWindow(parent);
+    const int pressed = [&] {
+        QMessageBox box(owner);
+        box.setIcon(icon);
+        box.setWindowTitle(title);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(breakableText(text));
+        // Dialog-like windows of the program stay on top; the box must not fall behind them.
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        QList<QAbstractButton*> added;
+        for (const auto& [role, caption] : buttons)
+            added.append(box.addButton(caption, role));
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+        box.setEscapeButton(added.last());
+        box.exec();
+        return int(added.indexOf(box.clickedButton()));
+    }();
+    activateAgain(owner);
+    return pressed;
 }
 
 // Icons and type names from what a file is and its name alone. Qt's own provider reads each listed file to
@@ -108,15 +116,18 @@ QString runFileDialog(QFileDialog::AcceptMode mode, const QString& title, const 
                       const QString& filter, QWidget* parent)
 {
     static NameOnlyIconProvider icons;
-    QFileDialog dialog(ownerWindow(parent), title, directory, filter);
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks |
-                      QFileDialog::DontUseCustomDirectoryIcons);
-    dialog.setIconProvider(&icons);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    const QStringList chosen = dialog.selectedFiles();
+    const QPointer<QWidget> owner = ownerWindow(parent);
+    const QStringList chosen = [&] {
+        QFileDialog dialog(owner, title, directory, filter);
+        dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks |
+                          QFileDialog::DontUseCustomDirectoryIcons);
+        dialog.setIconProvider(&icons);
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    }();
+    // The work the choice starts (a read under its progress) runs in the window the user sees in front.
+    activateAgain(owner);
     return chosen.isEmpty() ? QString() : chosen.first();
 }
 

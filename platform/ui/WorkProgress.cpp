@@ -1,6 +1,7 @@
 #include "platform/ui/WorkProgress.h"
 
 #include "platform/ScreenMetrics.h"
+#include "platform/ui/WindowManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -121,11 +122,16 @@ protected:
 } // namespace
 
 // Holds back every window's close while the work runs: the window (or one of its children) may be what the work
-// still uses, and a window deleted on close would take it along.
+// still uses, and a window deleted on close would take it along. The window manager's close of the owner's window
+// under the modal progress, which Qt drops, comes here too: the user's stop must not be lost.
 class WorkProgress::CloseGuard final : public QObject
 {
 public:
-    explicit CloseGuard(WorkProgress& work) : m_work(work) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit CloseGuard(WorkProgress& work)
+        : m_work(work), m_blockedCloses([this](QWidget* window) { return m_work.isOwnersWindow(window); })
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -142,6 +148,7 @@ protected:
 
 private:
     WorkProgress& m_work;
+    BlockedCloseCatcher m_blockedCloses;
 };
 
 void WorkProgress::handlesCloseDuringWork(QWidget* window)
@@ -149,17 +156,23 @@ void WorkProgress::handlesCloseDuringWork(QWidget* window)
     window->setProperty(HandlesCloseProperty, true);
 }
 
+bool WorkProgress::isOwnersWindow(const QWidget* window) const
+{
+    for (const QWidget* part = m_owner; part; part = part->parentWidget()) {
+        if (part == window)
+            return true;
+    }
+    return false;
+}
+
 void WorkProgress::closeAskedOf(QWidget* window)
 {
     if (!m_heldCloses.contains(window))
         m_heldCloses.append(window);
-    for (QWidget* part = m_owner; part; part = part->parentWidget()) {
-        if (part == window) {
-            m_closeAsked = true;
-            if (m_stoppable)
-                cancel();
-            break;
-        }
+    if (isOwnersWindow(window)) {
+        m_closeAsked = true;
+        if (m_stoppable)
+            cancel();
     }
 }
 
@@ -205,8 +218,11 @@ WorkProgress::~WorkProgress()
 {
     --workRunning;
     m_guard.reset();
+    const bool shown = m_dialog && m_dialog->isVisible();
     // deleteLater would let the dialog take one more event after the work's window is gone.
     delete m_dialog.data();
+    if (shown)
+        activateAgain(m_owner);
     // The closes held back happen once the caller has returned to the event loop, done with its windows and boxes.
     for (const QPointer<QWidget>& window : std::as_const(m_heldCloses)) {
         if (window)

@@ -24,11 +24,13 @@ namespace karven {
 // drops input to the windows under it the same way.
 //
 // A window's close is not such input and always arrives, the window manager's (its ×, Alt+F4) on X11 too. No
-// window closes while the work runs: a close asked before the progress shows stops the work when it is the owner's
-// window (or one it lies in) and happens once the work has returned; once the modal progress shows, the system
-// takes no close of the windows under it (its own close, like "İptal", stops the work). A window that handles a
-// close during work itself (telling the work to stop from its own close event) says so with
-// handlesCloseDuringWork().
+// window closes while the work runs: a close of the owner's window (or one it lies in) stops the work, before the
+// progress shows and under it alike, and happens once the work has returned; the system takes no close of the other
+// windows under the modal progress (its own close, like "İptal", stops the work), and a close of one of them asked
+// before the progress shows happens after the work. A window that handles a close during work itself (telling the
+// work to stop from its own close event) says so with handlesCloseDuringWork().
+//
+// Once a progress that showed goes, the owner's window is active again (see activateAgain()).
 class WorkProgress
 {
 public:
@@ -64,6 +66,8 @@ private:
     friend class CloseGuard;
 
     void answer();
+    // Whether window is the owner or one it lies in: its close stops the work.
+    bool isOwnersWindow(const QWidget* window) const;
     void closeAskedOf(QWidget* window);
 
     std::unique_ptr<CloseGuard> m_guard;

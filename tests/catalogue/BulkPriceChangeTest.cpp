@@ -2,6 +2,7 @@
 #include "support/Money.h"
 
 #include "support/ReadOnlyPath.h"
+#include "support/db/StatementCounter.h"
 
 #include "catalogue/logic/BulkPriceChange.h"
 #include "data/PriceChangeStore.h"
@@ -107,7 +108,8 @@ TEST_F(BulkPriceChangeTest, ChangeAndUndoOfOneGroup)
         });
     ASSERT_TRUE(done.done) << done.error.toStdString();
     EXPECT_EQ(done.changed, 2);
-    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    // Asked with each product read, before the selection's size is known, then with each product changed.
+    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 0}, {0, 0}, {1, 2}, {2, 2}}));
     EXPECT_EQ(prices(bread), std::pair(money("11.4885"), money("11.4885")));
     EXPECT_EQ(prices(cheese), std::pair(money("14.2025"), money("12.65")));
     EXPECT_EQ(prices(tea), std::pair(money("40"), money("40"))); // another group
@@ -158,6 +160,41 @@ TEST_F(BulkPriceChangeTest, AStoppedChangeOrUndoChangesNothing)
     EXPECT_TRUE(PriceChangeRecord::read(db()).present());
     ASSERT_TRUE(change.undo().done);
     EXPECT_EQ(prices(tea), std::pair(money("40"), money("40")));
+}
+
+// The change and its undo ask their progress from the start: with each product (and each record of the change) read,
+// before any price is written, so the window answers while a whole catalogue is read; a stop there changes nothing.
+TEST_F(BulkPriceChangeTest, TheProgressIsAskedWhileTheProductsAreRead)
+{
+    BulkPriceChange change(db());
+    const auto state = [&] { return std::tuple(prices(bread), prices(cheese), prices(tea)); };
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "undo" : "change");
+        const auto run = [&](const BulkPriceChange::Progress& progress) {
+            return undo ? change.undo(progress)
+                        : change.change(std::nullopt, money("10"), priceChangeText::allGroups, QStringLiteral("10"),
+                                        progress);
+        };
+        // Stopped at the first ask: nothing read further, nothing written.
+        const auto before = state();
+        int asked = 0;
+        const BulkPriceChange::Outcome stopped = run([&](int, int) { return ++asked > 1; });
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(stopped.cancelled);
+        EXPECT_EQ(stopped.error, undo ? priceChangeText::undoCancelled : priceChangeText::changeCancelled);
+        EXPECT_EQ(state(), before);
+
+        const StatementCounter writes(db(), QStringLiteral("UPDATE Urunler"));
+        ASSERT_TRUE(writes.isWatching());
+        int askedBeforeTheFirstWrite = 0;
+        const BulkPriceChange::Outcome done = run([&](int, int) {
+            askedBeforeTheFirstWrite += writes.count() == 0 ? 1 : 0;
+            return true;
+        });
+        ASSERT_TRUE(done.done) << done.error.toStdString();
+        // Three products read; the undo reads the change's three records first.
+        EXPECT_EQ(askedBeforeTheFirstWrite, undo ? 6 : 3);
+    }
 }
 
 // Undo gives back the logged prices exactly, also where dividing by the rate would not (12,3456 lowered by 99).

@@ -6,6 +6,7 @@
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 #include "support/X11Display.h"
+#include "support/db/SlowStatements.h"
 #include "support/db/StatementCounter.h"
 
 #include "catalogue/UnitExcelAktar.h"
@@ -13,6 +14,7 @@
 #include "platform/Prompt.h"
 #include "platform/QuotedText.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/ui/QtPrompt.h"
 #include "spreadsheet/WorkbookWriter.h"
 #include "spreadsheet/XlsReaderProcess.h"
 
@@ -24,6 +26,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
@@ -68,42 +71,6 @@ QStringList messages()
     }
     return texts;
 }
-
-// Each product the import adds (or each statement that starts with another text) takes a few milliseconds more
-// while this lives, so that a write of a few hundred rows outlasts the moment before its progress shows, on any
-// machine. It watches the SQLite handle under the connection: the import carries no hook.
-class SlowProductWrites
-{
-public:
-    explicit SlowProductWrites(const QSqlDatabase& db, const char* statement = "INSERT INTO Urunler", int ms = 3)
-        : m_handle(sql::handle(db)), m_statement(statement), m_ms(ms)
-    {
-        EXPECT_NE(m_handle, nullptr);
-        if (m_handle)
-            sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &SlowProductWrites::traced, this);
-    }
-    ~SlowProductWrites()
-    {
-        if (m_handle)
-            sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
-    }
-    SlowProductWrites(const SlowProductWrites&) = delete;
-    SlowProductWrites& operator=(const SlowProductWrites&) = delete;
-
-private:
-    static int traced(unsigned kind, void* self, void*, void* text)
-    {
-        const auto* slow = static_cast<const SlowProductWrites*>(self);
-        if (kind == SQLITE_TRACE_STMT && text &&
-            qstrncmp(static_cast<const char*>(text), slow->m_statement, qstrlen(slow->m_statement)) == 0)
-            QThread::msleep(slow->m_ms);
-        return 0;
-    }
-
-    sqlite3* m_handle;
-    const char* m_statement;
-    int m_ms;
-};
 
 // When a test acts inside a read or write: at the work's first answer, before its progress shows, or once the
 // progress shows.
@@ -164,6 +131,20 @@ protected:
         testPrompt().setNextAnswer(false);
         testPrompt().setNextFileName(QStringLiteral(KARVEN_DAMAGED_SHEETS "/xls-endless-alloc.xls"));
         click(form, "BitBtn14");
+    }
+
+    // An .xls chosen with "(*.xls)", read by karven-xls once the file `go` exists: the read lasts until the test
+    // lets it go, then ends as any read does.
+    void startHeldRead(const QString& go)
+    {
+        workbook_detail::setXlsReaderLaunch(workbook_detail::XlsReaderLaunch{
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("while [ ! -e \"$0\" ]; do sleep 0.05; done; exec \"$@\""), go,
+             QCoreApplication::applicationDirPath() + QStringLiteral("/karven-xls")}});
+        testPrompt().setNextAnswer(false);
+        testPrompt().setNextFileName(QStringLiteral(KARVEN_DAMAGED_SHEETS "/../urunler-libreoffice.xls"));
+        click(form, "BitBtn14");
+        workbook_detail::setXlsReaderLaunch(std::nullopt);
     }
 
     // A loaded sheet of new products, each written slowly while the write runs (see SlowProductWrites).
@@ -804,20 +785,7 @@ TEST_F(ExcelImportWindow, AValueOfMillionsOfLettersIsRefusedWithAShortMessage)
 // which only make sense there.
 void runOnX11(const char* test)
 {
-    X11Display x11;
-    if (x11.status() == X11Display::Status::Unavailable)
-        GTEST_SKIP() << x11.why().toStdString() << ": not checked on a real X display here";
-    ASSERT_EQ(x11.status(), X11Display::Status::Running) << x11.why().toStdString();
-    QProcess& run = x11.start(QCoreApplication::applicationFilePath(),
-                              {QStringLiteral("--gtest_also_run_disabled_tests"),
-                               QStringLiteral("--gtest_filter=ExcelImportWindow.DISABLED_") + QLatin1String(test)});
-    const bool ended = run.waitForFinished(120000); // else ended with the display
-    const QString output =
-        QString::fromLocal8Bit(run.readAllStandardOutput()) + QString::fromLocal8Bit(run.readAllStandardError());
-    ASSERT_TRUE(ended) << "still running after two minutes:\n" << output.toStdString();
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
+    runDisabledTestOnX11("ExcelImportWindow", test);
 }
 
 // Counts the keys let go that reach the program from the X server, before Qt makes events of them.
@@ -961,6 +929,126 @@ TEST_F(ExcelImportWindow, DISABLED_ClickAndKeyBeforeTheProgressShows)
 TEST(ExcelImportWindowOnX11, AClickAndAKeyGivenBeforeTheProgressShowsAreDroppedNotDeliveredAfterTheWork)
 {
     runOnX11("ClickAndKeyBeforeTheProgressShows");
+}
+
+// The import window is a tool window: once a modal window over it goes, openbox gives the keyboard to another window
+// of the program (here the browser; in the program the main window, whose Alt+F4 ends it) though the import window
+// still looks active. The window is activated again, for the window manager and for Qt alike.
+TEST_F(ExcelImportWindow, DISABLED_ActiveAgainAfterTheProgressAndTheBox)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QtPrompt boxes; // real boxes, answered by their key through the X server
+    for (const bool box : {false, true}) {
+        const std::string what = box ? "after the write's box" : "after the read's progress";
+        reopen();
+        if (box)
+            loadNewProducts(3);
+        ASSERT_TRUE(activated(form)) << what;
+        int answered = 0;
+        bool progressShown = false;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, form, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isActiveWindow())
+                return;
+            if (box && qobject_cast<QMessageBox*>(modal)) {
+                // "Tamam" by its key, as the user presses it; the window may not take the key in this turn.
+                if (xdotoolDid({QStringLiteral("key"), QStringLiteral("Return")}))
+                    ++answered;
+                QTest::qWait(200);
+            } else if (!box && modal->objectName() == QLatin1String("readProgress") && !progressShown) {
+                progressShown = true;
+                QFile go(QDir::current().absoluteFilePath(QStringLiteral("go")));
+                EXPECT_TRUE(go.open(QIODevice::WriteOnly));
+            }
+        });
+        watch.start();
+        if (box) {
+            Prompt::setPrompt(&boxes);
+            click(form, "BitBtn16");
+            Prompt::setPrompt(&testPrompt());
+        } else {
+            startHeldRead(QDir::current().absoluteFilePath(QStringLiteral("go")));
+        }
+        watch.stop();
+        if (box) {
+            EXPECT_GE(answered, 1) << what;
+            EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 3) << what;
+        } else {
+            EXPECT_TRUE(progressShown) << what;
+            EXPECT_TRUE(form->import().isLoaded()) << what << ": " << messages().join(u'|').toStdString();
+            QFile::remove(QDir::current().absoluteFilePath(QStringLiteral("go")));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }, 10000))
+            << what << ": the active window is "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+        EXPECT_EQ(activeX11Window(), quint64(form->winId())) << what;
+        // Alt+F4 closes the window in front, not the one behind it.
+        ASSERT_TRUE(xdotoolDid({QStringLiteral("key"), QStringLiteral("alt+F4")})) << what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 10000)) << what << ": the import window stayed";
+        EXPECT_TRUE(browser->isVisible()) << what << ": the window behind it closed";
+        browser->show();
+        testPrompt().clear();
+    }
+}
+
+TEST(ExcelImportWindowOnX11, AfterTheReadsProgressAndTheWritesBoxTheImportWindowIsActiveAgain)
+{
+    runOnX11("ActiveAgainAfterTheProgressAndTheBox");
+}
+
+// The window manager's close of the import window (its ×, Alt+F4 while it had the keyboard) while the read's or the
+// write's progress shows over it: Qt takes no close of a window under a modal one, yet the user's stop must not be
+// lost. The work stops as "İptal" stops it, nothing written, and the window closes.
+TEST_F(ExcelImportWindow, DISABLED_TheWindowManagersCloseUnderTheProgress)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    for (const bool writing : {false, true}) {
+        const std::string what = writing ? "write" : "read";
+        reopen();
+        std::optional<SlowProductWrites> slow;
+        if (writing) {
+            loadNewProducts(1000);
+            slow.emplace(db());
+        }
+        ASSERT_TRUE(activated(form)) << what;
+        const QString progress = QString::fromLatin1(writing ? "importProgress" : "readProgress");
+        QSignalSpy closed(form.data(), &TFormExcelAktar::closed);
+        bool asked = false;
+        bool stoppedByTheTest = false;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, form, [&] {
+            QWidget* shown = topLevel(progress);
+            if (asked || !shown || !shown->isActiveWindow())
+                return;
+            asked = askWindowManagerToClose(form->winId());
+        });
+        watch.start();
+        // A work the close did not stop ends anyway.
+        QTimer::singleShot(8000, form, [&] {
+            stoppedByTheTest = true;
+            stopFromTheProgress(form, progress);
+        });
+        writing ? click(form, "BitBtn16") : startEndlessRead();
+        watch.stop();
+        slow.reset();
+        flushDeletes();
+        EXPECT_TRUE(asked) << what;
+        EXPECT_FALSE(stoppedByTheTest) << what << ": the close did not stop the work";
+        EXPECT_TRUE(form.isNull()) << what << ": the window did not close";
+        EXPECT_EQ(closed.count(), 1) << what;
+        EXPECT_TRUE(childProcesses().isEmpty()) << what;
+        EXPECT_TRUE(messages().isEmpty()) << what << ": " << messages().join(u'|').toStdString();
+        EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 0) << what;
+        testPrompt().clear();
+    }
+}
+
+TEST(ExcelImportWindowOnX11, TheWindowManagersCloseWhileTheProgressShowsStopsTheWorkAndClosesTheWindow)
+{
+    runOnX11("TheWindowManagersCloseUnderTheProgress");
 }
 
 } // namespace

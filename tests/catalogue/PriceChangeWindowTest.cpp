@@ -3,6 +3,8 @@
 #include "support/ReadOnlyPath.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
+#include "support/X11Display.h"
+#include "support/db/SlowStatements.h"
 
 #include "catalogue/UnitFiyatDegisiklikleri.h"
 #include "catalogue/logic/BulkPriceChange.h"
@@ -13,10 +15,12 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -352,6 +356,63 @@ TEST_F(PriceChangeWindow, TheUndoLinkTurnsBlueUnderTheMouseOnlyWhileItWorks)
     link->setEnabled(false);
     QApplication::sendEvent(link, &enter);
     EXPECT_NE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+}
+
+// The window manager's close of the window (its ×, Alt+F4 while it had the keyboard) while the change's or the
+// undo's progress shows over it: Qt takes no close of a window under a modal one, yet the user's stop must not be
+// lost. The work stops as "İptal" stops it, every price as it was, and the window closes.
+TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseUnderTheProgress)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    database.exec(QStringLiteral("INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, BirimSatisFiyati2, "
+                                 "KategoriNo) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < 1000) SELECT 'Ürün ' || i, '9' || i, 123400, 123400, 1 FROM n"));
+    const auto sum = [this] {
+        return database.scalar(QStringLiteral("SELECT SUM(BirimSatisFiyati) + SUM(BirimSatisFiyati2) FROM Urunler"))
+            .toLongLong();
+    };
+    for (const bool undo : {false, true}) {
+        const std::string what = undo ? "the undo" : "the change";
+        open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form)) << what;
+        if (undo && !undoLink()->isEnabled()) {
+            typeRate(QStringLiteral("15"));
+            testPrompt().setNextAnswer(true);
+            click(form, "degistir");
+            ASSERT_TRUE(undoLink()->isEnabled()) << what;
+        }
+        testPrompt().clear();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form)) << what;
+        const qint64 before = sum();
+        const bool recorded = PriceChangeRecord::read(db()).present();
+        const SlowProductWrites slow(db(), "UPDATE Urunler");
+        bool asked = false;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, form, [&] {
+            QWidget* shown = topLevel(QStringLiteral("workProgress"));
+            if (asked || !shown || !shown->isActiveWindow())
+                return;
+            asked = askWindowManagerToClose(form->winId());
+        });
+        watch.start();
+        testPrompt().setNextAnswer(true);
+        undo ? clickLabel(form, "Label2") : click(form, "degistir");
+        watch.stop();
+        flushDeletes();
+        EXPECT_TRUE(asked) << what;
+        EXPECT_TRUE(form.isNull()) << what << ": the window stayed";
+        EXPECT_EQ(sum(), before) << what;
+        EXPECT_EQ(PriceChangeRecord::read(db()).present(), recorded) << what;
+        EXPECT_EQ(testPrompt().shown().size(), 1) << what << ": " << testPrompt().texts().join(u'|').toStdString();
+        delete form;
+    }
+}
+
+TEST(PriceChangeWindowOnX11, TheWindowManagersCloseWhileTheProgressShowsStopsTheWorkAndClosesTheWindow)
+{
+    runDisabledTestOnX11("PriceChangeWindow", "TheWindowManagersCloseUnderTheProgress");
 }
 
 } // namespace

@@ -1,9 +1,16 @@
 #include "X11Display.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace karven::test {
 
@@ -63,6 +70,58 @@ bool runXdotool(const QProcessEnvironment& env, const QStringList& arguments, QS
 bool xdotoolDid(const QStringList& arguments)
 {
     return runXdotool(QProcessEnvironment::systemEnvironment(), arguments);
+}
+
+quint64 activeX11Window()
+{
+    QString output;
+    if (!runXdotool(QProcessEnvironment::systemEnvironment(), {QStringLiteral("getactivewindow")}, &output))
+        return 0;
+    return output.toULongLong();
+}
+
+bool askWindowManagerToClose(quint64 window)
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    const char name[] = "_NET_CLOSE_WINDOW";
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (!reply)
+        return false;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window);
+    event.type = reply->atom;
+    std::free(reply);
+    event.data.data32[0] = XCB_CURRENT_TIME;
+    event.data.data32[1] = 2; // from the user, as a pager or the window's own ×
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    return xcb_flush(connection) > 0;
+}
+
+void runDisabledTestOnX11(const char* fixture, const char* name)
+{
+    X11Display x11;
+    if (x11.status() == X11Display::Status::Unavailable)
+        GTEST_SKIP() << x11.why().toStdString() << ": not checked on a real X display here";
+    ASSERT_EQ(x11.status(), X11Display::Status::Running) << x11.why().toStdString();
+    QProcess& run =
+        x11.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"),
+                   QStringLiteral("--gtest_filter=%1.DISABLED_%2").arg(QLatin1String(fixture), QLatin1String(name))});
+    const bool ended = run.waitForFinished(120000); // else ended with the display
+    const QString output =
+        QString::fromLocal8Bit(run.readAllStandardOutput()) + QString::fromLocal8Bit(run.readAllStandardError());
+    ASSERT_TRUE(ended) << "still running after two minutes:\n" << output.toStdString();
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
 }
 
 X11Display::X11Display()

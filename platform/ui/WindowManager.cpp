@@ -1,0 +1,97 @@
+#include "platform/ui/WindowManager.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace karven {
+
+namespace {
+
+struct CloseAtoms
+{
+    xcb_atom_t protocols = XCB_ATOM_NONE;
+    xcb_atom_t deleteWindow = XCB_ATOM_NONE;
+};
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 1, uint16_t(qstrlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t found = reply->atom;
+    std::free(reply);
+    return found;
+}
+
+// The atoms of the window manager's close on the program's X connection; nothing off X11.
+const std::optional<CloseAtoms>& closeAtoms()
+{
+    static const std::optional<CloseAtoms> atoms = []() -> std::optional<CloseAtoms> {
+        const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
+            return std::nullopt;
+        const CloseAtoms found{atom(connection, "WM_PROTOCOLS"), atom(connection, "WM_DELETE_WINDOW")};
+        if (found.protocols == XCB_ATOM_NONE || found.deleteWindow == XCB_ATOM_NONE)
+            return std::nullopt;
+        return found;
+    }();
+    return atoms;
+}
+
+} // namespace
+
+void activateAgain(QWidget* window)
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        window = modal;
+    if (!window)
+        return;
+    window = window->window();
+    if (!window->isVisible() || window->isMinimized())
+        return;
+    window->activateWindow();
+}
+
+BlockedCloseCatcher::BlockedCloseCatcher(std::function<bool(QWidget* window)> wanted) : m_wanted(std::move(wanted))
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && closeAtoms())
+        QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+BlockedCloseCatcher::~BlockedCloseCatcher()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool BlockedCloseCatcher::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+{
+    if (type != "xcb_generic_event_t" ||
+        (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* event = static_cast<xcb_client_message_event_t*>(message);
+    const std::optional<CloseAtoms>& atoms = closeAtoms();
+    if (!atoms || event->format != 32 || event->type != atoms->protocols ||
+        event->data.data32[0] != atoms->deleteWindow)
+        return false;
+    QWidget* window = QWidget::find(WId(event->window));
+    if (!window || !window->isWindow())
+        return false;
+    // Qt delivers the close of a window no modal window blocks itself.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == window || !m_wanted(window))
+        return false;
+    // As close() does: the window's close event (or an application's filter) decides, unblocked.
+    window->close();
+    return true;
+}
+
+} // namespace karven
