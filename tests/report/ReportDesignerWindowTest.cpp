@@ -1,6 +1,7 @@
 #include "DesignerDriver.h"
 #include "ReportTestSupport.h"
 
+#include "catalogue/logic/LabelPrinting.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
 #include "report/ui/ReportPreview.h"
@@ -314,4 +315,34 @@ TEST_F(ReportDesignerWindowTest, WhatTheLoaderWouldRefuseIsNeitherSavedNorKept)
     EXPECT_EQ(messages().at(0).toStdString(), "Bu şablon yazdırmada kullanılamaz: " + fault);
     EXPECT_EQ(messages().at(1), QStringLiteral("Değişiklikler kullanılmadan tasarım kapatılsın mı?"));
     EXPECT_TRUE(inForce.current() == ReportDesign::newTemplate());
+}
+
+// Kaydet on a template that has its file checks it as Farklı Kaydet does: a label that cannot lay out one label leaves
+// the file as it was.
+TEST_F(ReportDesignerWindowTest, KaydetIntoTheTemplatesOwnFileChecksItsLayoutFirst)
+{
+    ReportTemplate good = barcodeLabelReport();
+    good.page.width = 60;
+    ASSERT_TRUE(saveReportTemplate(QStringLiteral("etiket.sablon"), good, nullptr));
+    ReportTemplate broken = good;
+    const QString division = QStringLiteral("[1 / (COUNT(MasterData1) - 1)]");
+    broken.bands.first().objects.append(reportText({0, 0, 10, 3}, division));
+    ReportTemplateInForce inForce(barcodeLabelReport);
+    inForce.keep(broken, QStringLiteral("etiket.sablon"));
+    m_designer =
+        ReportDesigner::open(inForce, labelSampleData(), QStringLiteral("Fiş Yazıcısı"), nullptr, checkLabelLayout);
+    ASSERT_EQ(m_designer->design().fileName(), QStringLiteral("etiket.sablon"));
+    click(m_designer, "cizgiEkleButton");
+
+    click(m_designer, "kaydetButton");
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("Etiket tasarımı örnek bir etiketle yerleştirilemedi: Şablondaki bir ifade "
+                                         "hatalı: sıfıra bölme. İfade: \"%1\". Şablon kaydedilmedi.")
+                              .arg(division)});
+    ReportTemplate onDisk;
+    QString error;
+    ASSERT_TRUE(loadReportTemplate(QStringLiteral("etiket.sablon"), &onDisk, &error)) << error.toStdString();
+    EXPECT_TRUE(onDisk == good) << "the refused template is not written";
+    EXPECT_TRUE(m_designer->design().isModified());
+    discard(m_designer); // before the template in force it edits goes
 }

@@ -102,6 +102,56 @@ TEST(ReportLayout, GroupsBreakPagesRepeatThePageHeaderAndSumPerGroup)
     EXPECT_EQ(lineNumbers, (QStringList{"1", "2", "3", "1", "2", "1"}));
 }
 
+// A sum in a group's header runs over that group's rows alone, like the one in its footer; the title's and the
+// summary's over every row. Each list of rows is summed once and kept, so a header keyed as the whole list would
+// print the first group's sum for every later one and for the summary.
+TEST(ReportLayout, SumInAGroupHeaderCoversItsGroup)
+{
+    ReportTemplate report;
+    report.page = {100, 200, QMarginsF(5, 5, 5, 5), false};
+    const QString sum = QStringLiteral("[SUM(<D.\"Tutar\">, MasterData1)]");
+    report.bands = {
+        reportBand(Kind::ReportTitle, QStringLiteral("Title"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("Baştan toplam ") + sum)}),
+        reportBand(Kind::GroupHeader, QStringLiteral("GroupHeader1"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("Grup [D.\"Grup\"] toplam ") + sum +
+                                                  QStringLiteral(" / [COUNT(MasterData1)]"))}),
+        reportBand(Kind::MasterData, QStringLiteral("MasterData1"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("[D.\"Ad\"]"))}),
+        reportBand(Kind::GroupFooter, QStringLiteral("GroupFooter1"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("Grup [D.\"Grup\"] altı ") + sum)}),
+        reportBand(Kind::Footer, QStringLiteral("Footer1"), 5,
+                   {reportText({0, 0, 90, 5}, QStringLiteral("Genel toplam ") + sum)}),
+    };
+    report.bands[1].condition = QStringLiteral("D.\"Grup\"");
+    report.bands[2].dataSet = QStringLiteral("D");
+    report.bands[3].group = QStringLiteral("GroupHeader1");
+    auto row = [](const char* group, const char* name, const char* amount) {
+        return QVariantMap{{QStringLiteral("Grup"), QString::fromUtf8(group)},
+                           {QStringLiteral("Ad"), QString::fromUtf8(name)},
+                           {QStringLiteral("Tutar"), moneyField(amount)}};
+    };
+    ReportData data;
+    data.addDataSet(QStringLiteral("D"), {row("A", "a1", "5"), row("A", "a2", "7"), row("B", "b1", "20"),
+                                          row("B", "b2", "3"), row("B", "b3", "1"), row("C", "c1", "4")});
+    const ReportDocument document = laidOut(report, data);
+    const QStringList expected{QStringLiteral("Baştan toplam 40"),
+                               QStringLiteral("Grup A toplam 12 / 2"),
+                               QStringLiteral("a1"),
+                               QStringLiteral("a2"),
+                               QStringLiteral("Grup A altı 12"),
+                               QStringLiteral("Grup B toplam 24 / 3"),
+                               QStringLiteral("b1"),
+                               QStringLiteral("b2"),
+                               QStringLiteral("b3"),
+                               QStringLiteral("Grup B altı 24"),
+                               QStringLiteral("Grup C toplam 4 / 1"),
+                               QStringLiteral("c1"),
+                               QStringLiteral("Grup C altı 4"),
+                               QStringLiteral("Genel toplam 40")};
+    EXPECT_EQ(allTexts(document), expected);
+}
+
 TEST(ReportLayout, EmptyDataPrintsTitleAndFooterWithZeroSums)
 {
     ReportData data;

@@ -22,6 +22,7 @@
 
 #include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -196,6 +197,77 @@ TEST(WorkbookWriter, ANumberIsStoredAsTheShortestTextThatReadsBackAsIt)
     ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
     EXPECT_EQ(read.sheet.denseRows().first().first(), SheetCell::number(u"610.56"));
     EXPECT_EQ(read.sheet.denseRows().first().at(1), SheetCell::text(QStringLiteral("610.5599999999999")));
+}
+
+// The sheet's XML is rewritten as it is copied, piece by piece: a cell whose "<c " the end of a piece cuts, at each
+// place, still gets its shortest number. The first row's numbers, one to fifteen digits long, move the cells after
+// them so that the cut falls where it is wanted; the widths of the columns stay the same (a longer text ends them).
+TEST(WorkbookWriter, ACellCutByTheEndOfAPieceStillGetsItsShortestNumber)
+{
+    constexpr qsizetype Piece = 256 * 1024; // what the copy reads of the sheet at once
+    constexpr int Columns = 8;
+    constexpr int Rows = 1000;
+    const auto rowsShifted = [&](const QList<int>& digits) {
+        QList<SheetRow> rows;
+        SheetRow first;
+        for (const int d : digits)
+            first << SheetCell::number(QString(d, QLatin1Char('9')));
+        rows << first;
+        for (int r = 1; r < Rows - 1; ++r)
+            rows << SheetRow(Columns, SheetCell::number(u"610.56"));
+        rows << SheetRow(Columns, SheetCell::text(QStringLiteral("sütunun en uzun yazısı")));
+        return rows;
+    };
+    char library[32];
+    const qsizetype longer = std::snprintf(library, sizeof library, "%.16G", 610.56) - qsizetype(6);
+    ASSERT_EQ(longer, 11) << library;
+    QTemporaryDir dir;
+    // Where each cell of the rows after the first began in the XML the library wrote: that of the written file, plus
+    // what the numbers before it lost.
+    const auto writtenCells = [&](const QList<int>& digits, qsizetype* shortened) {
+        const QString file = dir.filePath(QStringLiteral("parcalar.xlsx"));
+        QString error;
+        EXPECT_TRUE(writeWorkbook(file, QStringLiteral("Sayfa1"), rowsShifted(digits), &error)) << error.toStdString();
+        const QByteArray sheet = test::readZipPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QHash<QByteArray, qsizetype> starts;
+        qsizetype before = 0;
+        *shortened = 0;
+        for (qsizetype at = sheet.indexOf("<c "); at >= 0; at = sheet.indexOf("<c ", at + 1)) {
+            const qsizetype reference = at + 6;
+            const QByteArray name = sheet.mid(reference, sheet.indexOf('"', reference) - reference);
+            if (name.mid(1).toInt() > 1)
+                starts.insert(name, at + before * longer);
+            const qsizetype end = sheet.indexOf("</c>", at);
+            if (sheet.mid(at, end - at).endsWith("<v>610.56</v>")) {
+                ++before;
+                ++*shortened;
+            }
+        }
+        return starts;
+    };
+    qsizetype shortened = 0;
+    const QHash<QByteArray, qsizetype> unshifted = writtenCells(QList<int>(Columns, 1), &shortened);
+    ASSERT_EQ(shortened, qsizetype(Columns) * (Rows - 2));
+    for (const qsizetype inFirstPiece : {0, 1, 2, 3}) {
+        SCOPED_TRACE(inFirstPiece);
+        const qsizetype cut = Piece - inFirstPiece;
+        QByteArray target;
+        for (auto it = unshifted.cbegin(); it != unshifted.cend(); ++it) {
+            if (it.value() <= cut && (target.isEmpty() || it.value() > unshifted.value(target)))
+                target = it.key();
+        }
+        qsizetype shift = cut - unshifted.value(target);
+        ASSERT_LE(shift, Columns * 14) << target.constData();
+        QList<int> digits;
+        for (int c = 0; c < Columns; ++c) {
+            const qsizetype more = std::min<qsizetype>(14, shift);
+            digits << int(1 + more);
+            shift -= more;
+        }
+        const QHash<QByteArray, qsizetype> shifted = writtenCells(digits, &shortened);
+        ASSERT_EQ(shifted.value(target), cut) << target.constData();
+        EXPECT_EQ(shortened, qsizetype(Columns) * (Rows - 2)) << "a number cell kept the library's digits";
+    }
 }
 
 // Files written while this object lives stop at limit bytes: a write past it fails with EFBIG, as one on a full disk
