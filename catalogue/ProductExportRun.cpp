@@ -1,6 +1,7 @@
 #include "catalogue/ProductExportRun.h"
 
 #include "catalogue/logic/ProductExport.h"
+#include "platform/ListRelease.h"
 #include "platform/Prompt.h"
 #include "platform/ui/WorkProgress.h"
 
@@ -16,10 +17,13 @@ QString exportListed(const QList<Product>& listed, WorkProgress& work)
 {
     work.setLabel(Writing);
     QString message;
-    if (exportProducts(listed, &message, [&](qint64 rows, qint64 all) {
-            work.setProgress(rows, all);
-            return work.keepGoing();
-        }))
+    if (exportProducts(
+            listed, &message,
+            [&](qint64 rows, qint64 all) {
+                work.setProgress(rows, all);
+                return work.keepGoing();
+            },
+            [&] { work.keepGoing(); }))
         return QString();
     return message;
 }
@@ -52,11 +56,13 @@ void runProductExport(const QSqlDatabase& db, const ProductListing& listing, QWi
     QString message;
     {
         WorkProgress work(parent, QStringLiteral("KARVEN"), Reading);
-        const QList<Product> listed = ProductStore(db).listing(listing, &message, [&] { return work.keepGoing(); });
+        QList<Product> listed = ProductStore(db).listing(listing, &message, [&] { return work.keepGoing(); });
         if (work.cancelled())
             message = ExportCancelled;
         else if (message.isEmpty())
             message = exportListed(listed, work);
+        // Under the progress too: a whole catalogue's products take a second or more to free.
+        releaseInSlices(listed, [&] { work.keepGoing(); });
     }
     tell(message, parent);
 }

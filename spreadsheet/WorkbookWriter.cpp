@@ -319,15 +319,38 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QList<Sh
         *error = notCreated(path, temporaryFolderCause(errno));
         return false;
     }
-    QFile file(shortened.path());
-    const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    QString failure;
-    if (content.isEmpty()) {
+    // Read back and written whole, the disk waited for: a second or more for a large sheet, so it runs apart (as the
+    // build's write-out does) with the progress asked meanwhile. A stop asked then leaves the workbook to be removed.
+    struct Written
+    {
+        bool read = false;
+        bool ok = false;
+        QString failure;
+    };
+    auto writing = std::async(rowsWritten ? std::launch::async : std::launch::deferred, [&path, &shortened] {
+        Written written;
+        QFile file(shortened.path());
+        const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        written.read = !content.isEmpty();
+        written.ok = written.read && writeFileWhole(path, content, &written.failure);
+        return written;
+    });
+    bool stopped = false;
+    while (rowsWritten && writing.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        if (!rowsWritten(rows.size(), rows.size()))
+            stopped = true;
+    }
+    const Written written = writing.get();
+    if (!written.read) {
         *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1").arg(quotedPath(QDir::toNativeSeparators(path)));
         return false;
     }
-    if (!writeFileWhole(path, content, &failure)) {
-        *error = QStringLiteral("Excel dosyası yazılamadı:\n%1").arg(failure);
+    if (!written.ok) {
+        *error = QStringLiteral("Excel dosyası yazılamadı:\n%1").arg(written.failure);
+        return false;
+    }
+    if (stopped) {
+        error->clear();
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "catalogue/logic/ProductExport.h"
 
+#include "platform/ListRelease.h"
 #include "spreadsheet/SpreadsheetOpener.h"
 
 namespace karven {
@@ -14,9 +15,9 @@ SheetCell amountCell(Currency value, bool storedEmpty)
 
 } // namespace
 
-QList<SheetRow> productExportSheet(const QList<Product>& products)
+bool productExportSheet(const QList<Product>& products, QList<SheetRow>* sheet, const std::function<bool()>& keepGoing)
 {
-    QList<SheetRow> rows;
+    QList<SheetRow>& rows = *sheet;
     rows.reserve(products.size() + 2);
     rows << SheetRow{SheetCell::text(QStringLiteral("KARVEN"))};
     SheetRow titles;
@@ -33,23 +34,33 @@ QList<SheetRow> productExportSheet(const QList<Product>& products)
                          amountCell(p.StoktakiBirimMiktari, p.storedEmpty.StoktakiBirimMiktari),
                          amountCell(p.BirimAlisFiyati, p.storedEmpty.BirimAlisFiyati),
                          amountCell(p.BirimSatisFiyati, p.storedEmpty.BirimSatisFiyati)};
+        if (keepGoing && (rows.size() - 2) % SheetRowsPerQuestion == 0 && !keepGoing())
+            return false;
     }
-    return rows;
+    return true;
 }
 
-bool exportProducts(const QList<Product>& products, QString* message, const RowsWritten& rowsWritten)
+bool exportProducts(const QList<Product>& products, QString* message, const RowsWritten& rowsWritten,
+                    const std::function<void()>& between)
 {
     if (products.isEmpty()) {
         *message = NoProductsToExport;
         return false;
     }
     message->clear();
-    if (showNewWorkbook(QStringLiteral("Urunler"), QStringLiteral("Sayfa1"), productExportSheet(products), message,
-                        rowsWritten))
-        return true;
-    if (message->isEmpty())
+    QList<SheetRow> sheet;
+    const qint64 total = products.size() + 2;
+    const bool shown =
+        productExportSheet(products, &sheet, [&] { return !rowsWritten || rowsWritten(0, total); }) &&
+        showNewWorkbook(QStringLiteral("Urunler"), QStringLiteral("Sayfa1"), sheet, message, rowsWritten);
+    if (!shown && message->isEmpty())
         *message = ExportCancelled;
-    return false;
+    // A whole catalogue's rows take a second or more to free.
+    releaseInSlices(sheet, [&] {
+        if (between)
+            between();
+    });
+    return shown;
 }
 
 } // namespace karven

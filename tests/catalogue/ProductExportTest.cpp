@@ -137,6 +137,60 @@ TEST_F(ProductExportTest, AStoppedExportLeavesNoWorkbook)
     }
 }
 
+// Products made in memory, enough to be asked a few times while the sheet is made and let go.
+QList<Product> manyProducts(qsizetype count)
+{
+    QList<Product> many(count);
+    for (qsizetype i = 0; i < many.size(); ++i) {
+        many[i].UrunNo = i + 1;
+        many[i].UrunAdi = QStringLiteral("Ürün %1").arg(i + 1);
+        many[i].SeriNumarasi = QString::number(8690000000000 + i);
+        many[i].GrupAdi = QStringLiteral("GIDA");
+    }
+    return many;
+}
+
+// A whole catalogue's sheet takes seconds to make and to let go: the export asks while it makes the sheet (no row
+// written yet) and answers while it lets the rows go, a slice at a time, written or stopped at any step.
+TEST_F(ProductExportTest, TheSheetIsMadeAndLetGoUnderTheProgress)
+{
+    const QList<Product> many = manyProducts(5000);
+    const qsizetype total = many.size() + 2;
+    QList<std::pair<qint64, qint64>> steps;
+    int between = 0;
+    QString message;
+    ASSERT_TRUE(exportProducts(
+        many, &message,
+        [&](qint64 done, qint64 all) {
+            steps << std::pair{done, all};
+            return true;
+        },
+        [&] { ++between; }))
+        << message.toStdString();
+    ASSERT_EQ(opener.opened.size(), 1);
+    ASSERT_TRUE(QFile::remove(opener.opened.takeFirst()));
+    const qsizetype making = many.size() / SheetRowsPerQuestion;
+    ASSERT_GE(steps.size(), making + total);
+    EXPECT_EQ(steps.first(making), (QList<std::pair<qint64, qint64>>(making, std::pair<qint64, qint64>(0, total))));
+    EXPECT_EQ(steps.at(making), (std::pair<qint64, qint64>(1, total)));
+    const int slices = int((total + 4095) / 4096);
+    EXPECT_EQ(between, slices);
+
+    // Stopped while the sheet is made, while its rows are written and after the last: nothing written, and the rows
+    // made so far let go a slice at a time all the same.
+    for (const qsizetype stop : {qsizetype(2), making + 3000, making + total + 1}) {
+        SCOPED_TRACE(stop);
+        qsizetype asked = 0;
+        between = 0;
+        EXPECT_FALSE(exportProducts(
+            many, &message, [&](qint64, qint64) { return ++asked < stop; }, [&] { ++between; }));
+        EXPECT_EQ(message, ExportCancelled);
+        EXPECT_GE(between, stop == 2 ? 1 : slices);
+        EXPECT_TRUE(opener.opened.isEmpty());
+        EXPECT_TRUE(QDir(opener.folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+}
+
 // "İptal" while the workbook is written out (a write that cannot be cut) leaves the progress up, saying that the
 // export stops, and the window answering until the write has returned; then it says it was stopped, and nothing
 // is written or opened.
