@@ -55,7 +55,7 @@ struct ReportDocument
 // on every machine. Every costly step spends units: a letter measured or looked through (1, and textFitMeasureWork more
 // for each measurement), a letter of an expression evaluated (reportExpressionLetterWork), a row a SUM or COUNT visits
 // (reportAggregateRowWork), a box placed, two boxes compared, a band and a page laid out, a letter encoded as bars,
-// picture pixels decoded. A layout may spend reportLayoutFixedWork and reportLayoutWorkPerRow for every row of its
+// a picture held. A layout may spend reportLayoutFixedWork and reportLayoutWorkPerRow for every row of its
 // master data (a receipt's cart lines); one that needs more stops where it stands and fails with a Turkish text
 // saying that the template needs too much work for this data. Set from measurements: the costliest layout within the
 // budget takes well under half a second for 100 lines on one core, while the built-in templates stay far inside it.
@@ -69,7 +69,6 @@ inline constexpr qint64 reportLayoutPageWork = 1'000;
 inline constexpr qint64 reportLayoutKeptLineWork = 24;
 inline constexpr qint64 reportLayoutRowWork = 16;
 inline constexpr qint64 reportLayoutBarcodeLetterWork = 64;
-inline constexpr qint64 reportLayoutPixelsPerUnit = 16;
 
 // The units a layout over the given number of master rows may spend.
 qint64 reportLayoutBudget(qint64 rows);
