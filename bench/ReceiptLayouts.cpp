@@ -4,8 +4,10 @@
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
 #include "sale/logic/ReceiptModes.h"
+#include "support/CostlyPictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -215,6 +217,62 @@ ReportTemplate pictureInTheCartBand()
     return report;
 }
 
+// A costly picture file made once for the run by write (see tests/support/CostlyPictures.h).
+QString costlyPictureFile(const char* name, bool (*write)(const QString&))
+{
+    const QString path = QFileInfo(pictureFile("logo.png", QSize(240, 240), Qt::darkRed)).dir().filePath(name);
+    if (!QFileInfo::exists(path) && !write(path))
+        qFatal("picture %s not written", name);
+    return path;
+}
+
+// The report title prints one picture 50 × 20 mm.
+ReportTemplate pictureInTheTitle(const QString& file)
+{
+    ReportTemplate report = receiptReport();
+    for (ReportBand& band : report.bands) {
+        if (band.kind == Kind::ReportTitle)
+            band.objects.append(pictureObject({0, 0, 50, 20}, file));
+    }
+    return report;
+}
+
+// Under every cart line a picture of 1 400 × 1 400 pixels, a file of its own for each line (p1.png … p1000.png).
+ReportTemplate pictureFilePerLine()
+{
+    const QString first = pictureFile("p1.png", QSize(1400, 1400), Qt::darkBlue);
+    const QDir folder = QFileInfo(first).dir();
+    for (int line = 2; line <= 1000; ++line) {
+        const QString copy = folder.filePath(QStringLiteral("p%1.png").arg(line));
+        if (!QFileInfo::exists(copy) && !QFile::copy(first, copy))
+            qFatal("picture p%d.png not written", line);
+    }
+    ReportTemplate report = receiptRoll();
+    report.bands.append(cartBand({reportText({0, 0, 40, 4}, QStringLiteral("[%1]").arg(cartField("UrunAdi"))),
+                                  pictureObject({0, 4, 50, 4}, folder.filePath(QStringLiteral("p[Line#].png")))}));
+    return report;
+}
+
+// As many different pictures of 1 400 × 1 400 pixels as a 100-line sale's budget allows, each in a box 56 × 20 mm of
+// the report title: the costliest picture shape within it.
+ReportTemplate manyPicturesInTheTitle(int count)
+{
+    ReportTemplate report = receiptReport();
+    const QString first = pictureFile("p1.png", QSize(1400, 1400), Qt::darkBlue);
+    const QDir folder = QFileInfo(first).dir();
+    for (ReportBand& band : report.bands) {
+        if (band.kind != Kind::ReportTitle)
+            continue;
+        for (int i = 0; i < count; ++i) {
+            const QString file = folder.filePath(QStringLiteral("t%1.png").arg(i));
+            if (!QFileInfo::exists(file) && !QFile::copy(first, file))
+                qFatal("picture t%d.png not written", i);
+            band.objects.append(pictureObject({0, 0, 56, 20}, file));
+        }
+    }
+    return report;
+}
+
 // A text of the line's number and as many letters without a blank in a box of the given width that grows, in the
 // cart band, laid out for every line. In a box 2 mm wide every letter is a line of its own; at 40 mm each line is
 // broken inside the word by measuring longer and longer starts. The two shapes whose work takes longest for each unit
@@ -322,6 +380,17 @@ QList<ReceiptLayout> receiptLayouts()
         {QStringLiteral("Meter/GroupsXNarrowGrown"), sample("groups-x-narrow-grown.sablon")},
         {QStringLiteral("Meter/PageObjectsPageNumNarrow"), sample("pageobjects-pagenum-narrow.sablon")},
         {QStringLiteral("Meter/Picture5600InTheCartBand"), pictureInTheCartBand()},
+        {QStringLiteral("Meter/PictureEmptyScansJpegInTheTitle"),
+         pictureInTheTitle(costlyPictureFile(
+             "scans.jpg", [](const QString& path) { return test::writeEmptyScansJpeg(path, 2048, 30000); }))},
+        {QStringLiteral("Meter/PictureRunOnGifInTheTitle"),
+         pictureInTheTitle(costlyPictureFile(
+             "runon.gif", [](const QString& path) { return test::writeRunOnGif(path, 1700 * 1024); }))},
+        {QStringLiteral("Meter/PicturePaddedPgmInTheTitle"),
+         pictureInTheTitle(costlyPictureFile(
+             "title.pgm", [](const QString& path) { return test::writePaddedPgm(path, 60 * 1024 * 1024); }))},
+        {QStringLiteral("Meter/PictureFilePerLine"), pictureFilePerLine()},
+        {QStringLiteral("Meter/WorstWithinBudgetPictures14InTheTitle"), manyPicturesInTheTitle(14)},
         {QStringLiteral("Meter/LongTextReceipt"), sample("long-text-receipt.sablon")},
         {QStringLiteral("Meter/WrapNoSpace50000"), sample("wrap-nospace-50000.sablon")},
         {QStringLiteral("Meter/Title49990In2mm"), narrowTitle()},

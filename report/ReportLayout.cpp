@@ -1,9 +1,10 @@
 #include "report/ReportLayout.h"
 
 #include "report/ReportExpression.h"
+#include "report/ReportPictureDecoder.h"
+#include "report/ReportPictures.h"
 
 #include "platform/Formats.h"
-#include "platform/PictureFile.h"
 #include "platform/QuotedText.h"
 #include "platform/TextFit.h"
 
@@ -1285,7 +1286,7 @@ private:
         case ReportObject::Type::Picture:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);
             if (!placed.text.isEmpty() && problem.isEmpty())
-                placed.picture = picture(placed.text);
+                placed.picture = picture(placed.text, placed.rect.size(), &problem);
             break;
         case ReportObject::Type::Barcode:
             placed.text = expandReportText(object.text, {}, m_scope, &problem);
@@ -1321,29 +1322,28 @@ private:
         out->append(std::move(placed));
     }
 
-    // A picture file as the report prints it: read and decoded once in a layout, and shared by every place that prints
-    // it. Its pixels are paid for before they are decoded.
-    QImage picture(const QString& file)
+    // A picture file as the report prints it, at the size of its box: decoded once (and kept between layouts until
+    // the file changes), and shared by every place that prints it. A layout pays for each picture it holds the same
+    // whether it was decoded now or kept: the picture before it is looked for, its pixels once they are known.
+    QImage picture(const QString& file, QSizeF box, QString* problem)
     {
-        const QString path = QDir::current().absoluteFilePath(QDir::fromNativeSeparators(file));
-        const auto found = m_pictures.constFind(path);
+        const QString path =
+            file.startsWith(u':') ? file : QDir::current().absoluteFilePath(QDir::fromNativeSeparators(file));
+        const QSize dots = reportPictureDots(box);
+        const QString key = QStringLiteral("%1 %2 %3").arg(dots.width()).arg(dots.height()).arg(path);
+        const auto found = m_pictures.constFind(key);
         if (found != m_pictures.cend())
             return found.value();
-        bool paid = false;
-        const auto pay = [&](QSize size) {
-            paid = size.isValid();
-            return !paid || spend(pixelWork(size));
-        };
-        QImage image = readPictureFile(path, {}, nullptr, pay);
-        if (!paid && !image.isNull() && !spend(pixelWork(image.size())))
-            image = QImage();
-        m_pictures.insert(path, image);
+        QImage image;
+        if (reportPictureFileExists(path) && spend(reportPictureWork)) {
+            ReportPicture decoded = reportPicture(path, file, dots);
+            if (!decoded.refusal.isEmpty())
+                *problem = decoded.refusal;
+            else if (spend(reportPicturePixelsWork(decoded.image)))
+                image = std::move(decoded.image);
+        }
+        m_pictures.insert(key, image);
         return image;
-    }
-
-    static qint64 pixelWork(QSize size)
-    {
-        return qint64(std::max(0, size.width())) * std::max(0, size.height()) / reportLayoutPixelsPerUnit + 1;
     }
 
     // Rows between two questions to keepGoing in a step that goes over every row.

@@ -5,6 +5,7 @@
 
 #include "report/BuiltinReports.h"
 #include "report/ReportExpression.h"
+#include "report/ReportPictures.h"
 #include "report/ReportTemplateFile.h"
 
 #include <QFontMetricsF>
@@ -498,10 +499,12 @@ TEST(LayoutCost, SumsVisitEachRowOnceForEachListOfRows)
     EXPECT_LE(visited, qint64(arguments) * 2 * lines);
 }
 
-// A picture of 5 600 × 5 600 pixels printed on every line is read and decoded once for the layout, shared by every
-// place that prints it, and its pixels are paid for on the meter.
-TEST(LayoutCost, APictureIsDecodedOncePerLayoutAndItsPixelsAreCounted)
+// A picture of 5 600 × 5 600 pixels printed on every line is decoded once for the layout at the size it prints in
+// its box (10 × 4 mm at the printer's resolution), shared by every place that prints it, and paid for on the meter
+// once: the picture and the pixels it keeps.
+TEST(LayoutCost, APictureIsDecodedOncePerLayoutAtItsPrintedSizeAndPaidFor)
 {
+    clearReportPictureCache();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("buyuk.png"));
@@ -513,18 +516,21 @@ TEST(LayoutCost, APictureIsDecodedOncePerLayoutAndItsPixelsAreCounted)
     picture.rect = QRectF(0, 0, 10, 4);
     picture.text = file;
     const int lines = 10;
+    const qint64 decoders = reportPictureDecoderStarts();
     const Spent spent = layOutCounted(roll({picture}), cart(lines));
     ASSERT_TRUE(spent.done) << spent.error.toStdString();
+    EXPECT_EQ(reportPictureDecoderStarts() - decoders, 1);
     ASSERT_EQ(spent.document.pages.size(), 1);
     const QList<PlacedObject>& placed = spent.document.pages.first().objects;
     ASSERT_EQ(placed.size(), lines);
     for (const PlacedObject& object : placed) {
-        EXPECT_EQ(object.picture.size(), QSize(5600, 5600));
+        EXPECT_EQ(object.picture.size(), QSize(32, 32));
         EXPECT_EQ(object.picture.cacheKey(), placed.first().picture.cacheKey());
     }
-    const qint64 pixels = qint64(5600) * 5600 / reportLayoutPixelsPerUnit;
-    EXPECT_GE(spent.work.used, pixels);
-    EXPECT_LT(spent.work.used, 2 * pixels);
+    const qint64 price = reportPictureWork + 32 * 32 * reportPicturePixelWork;
+    EXPECT_GE(spent.work.used, price);
+    EXPECT_LT(spent.work.used, price + 100'000);
+    clearReportPictureCache();
 }
 
 namespace {

@@ -2,11 +2,15 @@
 // told why the receipt did not come as the template says.
 #include "SaleScreenFixture.h"
 
+#include "report/ReportPictures.h"
 #include "report/ui/ReportPreview.h"
+#include "sale/logic/ReceiptModes.h"
+#include "support/CostlyPictures.h"
 #include "support/FakePrinterSink.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -203,6 +207,99 @@ TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyTemplateIsRecordedOnceAndP
             EXPECT_TRUE(printed.join(u'|').contains(QStringLiteral("ÜRÜN 99"))) << printed.join(u'|').toStdString();
         } else {
             EXPECT_EQ(prompt().texts(), QStringList());
+        }
+    }
+}
+
+// Receipt templates whose pictures cost far more than they show, generated here: thousands of empty scans in a JPEG,
+// a GIF whose data runs on past its 1 × 1 frame, a PGM padded with blanks, a photo larger than a picture may be, and a
+// picture file per cart line. "FİŞ AYARI"'s check refuses each, naming the picture (or the work); a cash sale of 100
+// lines with each as the receipt template is recorded once and prints the built-in receipt, the cashier told why.
+TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyPictureInItsTemplateIsRecordedOnceAndSaysWhy)
+{
+    struct Case
+    {
+        const char* file;
+        QString cause; // what the refusal says after the template's name
+    };
+    const QString slow = QStringLiteral("resmi açılamadı: çözülmesi, boyutunun gerektirdiğinden çok uzun sürdü (dosya "
+                                        "bozuk ya da gereğinden karmaşık). Resmi yeniden kaydedin.");
+    const QString work =
+        QStringLiteral("Şablon, bu 100 satırlık veri için çok fazla iş gerektiriyor; daha sade bir şablon kullanın.");
+    const Case cases[] = {
+        {"jpeg.sablon", QStringLiteral("\"bos-taramalar.jpg\" ") + slow},
+        {"gif.sablon", QStringLiteral("\"uzayan.gif\" ") + slow},
+        {"pgm.sablon", QStringLiteral("\"title.pgm\" ") + slow},
+        {"foto.sablon", QStringLiteral("\"foto.bmp\" resmi çok büyük: 8.000 × 6.000 nokta (en çok 36 milyon nokta). "
+                                       "Resmi küçültüp yeniden kaydedin.")},
+        {"satir.sablon", work},
+    };
+    const QDir here(folder());
+    ASSERT_TRUE(writeEmptyScansJpeg(here.filePath(QStringLiteral("bos-taramalar.jpg")), 2048, 30000));
+    ASSERT_TRUE(writeRunOnGif(here.filePath(QStringLiteral("uzayan.gif")), 1700 * 1024));
+    ASSERT_TRUE(writePaddedPgm(here.filePath(QStringLiteral("title.pgm")), 60 * 1024 * 1024));
+    QImage photo(8000, 6000, QImage::Format_Mono);
+    photo.fill(1);
+    ASSERT_TRUE(photo.save(here.filePath(QStringLiteral("foto.bmp"))));
+    QImage line(1400, 1400, QImage::Format_ARGB32);
+    line.fill(QColor(10, 20, 30, 200));
+    ASSERT_TRUE(line.save(here.filePath(QStringLiteral("p1.png"))));
+    for (int i = 2; i <= 100; ++i)
+        ASSERT_TRUE(
+            QFile::copy(here.filePath(QStringLiteral("p1.png")), here.filePath(QStringLiteral("p%1.png").arg(i))));
+    const auto writeTemplate = [&](const char* file, const QString& title, const QString& perLine) {
+        QFile out(here.filePath(QString::fromLatin1(file)));
+        return out.open(QIODevice::WriteOnly) && out.write(pictureReceiptTemplate(title, perLine).toUtf8()) > 0;
+    };
+    ASSERT_TRUE(writeTemplate("jpeg.sablon", QStringLiteral("bos-taramalar.jpg"), {}));
+    ASSERT_TRUE(writeTemplate("gif.sablon", QStringLiteral("uzayan.gif"), {}));
+    ASSERT_TRUE(writeTemplate("pgm.sablon", QStringLiteral("title.pgm"), {}));
+    ASSERT_TRUE(writeTemplate("foto.sablon", QStringLiteral("foto.bmp"), {}));
+    ASSERT_TRUE(writeTemplate("satir.sablon", {}, QStringLiteral("p[Line#].png")));
+
+    constexpr int Lines = 100;
+    for (int i = 0; i < Lines; ++i)
+        addProduct(QStringLiteral("ÜRÜN %1").arg(i), QStringLiteral("869%1").arg(i, 4, 10, QLatin1Char('0')), 10000);
+    exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 1000000"));
+    SettingsStore().setValue(QStringLiteral("NakitSatisFisi"), QStringLiteral("1"));
+    show();
+    int sales = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const qint64 decoders = reportPictureDecoderStarts();
+        QString refusal;
+        EXPECT_FALSE(checkReceiptTemplate(QString::fromLatin1(c.file), &refusal));
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("\"%1\" fiş tasarımı ").arg(QLatin1String(c.file))))
+            << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith(c.cause)) << refusal.toStdString();
+
+        SettingsStore().setValue(QStringLiteral("FisTasarim"), QString::fromLatin1(c.file));
+        FakePrinterSink printer;
+        prompt().clear();
+        auto* barcode = child<QLineEdit>("seriNumarasi");
+        for (int i = 0; i < Lines; ++i) {
+            QTest::keyClicks(barcode, QStringLiteral("869%1").arg(i, 4, 10, QLatin1Char('0')));
+            QTest::keyClick(barcode, Qt::Key_Return);
+        }
+        ASSERT_EQ(child<QTableView>("DBGrid1")->model()->rowCount(), Lines);
+        press("NakitSatis");
+
+        ++sales;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Satislar").toInt(), sales);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM SatilanUrunler").toInt(), sales * Lines);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(), 0);
+        EXPECT_EQ(prompt().texts(),
+                  QStringList{QStringLiteral("Fiş şablonu bu satışta kullanılamadı: %1 Yerleşik fiş şablonu "
+                                             "kullanılacak.")
+                                  .arg(c.cause)});
+        ASSERT_EQ(printer.jobs.size(), 1);
+        QStringList printed;
+        for (const ReportPage& page : printer.jobs.first().document.pages)
+            printed += page.texts();
+        EXPECT_TRUE(printed.join(u'|').contains(QStringLiteral("ÜRÜN 99"))) << printed.join(u'|').toStdString();
+        // Each picture that failed was decoded once, by the check; the till found the refusal kept.
+        if (c.cause != work) {
+            EXPECT_EQ(reportPictureDecoderStarts() - decoders, 1);
         }
     }
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace karven {
+
+// What a picture costs a layout, the same whether it was decoded now or kept from an earlier one: a price for each
+// picture file (as much as starting its decoder and decoding a logo takes), so that a layout holds only so many, and a
+// price for each pixel it keeps at the printed size, so that what they hold in memory is bounded by the budget.
+inline constexpr qint64 reportPictureWork = 1'000'000;
+inline constexpr qint64 reportPicturePixelWork = 2;
+
+// Decoded pictures kept between layouts, at most this many bytes of them; the least recently used go first.
+inline constexpr qint64 reportPictureCacheBytes = 64 * 1024 * 1024;
+
+// A picture as a layout prints it.
+struct ReportPicture
+{
+    QImage image;    // scaled to its box at the printer's resolution; null when there is nothing to print
+    QString refusal; // why it cannot be printed, in Turkish, naming the picture; empty when it can
+};
+
+// Whether path names a picture file to decode: a regular file that is not the shop's database, or a picture built
+// into the program. Nothing else is charged or printed.
+bool reportPictureFileExists(const QString& path);
+
+// The picture file at path (absolute) for a box of dots (reportPictureDots), decoded by karven-picture within its
+// limits the first time and kept until the file changes. name is how the refusal names it. A file that is no picture
+// prints as nothing; one too large, that takes too long or that the decoder fails on is refused.
+ReportPicture reportPicture(const QString& path, const QString& name, QSize dots);
+
+// What keeping a decoded picture costs a layout, beyond reportPictureWork.
+qint64 reportPicturePixelsWork(const QImage& image);
+
+// How the decoder is started: the program and the arguments before the file and the box, and the wall time it may
+// take (0: as the picture's size allows, see ReportPictureDecoder.h).
+struct ReportPictureDecoderLaunch
+{
+    QString program;
+    QStringList arguments;
+    int timeLimitMs = 0;
+};
+// karven-picture beside the running program, unless a test put a stand-in in its place.
+ReportPictureDecoderLaunch reportPictureDecoderLaunch();
+void setReportPictureDecoderLaunch(std::optional<ReportPictureDecoderLaunch> launch);
+
+// Decoders started in this process, for tests that see a picture decoded once.
+qint64 reportPictureDecoderStarts();
+// Forgets every decoded picture kept.
+void clearReportPictureCache();
+
+} // namespace karven
