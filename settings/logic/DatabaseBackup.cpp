@@ -2,6 +2,9 @@
 
 #include "data/Database.h"
 #include "platform/Formats.h"
+#include "platform/QuotedText.h"
+
+#include <QDir>
 
 namespace karven::backup {
 
@@ -39,8 +42,10 @@ Result run(const QSqlDatabase& db, const QString& chosen, const QDate& day, cons
     result.ok = Database::backup(db, result.target, &error, progress);
     // A stop leaves no error text.
     result.cancelled = !result.ok && error.isEmpty() && progress;
+    // The day is added to the name typed: the shop is told which file it has.
     if (result.ok)
-        result.message = QStringLiteral(" Veritabanınız başarılı bir şekilde yedeklendi.");
+        result.message = QStringLiteral(" Veritabanınız başarılı bir şekilde yedeklendi.\nYedek dosyası:\n%1")
+                             .arg(quotedPath(QDir::toNativeSeparators(result.target)));
     else if (result.cancelled)
         result.message = QStringLiteral("Yedekleme iptal edildi: yedek dosyası yazılmadı.");
     else

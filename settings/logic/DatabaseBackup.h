@@ -25,7 +25,7 @@ struct Result
     bool ok = false;
     bool cancelled = false; // stopped through the progress: no backup was written
     QString target;         // the backup file
-    QString message;        // what the user is told
+    QString message;        // what the user is told; a backup taken names its file
 };
 
 // Takes the backup (see Database::backup, also for progress) and says how it went. An empty chosen name does

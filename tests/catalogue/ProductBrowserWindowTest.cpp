@@ -18,10 +18,12 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "report/BuiltinReports.h"
+#include "report/ReportTemplateFile.h"
 #include "report/ui/ReportPreview.h"
 #include "spreadsheet/WorkbookReader.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPointer>
 #include <QScrollBar>
@@ -392,6 +394,31 @@ TEST_F(ProductBrowser, InventoryReportTotalsTheListedProducts)
     const qsizetype count = all.indexOf(QStringLiteral(" TOPLAM ÜRÜN SAYISI"));
     ASSERT_GE(count, 0);
     EXPECT_EQ(all.mid(count + 1, 2), (QStringList{QStringLiteral(":"), QStringLiteral("3")}));
+}
+
+// The inventory's groups come in the Turkish alphabet's order, whatever the letter case: c before ç, g before ğ before
+// h, ı before i, then ö, ş, ü in their places.
+TEST_F(ProductBrowser, InventoryGroupsComeInTurkishOrder)
+{
+    const QStringList turkishOrder{QStringLiteral("AGAT"),    QStringLiteral("AĞAÇ"),  QStringLiteral("AHŞAP"),
+                                   QStringLiteral("bal"),     QStringLiteral("CAM"),   QStringLiteral("çay"),
+                                   QStringLiteral("IHLAMUR"), QStringLiteral("ılık"),  QStringLiteral("İÇECEK"),
+                                   QStringLiteral("ÖRTÜ"),    QStringLiteral("ŞEKER"), QStringLiteral("ÜTÜ")};
+    for (qsizetype i = turkishOrder.size() - 1; i >= 0; --i)
+        ShopSeed(db())
+            .product(QStringLiteral("Ürün %1").arg(i))
+            .barcode(QString::number(7270000 + i))
+            .group(turkishOrder.at(i), int(i) + 1)
+            .add();
+    open();
+    FakePrinterSink sink;
+    const QStringList all = printFromPreview("BitBtn6", sink);
+    QStringList groups;
+    for (const QString& text : all) {
+        if (text.startsWith(QStringLiteral("Grup Adı : ")))
+            groups << text.mid(11);
+    }
+    EXPECT_EQ(groups, turkishOrder);
 }
 
 // The worked example: two products, their totals.
@@ -781,6 +808,71 @@ TEST_F(ProductBrowser, TheLabelQuestionCountsTheListWithoutReadingIt)
     EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("30 ürünün etiketi basılacak. Devam edilsin mi?")});
     EXPECT_EQ(reads.count(), 0) << "no product read for the question";
     EXPECT_TRUE(sink.jobs.isEmpty());
+}
+
+// The question before the labels of the whole list counts the list as filtered, and the labels are of those products.
+TEST_F(ProductBrowser, TheLabelQuestionCountsTheFilteredList)
+{
+    for (int i = 0; i < 5; ++i)
+        product(QStringLiteral("Ürün %1").arg(i), QStringLiteral("7250000%1").arg(i))
+            .brand(i % 2 ? QStringLiteral("Y") : QStringLiteral("X"))
+            .add();
+    FakePrinterSink sink({QStringLiteral("Etiket Yazıcısı")});
+    SettingsStore().setValue(QStringLiteral("BarkodYazicisi"), QStringLiteral("Etiket Yazıcısı"));
+    open();
+    type(browser, "Edit1", QStringLiteral("X"));
+    tap(browser, "BitBtn5");
+    ASSERT_EQ(names(), (QStringList{QStringLiteral("Ürün 0"), QStringLiteral("Ürün 2"), QStringLiteral("Ürün 4")}));
+    grid()->selectAll();
+    testPrompt().setNextAnswer(true);
+    click(browser, "BitBtn2");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("3 ürünün etiketi basılacak. Devam edilsin mi?")});
+    QStringList printed;
+    for (const FakePrinterSink::Job& job : sink.jobs) {
+        for (const ReportPage& page : job.document.pages) {
+            for (const PlacedObject& object : page.objects) {
+                if (object.object.type == ReportObject::Type::Barcode)
+                    printed << object.text;
+            }
+        }
+    }
+    EXPECT_EQ(printed,
+              (QStringList{QStringLiteral("72500000"), QStringLiteral("72500002"), QStringLiteral("72500004")}));
+}
+
+// The labels of the whole list carry only the columns their template names, and a column counts as named in an
+// object's condition too and in any letter case, as the layout reads it.
+TEST_F(ProductBrowser, LabelRowsKeepTheColumnsNamedInConditionsAndInAnyLetterCase)
+{
+    product(QStringLiteral("Lokum"), QStringLiteral("72600001")).brand(QStringLiteral("HACI")).add();
+    product(QStringLiteral("Zeytin"), QStringLiteral("72600002")).model(QStringLiteral("Sele")).add();
+    ReportTemplate label = barcodeLabelReport();
+    ReportBand& band = label.bands.first();
+    ASSERT_EQ(band.kind, ReportBand::Kind::MasterData);
+    ReportObject branded = reportText({32, 24, 22, 3.5}, QStringLiteral("FİRMALI"));
+    branded.visibleIf = QStringLiteral("frxDBDatasetURUNLER.\"marka\"");
+    band.objects.append(branded);
+    band.objects.append(reportText({54, 24, 18, 3.5}, QStringLiteral("[FRXDBDATASETURUNLER.\"MODEL\"]")));
+    for (ReportObject& object : band.objects)
+        object.text.replace(QStringLiteral("\"UrunAdi\""), QStringLiteral("\"urunadi\""));
+    ASSERT_TRUE(saveReportTemplate(QStringLiteral("harfler.sablon"), label, nullptr));
+    FakePrinterSink sink({QStringLiteral("Etiket Yazıcısı")});
+    SettingsStore().setValue(QStringLiteral("BarkodYazicisi"), QStringLiteral("Etiket Yazıcısı"));
+    open();
+    choose(browser, "ComboBarkod", QStringLiteral("harfler.sablon"));
+    grid()->selectAll();
+    testPrompt().setNextAnswer(true);
+    click(browser, "BitBtn2");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("2 ürünün etiketi basılacak. Devam edilsin mi?")});
+    ASSERT_EQ(sink.jobs.size(), 2);
+    const QStringList lokum = sink.jobs.at(0).document.pages.value(0).texts();
+    const QStringList zeytin = sink.jobs.at(1).document.pages.value(0).texts();
+    EXPECT_TRUE(lokum.contains(QStringLiteral("Lokum"))) << lokum.join(u'|').toStdString();
+    EXPECT_TRUE(lokum.contains(QStringLiteral("FİRMALI"))) << lokum.join(u'|').toStdString();
+    EXPECT_TRUE(zeytin.contains(QStringLiteral("Zeytin"))) << zeytin.join(u'|').toStdString();
+    EXPECT_TRUE(zeytin.contains(QStringLiteral("Sele"))) << zeytin.join(u'|').toStdString();
+    EXPECT_FALSE(zeytin.contains(QStringLiteral("FİRMALI"))) << zeytin.join(u'|').toStdString();
+    QFile::remove(QStringLiteral("harfler.sablon"));
 }
 
 // Labels for many products take a while to lay out and to print (one job per label): each shows its progress, and

@@ -66,8 +66,10 @@ TEST_F(DatabaseBackupTest, ABackupRightAfterASaleHoldsThatSaleOnItsOwn)
 
     const backup::Result result = backup::run(m_t.db(), chosen(QStringLiteral("yedek")), fifthOfDecember);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
-    EXPECT_EQ(result.message, QStringLiteral(" Veritabanınız başarılı bir şekilde yedeklendi."));
     EXPECT_EQ(result.target, chosen(QStringLiteral("yedek05.12.2026.db")));
+    // The file is named: the shop typed another name.
+    EXPECT_EQ(result.message, QStringLiteral(" Veritabanınız başarılı bir şekilde yedeklendi.\nYedek dosyası:\n") +
+                                  QDir::toNativeSeparators(result.target));
     // One file, no log or leftovers beside it.
     EXPECT_EQ(QDir(m_target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"yedek05.12.2026.db"});
 

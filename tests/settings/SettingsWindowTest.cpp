@@ -315,9 +315,11 @@ TEST_F(SettingsWindowTest, BackupTakesTheChosenNameWithTheDayAndOffersItAgain)
     testPrompt().clear();
     testPrompt().setNextFileName(chosen);
     tap(window, "BitBtn3");
-    EXPECT_EQ(lastMessage(), QStringLiteral(" Veritabanınız başarılı bir şekilde yedeklendi."));
     const QString target =
         QDir(folder.path()).filePath(QStringLiteral("yedek%1.db").arg(QDate::currentDate().toString(u"dd.MM.yyyy")));
+    // "yedek.db" was typed: the message names the file written.
+    EXPECT_EQ(lastMessage(), QStringLiteral(" Veritabanınız başarılı bir şekilde yedeklendi.\nYedek dosyası:\n") +
+                                 QDir::toNativeSeparators(target));
     EXPECT_TRUE(QFile::exists(target)) << target.toStdString();
 
     testPrompt().clear();
