@@ -213,9 +213,10 @@ TEST_F(ReceiptSettingsAtTheTillTest, ATemplateTheTillWouldRefuseIsRefusedWhenCho
         {"barkod.sablon", "\"barkod.sablon\" fiş tasarımı 100 satırlık örnek bir satışla yerleştirilemedi: Barkoda "
                           "çevrilemedi: Code 128 barkodu için çok uzun; en çok 60 harf ya da işaret taşır. Barkod: "
                           "\"177777777777777777777777777777777777777777777777777777777777…\"."},
-        // The refusal names the text that costs the work (its first 60 letters).
+        // The refusal names the text that costs the work (its first 60 letters): painting its 49 990 lines is more
+        // than even a sale of 100 lines allows.
         {"baslik.sablon",
-         "\"baslik.sablon\" fiş tasarımı 1 satırlık örnek bir satışla yerleştirilemedi: Şablon bu veri "
+         "\"baslik.sablon\" fiş tasarımı 100 satırlık örnek bir satışla yerleştirilemedi: Şablon bu veri "
          "için çok fazla iş gerektiriyor; en çok işi \"Baslik\" bandındaki \"" +
              QString(60, u'Ş').toStdString() + "…\" metni istiyor. Daha sade bir şablon kullanın."},
     };
