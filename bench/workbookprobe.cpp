@@ -1,4 +1,5 @@
-// karven-workbookprobe write FOLDER: writes the worst workbooks within every bound of the .xlsx reader into FOLDER.
+// karven-workbookprobe write FOLDER [START]: writes the worst workbooks within every bound of the .xlsx reader into
+// FOLDER (those whose names start with START, when given).
 // karven-workbookprobe read FILE: reads its sheet "Sayfa1" as the import does, asking to go on as the import's
 // progress is asked, and prints one line: the outcome, seconds, how often it was asked, the longest stretch
 // between two asks and the process's peak resident memory (VmHWM). A process of its own, so that the peak is the
@@ -333,22 +334,29 @@ bool writeWorkbook(const QString& path, const Shape* listShape, const Shape* she
     return zip.close() && ok;
 }
 
-int write(const QString& folder)
+int write(const QString& folder, const QString& start)
 {
     QDir().mkpath(folder);
     const QList<Shape> all = shapes();
-    bool ok = writeWorkbook(QDir(folder).filePath(QStringLiteral("cells.xlsx")), nullptr, nullptr, true);
+    // The cells take minutes to write: a run may ask for some workbooks only.
+    const auto file = [&](const QString& name) {
+        return name.startsWith(start) ? QDir(folder).filePath(name + QStringLiteral(".xlsx")) : QString();
+    };
+    bool ok = true;
+    if (const QString f = file(QStringLiteral("cells")); !f.isEmpty())
+        ok = writeWorkbook(f, nullptr, nullptr, true);
     for (const Shape& shape : all) {
         const QString name = QString::fromLatin1(shape.name);
-        ok = ok && writeWorkbook(QDir(folder).filePath(name + QStringLiteral(".xlsx")), &shape, &shape, false);
-        ok = ok && writeWorkbook(QDir(folder).filePath(QStringLiteral("cells-and-") + name + QStringLiteral(".xlsx")),
-                                 &shape, nullptr, true);
+        if (const QString f = file(name); ok && !f.isEmpty())
+            ok = writeWorkbook(f, &shape, &shape, false);
+        if (const QString f = file(QStringLiteral("cells-and-") + name); ok && !f.isEmpty())
+            ok = writeWorkbook(f, &shape, nullptr, true);
         // Every part filled again in the other encodings.
         for (const auto& [prefix, encoding] :
              {std::pair{"utf16le-", Encoding::Utf16LE}, std::pair{"utf16be-", Encoding::Utf16BE},
               std::pair{"ebcdic-", Encoding::Ebcdic}}) {
-            ok = ok && writeWorkbook(QDir(folder).filePath(QLatin1String(prefix) + name + QStringLiteral(".xlsx")),
-                                     &shape, &shape, false, Encoder(encoding));
+            if (const QString f = file(QLatin1String(prefix) + name); ok && !f.isEmpty())
+                ok = writeWorkbook(f, &shape, &shape, false, Encoder(encoding));
         }
     }
     std::printf("%s\n", ok ? "written" : "failed");
@@ -395,10 +403,10 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     karven::resetNumericLocale();
-    if (argc == 3 && qstrcmp(argv[1], "write") == 0)
-        return write(QString::fromLocal8Bit(argv[2]));
+    if ((argc == 3 || argc == 4) && qstrcmp(argv[1], "write") == 0)
+        return write(QString::fromLocal8Bit(argv[2]), argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString());
     if (argc == 3 && qstrcmp(argv[1], "read") == 0)
         return read(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "karven-workbookprobe write FOLDER | read FILE\n");
+    std::fprintf(stderr, "karven-workbookprobe write FOLDER [START] | read FILE\n");
     return 1;
 }

@@ -931,7 +931,7 @@ TEST_F(WorkbookReaderTest, MarkupBeyondItsBoundsIsRefusedBeforeItIsParsed)
             qint64 asked = 0;
             const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"), [&] { return ++asked > 0; });
             if (c.said.isEmpty()) {
-                ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+                EXPECT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
                 EXPECT_EQ(read.sheet.cell(0, 0), T("yer"));
                 EXPECT_EQ(read.sheet.cell(1, 0).value.size(), More);
                 continue;
@@ -963,11 +963,15 @@ TEST_F(WorkbookReaderTest, APartIsReadInUtf8OrUtf16AndRefusedInAnyOtherEncoding)
     // the pieces the part is read in.
     const QString word = QStringLiteral("Çikolata İÇECEK ğüşöı \U0001D11E");
     const QString longText = QStringLiteral("Ş\U0001D11Eab").repeated(40000);
+    // More elements than the scan would take for levels if it followed UTF-16 as bytes.
+    QByteArray rows;
+    for (int r = 3; r < 300; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>1</v></c></row>";
     const QByteArray sheet = "<worksheet xmlns=\"" + main +
                              "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + word.toUtf8() +
                              "</t></is></c><c r=\"B1\"><v>12.5</v></c></row><row r=\"2\"><c r=\"A2\" "
                              "t=\"inlineStr\"><is><t>" +
-                             longText.toUtf8() + "</t></is></c></row></sheetData></worksheet>";
+                             longText.toUtf8() + "</t></is></c></row>" + rows + "</sheetData></worksheet>";
     // The costly shapes: a cell of many attributes, nesting past the bound, an entity declared.
     const auto costly = [&](const QByteArray& inside) {
         return "<worksheet xmlns=\"" + main + "\"><sheetData><row r=\"1\">" + inside + "</row></sheetData></worksheet>";
@@ -1040,7 +1044,8 @@ TEST_F(WorkbookReaderTest, APartIsReadInUtf8OrUtf16AndRefusedInAnyOtherEncoding)
         qint64 asked = 0;
         const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"), [&] { return ++asked > 0; });
         if (c.said.isEmpty()) {
-            ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+            EXPECT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+            EXPECT_EQ(read.sheet.rowCount(), 299);
             EXPECT_EQ(read.sheet.cell(0, 0), SheetCell::text(word));
             EXPECT_EQ(read.sheet.cell(0, 1), N("12.5"));
             EXPECT_TRUE(read.sheet.cell(1, 0) == SheetCell::text(longText));
