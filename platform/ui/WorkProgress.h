@@ -64,6 +64,7 @@ private:
     friend class CloseGuard;
 
     void answer();
+    void showStopping();
     void closeAskedOf(QWidget* window);
 
     std::unique_ptr<CloseGuard> m_guard;
