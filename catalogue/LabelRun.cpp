@@ -2,7 +2,6 @@
 
 #include "catalogue/logic/LabelPrinting.h"
 #include "platform/Prompt.h"
-#include "report/ReportRelease.h"
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportPreview.h"
 #include "report/ui/ReportWork.h"
@@ -39,9 +38,11 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
         }
         // A preview or a single job needs the pages alone: the rows of a whole catalogue go under the progress.
         if (rows && (!laidOut || !jobPerProduct || labelPrinterName().isEmpty())) {
-            releaseRows(*rows, [&] { work.answer(); });
+            work.letGo(*rows);
             rows.reset();
         }
+        // "İptal" while the rows went: no box and no preview follow.
+        laidOut = laidOut && !work.cancelled();
     }
     if (!laidOut) {
         if (!error.isEmpty()) // else cancelled
@@ -76,7 +77,7 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
             if (printed && !keepGoing(++sent))
                 break;
         }
-        releaseRows(*rows, [&] { work.answer(); });
+        work.letGo(*rows);
     }
     if (!printed)
         prompt().error(error, parent);

@@ -2,8 +2,12 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
+
+#include <zlib.h>
 
 #include <utility>
+#include <vector>
 
 namespace karven {
 
@@ -11,6 +15,51 @@ namespace {
 
 // Packing is quick rather than small: the pages of a long report are packed as fast as they are laid out.
 constexpr int compressionLevel = 1;
+
+} // namespace
+
+// Packs pages as qCompress does (the length, big-endian, then a zlib stream), which qUncompress reads, with one
+// compressor's state for all the pages of a report: set up and freed for each page, its 256 KB went back to the
+// kernel after every page and was taken again for the next, and a report of 300 000 labels spent most of its time
+// there.
+class PageCompressor
+{
+public:
+    PageCompressor() { m_ready = deflateInit(&m_stream, compressionLevel) == Z_OK; }
+    ~PageCompressor()
+    {
+        if (m_ready)
+            deflateEnd(&m_stream);
+    }
+    PageCompressor(const PageCompressor&) = delete;
+    PageCompressor& operator=(const PageCompressor&) = delete;
+
+    QByteArray compress(const QByteArray& bytes)
+    {
+        if (!m_ready || deflateReset(&m_stream) != Z_OK)
+            return qCompress(bytes, compressionLevel);
+        constexpr size_t lengthBytes = 4;
+        const uLong bound = deflateBound(&m_stream, uLong(bytes.size()));
+        if (m_out.size() < lengthBytes + bound)
+            m_out.resize(lengthBytes + bound);
+        qToBigEndian(quint32(bytes.size()), m_out.data());
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+        m_stream.avail_in = uInt(bytes.size());
+        m_stream.next_out = m_out.data() + lengthBytes;
+        m_stream.avail_out = uInt(bound);
+        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
+            return qCompress(bytes, compressionLevel);
+        // Exactly as long as it is: a long report keeps hundreds of thousands of these.
+        return QByteArray(reinterpret_cast<const char*>(m_out.data()), qsizetype(lengthBytes + m_stream.total_out));
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+    std::vector<Bytef> m_out; // kept from page to page
+};
+
+namespace {
 
 enum class Lines : quint8 { None, AsText, Own };
 
@@ -134,7 +183,9 @@ void ReportPages::pack(const ReportPage& page)
             out << qint32(pictureIndex(placed.text, placed.picture));
         }
     }
-    m_pages.append(qCompress(bytes, compressionLevel));
+    if (!m_compressor)
+        m_compressor = std::make_shared<PageCompressor>();
+    m_pages.append(m_compressor->compress(bytes));
 }
 
 ReportPage ReportPages::page(int index) const

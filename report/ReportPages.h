@@ -9,9 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace karven {
+
+class PageCompressor;
 
 // A laid-out report as a preview, a printer or a PDF keeps it: each page packed as it is added (every object's
 // style and picture kept once for the whole report, and per object only its place, its text and its lines), and
@@ -48,7 +51,8 @@ private:
     QStringList m_names;
     QHash<QString, int> m_nameLookup;
     QList<QByteArray> m_pages;
-    std::optional<ReportPage> m_single; // the only page so far, not packed
+    std::optional<ReportPage> m_single;           // the only page so far, not packed
+    std::shared_ptr<PageCompressor> m_compressor; // made at the first page packed
 };
 
 // Lays the report out into packed pages, asking keepGoing after each page. false and a Turkish error text when the

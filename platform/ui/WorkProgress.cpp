@@ -262,7 +262,19 @@ void WorkProgress::cancel()
     if (m_cancelled)
         return;
     m_cancelled = true;
-    m_dirty = true;
+    // Said at the press, not at the work's next question: a work that winds down may not ask for a while.
+    showStopping();
+}
+
+void WorkProgress::showStopping()
+{
+    if (!m_dialog)
+        return;
+    // Until the work has returned: a busy bar, and nothing left to press.
+    m_dialog->setLabelText(StoppingLabel);
+    m_dialog->setRange(0, 0);
+    if (auto* button = m_dialog->findChild<QPushButton*>())
+        button->setEnabled(false);
 }
 
 void WorkProgress::answer()
@@ -273,11 +285,7 @@ void WorkProgress::answer()
     }
     if (m_dirty) {
         if (m_cancelled) {
-            // Until the work has returned: a busy bar, and nothing left to press.
-            m_dialog->setLabelText(StoppingLabel);
-            m_dialog->setRange(0, 0);
-            if (auto* button = m_dialog->findChild<QPushButton*>())
-                button->setEnabled(false);
+            showStopping();
         } else {
             const qint64 scale = m_total > LargestStep ? m_total / LargestStep + 1 : 1;
             m_dialog->setLabelText(m_label);

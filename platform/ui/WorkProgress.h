@@ -68,6 +68,7 @@ private:
     void answer();
     // Whether window is the owner or one it lies in: its close stops the work.
     bool isOwnersWindow(const QWidget* window) const;
+    void showStopping();
     void closeAskedOf(QWidget* window);
 
     std::unique_ptr<CloseGuard> m_guard;

@@ -4,7 +4,6 @@
 #include "platform/ui/TextFitting.h"
 
 #include "report/ReportPainter.h"
-#include "report/ReportRelease.h"
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportWork.h"
 
@@ -154,20 +153,21 @@ bool ReportPreview::preview(const ReportTemplate& report, const DataReader& read
         ReportWork work(parent, ReportWork::Step::Reading);
         QString failure;
         std::optional<ReportData> data = readData(work, &failure);
+        bool laidOut = false;
         if (data) {
             work.setStep(ReportWork::Step::Layout);
-            if (layoutReport(report, *data, QDateTime::currentDateTime(), &pages, &failure, work.keepGoing()))
+            laidOut = layoutReport(report, *data, QDateTime::currentDateTime(), &pages, &failure, work.keepGoing());
+            if (laidOut)
                 failure.clear();
-            else
-                data.reset();
+            // Under the progress, stopped or not: the rows of a whole catalogue take a while to go.
+            work.letGo(*data);
         }
-        if (!data) {
+        if (!laidOut) {
             if (error)
                 *error = failure;
             return failure.isEmpty(); // cancelled
         }
-        // Under the progress: the rows of a whole catalogue take a while to go. "İptal" meanwhile shows nothing.
-        releaseReportData(*data, [&] { work.answer(); });
+        // "İptal" while the rows went shows nothing.
         if (work.cancelled())
             return true;
     }

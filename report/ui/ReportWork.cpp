@@ -1,5 +1,7 @@
 #include "report/ui/ReportWork.h"
 
+#include "report/ReportRelease.h"
+
 #include <QLocale>
 
 namespace karven {
@@ -15,6 +17,12 @@ std::function<void(int)>& pageObserver()
 std::function<void(qint64)>& rowObserver()
 {
     static std::function<void(qint64)> observer;
+    return observer;
+}
+
+std::function<void()>& letGoObserver()
+{
+    static std::function<void()> observer;
     return observer;
 }
 
@@ -88,6 +96,23 @@ bool ReportWork::answer()
     return m_progress.keepGoing();
 }
 
+void ReportWork::letGo(QList<QVariantMap>& rows)
+{
+    releaseRows(rows, [this] { sliceLetGo(); });
+}
+
+void ReportWork::letGo(ReportData& data)
+{
+    releaseReportData(data, [this] { sliceLetGo(); });
+}
+
+void ReportWork::sliceLetGo()
+{
+    if (letGoObserver())
+        letGoObserver()();
+    answer();
+}
+
 void ReportWork::setPageObserverForTests(const std::function<void(int page)>& observer)
 {
     pageObserver() = observer;
@@ -96,6 +121,11 @@ void ReportWork::setPageObserverForTests(const std::function<void(int page)>& ob
 void ReportWork::setRowObserverForTests(const std::function<void(qint64 row)>& observer)
 {
     rowObserver() = observer;
+}
+
+void ReportWork::setLetGoObserverForTests(const std::function<void()>& observer)
+{
+    letGoObserver() = observer;
 }
 
 } // namespace karven

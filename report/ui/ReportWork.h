@@ -5,7 +5,9 @@
 #include "platform/ui/WorkProgress.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -35,8 +37,13 @@ public:
     {
         return [this] { return rowRead(); };
     }
-    // Lets the window answer within a step that counts nothing (rows let go); false once cancelled.
+    // Lets the window answer within a step that counts nothing; false once cancelled.
     bool answer();
+    // Lets go of rows (of data, which is empty afterwards) a slice at a time, answering between slices: a whole
+    // catalogue's rows take seconds to free. Done whole whether or not the work was cancelled meanwhile; the caller
+    // asks cancelled() afterwards.
+    void letGo(QList<QVariantMap>& rows);
+    void letGo(ReportData& data);
     void cancel() { m_progress.cancel(); }
     bool cancelled() const { return m_progress.cancelled(); }
 
@@ -45,8 +52,12 @@ public:
     static void setPageObserverForTests(const std::function<void(int page)>& observer);
     // Tests only: called with each row as a report's read reaches it (1 for the first).
     static void setRowObserverForTests(const std::function<void(qint64 row)>& observer);
+    // Tests only: called after each slice of rows a work lets go, before the window answers.
+    static void setLetGoObserverForTests(const std::function<void()>& observer);
 
 private:
+    void sliceLetGo();
+
     WorkProgress m_progress;
     QElapsedTimer m_started;
     Step m_step;

@@ -109,6 +109,32 @@ protected:
 
 } // namespace
 
+// "İptal" while the labels' rows go, once they are laid out: the progress says so at once, and neither the
+// message about the label printer nor the preview follows.
+TEST_F(ProductBrowser, ACancelWhileTheLabelRowsGoShowsNothing)
+{
+    for (int i = 0; i < 4; ++i)
+        product(QStringLiteral("Lokum %1").arg(i), QStringLiteral("7200000%1").arg(i)).add();
+    FakePrinterSink sink;
+    open();
+    grid()->selectAll();
+    int previews = 0;
+    const WhenPreviewShows preview([&](ReportPreview* shown) {
+        ++previews;
+        shown->reject();
+    });
+    FollowTheRowsLetGo rows(FollowTheRowsLetGo::Press::AtFirstSlice);
+    testPrompt().setNextAnswer(true);
+    click(browser, "BitBtn2");
+    ASSERT_GE(rows.slices, 1);
+    EXPECT_EQ(rows.labelAfter, QStringLiteral("Durduruluyor…"));
+    QTest::qWait(10);
+    EXPECT_EQ(previews, 0);
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("4 ürünün etiketi basılacak. Devam edilsin mi?")});
+    EXPECT_EQ(shownReportProgress(), nullptr);
+    EXPECT_TRUE(sink.jobs.isEmpty());
+}
+
 // The list shows the second sale price under "Birim 2. Fiyat" and the stock with its fractions.
 TEST_F(ProductBrowser, ListShowsTheSecondPriceAndFractionalStock)
 {
@@ -900,6 +926,7 @@ TEST_F(ProductBrowser, LongLabelRunShowsItsProgressAndItsCancelStopsIt)
         click(browser, "BitBtn2");
         EXPECT_EQ(user.lastPage, 2);
         EXPECT_EQ(user.label, c.progress);
+        EXPECT_EQ(user.labelAfter, QStringLiteral("Durduruluyor…")); // at the press
         EXPECT_EQ(shownReportProgress(), nullptr);
         EXPECT_EQ(sink.jobs.size(), c.jobs);
     }

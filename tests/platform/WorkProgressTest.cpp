@@ -110,6 +110,9 @@ TEST(WorkProgress, StoppedItStaysUpSayingSoAndAnswersUntilTheWorkHasReturned)
         QProgressDialog* dialog = askUntilShown(progress, QStringLiteral("stopProgress"));
         ASSERT_NE(dialog, nullptr);
         s.stop(dialog, progress);
+        // At once, not at the work's next question: a work winding down may not ask for a while.
+        EXPECT_EQ(dialog->labelText().toStdString(), "Durduruluyor…");
+        EXPECT_FALSE(dialog->findChild<QPushButton*>()->isEnabled());
 
         int answered = 0;
         QTimer answers;

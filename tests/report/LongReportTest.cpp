@@ -315,21 +315,76 @@ TEST(LongReport, TheWindowShowsTheLayoutsProgressAndItsCancelShowsNothing)
 {
     QWidget window;
     window.show();
+    for (const StopBy by : {StopBy::Cancel, StopBy::Escape}) {
+        SCOPED_TRACE(by == StopBy::Cancel ? "İptal" : "Esc");
+        CancelFromTheProgress user(1, by);
+        QString error;
+        bool previewOpened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
+                previewOpened = true;
+                preview->reject();
+            }
+        });
+        EXPECT_TRUE(ReportPreview::preview(inventoryReport(), inventoryData(200), QString(), &window, &error));
+        EXPECT_TRUE(error.isEmpty());
+        EXPECT_EQ(user.lastPage, 2); // stopped where "İptal" was pressed
+        EXPECT_EQ(user.cancelText, QStringLiteral("İptal"));
+        EXPECT_TRUE(user.label.contains(QStringLiteral("Rapor hazırlanıyor"))) << user.label.toStdString();
+        EXPECT_TRUE(user.label.endsWith(QStringLiteral("Sayfa 1"))) << user.label.toStdString(); // when pressed
+        EXPECT_EQ(user.labelAfter, QStringLiteral("Durduruluyor…")); // at the press, not once the work has wound down
+        QTest::qWait(10);
+        EXPECT_FALSE(previewOpened);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+        EXPECT_EQ(shownReportProgress(), nullptr);
+    }
+}
+
+// A layout stopped early still holds every row read: they go a slice at a time under the progress, which says
+// "Durduruluyor…" throughout while the window answers between the slices.
+TEST(LongReport, AStoppedLayoutLetsItsRowsGoASliceAtATimeAnswering)
+{
+    QWidget window;
+    window.show();
     CancelFromTheProgress user;
-    QString error;
+    FollowTheRowsLetGo rows(FollowTheRowsLetGo::Press::JustFollow);
     bool previewOpened = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
-            previewOpened = true;
-            preview->reject();
-        }
+    const WhenPreviewShows preview([&](ReportPreview* shown) {
+        previewOpened = true;
+        shown->reject();
     });
-    EXPECT_TRUE(ReportPreview::preview(inventoryReport(), inventoryData(200), QString(), &window, &error));
-    EXPECT_TRUE(error.isEmpty());
-    EXPECT_EQ(user.lastPage, 2); // stopped where "İptal" was pressed
-    EXPECT_EQ(user.cancelText, QStringLiteral("İptal"));
-    EXPECT_TRUE(user.label.contains(QStringLiteral("Rapor hazırlanıyor"))) << user.label.toStdString();
-    EXPECT_TRUE(user.label.endsWith(QStringLiteral("Sayfa 1"))) << user.label.toStdString(); // when it was pressed
+    QString error;
+    // Made by the reader, as the windows' rows are: nobody else holds them.
+    const auto read = [](ReportWork&, QString*) { return std::optional<ReportData>(inventoryData(13000)); };
+    EXPECT_TRUE(ReportPreview::preview(inventoryReport(), read, QString(), &window, &error));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(user.lastPage, 2);
+    EXPECT_GE(rows.slices, 4) << "13 000 rows let go at once";
+    EXPECT_EQ(rows.answeredBetween, rows.slices - 1) << "the window did not answer between two slices";
+    for (const QString& label : std::as_const(rows.labels))
+        EXPECT_EQ(label, QStringLiteral("Durduruluyor…"));
+    QTest::qWait(10);
+    EXPECT_FALSE(previewOpened);
+    EXPECT_EQ(shownReportProgress(), nullptr);
+}
+
+// "İptal" while the rows of a finished layout go: it says so at once, and no preview follows.
+TEST(LongReport, ACancelWhileTheRowsGoSaysSoAndShowsNothing)
+{
+    QWidget window;
+    window.show();
+    FollowTheRowsLetGo rows(FollowTheRowsLetGo::Press::AtFirstSlice);
+    bool previewOpened = false;
+    const WhenPreviewShows preview([&](ReportPreview* shown) {
+        previewOpened = true;
+        shown->reject();
+    });
+    QString error;
+    const auto read = [](ReportWork&, QString*) { return std::optional<ReportData>(inventoryData(200)); };
+    EXPECT_TRUE(ReportPreview::preview(inventoryReport(), read, QString(), &window, &error));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_GE(rows.slices, 1);
+    EXPECT_EQ(rows.labelAfter, QStringLiteral("Durduruluyor…"));
     QTest::qWait(10);
     EXPECT_FALSE(previewOpened);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();

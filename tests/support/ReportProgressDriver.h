@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -23,9 +25,13 @@ inline QProgressDialog* shownReportProgress()
     return nullptr;
 }
 
-// Presses "İptal" on the report's progress if it shows, keeping what it said and the button's text; false when no
-// progress shows.
-inline bool pressShownReportCancel(QString* label, QString* cancelText)
+// How the user stops a report's work from its progress.
+enum class StopBy { Cancel, Escape };
+
+// Presses "İptal" (or Esc) on the report's progress if it shows, keeping what it said and the button's text, and
+// what it says right after the press when labelAfter is given; false when no progress shows.
+inline bool pressShownReportCancel(QString* label, QString* cancelText, QString* labelAfter = nullptr,
+                                   StopBy by = StopBy::Cancel)
 {
     QProgressDialog* progress = shownReportProgress();
     if (!progress)
@@ -33,8 +39,13 @@ inline bool pressShownReportCancel(QString* label, QString* cancelText)
     *label = progress->labelText();
     if (auto* cancel = progress->findChild<QPushButton*>()) {
         *cancelText = cancel->text();
-        cancel->click();
+        if (by == StopBy::Escape)
+            QTest::keyClick(progress, Qt::Key_Escape);
+        else
+            cancel->click();
     }
+    if (labelAfter)
+        *labelAfter = progress->labelText();
     return true;
 }
 
@@ -44,9 +55,9 @@ inline bool pressShownReportCancel(QString* label, QString* cancelText)
 class CancelFromTheProgress
 {
 public:
-    explicit CancelFromTheProgress(int work = 1)
+    explicit CancelFromTheProgress(int work = 1, StopBy by = StopBy::Cancel)
     {
-        ReportWork::setPageObserverForTests([this, work](int page) {
+        ReportWork::setPageObserverForTests([this, work, by](int page) {
             if (page == 1)
                 ++works;
             if (works != work)
@@ -54,7 +65,7 @@ public:
             if (page == 1) {
                 QTest::qWait(450); // the progress shows once the work has run this long
             } else if (page == 2) {
-                if (!pressShownReportCancel(&label, &cancelText))
+                if (!pressShownReportCancel(&label, &cancelText, &labelAfter, by))
                     return;
                 QTest::qWait(60); // lets the work look at its progress again
             }
@@ -67,8 +78,63 @@ public:
 
     QString label;
     QString cancelText;
+    QString labelAfter; // right after the press
     int lastPage = 0;
     int works = 0;
+};
+
+// Follows the rows a report's work lets go, a slice at a time: what the progress says at each slice and whether the
+// window answered since the slice before. Each slice is held a moment, as a slice of a whole catalogue's rows takes
+// one. AtFirstSlice holds the first work at its first page until its progress has shown and presses "İptal" at the
+// first slice, keeping what the progress said right after; JustFollow leaves the pages to another driver.
+class FollowTheRowsLetGo
+{
+public:
+    enum class Press { JustFollow, AtFirstSlice };
+
+    explicit FollowTheRowsLetGo(Press press)
+    {
+        if (press == Press::AtFirstSlice) {
+            ReportWork::setPageObserverForTests([this](int page) {
+                if (page == 1 && ++m_works == 1)
+                    QTest::qWait(450); // the progress shows once the work has run this long
+            });
+        }
+        QObject::connect(&m_answers, &QTimer::timeout, [this] { ++m_answered; });
+        m_answers.start(0);
+        ReportWork::setLetGoObserverForTests([this, press] {
+            ++slices;
+            QProgressDialog* progress = shownReportProgress();
+            if (slices > 1 && m_answered > m_answeredBefore)
+                ++answeredBetween;
+            if (press == Press::AtFirstSlice && slices == 1) {
+                QString before;
+                QString cancelText;
+                pressShownReportCancel(&before, &cancelText, &labelAfter);
+            }
+            labels << (progress ? progress->labelText() : QString());
+            m_answeredBefore = m_answered;
+            QThread::msleep(60); // a slice's own work
+        });
+    }
+    ~FollowTheRowsLetGo()
+    {
+        ReportWork::setPageObserverForTests({});
+        ReportWork::setLetGoObserverForTests({});
+    }
+    FollowTheRowsLetGo(const FollowTheRowsLetGo&) = delete;
+    FollowTheRowsLetGo& operator=(const FollowTheRowsLetGo&) = delete;
+
+    int slices = 0;
+    int answeredBetween = 0; // slices after the first with an answer of the window since the slice before
+    QStringList labels;      // what the progress said at each slice (empty when it did not show)
+    QString labelAfter;
+
+private:
+    QTimer m_answers;
+    int m_works = 0;
+    int m_answered = 0;
+    int m_answeredBefore = 0;
 };
 
 // Holds a report's read at its first row until its progress has shown, then presses the progress's "İptal" at the
