@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/DatabaseBackupHook.h"
 
 #include "data/DatabaseFiles.h"
 #include "data/Sql.h"
@@ -14,8 +15,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <future>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,8 +64,14 @@ QString fileCauseSentence(int errorNumber)
 
 // Pages copied between two questions to the progress: 16 MB of 4 KB pages.
 constexpr int PagesPerStep = 4096;
-// SQLite's virtual machine steps between two questions while the copy is checked.
-constexpr int CheckStepsPerQuestion = 100000;
+// How long the window waits for the copy's check between two questions to the progress.
+constexpr std::chrono::milliseconds CheckWait(50);
+
+std::function<void()>& checkStartHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 // Copies every page of source into dest; busy pages (a write of this program in progress) are waited for.
 // SQLITE_INTERRUPT when progress stopped it. pages: how many the database has.
@@ -95,22 +105,6 @@ int copyPages(sqlite3* source, sqlite3* dest, const Database::BackupProgress& pr
     return finished;
 }
 
-// Asks the progress while SQLite checks the copy; a stop interrupts the check.
-struct CheckProgress
-{
-    const Database::BackupProgress* progress;
-    qint64 pages;
-    bool stopped = false;
-};
-
-int askDuringCheck(void* context)
-{
-    auto* check = static_cast<CheckProgress*>(context);
-    if (!(*check->progress)(check->pages, check->pages))
-        check->stopped = true;
-    return check->stopped ? 1 : 0;
-}
-
 // The copy reads as a whole database of the same version as its source.
 int checkCopy(sqlite3* dest, int expectedVersion)
 {
@@ -129,6 +123,30 @@ int checkCopy(sqlite3* dest, int expectedVersion)
         rc = sqlite3_step(check) == SQLITE_ROW && sqlite3_column_int(check, 0) == expectedVersion ? SQLITE_OK
                                                                                                   : SQLITE_CORRUPT;
     sqlite3_finalize(check);
+    return rc;
+}
+
+// What follows the copy, on the thread that runs it: the copy made one file (no write-ahead log of its own),
+// checked and put on the disk (file is its descriptor). A stop (stop set, and the check interrupted) ends it with
+// SQLITE_INTERRUPT. dest stays open: an interrupt may still reach it.
+int finishCopy(sqlite3* dest, int file, int expectedVersion, const std::atomic<bool>& stop)
+{
+    if (checkStartHook())
+        checkStartHook()();
+    // Between the machine's steps; an interrupt alone is lost when it comes before a statement starts.
+    sqlite3_progress_handler(
+        dest, 1000, [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+        const_cast<std::atomic<bool>*>(&stop));
+    int rc = sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = checkCopy(dest, expectedVersion);
+    // The copy was written without waiting for the disk (seconds for a large shop): it waits here, before the copy
+    // takes the backup's name.
+    if (rc == SQLITE_OK && ::fsync(file) != 0)
+        rc = SQLITE_IOERR;
+    if (rc == SQLITE_OK && stop.load())
+        rc = SQLITE_INTERRUPT;
+    sqlite3_progress_handler(dest, 0, nullptr, nullptr);
     return rc;
 }
 
@@ -168,6 +186,11 @@ void removeOrphanSideFiles(const QDir& folder)
 }
 
 } // namespace
+
+void database_detail::setBackupCheckStart(std::function<void()> hook)
+{
+    checkStartHook() = std::move(hook);
+}
 
 bool Database::backup(const QSqlDatabase& db, const QString& target, QString* error, const BackupProgress& progress)
 {
@@ -218,21 +241,29 @@ bool Database::backup(const QSqlDatabase& db, const QString& target, QString* er
     // The check reads the name index in Turkish order.
     if (rc == SQLITE_OK && !registerTurkishText(dest))
         rc = SQLITE_ERROR;
+    // The copy is put on the disk once, after its check (see finishCopy).
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(dest, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     qint64 pages = 0;
     if (rc == SQLITE_OK)
         rc = copyPages(source, dest, progress, &pages);
     bool stopped = rc == SQLITE_INTERRUPT;
-    // One self-contained file: the copy keeps no write-ahead log of its own.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
-        CheckProgress check{&progress, pages};
-        if (progress)
-            sqlite3_progress_handler(dest, CheckStepsPerQuestion, askDuringCheck, &check);
-        rc = checkCopy(dest, userVersion(source));
-        sqlite3_progress_handler(dest, 0, nullptr, nullptr);
+        // SQLite checks a table's pages in one step of its machine, which no progress handler sees: seconds for a
+        // large shop. The check runs on a thread of its own with the copy's connection, which nothing else uses,
+        // while the progress goes on being asked; a stop interrupts it (and the window answers until it has).
+        std::atomic<bool> stop = false;
+        const int version = userVersion(source);
+        auto finishing =
+            std::async(progress ? std::launch::async : std::launch::deferred,
+                       [dest, copyFile, version, &stop] { return finishCopy(dest, copyFile, version, stop); });
+        while (progress && finishing.wait_for(CheckWait) != std::future_status::ready) {
+            if (!progress(pages, pages) && !stop.exchange(true))
+                sqlite3_interrupt(dest);
+        }
+        rc = finishing.get();
         // The last question comes before the copy takes the backup's name.
-        stopped = check.stopped || (rc == SQLITE_OK && progress && !progress(check.pages, check.pages));
+        stopped = stop.load() || (rc == SQLITE_OK && progress && !progress(pages, pages));
     }
     const int closed = sqlite3_close(dest);
     if (rc == SQLITE_OK)

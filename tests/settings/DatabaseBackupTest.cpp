@@ -1,13 +1,19 @@
 #include "settings/logic/DatabaseBackup.h"
 
 #include "data/Database.h"
+#include "data/DatabaseBackupHook.h"
 #include "sale/SaleFixture.h"
 #include "support/ReadOnlyPath.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +150,54 @@ TEST_F(DatabaseBackupTest, AStoppedBackupLeavesNothingAndKeepsTheEarlierOne)
             const OpenResult copy = Database::open(first.target, QStringLiteral("yedek"));
             ASSERT_TRUE(copy.ok()) << copy.error.toStdString();
             EXPECT_EQ(scalarIn(copy.db, QStringLiteral("SELECT COUNT(*) FROM Satislar")).toInt(), 0);
+        }
+        Database::close(QStringLiteral("yedek"));
+    }
+}
+
+// SQLite checks a table's pages in one step, which its progress handler never sees (seconds for a large shop): the
+// copy is checked apart while the progress goes on being asked, and a stop asked then ends the backup with nothing
+// written. The check is held here until the progress has been asked a few times.
+TEST_F(DatabaseBackupTest, TheProgressIsAskedWhileTheCopyIsChecked)
+{
+    ASSERT_TRUE(backup::run(m_t.db(), chosen(QStringLiteral("yedek")), fifthOfDecember).ok);
+    std::atomic<int> asked = 0;
+    std::atomic<bool> checking = false;
+    std::atomic<int> askedWhileHeld = 0;
+    database_detail::setBackupCheckStart([&] {
+        checking = true;
+        const int before = asked.load();
+        QElapsedTimer held;
+        held.start();
+        while (asked.load() < before + 3 && held.elapsed() < 5000)
+            QThread::msleep(5);
+        askedWhileHeld = asked.load() - before;
+    });
+    const auto unhook = qScopeGuard([] { database_detail::setBackupCheckStart({}); });
+
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        asked = 0;
+        checking = false;
+        askedWhileHeld = 0;
+        scan(m_tea);
+        ASSERT_TRUE(m_sale->post(PaymentType::Nakit).ok);
+        const backup::Result result =
+            backup::run(m_t.db(), chosen(QStringLiteral("yedek")), fifthOfDecember, [&](qint64 done, qint64 total) {
+                ++asked;
+                if (checking)
+                    EXPECT_EQ(done, total);
+                return !(stop && checking);
+            });
+        EXPECT_GE(askedWhileHeld.load(), 3) << "the progress was not asked while the copy was checked";
+        EXPECT_EQ(result.ok, !stop) << result.message.toStdString();
+        EXPECT_EQ(result.cancelled, stop);
+        EXPECT_EQ(QDir(m_target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"yedek05.12.2026.db"});
+        {
+            const OpenResult copy = Database::open(result.target, QStringLiteral("yedek"));
+            ASSERT_TRUE(copy.ok()) << copy.error.toStdString();
+            // The stopped backup left the first one as it was.
+            EXPECT_EQ(scalarIn(copy.db, QStringLiteral("SELECT COUNT(*) FROM Satislar")).toInt(), 1);
         }
         Database::close(QStringLiteral("yedek"));
     }
