@@ -1,21 +1,8 @@
 #include "report/ReportRelease.h"
 
-#include <algorithm>
+#include "platform/ListRelease.h"
 
 namespace karven {
-
-void releaseRows(QList<QVariantMap>& rows, const std::function<void()>& between)
-{
-    constexpr qsizetype Slice = 4096;
-    QList<QVariantMap> held = std::move(rows);
-    rows = QList<QVariantMap>();
-    if (!held.isDetached())
-        return;
-    while (!held.isEmpty()) {
-        held.resize(std::max<qsizetype>(0, held.size() - Slice));
-        between();
-    }
-}
 
 void releaseReportData(ReportData& data, const std::function<void()>& between)
 {
@@ -23,7 +10,7 @@ void releaseReportData(ReportData& data, const std::function<void()>& between)
     QList<ReportDataSet> sets = data.dataSets();
     data = ReportData();
     for (ReportDataSet& set : sets)
-        releaseRows(set.rows, between);
+        releaseInSlices(set.rows, between);
 }
 
 } // namespace karven

@@ -2,6 +2,8 @@
 
 #include "report/ReportRelease.h"
 
+#include "platform/ListRelease.h"
+
 #include <QLocale>
 
 namespace karven {
@@ -98,7 +100,7 @@ bool ReportWork::answer()
 
 void ReportWork::letGo(QList<QVariantMap>& rows)
 {
-    releaseRows(rows, [this] { sliceLetGo(); });
+    releaseInSlices(rows, [this] { sliceLetGo(); });
 }
 
 void ReportWork::letGo(ReportData& data)
