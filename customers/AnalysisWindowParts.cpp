@@ -120,7 +120,8 @@ void clearAnalysis(QTableWidget* grid, const QList<QLabel*>& values)
         value->setText(QStringLiteral(" "));
 }
 
-void showAnalysisRows(QTableWidget* grid, QProgressBar* bar, const QList<QStringList>& rows)
+bool showAnalysisRows(QTableWidget* grid, QProgressBar* bar, const QList<QStringList>& rows,
+                      const std::function<bool()>& keepGoing)
 {
     grid->clearContents();
     grid->setRowCount(std::max<int>(1, int(rows.size())));
@@ -131,11 +132,14 @@ void showAnalysisRows(QTableWidget* grid, QProgressBar* bar, const QList<QString
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->setItem(row, column, item);
         }
+        if (keepGoing && (row + 1) % AnalysisRowsPerQuestion == 0 && !keepGoing())
+            return false;
     }
     // The figures come from one query: the bar only shows that the scan ran.
     bar->setMaximum(std::max<int>(1, int(rows.size())));
     bar->setValue(bar->maximum());
     bar->setValue(0);
+    return true;
 }
 
 } // namespace karven

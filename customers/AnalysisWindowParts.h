@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 class QDateEdit;
@@ -43,6 +44,10 @@ AnalysisParts analysisParts(QWidget* window, const QString& groupTitle,
 void clearAnalysis(QTableWidget* grid, const QList<QLabel*>& values);
 
 // The rows into the grid (one empty row when there are none), the progress bar run through and back to 0.
-void showAnalysisRows(QTableWidget* grid, QProgressBar* bar, const QList<QStringList>& rows);
+// keepGoing, when given, is asked every AnalysisRowsPerQuestion rows (a large group fills the grid for a second or
+// more): false stops the filling and gives false, the grid as far as it was filled.
+constexpr int AnalysisRowsPerQuestion = 512;
+bool showAnalysisRows(QTableWidget* grid, QProgressBar* bar, const QList<QStringList>& rows,
+                      const std::function<bool()>& keepGoing = {});
 
 } // namespace karven

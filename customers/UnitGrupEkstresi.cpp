@@ -10,6 +10,7 @@
 #include "platform/TurkishText.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/TextFitting.h"
+#include "platform/ui/WorkProgress.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -106,15 +107,27 @@ void TformGrupEkstresi::BtnGosterSClick()
     const std::optional<DateRange> period =
         zamanAraligi->isChecked() ? std::optional<DateRange>(DateRange{tarih1->date(), tarih2->date()}) : std::nullopt;
     QString error;
-    const std::optional<GroupSalesByProduct> sales = groupSalesByProduct(m_db, GrupAdi->currentText(), period, &error);
-    if (!sales) {
-        prompt().error(error, this);
+    std::optional<GroupSalesByProduct> sales;
+    bool shown = false;
+    {
+        // A large group's lines take seconds to read, and its products a while to show.
+        WorkProgress work(this, windowTitle(), QStringLiteral("Satışlar okunuyor..."));
+        const auto keepGoing = [&] { return work.keepGoing(); };
+        sales = groupSalesByProduct(m_db, GrupAdi->currentText(), period, &error, keepGoing);
+        if (sales && !work.cancelled()) {
+            QList<QStringList> rows;
+            for (const ProductQuantity& product : sales->products)
+                rows.append({product.name, numberText(product.quantity)});
+            shown = showAnalysisRows(sg, pBar, rows, keepGoing);
+        }
+    }
+    if (!shown) {
+        // Stopped: nothing half shown.
+        SonuclariTemizle();
+        if (!sales && !error.isEmpty())
+            prompt().error(error, this);
         return;
     }
-    QList<QStringList> rows;
-    for (const ProductQuantity& product : sales->products)
-        rows.append({product.name, numberText(product.quantity)});
-    showAnalysisRows(sg, pBar, rows);
     Label1->setText(numberText(sales->total));
     Label2->setText(moneyText(sales->turnover));
     Label7->setText(moneyText(sales->profit));

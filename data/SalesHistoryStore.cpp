@@ -85,8 +85,9 @@ SalesHistoryStore::productQuantityByDay(qint64 urunNo, const std::optional<DayRa
     return result;
 }
 
-std::optional<QList<ProductLineSums>>
-SalesHistoryStore::groupLines(const QString& group, const std::optional<DayRange>& days, QString* error) const
+std::optional<QList<ProductLineSums>> SalesHistoryStore::groupLines(const QString& group,
+                                                                    const std::optional<DayRange>& days, QString* error,
+                                                                    const std::function<bool()>& keepGoing) const
 {
     QVariantList values = {group};
     const QString linesDays = daysCondition(QStringLiteral("l.SatisTarihi"), days, values);
@@ -102,10 +103,13 @@ SalesHistoryStore::groupLines(const QString& group, const std::optional<DayRange
                    values, error)) {
         return std::nullopt;
     }
+    // The products come in number order, each as soon as its lines are summed: no step reads the whole group.
     QList<ProductLineSums> result;
     while (q.next()) {
         result.append({q.value(0).toLongLong(), q.value(2).toString(), sql::readMoney(q.value(3)),
                        sql::readMoney(q.value(4)), sql::readMoney(q.value(5)), sql::readMoney(q.value(6))});
+        if (keepGoing && !keepGoing())
+            return std::nullopt;
     }
     return result;
 }

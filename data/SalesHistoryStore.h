@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QSqlQueryModel;
@@ -51,9 +52,11 @@ public:
     std::optional<QList<DayQuantity>> productQuantityByDay(qint64 urunNo, const std::optional<DayRange>& days,
                                                            QString* error = nullptr) const;
     // The products whose GrupAdi is group and their lines whose own SatisTarihi falls on days, by product number.
-    // Free-price lines belong to no product.
+    // Free-price lines belong to no product. keepGoing, when given, is asked after each product read (a large
+    // group's lines take seconds to read); false stops the read, which then gives nothing and no error.
     std::optional<QList<ProductLineSums>> groupLines(const QString& group, const std::optional<DayRange>& days,
-                                                     QString* error = nullptr) const;
+                                                     QString* error = nullptr,
+                                                     const std::function<bool()>& keepGoing = {}) const;
 
 private:
     bool show(QSqlQueryModel& model, const QString& sql, const QVariantList& values, QString* error) const;

@@ -63,9 +63,11 @@ QString profitRatioText(const ProductSalesByDay& sales)
 }
 
 std::optional<GroupSalesByProduct> groupSalesByProduct(const QSqlDatabase& db, const QString& group,
-                                                       const std::optional<DateRange>& period, QString* error)
+                                                       const std::optional<DateRange>& period, QString* error,
+                                                       const std::function<bool()>& keepGoing)
 {
-    const std::optional<QList<ProductLineSums>> lines = SalesHistoryStore(db).groupLines(group, days(period), error);
+    const std::optional<QList<ProductLineSums>> lines =
+        SalesHistoryStore(db).groupLines(group, days(period), error, keepGoing);
     if (!lines)
         return std::nullopt;
     GroupSalesByProduct result;

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace karven {
@@ -57,9 +58,10 @@ struct GroupSalesByProduct
 };
 
 // The lines of the products whose GrupAdi is group, over every line or those whose own SatisTarihi lies in
-// period. Free-price lines belong to no product.
+// period. Free-price lines belong to no product. keepGoing, when given, is asked after each product read; false
+// stops the read: nothing, and no error.
 std::optional<GroupSalesByProduct> groupSalesByProduct(const QSqlDatabase& db, const QString& group,
-                                                       const std::optional<DateRange>& period,
-                                                       QString* error = nullptr);
+                                                       const std::optional<DateRange>& period, QString* error = nullptr,
+                                                       const std::function<bool()>& keepGoing = {});
 
 } // namespace karven

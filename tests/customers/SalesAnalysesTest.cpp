@@ -146,5 +146,35 @@ TEST_F(SalesAnalysesTest, GroupSalesByProductUseRecordedAmountsAndTheLastName)
     EXPECT_EQ(empty->profit, Currency());
 }
 
+// A large group's lines take seconds to read: the read asks after each product as it comes, and a stop gives nothing
+// (and no error to show).
+TEST_F(SalesAnalysesTest, GroupSalesByProductAsksAfterEachProductAndStops)
+{
+    for (int n = 1; n <= 5; ++n) {
+        product(n, "Çay", "İÇECEK", 120000, 70000);
+        sell(n, "2024-03-10", n, "Çay", 10000, 100000);
+        sell(10 + n, "2024-03-11", n, "Çay", 10000, 100000);
+    }
+    product(6, "Şeker", "GIDA", 40000, 30000);
+    sell(20, "2024-03-12", 6, "Şeker", 10000, 40000);
+
+    QString error;
+    int asked = 0;
+    const std::optional<GroupSalesByProduct> all =
+        groupSalesByProduct(m_db.db(), QStringLiteral("İÇECEK"), std::nullopt, &error, [&] { return ++asked > 0; });
+    ASSERT_TRUE(all) << error.toStdString();
+    EXPECT_EQ(all->products.size(), 5);
+    EXPECT_EQ(asked, 5);
+
+    for (const int stop : {1, 5}) {
+        asked = 0;
+        EXPECT_FALSE(groupSalesByProduct(m_db.db(), QStringLiteral("İÇECEK"), std::nullopt, &error, [&] {
+            return ++asked < stop;
+        })) << stop;
+        EXPECT_EQ(asked, stop);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+}
+
 } // namespace
 } // namespace karven
