@@ -185,8 +185,9 @@ TEST_F(DatabaseBackupTest, TheProgressIsAskedWhileTheCopyIsChecked)
         const backup::Result result =
             backup::run(m_t.db(), chosen(QStringLiteral("yedek")), fifthOfDecember, [&](qint64 done, qint64 total) {
                 ++asked;
-                if (checking)
+                if (checking) {
                     EXPECT_EQ(done, total);
+                }
                 return !(stop && checking);
             });
         EXPECT_GE(askedWhileHeld.load(), 3) << "the progress was not asked while the copy was checked";
