@@ -231,8 +231,10 @@ TEST_F(ReportPicturesTest, ThePicturesOneLayoutHoldsAreBoundedByTheMeter)
 
     const Laid hundred = layOut(report, 100);
     EXPECT_FALSE(hundred.done);
-    EXPECT_EQ(hundred.error, QStringLiteral("Şablon, bu 100 satırlık veri için çok fazla iş gerektiriyor; daha sade "
-                                            "bir şablon kullanın."));
+    EXPECT_TRUE(hundred.error.startsWith(QStringLiteral("Şablon bu veri için çok fazla iş gerektiriyor; en çok işi ")))
+        << hundred.error.toStdString();
+    EXPECT_TRUE(hundred.error.contains(QStringLiteral("\"MasterData1\" bandındaki \"Picture1\" nesnesi istiyor.")))
+        << hundred.error.toStdString();
     EXPECT_LE(hundred.decoders, reportLayoutBudget(100) / reportPictureWork);
     const Laid again = layOut(report, 100);
     EXPECT_EQ(again.decoders, 0);

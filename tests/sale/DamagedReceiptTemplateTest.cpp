@@ -224,8 +224,8 @@ TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyPictureInItsTemplateIsReco
     };
     const QString slow = QStringLiteral("resmi açılamadı: çözülmesi, boyutunun gerektirdiğinden çok uzun sürdü (dosya "
                                         "bozuk ya da gereğinden karmaşık). Resmi yeniden kaydedin.");
-    const QString work =
-        QStringLiteral("Şablon, bu 100 satırlık veri için çok fazla iş gerektiriyor; daha sade bir şablon kullanın.");
+    const QString work = QStringLiteral("Şablon bu veri için çok fazla iş gerektiriyor; en çok işi \"M\" bandındaki "
+                                        "\"p[Line#].png\" resmi istiyor. Daha sade bir şablon kullanın.");
     const Case cases[] = {
         {"jpeg.sablon", QStringLiteral("\"bos-taramalar.jpg\" ") + slow},
         {"gif.sablon", QStringLiteral("\"uzayan.gif\" ") + slow},
