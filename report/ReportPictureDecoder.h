@@ -38,8 +38,8 @@ inline constexpr qint64 reportPictureMostPixels = qint64(6000) * 6000;
 inline constexpr qint64 reportPictureMostPrintedPixels = qint64(2048) * 2048;
 // Processor time the reader may use: a start (the libraries loaded, the file read and its header) and a share for
 // each pixel of the picture. Well-formed pictures take a few times less; ill-formed ones run out of it.
-inline constexpr int reportPictureStartMs = 600;
-inline constexpr double reportPictureNsPerPixel = 150;
+inline constexpr int reportPictureStartMs = 300;
+inline constexpr double reportPictureNsPerPixel = 100;
 inline constexpr int reportPictureTimeExit = 3;
 // The environment variable that hands the reader the program's process id (see XlsReaderProcess.h).
 inline constexpr char reportPictureParentVariable[] = "KARVEN_PICTURE_PARENT";
