@@ -4,6 +4,7 @@
 // The program starts this for every picture file of a template instead of decoding it itself: a picture's decoder
 // can work for seconds and take gigabytes on a file of a few hundred kilobytes. Here it runs within a memory limit
 // and a processor time that follows the picture's pixels, and costs this process alone.
+#include "ParentCheck.h"
 #include "report/ReportPictureDecoder.h"
 
 #include <QBuffer>
@@ -88,12 +89,7 @@ void setLimits()
 
 bool orphaned()
 {
-    const char* parent = std::getenv(reportPictureParentVariable);
-    if (!parent)
-        return false;
-    char* end = nullptr;
-    const long long pid = std::strtoll(parent, &end, 10);
-    return end == parent || *end != '\0' || pid != static_cast<long long>(getppid());
+    return orphanedFrom(reportPictureParentVariable);
 }
 
 // A positive decimal up to 100 000.

@@ -4,6 +4,8 @@
 // The program starts this for every .xls instead of calling freexl itself: on damaged files freexl frees invalid
 // pointers, allocates without end or reads past its buffers. Here such a file costs this process alone, within
 // the limits it sets itself before it reads anything.
+#include "ParentCheck.h"
+
 #include <QString>
 #include <QStringDecoder>
 
@@ -67,12 +69,7 @@ void setLimits()
 // program names itself (KARVEN_XLS_PARENT, see spreadsheet/XlsReaderProcess.h), and any other parent ends this.
 bool orphaned()
 {
-    const char* parent = std::getenv("KARVEN_XLS_PARENT");
-    if (!parent)
-        return false;
-    char* end = nullptr;
-    const long long pid = std::strtoll(parent, &end, 10);
-    return end == parent || *end != '\0' || pid != static_cast<long long>(getppid());
+    return karven::orphanedFrom("KARVEN_XLS_PARENT");
 }
 
 // Names as the program decodes them: exactly UTF-8, a leading U+FEFF kept as a letter. The program checks that
