@@ -923,6 +923,7 @@ void ReceiptLayoutLines(benchmark::State& state, const ReceiptLayout& layout, in
     state.counters["budget"] = double(work.budget);
     state.counters["used_pct"] = 100.0 * double(work.used) / double(std::max<qint64>(1, work.budget));
     state.counters["refused"] = work.overBudget ? 1 : 0;
+    state.counters["rows"] = double(work.rows);
     // Whether the loader takes the template at all (1) or refuses it before the till lays it out (0).
     QString refusal;
     state.counters["accepted"] = checkReportTemplate(layout.report, &refusal) ? 1 : 0;

@@ -67,6 +67,9 @@ QFont reportQFont(const ReportFont& font)
 
 namespace {
 
+// The height an endless page's objects are clipped at while its end is not known: a kilometre, longer than any roll.
+constexpr double endlessPageClip = 1e6;
+
 std::atomic<qint64> pairsCompared{0};
 
 void countPair(WorkMeter* meter)
@@ -715,6 +718,7 @@ public:
             work->used = m_meter.used();
             work->budget = m_meter.budget();
             work->overBudget = m_meter.exhausted();
+            work->rows = m_rowsLaidOut;
         }
         return done;
     }
@@ -895,6 +899,7 @@ private:
             else
                 setAggregates(m_allRows, AllRows);
             placeBand(*m_master);
+            ++m_rowsLaidOut;
         }
         if (!rows.isEmpty())
             closeGroups(0);
@@ -974,13 +979,12 @@ private:
         }
         if (!under.isEmpty())
             page.objects = under + page.objects;
-        // The page and every object on it are kept and painted, at the page's size now known (an endless page ends
-        // here).
+        // The page is painted white at its size now known (an endless page ends here), and its page objects are kept
+        // and painted on it; the bands' objects were paid for as they were kept.
         if (m_error.isEmpty() && !m_meter.exhausted()) {
             spend(reportPagePaintWork(page.size));
-            spendKept(page.objects, m_pageObjectAccounts + m_pageAccounts);
+            spendKept(under, m_pageObjectAccounts, page.size);
         }
-        m_pageAccounts.clear();
         // A finished page goes at once: a long report never holds more than the page being filled.
         if (spend(0) && !m_stopped) {
             if (!m_takePage(page))
@@ -990,11 +994,11 @@ private:
 
     // Spends what keeping placed objects on the page and painting them costs, one object at a time, each on its own
     // account: a page may hold many, and a layout out of work stops at the first it cannot pay for.
-    bool spendKept(const QList<PlacedObject>& objects, const QList<int>& accounts)
+    bool spendKept(const QList<PlacedObject>& objects, const QList<int>& accounts, QSizeF page)
     {
         for (qsizetype i = 0; i < objects.size(); ++i) {
             const WorkBooking booking(&m_meter, i < accounts.size() ? accounts.at(i) : 0);
-            if (!spend(reportPaintWork(objects.at(i), m_page.size)) || m_stopped)
+            if (!spend(reportPaintWork(objects.at(i), page)) || m_stopped)
                 return false;
         }
         return true;
@@ -1093,9 +1097,14 @@ private:
         const QPointF origin(m_report.page.margins.left(), top);
         for (PlacedObject& object : objects)
             object.rect.translate(origin);
+        // Keeping and painting the objects is paid as they are kept, so that a page that runs long (a receipt's
+        // endless page) never holds more than the budget pays for. An endless page's end is not known yet: its
+        // objects are taken whole.
         ReportPage& page = m_page;
+        const QSizeF clip = m_report.page.endless ? QSizeF(page.size.width(), endlessPageClip) : page.size;
+        if (!spendKept(objects, accounts, clip))
+            return;
         page.objects.append(std::move(objects));
-        m_pageAccounts.append(accounts);
         const double width = m_report.page.width - m_report.page.margins.left() - m_report.page.margins.right();
         page.bands.append({band.kind, band.name, QRectF(m_report.page.margins.left(), top, width, height)});
         m_y = top + height;
@@ -1359,12 +1368,12 @@ private:
     QList<Group> m_groups;
     ReportPage m_page;
     int m_pageCount = 0;
+    qint64 m_rowsLaidOut = 0;
     bool m_stopped = false;
     ReportMeter m_meter;
     FitCache m_fits;
     WidestLines m_widest;
-    QList<int> m_pageAccounts;       // the meter's account of each object of the page being filled
-    QList<int> m_pageObjectAccounts; // and of each page object placed
+    QList<int> m_pageObjectAccounts; // the meter's account of each page object placed
     qint64 m_lastRowsId = AllRows;
     QHash<QString, QImage> m_pictures;
     // A page object as it was placed on the page before, with what its expressions gave there.

@@ -60,6 +60,7 @@ struct ReportLayoutWork
     qint64 used = 0;
     qint64 budget = 0;
     bool overBudget = false; // the layout stopped because the budget was spent
+    qint64 rows = 0;         // the master rows laid out, up to where it stopped
 };
 
 // Lays the template out over the data into pages. now gives [Date] and [Time]. A template that names

@@ -445,8 +445,9 @@ TEST(LayoutCost, CostlyTemplatesAreRefusedByTheMeterOrLaidOutWithinIt)
             EXPECT_TRUE(first.error.startsWith(QStringLiteral("Şablon bu veri için çok fazla iş gerektiriyor; en çok "
                                                               "işi ")))
                 << first.error.toStdString();
-            // Stopped at the step that spent the budget, not at the end of the layout.
-            EXPECT_LT(first.work.used, first.work.budget + first.work.budget / 20);
+            // Stopped at the step that spent the budget (a fitting, or keeping and painting one object), not at the
+            // end of the layout.
+            EXPECT_LT(first.work.used, first.work.budget + first.work.budget / 10);
         } else {
             EXPECT_TRUE(first.done) << first.error.toStdString();
             EXPECT_LE(first.work.used, first.work.budget);
@@ -593,6 +594,28 @@ TEST(LayoutCost, PaintingWhatAPagePrintsIsSpentWithTheLayoutOnEveryLine)
         SCOPED_TRACE(c.what);
         EXPECT_GE(unitsPerLineBeyondAnEmptyBox(c.object), c.least);
     }
+}
+
+// A receipt's endless page ends only with the sale, but what its objects cost to keep and paint is paid as each is
+// kept: a long sale whose lines print more than the budget pays for is refused where the budget runs out, not after
+// the page has gathered every line (a 1 000-line sale once held hundreds of thousands of objects before it was
+// refused).
+TEST(LayoutCost, AnEndlessPageIsRefusedAsSoonAsWhatItKeepsOutrunsTheBudget)
+{
+    // Sixty short lines, fitted once and reused on every row for their letters: cheap to lay out, costly to paint.
+    QStringList paragraphs;
+    for (int i = 0; i < 60; ++i)
+        paragraphs.append(QStringLiteral("ab"));
+    const ReportObject lines = reportText({0, 0, 20, 300}, paragraphs.join(u'\n'));
+    const ReportTemplate report = roll({lines, lines, lines, lines, lines, lines});
+    ASSERT_TRUE(report.page.endless);
+    ASSERT_GT(6 * unitsPerLineBeyondAnEmptyBox(lines), 2 * reportLayoutWorkPerRow);
+
+    const Spent spent = layOutCounted(report, cart(2000));
+    EXPECT_FALSE(spent.done);
+    EXPECT_TRUE(spent.work.overBudget) << spent.error.toStdString();
+    // Each line costs more than twice what a line brings to the budget: it runs out before half the rows.
+    EXPECT_LT(spent.work.rows, 1000);
 }
 
 // Laid out on a thread that never laid anything out (cold), and twice in a row on one that did (warm), with nothing
