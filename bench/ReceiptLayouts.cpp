@@ -307,6 +307,18 @@ ReportTemplate barcodesPerLine(int count)
     return report;
 }
 
+// Short texts in the cart band, ten boxes to a row across the roll, each with the line's number: fitting them, keeping
+// their lines and drawing their letters is the work.
+ReportTemplate shortTextsPerLine(int count)
+{
+    QList<ReportObject> objects;
+    for (int i = 0; i < count; ++i)
+        objects.append(reportText({(i % 10) * 5.6, (i / 10) * 3.0, 5.6, 3}, QStringLiteral("[Line#]x%1").arg(i)));
+    ReportTemplate report = receiptRoll();
+    report.bands.append(cartBand(objects));
+    return report;
+}
+
 // Empty boxes in the cart band, each framed on every side with a thick line, shadowed and filled: painting them is
 // the work.
 ReportTemplate framedBoxesPerLine(int count)
@@ -367,6 +379,9 @@ ReportTemplate ordinaryDesign()
 // The most of each a line holds within the budget of a 1 000-line sale (a 100-line one allows a little more).
 constexpr int mostBarcodesPerLine = 8;
 constexpr int mostFramedBoxesPerLine = 50;
+constexpr int mostShortTextsPerLine = 30;
+constexpr int mostNarrowLetters = 200;
+constexpr int mostWrappedLetters = 500;
 
 QList<ReceiptLayout> receiptLayouts()
 {
@@ -390,12 +405,14 @@ QList<ReceiptLayout> receiptLayouts()
          pictureInTheTitle(costlyPictureFile(
              "title.pgm", [](const QString& path) { return test::writePaddedPgm(path, 60 * 1024 * 1024); }))},
         {QStringLiteral("Meter/PictureFilePerLine"), pictureFilePerLine()},
-        {QStringLiteral("Meter/WorstWithinBudgetPictures14InTheTitle"), manyPicturesInTheTitle(14)},
+        {QStringLiteral("Meter/WorstWithinBudgetPictures8InTheTitle"), manyPicturesInTheTitle(8)},
         {QStringLiteral("Meter/LongTextReceipt"), sample("long-text-receipt.sablon")},
         {QStringLiteral("Meter/WrapNoSpace50000"), sample("wrap-nospace-50000.sablon")},
         {QStringLiteral("Meter/Title49990In2mm"), narrowTitle()},
-        {QStringLiteral("Meter/WorstWithinBudgetNarrow380PerLine"), grownPerLine(380, 2)},
-        {QStringLiteral("Meter/WorstWithinBudgetWrapped800PerLine"), grownPerLine(800, 40)},
+        {QStringLiteral("Meter/WorstWithinBudgetNarrow%1PerLine").arg(mostNarrowLetters),
+         grownPerLine(mostNarrowLetters, 2)},
+        {QStringLiteral("Meter/WorstWithinBudgetWrapped%1PerLine").arg(mostWrappedLetters),
+         grownPerLine(mostWrappedLetters, 40)},
         // Painting: the samples (refused), and the most barcodes and framed boxes a line the budget takes.
         {QStringLiteral("Meter/Barcodes140PerLine58mm"), sample("barcodes-140-per-line-58mm.sablon")},
         {QStringLiteral("Meter/Framed600PerLine"), sample("framed-600-per-line.sablon")},
@@ -403,6 +420,8 @@ QList<ReceiptLayout> receiptLayouts()
          barcodesPerLine(mostBarcodesPerLine)},
         {QStringLiteral("Meter/WithinBudgetFramed%1PerLine").arg(mostFramedBoxesPerLine),
          framedBoxesPerLine(mostFramedBoxesPerLine)},
+        {QStringLiteral("Meter/WithinBudgetShortTexts%1PerLine").arg(mostShortTextsPerLine),
+         shortTextsPerLine(mostShortTextsPerLine)},
         {QStringLiteral("BuiltinReceipt"), receiptReport()},
         {QStringLiteral("PagesTimesPageObjects1000"), pagesTimesPageObjects(1000)},
         {QStringLiteral("PagesTimesPageObjects2000"), pagesTimesPageObjects(2000)},

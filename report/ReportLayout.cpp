@@ -429,7 +429,7 @@ QRectF mapFromFrame(const PlacedObject& placed, const QRectF& inFrame)
 
 } // namespace
 
-QList<ReportTextLine> reportTextLines(const PlacedObject& placed, WorkMeter* meter)
+QList<ReportTextLine> reportTextLines(const PlacedObject& placed, WorkMeter* meter, double fromTop, double toTop)
 {
     QList<ReportTextLine> result;
     const ReportObject& object = placed.object;
@@ -447,7 +447,19 @@ QList<ReportTextLine> reportTextLines(const PlacedObject& placed, WorkMeter* met
         top = (frame.height() - block) / 2;
     else if (object.vAlign == ReportVAlign::Bottom)
         top = frame.height() - block;
-    for (const QString& line : placed.lines) {
+    // Line i lies from top + i * lineSpacing, lineHeight high.
+    const qsizetype count = placed.lines.size();
+    qsizetype first = 0;
+    qsizetype end = count;
+    if (lineSpacing > 0) {
+        if (fromTop > -std::numeric_limits<double>::infinity())
+            first = qsizetype(std::clamp(std::floor((fromTop - top - lineHeight) / lineSpacing), 0.0, double(count)));
+        if (toTop < std::numeric_limits<double>::infinity())
+            end = qsizetype(std::clamp(std::ceil((toTop - top) / lineSpacing) + 1, double(first), double(count)));
+    }
+    top += double(first) * lineSpacing;
+    for (qsizetype i = first; i < end; ++i) {
+        const QString& line = placed.lines.at(i);
         const double width = widths.of(line) * millimetresPerPixel;
         double left = padding;
         if (object.hAlign == ReportHAlign::Center)

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 
 namespace karven {
 
@@ -125,7 +126,11 @@ struct ReportTextLine
 void fitPlacedText(PlacedObject* placed, TextFitter* fitter = nullptr);
 
 // Where the lines of a placed text object are printed, aligned in its box as the object says. meter, when given, is
-// spent on for measuring the lines (as TextWidths spends).
-QList<ReportTextLine> reportTextLines(const PlacedObject& placed, WorkMeter* meter = nullptr);
+// spent on for measuring the lines (as TextWidths spends). fromTop and toTop (mm from the frame's top), when given,
+// leave out the lines that lie wholly outside them, found in one step: a tall text painted a strip at a time (a
+// printer's driver) measures only the lines each strip shows.
+QList<ReportTextLine> reportTextLines(const PlacedObject& placed, WorkMeter* meter = nullptr,
+                                      double fromTop = -std::numeric_limits<double>::infinity(),
+                                      double toTop = std::numeric_limits<double>::infinity());
 
 } // namespace karven

@@ -43,14 +43,20 @@ inline constexpr qint64 reportAggregateWork = 150;
 inline constexpr qint64 reportAggregateRowWork = 4;
 
 // The layout's own steps: an object placed (or a page object looked at), two boxes compared, a band and a page laid
-// out, a row of the master data gone through, a letter encoded as bars, and picture pixels decoded.
+// out, a row of the master data gone through, and a letter encoded as bars.
 inline constexpr qint64 reportLayoutObjectWork = 256;
 inline constexpr qint64 reportLayoutPairWork = 8;
 inline constexpr qint64 reportLayoutBandWork = 128;
 inline constexpr qint64 reportLayoutPageWork = 1'000;
 inline constexpr qint64 reportLayoutRowWork = 16;
 inline constexpr qint64 reportLayoutBarcodeLetterWork = 96;
-inline constexpr qint64 reportLayoutPixelsPerUnit = 16;
+
+// A picture, the same whether it was decoded now or kept from an earlier layout (report/ReportPictures.h): each picture
+// file as much as starting its decoder process and decoding a logo there takes (30 ms and a few), so that a layout
+// holds only a few (a 100-line sale about nine, a sale of one line two), and each pixel kept at the printed size, so
+// that what they hold in memory is bounded by the budget.
+inline constexpr qint64 reportPictureWork = 2'000'000;
+inline constexpr qint64 reportPicturePixelWork = 2;
 
 // Keeping an object on its page and painting it there, to a PDF or a printer's image (reportPaintWork): each object,
 // each line of text (drawn when it holds a letter) with a unit for each of its letters, each bar of a barcode, each

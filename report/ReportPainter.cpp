@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <limits>
+
 namespace karven {
 
 namespace {
@@ -109,10 +111,18 @@ void paintReportObject(QPainter& painter, const PlacedObject& placed)
     case ReportObject::Type::Text: {
         paintFrame(painter, object, rect);
         const QRectF frame = rotatedFrame(painter, rect, object.rotation);
-        // The lines as laid out: fitted to the box, so nothing is clipped.
+        // The lines as laid out: fitted to the box, so nothing is clipped. Where the painter paints only a part of the
+        // page (a strip of a printer's image), the lines outside it are not drawn.
+        double fromTop = -std::numeric_limits<double>::infinity();
+        double toTop = std::numeric_limits<double>::infinity();
+        if (object.rotation == 0 && painter.hasClipping()) {
+            const QRectF clip = painter.clipBoundingRect();
+            fromTop = (clip.top() - frame.top()) * millimetresPerPixel;
+            toTop = (clip.bottom() - frame.top()) * millimetresPerPixel;
+        }
         painter.setFont(reportQFont(object.font));
         painter.setPen(object.color);
-        for (const ReportTextLine& line : reportTextLines(placed))
+        for (const ReportTextLine& line : reportTextLines(placed, nullptr, fromTop, toTop))
             painter.drawText(QPointF(frame.left() + px(line.frameRect.left()), frame.top() + px(line.baseline)),
                              line.text);
         break;

@@ -1,6 +1,7 @@
 // Template pictures: decoded once by karven-picture at the size they print, and kept between layouts.
 #include "report/ReportPictures.h"
 
+#include "report/ReportMeter.h"
 #include "report/ReportPictureDecoder.h"
 
 #include "platform/PictureFile.h"

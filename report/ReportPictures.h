@@ -9,12 +9,6 @@
 
 namespace karven {
 
-// What a picture costs a layout, the same whether it was decoded now or kept from an earlier one: a price for each
-// picture file (as much as starting its decoder and decoding a logo takes), so that a layout holds only so many, and a
-// price for each pixel it keeps at the printed size, so that what they hold in memory is bounded by the budget.
-inline constexpr qint64 reportPictureWork = 1'000'000;
-inline constexpr qint64 reportPicturePixelWork = 2;
-
 // Decoded pictures kept between layouts, at most this many bytes of them; the least recently used go first.
 inline constexpr qint64 reportPictureCacheBytes = 64 * 1024 * 1024;
 
@@ -34,7 +28,7 @@ bool reportPictureFileExists(const QString& path);
 // prints as nothing; one too large, that takes too long or that the decoder fails on is refused.
 ReportPicture reportPicture(const QString& path, const QString& name, QSize dots);
 
-// What keeping a decoded picture costs a layout, beyond reportPictureWork.
+// What keeping a decoded picture costs a layout, beyond reportPictureWork (report/ReportMeter.h).
 qint64 reportPicturePixelsWork(const QImage& image);
 
 // How the decoder is started: the program and the arguments before the file and the box, and the wall time it may

@@ -5,11 +5,13 @@
 
 #include "report/BuiltinReports.h"
 #include "report/ReportExpression.h"
+#include "report/ReportPainter.h"
 #include "report/ReportPictures.h"
 #include "report/ReportTemplateFile.h"
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -594,6 +596,59 @@ TEST(LayoutCost, PaintingWhatAPagePrintsIsSpentWithTheLayoutOnEveryLine)
         SCOPED_TRACE(c.what);
         EXPECT_GE(unitsPerLineBeyondAnEmptyBox(c.object), c.least);
     }
+}
+
+// A printer's driver paints a long receipt a strip at a time: a tall text draws in each strip only the lines that
+// reach into it, found in one step, and the strips together give the same picture as painting it whole (no line lost
+// where two strips meet). A 49 990-line title once drew every line in every strip: 31 s for one receipt's image.
+TEST(LayoutCost, ATallTextPaintedInStripsDrawsOnlyEachStripsLines)
+{
+    QStringList paragraphs;
+    for (int i = 0; i < 300; ++i)
+        paragraphs.append(QStringLiteral("Satır %1 ÇĞİÖŞÜ gjpqy").arg(i));
+    ReportObject tall = reportText({2, 3, 50, 4}, paragraphs.join(u'\n'));
+    tall.stretch = true;
+    ReportTemplate report = roll({});
+    report.bands.prepend(reportBand(Kind::ReportTitle, QStringLiteral("ReportTitle1"), 4, {tall}));
+    const ReportDocument document = laidOut(report, cart(1));
+    ASSERT_EQ(document.pages.size(), 1);
+    const PlacedObject* placed = document.pages.first().findText(tall.text);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(placed->lines.size(), 300);
+
+    // Asked for a stretch of the frame, the lines that reach into it and at most one more on each side.
+    const QList<ReportTextLine> all = reportTextLines(*placed);
+    const QList<ReportTextLine> some = reportTextLines(*placed, nullptr, 100, 130);
+    qsizetype reaching = 0;
+    for (const ReportTextLine& line : all)
+        reaching += line.frameRect.bottom() >= 100 && line.frameRect.top() <= 130 ? 1 : 0;
+    ASSERT_GT(reaching, 0);
+    EXPECT_LE(some.size(), reaching + 2);
+    for (const ReportTextLine& line : all) {
+        if (line.frameRect.bottom() < 100 || line.frameRect.top() > 130)
+            continue;
+        EXPECT_TRUE(std::any_of(some.begin(), some.end(), [&](const ReportTextLine& shown) {
+            return shown.text == line.text && shown.frameRect == line.frameRect;
+        })) << line.text.toStdString();
+    }
+
+    // Painted whole, and in strips of an odd height, each strip clipped to itself.
+    const QSize size(int(std::ceil((placed->rect.right() + 2) / millimetresPerPixel)),
+                     int(std::ceil((placed->rect.bottom() + 2) / millimetresPerPixel)));
+    QImage whole(size, QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+        QPainter painter(&whole);
+        paintReportObject(painter, *placed);
+    }
+    QImage strips(size, QImage::Format_RGB32);
+    strips.fill(Qt::white);
+    for (int top = 0; top < size.height(); top += 37) {
+        QPainter painter(&strips);
+        painter.setClipRect(QRect(0, top, size.width(), 37));
+        paintReportObject(painter, *placed);
+    }
+    EXPECT_TRUE(strips == whole);
 }
 
 // A receipt's endless page ends only with the sale, but what its objects cost to keep and paint is paid as each is
