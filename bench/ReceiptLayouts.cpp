@@ -380,7 +380,7 @@ ReportTemplate ordinaryDesign()
 constexpr int mostBarcodesPerLine = 8;
 constexpr int mostFramedBoxesPerLine = 50;
 constexpr int mostShortTextsPerLine = 30;
-constexpr int mostNarrowLetters = 200;
+constexpr int mostNarrowLetters = 80;
 constexpr int mostWrappedLetters = 500;
 
 QList<ReceiptLayout> receiptLayouts()
