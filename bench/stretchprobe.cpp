@@ -5,7 +5,7 @@
 // and to the end of the work, and the longest stretch without an answer: the largest gap between the ticks of a 10 ms
 // timer on the window's thread (from the click to the first tick and from the last to the end included).
 //
-// --only day|export|backup|price|group runs one case, --runs each case N times (the figures of every run printed).
+// --only day|export|stop|backup|price|group runs one case, --runs each case N times (the figures of every run printed).
 // FOLDER must hold a copy of the shop: the price change and its undo write to it (giving every price back), and the
 // backup goes to a temporary folder. Runs headless (QT_QPA_PLATFORM=offscreen unless set).
 #include "data/Database.h"
@@ -26,6 +26,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -209,6 +211,39 @@ private:
     QString m_name;
 };
 
+// Presses the progress's "İptal" once the export has read products for 2 s (of about 3 s at scale 3): the rows read
+// are let go then.
+class PressCancelDuringTheRead
+{
+public:
+    PressCancelDuringTheRead()
+    {
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(widget);
+                if (pressed || !progress || !progress->isVisible() ||
+                    !progress->labelText().startsWith(QStringLiteral("Ürünler okunuyor")))
+                    continue;
+                if (!m_reading.isValid())
+                    m_reading.start();
+                // Shown 400 ms after the click.
+                if (m_reading.elapsed() < 1600)
+                    continue;
+                if (auto* cancel = progress->findChild<QPushButton*>()) {
+                    pressed = true;
+                    cancel->click();
+                }
+            }
+        });
+        m_watch.start(10);
+    }
+    bool pressed = false;
+
+private:
+    QTimer m_watch;
+    QElapsedTimer m_reading;
+};
+
 // Closes a window (the main window's back-office windows and the tool windows above it delete themselves).
 void closeNamed(const QString& name)
 {
@@ -269,7 +304,7 @@ int run(const QString& folder, int runs, const QString& only)
 
     std::printf("| case | click to first answer (s) | longest stretch without an answer (s) | click to end (s) |\n"
                 "|---|---|---|---|\n");
-    std::vector<Stretch> day, exported, backedUp, changed, undone, grouped;
+    std::vector<Stretch> day, exported, stopped, backedUp, changed, undone, grouped;
     const auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
     for (int i = 0; i < runs; ++i) {
         if (wanted("day")) {
@@ -287,6 +322,19 @@ int run(const QString& folder, int runs, const QString& only)
             std::fprintf(stderr, "Ürünler Excel Dışa Aktar\n");
             exported.push_back(measure(
                 ticks, [] { press(QStringLiteral("BitBtnExcel")); }, [] { return true; }));
+            settle();
+            closeNamed(QStringLiteral("formUrunBilgileriD"));
+        }
+
+        if (wanted("stop")) {
+            press(QStringLiteral("sSpeedButton4"));
+            settle(1000);
+            std::fprintf(stderr, "Ürünler Excel Dışa Aktar, İptal while the products are read\n");
+            PressCancelDuringTheRead user;
+            stopped.push_back(measure(
+                ticks, [] { press(QStringLiteral("BitBtnExcel")); }, [] { return true; }));
+            if (!user.pressed)
+                std::fprintf(stderr, "  the read ended before İptal\n");
             settle();
             closeNamed(QStringLiteral("formUrunBilgileriD"));
         }
@@ -344,6 +392,7 @@ int run(const QString& folder, int runs, const QString& only)
     };
     show("GÜN ÖZETİ, opened from its tile until painted", day);
     show("product export of every product", exported);
+    show("the same, İptal once most products are read", stopped);
     show("database backup", backedUp);
     show("bulk price change over every group (+10 %)", changed);
     show("its undo", undone);
