@@ -111,7 +111,7 @@ void runLabelPrintEach(const QSqlDatabase& db, const ProductListing& listing, co
 {
     const auto read = [&](ReportWork& work, QString* error) {
         return ProductStore(db).listingRows<QVariantMap>(listing, labelRowsFor(LabelLayout::current()), error,
-                                                         work.rowKeepGoing());
+                                                         work.rowKeepGoing(), work.letGoBetween());
     };
     labelRun(read, templateFile, parent, true);
 }

@@ -502,7 +502,7 @@ void TformUrunBilgileriD::BitBtn6Click()
     BitBtn5Click();
     const ProductListing listing = m_model->listing();
     const auto read = [&](ReportWork& work, QString* error) {
-        return inventoryReportData(m_db, listing, error, work.rowKeepGoing());
+        return inventoryReportData(m_db, listing, error, work.rowKeepGoing(), work.letGoBetween());
     };
     QString error;
     if (!ReportPreview::preview(inventoryReport(), read, QString(), this, &error))

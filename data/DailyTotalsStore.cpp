@@ -42,6 +42,25 @@ sql::SqlCondition dayCondition(const QString& day, const std::optional<DayRange>
     return {QStringLiteral("%1 BETWEEN ? AND ?").arg(day), {isoDate(range->first), isoDate(range->last)}};
 }
 
+// The rows of range by their date column, counted on their day as the per-day tables key it. The column's own bounds
+// come with it: they hold every row whose day is in range (a text starting with a day sorts between that day and the
+// next; a range without an end takes the blobs either way) and let SQLite take the rows from the column's index, not
+// read every row (seconds for a large shop's day); the day's own condition leaves out what sorts between a range's
+// last day and the next without being a day of it ("2024-03-32").
+sql::SqlCondition rowsCondition(const QString& column, const std::optional<DayRange>& range)
+{
+    const sql::SqlCondition byDay = dayCondition(dayOf(column), range);
+    if (!range)
+        return byDay;
+    QString bounds = QStringLiteral("%1 >= ?").arg(column);
+    QVariantList values{isoDate(range->first)};
+    if (range->last.isValid()) {
+        bounds += QStringLiteral(" AND %1 < ?").arg(column);
+        values << isoDate(range->last.addDays(1));
+    }
+    return {QStringLiteral("%1 AND %2").arg(bounds, byDay.sql), values + byDay.values};
+}
+
 // A whole number read from a sum; nothing when the sum is a fraction (or left 64 bits and became one).
 std::optional<qint64> whole(const QVariant& value)
 {
@@ -130,7 +149,7 @@ std::optional<SalesTotals> DailyTotalsStore::sales(const std::optional<DayRange>
 
 std::optional<SalesTotals> DailyTotalsStore::salesFromRows(const std::optional<DayRange>& range, QString* error) const
 {
-    const sql::SqlCondition where = dayCondition(dayOf(QStringLiteral("s.SatisTarihi")), range);
+    const sql::SqlCondition where = rowsCondition(QStringLiteral("s.SatisTarihi"), range);
     std::map<GroupKey, SalesGroupTotals> groups;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -180,7 +199,7 @@ std::optional<Currency> DailyTotalsStore::sum(const AmountSource& source, const 
                 return Currency::fromRaw(*exact);
         }
     }
-    const sql::SqlCondition where = dayCondition(dayOf(source.date), range);
+    const sql::SqlCondition where = rowsCondition(source.date, range);
     if (!sql::exec(q, QStringLiteral("SELECT SUM(%1) FROM %2 WHERE %3").arg(source.amount, source.table, where.sql),
                    where.values, error) ||
         !q.next()) {

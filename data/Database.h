@@ -80,8 +80,15 @@ public:
     // Runs work in one transaction (a savepoint inside an open one): keeps its writes when work returns true,
     // undoes all of them when it returns false, throws or the commit fails. The error text is work's own, or
     // a Turkish text of the failure.
+    //
+    // answer, when given, is for work that writes much of the file (a bulk price change over a whole catalogue, a
+    // quarter of a second or more to put on the disk and as long to fold back into it): the commit of an outermost
+    // transaction then puts the log on the disk on a thread of its own before it commits, and folds the log back
+    // into the file on a thread and connection of its own after, asking answer meanwhile and once before the
+    // commit. answer false before the commit undoes the work as a false from work does; once the commit has begun,
+    // the work is kept whole whatever answer says.
     static bool transaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work,
-                            QString* error = nullptr);
+                            QString* error = nullptr, const std::function<bool()>& answer = {});
 
     // SQLite's quick check of the file at path, on a read-only connection of its own (any thread may run it):
     // the Turkish message pointing to the backup when a page is damaged, else an empty text. A check that

@@ -1,14 +1,91 @@
 #include "data/Database.h"
+#include "data/DatabaseCommitHook.h"
 
 #include "data/Sql.h"
 
+#include <QScopeGuard>
+
 #include <sqlite3.h>
 
+#include <chrono>
 #include <exception>
+#include <future>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace karven {
 
-bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work, QString* error)
+namespace {
+
+// How long the window waits for a step of a long commit between two questions.
+constexpr std::chrono::milliseconds StepWait(20);
+
+std::function<void()>& commitStepStartHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Runs step on a thread of its own, asking answer while it runs and once after it; whether answer said to go on
+// every time.
+bool runAnswering(const std::function<void()>& step, const std::function<bool()>& answer)
+{
+    auto running = std::async(std::launch::async, [&step] {
+        if (commitStepStartHook())
+            commitStepStartHook()();
+        step();
+    });
+    bool goOn = true;
+    // Asked on after a stop too: the window answers until the step is done.
+    while (running.wait_for(StepWait) != std::future_status::ready)
+        goOn = answer() && goOn;
+    running.get();
+    return answer() && goOn;
+}
+
+// What the log holds so far goes on the disk, so that the commit's own sync finds little left.
+void syncLog(const QByteArray& log)
+{
+    const int file = ::open(log.constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return;
+    ::fdatasync(file);
+    ::close(file);
+}
+
+// Folds the log back into the file, on a connection of its own (the program's is not used from two threads), so
+// that the next commit (a sale's, at the till) does not. Another reader may hold part of it back: the next fold
+// takes the rest.
+void foldLog(const QByteArray& file)
+{
+    sqlite3* own = nullptr;
+    if (sqlite3_open_v2(file.constData(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+        sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_close(own);
+}
+
+int autocheckpointPages(sqlite3* handle)
+{
+    sqlite3_stmt* read = nullptr;
+    int pages = 1000; // SQLite's own
+    if (sqlite3_prepare_v2(handle, "PRAGMA wal_autocheckpoint", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW) {
+        pages = sqlite3_column_int(read, 0);
+    }
+    sqlite3_finalize(read);
+    return pages;
+}
+
+} // namespace
+
+void database_detail::setCommitStepStart(std::function<void()> hook)
+{
+    commitStepStartHook() = std::move(hook);
+}
+
+bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work, QString* error,
+                           const std::function<bool()>& answer)
 {
     sqlite3* handle = sql::handle(db);
     if (!handle) {
@@ -38,9 +115,26 @@ bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QStr
     } catch (...) {
         workError = QStringLiteral("Beklenmeyen hata.");
     }
+    // A long commit's log is put on the disk and folded back by threads of their own, not by the commit.
+    const char* file = sqlite3_db_filename(handle, "main");
+    const bool longCommit = ok && outermost && answer && file && *file;
+    const int foldAfter = longCommit ? autocheckpointPages(handle) : 0;
+    if (longCommit)
+        sqlite3_wal_autocheckpoint(handle, 0);
+    const auto foldAgain = qScopeGuard([&] {
+        if (longCommit)
+            sqlite3_wal_autocheckpoint(handle, foldAfter);
+    });
+    if (longCommit && !runAnswering([log = QByteArray(sqlite3_filename_wal(file))] { syncLog(log); }, answer)) {
+        ok = false;
+        workError = QStringLiteral("İşlem durduruldu, hiçbir değişiklik yapılmadı.");
+    }
     if (ok) {
-        if (run(outermost ? "COMMIT" : "RELEASE karven"))
+        if (run(outermost ? "COMMIT" : "RELEASE karven")) {
+            if (longCommit)
+                runAnswering([path = QByteArray(file)] { foldLog(path); }, answer);
             return true;
+        }
         workError = failure(QStringLiteral("Veritabanı işlemi kaydedilemedi."));
     }
     // A trigger's RAISE(ROLLBACK) may already have ended the transaction.

@@ -2,6 +2,7 @@
 
 #include "data/Sql.h"
 #include "platform/Currency.h"
+#include "platform/ListRelease.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -134,10 +135,12 @@ public:
     QList<Product> listing(const ProductListing& listing, QString* error = nullptr,
                            const std::function<bool()>& keepGoing = {}) const;
     // The same products each made into a row by make as it is read, so that a caller keeping a few columns never
-    // holds every product whole; nothing when the read fails or keepGoing stopped it.
+    // holds every product whole; nothing when the read fails or keepGoing stopped it. The rows read by then go a
+    // slice at a time, with between (else keepGoing) called after each slice.
     template <typename Row>
     std::optional<QList<Row>> listingRows(const ProductListing& listing, const std::function<Row(const Product&)>& make,
-                                          QString* error = nullptr, const std::function<bool()>& keepGoing = {}) const;
+                                          QString* error = nullptr, const std::function<bool()>& keepGoing = {},
+                                          const std::function<void()>& between = {}) const;
     // How many products the listing holds, counted without reading them.
     std::optional<qint64> listingCount(const ProductListing& listing, QString* error = nullptr) const;
     // A row of a query made here.
@@ -221,12 +224,24 @@ private:
 };
 
 template <typename Row>
-std::optional<QList<Row>> ProductStore::listingRows(const ProductListing& listing,
-                                                    const std::function<Row(const Product&)>& make, QString* error,
-                                                    const std::function<bool()>& keepGoing) const
+std::optional<QList<Row>>
+ProductStore::listingRows(const ProductListing& listing, const std::function<Row(const Product&)>& make, QString* error,
+                          const std::function<bool()>& keepGoing, const std::function<void()>& between) const
 {
     QList<Row> rows;
     QHash<GroupKey, QList<Row>> groups;
+    // A stopped or failed read still holds every row read: a whole catalogue's take seconds to free, so they go a
+    // slice at a time, the progress asked between the slices (the window answers and says it stops).
+    const auto letGo = [&] {
+        const std::function<void()> slice = between ? between : [&] {
+            if (keepGoing)
+                keepGoing();
+        };
+        releaseInSlices(rows, slice);
+        for (auto group = groups.begin(); group != groups.end(); ++group)
+            releaseInSlices(group.value(), slice);
+        groups.clear();
+    };
     const bool grouped = listing.order == ProductListing::Order::ByGroupThenName;
     const bool read = readListing(
         listing,
@@ -235,16 +250,20 @@ std::optional<QList<Row>> ProductStore::listingRows(const ProductListing& listin
             return !keepGoing || keepGoing();
         },
         error);
-    if (!read)
+    if (!read) {
+        letGo();
         return std::nullopt;
+    }
     if (grouped) {
         QList<GroupKey> order = groups.keys();
         std::sort(order.begin(), order.end(), &ProductStore::groupBefore);
         for (const GroupKey& group : std::as_const(order)) {
             rows.append(std::move(groups[group]));
             groups.remove(group);
-            if (keepGoing && !keepGoing())
+            if (keepGoing && !keepGoing()) {
+                letGo();
                 return std::nullopt;
+            }
         }
     }
     return rows;

@@ -43,6 +43,31 @@ private:
     bool m_stopped = false;
 };
 
+// Asks the progress while the commit puts a whole catalogue's prices on the disk (with every product done), when
+// there is a progress; remembers a stop, which takes the work back until the commit begins.
+class CommitProgress
+{
+public:
+    explicit CommitProgress(const BulkPriceChange::Progress& progress) : m_progress(progress) {}
+
+    int total = 0;
+
+    std::function<bool()> answer()
+    {
+        if (!m_progress)
+            return {};
+        return [this] {
+            m_stopped = !m_progress(total, total) || m_stopped;
+            return !m_stopped;
+        };
+    }
+    bool stopped() const { return m_stopped; }
+
+private:
+    const BulkPriceChange::Progress& m_progress;
+    bool m_stopped = false;
+};
+
 } // namespace
 
 QString priceChangeQuestion(const QString& scope, const QString& rateText)
@@ -112,6 +137,7 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
         return outcome;
     }
     ReadProgress reading(progress);
+    CommitProgress committing(progress);
     outcome.done = Database::transaction(
         m_db,
         [&](QString* error) {
@@ -126,6 +152,7 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
             if (!error->isEmpty() || !record.clear(error) || !record.begin({scope, rateText}, error))
                 return false;
             const int total = int(selected.size());
+            committing.total = total;
             int done = 0;
             for (const ProductPrices& p : selected) {
                 const std::optional<Currency> first = raisedPrice(p.BirimSatisFiyati, rate);
@@ -149,8 +176,12 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
             }
             return true;
         },
-        &outcome.error);
+        &outcome.error, committing.answer());
     if (!outcome.done) {
+        if (committing.stopped()) {
+            outcome.cancelled = true;
+            outcome.error = priceChangeText::changeCancelled;
+        }
         outcome.changed = 0;
         return outcome;
     }
@@ -163,6 +194,7 @@ BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress)
 {
     Outcome outcome;
     ReadProgress reading(progress);
+    CommitProgress committing(progress);
     outcome.done = Database::transaction(
         m_db,
         [&](QString* error) {
@@ -191,6 +223,7 @@ BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress)
                 return false;
             outcome.recorded = int(entries.size());
             const int total = int(entries.size());
+            committing.total = total;
             int done = 0;
             for (const PriceChangeEntry& e : entries) {
                 const auto now = current.constFind(e.UrunNo);
@@ -212,8 +245,12 @@ BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress)
             }
             return record.clear(error);
         },
-        &outcome.error);
+        &outcome.error, committing.answer());
     if (!outcome.done) {
+        if (committing.stopped()) {
+            outcome.cancelled = true;
+            outcome.error = priceChangeText::undoCancelled;
+        }
         outcome.changed = 0;
         outcome.recorded = 0;
         outcome.keptByHand.clear();

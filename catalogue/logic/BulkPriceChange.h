@@ -57,7 +57,8 @@ class BulkPriceChange
 public:
     // Called from the start to the end, so the window answers throughout: with total 0 after every product or record
     // read (the selection is not known yet), then after every product with the count done and the count in the
-    // selection. False stops the work, which then changes nothing.
+    // selection, and while the commit puts the prices on the disk with both the count in the selection. False stops
+    // the work, which then changes nothing, until the commit begins: from then on the work is done whole.
     using Progress = std::function<bool(int done, int total)>;
 
     struct Outcome

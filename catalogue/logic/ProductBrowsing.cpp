@@ -71,14 +71,15 @@ ReportData inventoryReportData(const QList<Product>& products, const QString& sh
 }
 
 std::optional<ReportData> inventoryReportData(const QSqlDatabase& db, ProductListing listing, QString* error,
-                                              const std::function<bool()>& keepGoing)
+                                              const std::function<bool()>& keepGoing,
+                                              const std::function<void()>& between)
 {
     const std::optional<ShopInfo> shop = ShopStore(db).shop(error);
     if (!shop && error && !error->isEmpty())
         return std::nullopt;
     listing.order = ProductListing::Order::ByGroupThenName;
     const std::optional<QList<QVariantMap>> rows =
-        ProductStore(db).listingRows<QVariantMap>(listing, inventoryRow, error, keepGoing);
+        ProductStore(db).listingRows<QVariantMap>(listing, inventoryRow, error, keepGoing, between);
     if (!rows)
         return std::nullopt;
     return inventoryData(*rows, shop ? shop->UreticiAdi : QString());

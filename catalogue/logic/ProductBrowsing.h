@@ -30,8 +30,10 @@ QString stockAdditionQuestion(const QString& typed);
 // name: the data sets of the inventory report, with the columns it prints.
 ReportData inventoryReportData(const QList<Product>& products, const QString& shopName);
 // The same read from the shop's database, the listing by group and then by name, each product made into its row as
-// it is read; keepGoing is asked with each one. Nothing when the read fails (*error) or keepGoing stopped it.
+// it is read; keepGoing is asked with each one. Nothing when the read fails (*error) or keepGoing stopped it; the
+// rows read by then go a slice at a time, between (else keepGoing) called after each.
 std::optional<ReportData> inventoryReportData(const QSqlDatabase& db, ProductListing listing, QString* error,
-                                              const std::function<bool()>& keepGoing = {});
+                                              const std::function<bool()>& keepGoing = {},
+                                              const std::function<void()>& between = {});
 
 } // namespace karven

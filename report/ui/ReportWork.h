@@ -39,6 +39,11 @@ public:
     }
     // Lets the window answer within a step that counts nothing; false once cancelled.
     bool answer();
+    // Called after each slice of the rows a stopped read lets go (ProductStore::listingRows): answers as letGo does.
+    std::function<void()> letGoBetween()
+    {
+        return [this] { sliceLetGo(); };
+    }
     // Lets go of rows (of data, which is empty afterwards) a slice at a time, answering between slices: a whole
     // catalogue's rows take seconds to free. Done whole whether or not the work was cancelled meanwhile; the caller
     // asks cancelled() afterwards.

@@ -5,12 +5,18 @@
 #include "support/db/StatementCounter.h"
 
 #include "catalogue/logic/BulkPriceChange.h"
+#include "data/DatabaseCommitHook.h"
 #include "data/PriceChangeStore.h"
 #include "platform/Settings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
 
+#include <array>
+#include <atomic>
 #include <tuple>
 
 using namespace karven;
@@ -108,8 +114,12 @@ TEST_F(BulkPriceChangeTest, ChangeAndUndoOfOneGroup)
         });
     ASSERT_TRUE(done.done) << done.error.toStdString();
     EXPECT_EQ(done.changed, 2);
-    // Asked with each product read, before the selection's size is known, then with each product changed.
-    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 0}, {0, 0}, {1, 2}, {2, 2}}));
+    // Asked with each product read, before the selection's size is known, then with each product changed, and with
+    // every product done while the commit puts them on the disk (at least once, before it commits).
+    ASSERT_GE(steps.size(), 5);
+    EXPECT_EQ(steps.first(4), (QList<std::pair<int, int>>{{0, 0}, {0, 0}, {1, 2}, {2, 2}}));
+    const QList<std::pair<int, int>> committing(steps.size() - 4, std::pair{2, 2});
+    EXPECT_EQ(steps.sliced(4), committing);
     EXPECT_EQ(prices(bread), std::pair(money("11.4885"), money("11.4885")));
     EXPECT_EQ(prices(cheese), std::pair(money("14.2025"), money("12.65")));
     EXPECT_EQ(prices(tea), std::pair(money("40"), money("40"))); // another group
@@ -194,6 +204,75 @@ TEST_F(BulkPriceChangeTest, TheProgressIsAskedWhileTheProductsAreRead)
         ASSERT_TRUE(done.done) << done.error.toStdString();
         // Three products read; the undo reads the change's three records first.
         EXPECT_EQ(askedBeforeTheFirstWrite, undo ? 6 : 3);
+    }
+}
+
+// A whole catalogue's prices take a quarter of a second or more to put on the disk at the commit, and as long to
+// fold back into the file after it: both run apart while the progress goes on being asked, with every product done.
+// A stop while they go on the disk takes the change (or the undo) back; once committed, it is whole. Each step is held
+// here until the progress has been asked a few times.
+TEST_F(BulkPriceChangeTest, TheProgressIsAskedWhileTheCommitPutsThePricesOnTheDisk)
+{
+    std::atomic<int> asked = 0;
+    std::atomic<int> step = 0; // of the commit, the one held: 1 the log put on the disk, 2 folded back into the file
+    std::array<std::atomic<int>, 2> askedWhileHeld{};
+    database_detail::setCommitStepStart([&] {
+        const int held = step++;
+        const int before = asked.load();
+        QElapsedTimer waited;
+        waited.start();
+        while (asked.load() < before + 3 && waited.elapsed() < 5000)
+            QThread::msleep(5);
+        askedWhileHeld.at(held) = asked.load() - before;
+    });
+    const auto unhook = qScopeGuard([] { database_detail::setCommitStepStart({}); });
+
+    BulkPriceChange change(db());
+    const std::pair<Currency, Currency> breadBefore = prices(bread);
+    const std::pair<Currency, Currency> breadAfter{money("10.989"), money("10.989")};
+    struct Case
+    {
+        const char* what;
+        bool undo;
+        int stopInStep; // 0: none
+        bool done;
+        std::pair<Currency, Currency> breadAfter;
+        int stepsHeld;
+    };
+    for (const Case& c : {
+             Case{"a change stopped while it goes on the disk", false, 1, false, breadBefore, 1},
+             Case{"a change stopped while it is folded into the file", false, 2, true, breadAfter, 2},
+             Case{"its undo stopped while it goes on the disk", true, 1, false, breadAfter, 1},
+             Case{"its undo", true, 0, true, breadBefore, 2},
+         }) {
+        SCOPED_TRACE(c.what);
+        asked = 0;
+        step = 0;
+        for (std::atomic<int>& held : askedWhileHeld)
+            held = 0;
+        const BulkPriceChange::Progress progress = [&](int done, int total) {
+            ++asked;
+            if (step > 0) {
+                EXPECT_EQ(done, total);
+                EXPECT_EQ(total, 3);
+            }
+            return c.stopInStep == 0 || step != c.stopInStep;
+        };
+        const BulkPriceChange::Outcome outcome =
+            c.undo
+                ? change.undo(progress)
+                : change.change(std::nullopt, money("10"), priceChangeText::allGroups, QStringLiteral("10"), progress);
+        EXPECT_EQ(step.load(), c.stepsHeld);
+        for (int held = 0; held < c.stepsHeld; ++held)
+            EXPECT_GE(askedWhileHeld.at(held).load(), 3)
+                << "the progress was not asked while step " << held + 1 << " ran";
+        EXPECT_EQ(outcome.done, c.done) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.cancelled, !c.done);
+        if (!c.done) {
+            EXPECT_EQ(outcome.error, c.undo ? priceChangeText::undoCancelled : priceChangeText::changeCancelled);
+        }
+        EXPECT_EQ(prices(bread), c.breadAfter);
+        EXPECT_EQ(PriceChangeRecord::read(db()).present(), c.breadAfter == breadAfter);
     }
 }
 

@@ -805,6 +805,7 @@ TEST_F(ProductBrowser, WholeListReportsReadUnderTheirProgressAndItsCancelStopsTh
         closeNextPreview(&previews);
         tap(browser, QString::fromLatin1(c.button));
         EXPECT_EQ(user.lastRow, 2) << "the read stops at once";
+        EXPECT_EQ(user.slicesLetGo, 1) << "the rows read went without the progress answering";
         EXPECT_EQ(user.pagesLaidOut, 0);
         EXPECT_EQ(user.cancelText, QStringLiteral("İptal"));
         EXPECT_TRUE(user.label.startsWith(QStringLiteral("Rapor hazırlanıyor..."))) << user.label.toStdString();

@@ -7,6 +7,8 @@
 
 #include "catalogue/ProductExportRun.h"
 #include "catalogue/logic/ProductExport.h"
+#include "data/Database.h"
+#include "data/NameSearch.h"
 #include "data/Sql.h"
 #include "spreadsheet/WorkbookFiles.h"
 #include "spreadsheet/WorkbookReader.h"
@@ -268,8 +270,81 @@ TEST_F(ProductExportTest, TheListIsReadUnderTheProgress)
     EXPECT_EQ(asked, rows.size());
     asked = 0;
     EXPECT_TRUE(products().listing({}, &error, [&] { return ++asked < 2; }).isEmpty());
-    EXPECT_EQ(asked, 2);
+    // The second answer stops the read; the row read goes after it, asking once more.
+    EXPECT_EQ(asked, 3);
     EXPECT_TRUE(error.isEmpty());
+}
+
+// A row that counts how many of its kind are alive.
+struct CountedRow
+{
+    static inline int alive = 0;
+    CountedRow() { ++alive; }
+    CountedRow(const CountedRow&) { ++alive; }
+    CountedRow& operator=(const CountedRow&) = default;
+    ~CountedRow() { --alive; }
+};
+
+// A read stopped after thousands of rows holds them all: they go a slice at a time, the progress asked between the
+// slices (the window answers and says it stops), whether the stop came in the read or while the groups were put in
+// order, and nothing is given.
+TEST_F(ProductExportTest, AStoppedReadLetsItsRowsGoASliceAtATimeAskingTheProgress)
+{
+    constexpr int Count = 8400;
+    QString error;
+    ASSERT_TRUE(Database::transaction(
+        db(),
+        [&](QString* failure) {
+            for (int i = 0; i < Count; ++i) {
+                Product p;
+                p.UrunAdi = QStringLiteral("Ürün %1").arg(i, 5, 10, QLatin1Char('0'));
+                p.GrupAdi = i % 2 ? QStringLiteral("GIDA") : QStringLiteral("İÇECEK");
+                if (!products().insert(p, failure, ProductStore::NameColumns::Later))
+                    return false;
+            }
+            return refreshProductNameColumns(db(), failure);
+        },
+        &error))
+        << error.toStdString();
+
+    struct Case
+    {
+        const char* what;
+        ProductListing::Order order;
+        int stopAt;     // the answer that stops: the read asks after each row, the grouping after each group
+        int heldRows;   // read when it stops
+        int leastAsked; // slices let go after the stop: rows held in a list at a time, 4 096 to a slice
+    };
+    const int slice = 4096;
+    const int half = Count / 2;
+    const int halfSlices = (half + slice - 1) / slice;
+    for (const Case& c : {
+             Case{"by name, in the read", ProductListing::Order::ByName, 5000, 5000, (5000 + slice - 1) / slice},
+             Case{"by group, in the read", ProductListing::Order::ByGroupThenName, 5000, 5000, 2},
+             Case{"by group, putting the groups in order", ProductListing::Order::ByGroupThenName, Count + 1, Count,
+                  2 * halfSlices},
+         }) {
+        SCOPED_TRACE(c.what);
+        ProductListing listing;
+        listing.order = c.order;
+        int asked = 0;
+        QList<int> aliveAtAsks; // after the stop
+        const std::optional<QList<CountedRow>> rows = products().listingRows<CountedRow>(
+            listing, [](const Product&) { return CountedRow(); }, &error,
+            [&] {
+                if (++asked > c.stopAt)
+                    aliveAtAsks << CountedRow::alive;
+                return asked < c.stopAt;
+            });
+        EXPECT_FALSE(rows);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(CountedRow::alive, 0);
+        ASSERT_GE(aliveAtAsks.size(), c.leastAsked) << "the rows went without the progress asked";
+        EXPECT_LT(aliveAtAsks.first(), c.heldRows);
+        EXPECT_GT(aliveAtAsks.first(), 0) << "every row went before the first question";
+        EXPECT_TRUE(std::is_sorted(aliveAtAsks.rbegin(), aliveAtAsks.rend()));
+        EXPECT_EQ(aliveAtAsks.last(), 0);
+    }
 }
 
 // Holds the database's first step until the export's progress has shown (as a read of a large shop does), then

@@ -1,15 +1,19 @@
 #include "data/DailyTotalsStore.h"
 
 #include "data/SaleStore.h"
+#include "data/Sql.h"
 #include "support/Money.h"
 #include "support/db/CartLines.h"
 #include "support/db/TestDatabase.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 namespace karven {
 namespace {
@@ -228,6 +232,67 @@ TEST_F(DailyTotalsTest, PlainSqlWritesKeepEveryDayAsARecountMakesIt)
     QString error;
     ASSERT_TRUE(DailyTotalsStore(m_db.db()).rebuild(&error)) << error.toStdString();
     EXPECT_EQ(kept, dailyRows());
+}
+
+// Counted from the rows, a range's figures take its rows from the date columns' indexes instead of reading every row
+// (seconds for a large shop's day summary), and stay the ones the per-day totals give: a time of day counts on its
+// day, and a text that sorts between a range's last day and the next is no day of it.
+TEST_F(DailyTotalsTest, TheFiguresCountedFromTheRowsOfARangeReadOnlyItsRows)
+{
+    m_db.exec("INSERT INTO Urunler (UrunNo, UrunAdi, BirimAlisFiyati) VALUES (1, 'Çay', 60000)");
+    const QVariantList dates = {
+        QStringLiteral("2024-03-30"), QStringLiteral("2024-03-31"), QStringLiteral("2024-03-31 23:59:59"),
+        QStringLiteral("2024-03-32"), QStringLiteral("2024-03-4"),  QStringLiteral("2024-04"),
+        QStringLiteral("2024-04-00"), QStringLiteral("2024-04-01"), QVariant(),
+        QByteArray("\x01", 1)};
+    for (int n = 0; n < dates.size(); ++n) {
+        const QVariant date = dates.at(n);
+        ASSERT_TRUE(run(QStringLiteral("INSERT INTO Satislar (SatisNo, SatisTarihi, ToplamTutar, Kazanc, SatisTipi, "
+                                       "KullaniciTipi) VALUES (?, ?, ?, 100, 'NAKIT', 'Kasiyer 1')"),
+                        {n + 1, date, 10000 * (n + 1)}));
+        ASSERT_TRUE(run(QStringLiteral("INSERT INTO SatilanUrunler (SatisNo, UrunNo, BirimAdedi, BirimAlisFiyati) "
+                                       "VALUES (?, 1, ?, ?)"),
+                        {n + 1, 10000 * (n + 1), n % 2 ? QVariant() : QVariant(20000)}));
+        ASSERT_TRUE(run(QStringLiteral("INSERT INTO Odemeler (MusteriNo, OdemeMiktari, OdemeTarihi) VALUES (1, ?, ?)"),
+                        {100 * (n + 1), date}));
+        ASSERT_TRUE(
+            run(QStringLiteral("INSERT INTO MasrafGiderler (Tarih, Miktar) VALUES (?, ?)"), {date, 1000 * (n + 1)}));
+    }
+
+    // Every statement's steps through a whole table, added up as each ends.
+    qint64 scanned = 0;
+    sqlite3* handle = sql::handle(m_db.db());
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_PROFILE,
+        [](unsigned, void* total, void* statement, void*) {
+            *static_cast<qint64*>(total) +=
+                sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+            return 0;
+        },
+        &scanned);
+    const auto untrace = qScopeGuard([handle] { sqlite3_trace_v2(handle, 0, nullptr, nullptr); });
+
+    const DailyTotalsStore store(m_db.db());
+    for (const DayRange& range :
+         {DayRange{QDate(2024, 3, 31), QDate(2024, 3, 31)}, DayRange{QDate(2024, 3, 30), QDate(2024, 3, 31)},
+          DayRange{QDate(2024, 3, 31), QDate()}, DayRange{QDate(2024, 4, 1), QDate(2024, 4, 1)}}) {
+        SCOPED_TRACE(range.first.toString(Qt::ISODate).toStdString() + " " +
+                     range.last.toString(Qt::ISODate).toStdString());
+        scanned = 0;
+        QString error;
+        ASSERT_TRUE(store.salesFromRows(range, &error)) << error.toStdString();
+        ASSERT_TRUE(store.expensesFromRows(range, &error)) << error.toStdString();
+        ASSERT_TRUE(store.paymentsFromRows(range, &error)) << error.toStdString();
+        EXPECT_EQ(scanned, 0) << "every row was read";
+        expectSameFiguresAsTheRows(range);
+    }
+    // The last day of March: two sales (2,00 and 3,00) whose lines cost 2 × 6,00 (none recorded: the product's price
+    // now) and 3 × 2,00.
+    const std::optional<SalesTotals> march31 = store.salesFromRows(DayRange{QDate(2024, 3, 31), QDate(2024, 3, 31)});
+    ASSERT_TRUE(march31);
+    ASSERT_EQ(march31->groups.size(), 1);
+    EXPECT_EQ(march31->groups.first().count, 2);
+    EXPECT_EQ(march31->profit, test::money("-13"));
 }
 
 TEST_F(DailyTotalsTest, ALineWithoutAPurchasePriceCostsThePricesProductHasNow)

@@ -138,8 +138,8 @@ private:
 };
 
 // Holds a report's read at its first row until its progress has shown, then presses the progress's "İptal" at the
-// second row, as a user who waited for it; what the progress said then, the last row read and the pages laid out are
-// kept.
+// second row, as a user who waited for it; what the progress said then, the last row read, the pages laid out and
+// the slices of rows let go are kept.
 class CancelDuringTheRead
 {
 public:
@@ -155,11 +155,13 @@ public:
             lastRow = row;
         });
         ReportWork::setPageObserverForTests([this](int page) { pagesLaidOut = page; });
+        ReportWork::setLetGoObserverForTests([this] { ++slicesLetGo; });
     }
     ~CancelDuringTheRead()
     {
         ReportWork::setRowObserverForTests({});
         ReportWork::setPageObserverForTests({});
+        ReportWork::setLetGoObserverForTests({});
     }
     CancelDuringTheRead(const CancelDuringTheRead&) = delete;
     CancelDuringTheRead& operator=(const CancelDuringTheRead&) = delete;
@@ -168,6 +170,7 @@ public:
     QString cancelText;
     qint64 lastRow = 0;
     int pagesLaidOut = 0;
+    int slicesLetGo = 0; // of the rows read, let go under the progress
 };
 
 // While it lives, answers the first report preview that becomes the modal window with answer, however long the work

@@ -1,0 +1,426 @@
+// karven-stretchprobe FOLDER [--runs N] [--only CASE]: opens the shop in FOLDER as the program does and drives the
+// back office's long work through its windows, the prompts answered as a user answers them: "GÜN ÖZETİ" opened from its
+// tile, the export of every product, a backup, the bulk price change over every group and its undo, "Gruplara Göre
+// Detay" of the largest group over all records. For each it prints the time from the click to the window's first answer
+// and to the end of the work, and the longest stretch without an answer: the largest gap between the ticks of a 10 ms
+// timer on the window's thread (from the click to the first tick and from the last to the end included).
+//
+// --only day|export|stop|backup|price|group runs one case, --runs each case N times (the figures of every run printed).
+// FOLDER must hold a copy of the shop: the price change and its undo write to it (giving every price back), and the
+// backup goes to a temporary folder. Runs headless (QT_QPA_PLATFORM=offscreen unless set).
+#include "data/Database.h"
+#include "platform/NumericLocale.h"
+#include "platform/Prompt.h"
+#include "platform/SettingsStore.h"
+#include "shell/Mdiunit.h"
+#include "shell/logic/ProgramStart.h"
+#include "spreadsheet/SpreadsheetOpener.h"
+#include "users/logic/Session.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace karven {
+namespace {
+
+// Answers "Evet"/"Tamam", gives the backup's file name, and says on stderr what the windows said.
+class ProbePrompt final : public Prompt
+{
+public:
+    QString saveAs;
+
+    QString openFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&, QWidget*) override { return saveAs; }
+
+protected:
+    void showInformation(const QString& text, const QString&, QWidget*) override { say("bilgi", text); }
+    void showWarning(const QString& text, const QString&, QWidget*) override { say("uyarı", text); }
+    void showError(const QString& text, const QString&, QWidget*) override { say("hata", text); }
+    bool askQuestion(const QString&, const QString&, QWidget*) override { return true; }
+    bool askOkCancel(const QString&, const QString&, QWidget*) override { return true; }
+
+private:
+    static void say(const char* kind, const QString& text)
+    {
+        std::fprintf(stderr, "  [%s] %s\n", kind, qPrintable(QString(text).replace(u'\n', u' ')));
+    }
+};
+
+// The workbook is written whole and then removed, as if the spreadsheet program had opened it.
+class DiscardingOpener final : public SpreadsheetOpener
+{
+public:
+    bool open(const QString& path, QString*) override
+    {
+        QFile::remove(path);
+        return true;
+    }
+};
+
+// When the window's thread answered: a tick of a 10 ms timer.
+class Ticks
+{
+public:
+    Ticks()
+    {
+        m_clock.start();
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_ticks.push_back(m_clock.nsecsElapsed()); });
+        m_timer.start(10);
+    }
+    qint64 now() const { return m_clock.nsecsElapsed(); }
+    void clear() { m_ticks.clear(); }
+    const std::vector<qint64>& ticks() const { return m_ticks; }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    std::vector<qint64> m_ticks;
+};
+
+struct Stretch
+{
+    double firstAnswerMs = 0; // click to the first tick
+    double totalMs = 0;       // click to the end of the work
+    double longestMs = 0;     // the longest gap without a tick
+};
+
+// Clicks, then lets the loop run until done (the window shown, the work ended); when the click itself runs the
+// whole work, done is true at once.
+Stretch measure(Ticks& ticks, const std::function<void()>& click, const std::function<bool()>& done)
+{
+    ticks.clear();
+    const qint64 start = ticks.now();
+    click();
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const qint64 end = ticks.now();
+    // The tick after the end shows whether the loop answers at once.
+    const std::size_t seen = ticks.ticks().size();
+    while (ticks.ticks().size() == seen)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::vector<qint64> times{start};
+    for (const qint64 tick : ticks.ticks()) {
+        if (tick > start)
+            times.push_back(tick);
+    }
+    Stretch s;
+    s.totalMs = double(end - start) / 1e6;
+    s.firstAnswerMs = times.size() > 1 ? double(times.at(1) - start) / 1e6 : s.totalMs;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        s.longestMs = std::max(s.longestMs, double(times.at(i) - times.at(i - 1)) / 1e6);
+    return s;
+}
+
+// Lets the loop run for ms: what a shown window posted after its first paint happens, and the next case starts on
+// a quiet loop.
+void settle(int ms = 300)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Outside an event loop the windows closed would wait for their deletion.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The one visible widget of that name: windows closed earlier may still wait for their deletion.
+template <typename T = QWidget> T* named(const QString& name, const QString& window = QString())
+{
+    T* found = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() != name || !widget->isVisible())
+            continue;
+        bool within = window.isEmpty();
+        for (QWidget* above = widget->parentWidget(); above && !within; above = above->parentWidget())
+            within = above->objectName() == window;
+        if (!within)
+            continue;
+        auto* typed = qobject_cast<T*>(widget);
+        if (!typed || found)
+            qFatal("%s: not one %s", qPrintable(name), T::staticMetaObject.className());
+        found = typed;
+    }
+    if (!found)
+        qFatal("%s not found", qPrintable(name));
+    return found;
+}
+
+// A left click in the middle of the widget, as the mouse gives it.
+void press(const QString& name, const QString& window = QString())
+{
+    QWidget* widget = named(name, window);
+    const QPointF at = QRectF(widget->rect()).center();
+    QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(widget, &up);
+}
+
+// Types into the rate box key by key, as the keyboard does.
+void typeRate(const QString& text)
+{
+    auto* edit = named<QAbstractSpinBox>(QStringLiteral("zamOrani"))->findChild<QLineEdit*>();
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar ch : text) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &up);
+    }
+}
+
+// Whether widget has painted since watching began.
+class Painted : public QObject
+{
+public:
+    bool seen = false;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == m_name)
+            seen = true;
+        return false;
+    }
+    explicit Painted(QString name) : m_name(std::move(name)) { qApp->installEventFilter(this); }
+    ~Painted() override { qApp->removeEventFilter(this); }
+
+private:
+    QString m_name;
+};
+
+// Presses the progress's "İptal" once the export has read products for 2 s (of about 3 s at scale 3): the rows read
+// are let go then.
+class PressCancelDuringTheRead
+{
+public:
+    PressCancelDuringTheRead()
+    {
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(widget);
+                if (pressed || !progress || !progress->isVisible() ||
+                    !progress->labelText().startsWith(QStringLiteral("Ürünler okunuyor")))
+                    continue;
+                if (!m_reading.isValid())
+                    m_reading.start();
+                // Shown 400 ms after the click.
+                if (m_reading.elapsed() < 1600)
+                    continue;
+                if (auto* cancel = progress->findChild<QPushButton*>()) {
+                    pressed = true;
+                    cancel->click();
+                }
+            }
+        });
+        m_watch.start(10);
+    }
+    bool pressed = false;
+
+private:
+    QTimer m_watch;
+    QElapsedTimer m_reading;
+};
+
+// Closes a window (the main window's back-office windows and the tool windows above it delete themselves).
+void closeNamed(const QString& name)
+{
+    named(name)->close();
+    settle(100);
+}
+
+void print(const char* name, const std::vector<Stretch>& runs)
+{
+    const auto column = [&](double Stretch::*field) {
+        std::vector<double> values;
+        for (const Stretch& s : runs)
+            values.push_back(s.*field);
+        std::sort(values.begin(), values.end());
+        QString text;
+        for (const double v : values)
+            text += QString::number(v / 1000, 'f', 3) + u' ';
+        return text.trimmed();
+    };
+    std::printf("| %s | %s | %s | %s |\n", name, qPrintable(column(&Stretch::firstAnswerMs)),
+                qPrintable(column(&Stretch::longestMs)), qPrintable(column(&Stretch::totalMs)));
+    std::fflush(stdout);
+}
+
+QString largestGroup()
+{
+    QSqlQuery q(Database::connection());
+    q.exec(QStringLiteral("SELECT GrupAdi FROM Urunler WHERE GrupAdi IS NOT NULL GROUP BY GrupAdi "
+                          "ORDER BY COUNT(*) DESC LIMIT 1"));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+int run(const QString& folder, int runs, const QString& only)
+{
+    QTemporaryDir config;
+    QTemporaryDir backups;
+    if (!config.isValid() || !backups.isValid())
+        return 2;
+    SettingsStore::setConfigDirectory(config.path());
+    QDir::setCurrent(folder);
+    const QString error = openProgramDatabase(folder);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    ProbePrompt prompt;
+    prompt.saveAs = QDir(backups.path()).filePath(QStringLiteral("yedek.db"));
+    Prompt::setPrompt(&prompt);
+    DiscardingOpener opener;
+    SpreadsheetOpener::setInstance(&opener);
+
+    Session session;
+    TMdiForm form(session);
+    form.showMaximized();
+    settle(1000);
+    Ticks ticks;
+    const QString group = largestGroup();
+
+    std::printf("| case | click to first answer (s) | longest stretch without an answer (s) | click to end (s) |\n"
+                "|---|---|---|---|\n");
+    std::vector<Stretch> day, exported, stopped, backedUp, changed, undone, grouped;
+    const auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
+    for (int i = 0; i < runs; ++i) {
+        if (wanted("day")) {
+            Painted shown(QStringLiteral("formBugununSatislari"));
+            std::fprintf(stderr, "GÜN ÖZETİ\n");
+            day.push_back(measure(
+                ticks, [] { press(QStringLiteral("sSpeedButton12")); }, [&] { return shown.seen; }));
+            settle();
+            closeNamed(QStringLiteral("formBugununSatislari"));
+        }
+
+        if (wanted("export")) {
+            press(QStringLiteral("sSpeedButton4"));
+            settle(1000);
+            std::fprintf(stderr, "Ürünler Excel Dışa Aktar\n");
+            exported.push_back(measure(
+                ticks, [] { press(QStringLiteral("BitBtnExcel")); }, [] { return true; }));
+            settle();
+            closeNamed(QStringLiteral("formUrunBilgileriD"));
+        }
+
+        if (wanted("stop")) {
+            press(QStringLiteral("sSpeedButton4"));
+            settle(1000);
+            std::fprintf(stderr, "Ürünler Excel Dışa Aktar, İptal while the products are read\n");
+            PressCancelDuringTheRead user;
+            stopped.push_back(measure(
+                ticks, [] { press(QStringLiteral("BitBtnExcel")); }, [] { return true; }));
+            if (!user.pressed)
+                std::fprintf(stderr, "  the read ended before İptal\n");
+            settle();
+            closeNamed(QStringLiteral("formUrunBilgileriD"));
+        }
+
+        if (wanted("backup") || wanted("price")) {
+            press(QStringLiteral("sSpeedButton8"));
+            settle();
+        }
+        if (wanted("backup")) {
+            std::fprintf(stderr, "Veritabanı yedekle\n");
+            backedUp.push_back(measure(
+                ticks, [] { press(QStringLiteral("BitBtn3"), QStringLiteral("formUreticiBilgileriD")); },
+                [] { return true; }));
+            for (const QString& name : QDir(backups.path()).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(QDir(backups.path()).filePath(name));
+            settle();
+        }
+        if (wanted("price")) {
+            press(QStringLiteral("BitBtn5"));
+            settle();
+            named<QRadioButton>(QStringLiteral("tumKategoriler"))->click();
+            typeRate(QStringLiteral("10"));
+            std::fprintf(stderr, "Fiyat değişikliği\n");
+            changed.push_back(measure(
+                ticks, [] { press(QStringLiteral("degistir")); }, [] { return true; }));
+            settle();
+            std::fprintf(stderr, "Geri al\n");
+            undone.push_back(measure(
+                ticks, [] { press(QStringLiteral("Label2"), QStringLiteral("formFiyatDegisiklikleri")); },
+                [] { return true; }));
+            settle();
+            closeNamed(QStringLiteral("formFiyatDegisiklikleri"));
+        }
+        if (wanted("backup") || wanted("price"))
+            closeNamed(QStringLiteral("formUreticiBilgileriD"));
+
+        if (wanted("group")) {
+            press(QStringLiteral("sSpeedButton5"));
+            settle();
+            press(QStringLiteral("BitBtn3"), QStringLiteral("formTumSatislar"));
+            settle();
+            auto* groups = named<QComboBox>(QStringLiteral("GrupAdi"));
+            groups->setCurrentIndex(groups->findText(group));
+            std::fprintf(stderr, "Gruplara Göre Detay: %s\n", qPrintable(group));
+            grouped.push_back(measure(
+                ticks, [] { press(QStringLiteral("BtnGosterS")); }, [] { return true; }));
+            settle();
+            closeNamed(QStringLiteral("formGrupEkstresi"));
+            closeNamed(QStringLiteral("formTumSatislar"));
+        }
+    }
+    const auto show = [](const char* name, const std::vector<Stretch>& runs) {
+        if (!runs.empty())
+            print(name, runs);
+    };
+    show("GÜN ÖZETİ, opened from its tile until painted", day);
+    show("product export of every product", exported);
+    show("the same, İptal once most products are read", stopped);
+    show("database backup", backedUp);
+    show("bulk price change over every group (+10 %)", changed);
+    show("its undo", undone);
+    show("Gruplara Göre Detay of the largest group, all records: Göster", grouped);
+    SpreadsheetOpener::setInstance(nullptr);
+    Prompt::setPrompt(nullptr);
+    return 0;
+}
+
+} // namespace
+} // namespace karven
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    karven::resetNumericLocale();
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "kullanım: karven-stretchprobe KLASÖR [--runs N]\n");
+        return 2;
+    }
+    int runs = 1;
+    const qsizetype at = args.indexOf(QStringLiteral("--runs"));
+    if (at > 0 && at + 1 < args.size())
+        runs = std::max(1, args.at(at + 1).toInt());
+    const qsizetype onlyAt = args.indexOf(QStringLiteral("--only"));
+    const QString only = onlyAt > 0 && onlyAt + 1 < args.size() ? args.at(onlyAt + 1) : QString();
+    return karven::run(QDir(args.at(1)).absolutePath(), runs, only);
+}
