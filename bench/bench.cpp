@@ -12,6 +12,7 @@
 #include "ReceiptLayouts.h"
 #include "ReportProbeCases.h"
 #include "SqlFloor.h"
+#include "WidgetClick.h"
 #include "bench/ShopGenerator.h"
 #include "catalogue/UnitURUN_LISTESI.h"
 #include "catalogue/logic/BulkPriceChange.h"
@@ -48,7 +49,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -597,17 +597,8 @@ void SaleScreenCloseLowStockWorstCase(benchmark::State& state)
         auto* kapat = screen->findChild<QWidget*>(QStringLiteral("sSpeedButton1"));
         if (!kapat)
             qFatal("sSpeedButton1 not found");
-        const auto click = [kapat] {
-            const QPointF at = QRectF(kapat->rect()).center();
-            QMouseEvent press(QEvent::MouseButtonPress, at, kapat->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(kapat, &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, kapat->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QApplication::sendEvent(kapat, &release);
-        };
         for (auto _ : state) {
-            click();
+            clickInTheMiddle(kapat);
             settle();
             state.PauseTiming();
             if (screen->isVisible() || window->lowStockList().isEmpty())

@@ -8,6 +8,7 @@
 // --only day|export|stop|backup|price|group runs one case, --runs each case N times (the figures of every run printed).
 // FOLDER must hold a copy of the shop: the price change and its undo write to it (giving every price back), and the
 // backup goes to a temporary folder. Runs headless (QT_QPA_PLATFORM=offscreen unless set).
+#include "WidgetClick.h"
 #include "data/Database.h"
 #include "platform/NumericLocale.h"
 #include "platform/Prompt.h"
@@ -25,7 +26,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,14 +169,7 @@ template <typename T = QWidget> T* named(const QString& name, const QString& win
 // A left click in the middle of the widget, as the mouse gives it.
 void press(const QString& name, const QString& window = QString())
 {
-    QWidget* widget = named(name, window);
-    const QPointF at = QRectF(widget->rect()).center();
-    QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(widget, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-    QApplication::sendEvent(widget, &up);
+    karven::bench::clickInTheMiddle(named(name, window));
 }
 
 // Types into the rate box key by key, as the keyboard does.
