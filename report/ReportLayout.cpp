@@ -1356,15 +1356,29 @@ private:
         if (found != m_pictures.cend())
             return found.value();
         QImage image;
-        if (reportPictureFileExists(path) && spend(reportPictureWork)) {
-            ReportPicture decoded = reportPicture(path, file, dots);
+        if (reportPictureFileExists(path) && spendOnPictures(reportPictureWork, file, problem)) {
+            ReportPicture decoded = reportPicture(path, file, dots, m_meter.picturePixelsLeft());
+            m_meter.holdPicturePixels(decoded.pixels);
             if (!decoded.refusal.isEmpty())
                 *problem = decoded.refusal;
-            else if (spend(reportPicturePixelsWork(decoded.image)))
+            else if (spendOnPictures(reportPicturePixelsWork(decoded.image), file, problem))
                 image = std::move(decoded.image);
         }
         m_pictures.insert(key, image);
         return image;
+    }
+
+    // Spends on the meter for the picture file, as spend does; once the pictures' own allowance is spent, problem
+    // says so, naming it.
+    bool spendOnPictures(qint64 units, const QString& file, QString* problem)
+    {
+        if (m_meter.spendOnPictures(units) && m_error.isEmpty())
+            return true;
+        if (!m_meter.exhausted() && m_meter.picturesOverAllowance())
+            *problem = reportPicturesOverAllowance(file);
+        else
+            fail(QString());
+        return false;
     }
 
     // Rows between two questions to keepGoing in a step that goes over every row.

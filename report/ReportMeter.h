@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/ReportPictureDecoder.h"
 #include "report/ReportTemplate.h"
 
 #include "platform/WorkMeter.h"
@@ -57,6 +58,13 @@ inline constexpr qint64 reportLayoutBarcodeLetterWork = 96;
 // that what they hold in memory is bounded by the budget.
 inline constexpr qint64 reportPictureWork = 2'000'000;
 inline constexpr qint64 reportPicturePixelWork = 2;
+// What a layout's pictures hold does not grow with its rows: they are all decoded before the first receipt that prints
+// them. So beside the budget, the pictures' files and kept pixels may take at most reportLayoutPictureWork units (what
+// a 100-line sale may spend in all, about nine files), and the pictures decoded hold at most
+// reportLayoutMostPicturePixels pixels together (one photo as large as a picture may be), which bounds what decoding
+// them takes however long the sale.
+inline constexpr qint64 reportLayoutPictureWork = reportLayoutFixedWork + 100 * reportLayoutWorkPerRow;
+inline constexpr qint64 reportLayoutMostPicturePixels = reportPictureMostPixels;
 
 // Keeping an object on its page and painting it there, to a PDF or a printer's image (reportPaintWork): each object,
 // each line of text (drawn when it holds a letter) with a unit for each of its letters, each bar of a barcode, each
@@ -93,9 +101,22 @@ public:
     // when it spent more than half; empty before anything was booked to a band or object.
     QString costliestPart() const;
 
+    // Spends units on the pictures, from the budget and from the pictures' own allowance; false once either is spent.
+    bool spendOnPictures(qint64 units)
+    {
+        m_pictureWork += units;
+        return spend(units) && m_pictureWork <= reportLayoutPictureWork;
+    }
+    bool picturesOverAllowance() const { return m_pictureWork > reportLayoutPictureWork; }
+    // The pixels the pictures decoded so far may still be joined by, and those of one more.
+    qint64 picturePixelsLeft() const { return reportLayoutMostPicturePixels - m_picturePixels; }
+    void holdPicturePixels(qint64 pixels) { m_picturePixels += pixels; }
+
 private:
     const ReportTemplate* m_report = nullptr;
     QList<int> m_firstAccount; // the page objects first, then every band: its own account, then its objects'
+    qint64 m_pictureWork = 0;
+    qint64 m_picturePixels = 0;
 };
 
 } // namespace karven

@@ -39,6 +39,7 @@ enum class Failure {
     TooSlow,  // its decoder ran out of time
     Damaged,  // its decoder failed or answered nonsense
     NoReader, // the decoder could not be started: not kept, the next layout tries again
+    OverLeft, // more pixels than the layout's other pictures leave: not kept, stopped once its size is known
 };
 
 struct Decoded
@@ -245,7 +246,19 @@ Decoded decodeInProcess(const QString& path, QSize box)
     return result;
 }
 
-Decoded decode(const QString& path, QSize box)
+qint64 pixelsOf(QSize size)
+{
+    return size.isValid() ? qint64(size.width()) * size.height() : 0;
+}
+
+// Whether a picture of source's size is within reportPictureMostPixels but more than pixelsLeft.
+bool overLeft(QSize source, qint64 pixelsLeft)
+{
+    const qint64 pixels = pixelsOf(source);
+    return pixels > pixelsLeft && pixels <= reportPictureMostPixels;
+}
+
+Decoded decode(const QString& path, QSize box, qint64 pixelsLeft)
 {
     // A picture built into the program is the program's own: nothing to bound.
     if (path.startsWith(u':'))
@@ -292,6 +305,12 @@ Decoded decode(const QString& path, QSize box)
         const QByteArray piece = decoder.readAllStandardOutput();
         received += piece.size();
         output.add(piece);
+        if (overLeft(output.source(), pixelsLeft)) {
+            endDecoder(decoder, path, nullptr);
+            result.failure = Failure::OverLeft;
+            result.source = output.source();
+            return result;
+        }
         if (ended)
             break;
     }
@@ -427,6 +446,10 @@ QString refusalOf(const Decoded& decoded, const QString& name)
             .arg(quoted);
     case Failure::Damaged:
         return QStringLiteral("\"%1\" resmi açılamadı: dosya bozuk ya da bu sürümde okunamıyor.").arg(quoted);
+    case Failure::OverLeft:
+        return QStringLiteral("\"%1\" resmi basılamadı: şablonun resimleri birlikte çok büyük (hepsi en çok %2 milyon "
+                              "nokta). Daha az ya da daha küçük resim kullanın.")
+            .arg(quoted, turkish.toString(reportLayoutMostPicturePixels / 1'000'000));
     case Failure::NoReader:
         return QStringLiteral("\"%1\" resmi açılamadı: resim okuyucusu (%2) başlatılamadı; program eksik ya da "
                               "yanlış kurulmuş.")
@@ -444,7 +467,7 @@ bool reportPictureFileExists(const QString& path)
     return !path.isEmpty() && !isShopDatabaseFile(path) && pictureStamp(path).size > 0;
 }
 
-ReportPicture reportPicture(const QString& path, const QString& name, QSize dots)
+ReportPicture reportPicture(const QString& path, const QString& name, QSize dots, qint64 pixelsLeft)
 {
     ReportPicture result;
     if (dots.isEmpty() || !reportPictureFileExists(path))
@@ -452,15 +475,28 @@ ReportPicture reportPicture(const QString& path, const QString& name, QSize dots
     const Key key{path, stampOf(path), dots};
     std::optional<Decoded> decoded = cache().find(key);
     if (!decoded) {
-        decoded = decode(path, dots);
+        decoded = decode(path, dots, pixelsLeft);
         // A file changed while it was decoded is decoded again next time.
-        if (decoded->failure != Failure::NoReader && stampOf(path) == key.stamp)
+        if (decoded->failure != Failure::NoReader && decoded->failure != Failure::OverLeft &&
+            stampOf(path) == key.stamp)
             cache().keep(key, *decoded);
     }
+    // Kept from a layout whose other pictures left it room: refused here as it would be decoded now.
+    if (decoded->failure == Failure::None && overLeft(decoded->source, pixelsLeft))
+        decoded->failure = Failure::OverLeft;
+    result.pixels = decoded->failure == Failure::TooLarge ? 0 : pixelsOf(decoded->source);
     result.refusal = refusalOf(*decoded, name);
     if (result.refusal.isEmpty())
         result.image = decoded->image;
     return result;
+}
+
+QString reportPicturesOverAllowance(const QString& name)
+{
+    return QStringLiteral(
+               "\"%1\" resmi basılamadı: şablon bu veri için çok fazla resim dosyası kullanıyor (örneğin her "
+               "satıra ayrı bir resim). Daha az resim kullanın.")
+        .arg(quotedPath(name));
 }
 
 qint64 reportPicturePixelsWork(const QImage& image)

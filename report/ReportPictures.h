@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/ReportPictureDecoder.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -15,8 +17,9 @@ inline constexpr qint64 reportPictureCacheBytes = 64 * 1024 * 1024;
 // A picture as a layout prints it.
 struct ReportPicture
 {
-    QImage image;    // scaled to its box at the printer's resolution; null when there is nothing to print
-    QString refusal; // why it cannot be printed, in Turkish, naming the picture; empty when it can
+    QImage image;      // scaled to its box at the printer's resolution; null when there is nothing to print
+    QString refusal;   // why it cannot be printed, in Turkish, naming the picture; empty when it can
+    qint64 pixels = 0; // the file's own pixels, as decoding it took them (0 when it is no picture)
 };
 
 // Whether path names a picture file to decode: a regular file that is not the shop's database, or a picture built
@@ -25,8 +28,13 @@ bool reportPictureFileExists(const QString& path);
 
 // The picture file at path (absolute) for a box of dots (reportPictureDots), decoded by karven-picture within its
 // limits the first time and kept until the file changes. name is how the refusal names it. A file that is no picture
-// prints as nothing; one too large, that takes too long or that the decoder fails on is refused.
-ReportPicture reportPicture(const QString& path, const QString& name, QSize dots);
+// prints as nothing; one too large, that takes too long or that the decoder fails on is refused. So is one of more
+// than pixelsLeft pixels (what the layout's other pictures leave of theirs, see ReportMeter.h): its decoder is
+// stopped as soon as it tells the size, and nothing is kept of it.
+ReportPicture reportPicture(const QString& path, const QString& name, QSize dots,
+                            qint64 pixelsLeft = reportPictureMostPixels);
+// Why the picture named name is not printed when the layout's pictures have spent their own allowance of work.
+QString reportPicturesOverAllowance(const QString& name);
 
 // What keeping a decoded picture costs a layout, beyond reportPictureWork (report/ReportMeter.h).
 qint64 reportPicturePixelsWork(const QImage& image);

@@ -240,3 +240,81 @@ TEST_F(ReportPicturesTest, ThePicturesOneLayoutHoldsAreBoundedByTheMeter)
     EXPECT_EQ(again.decoders, 0);
     EXPECT_EQ(again.work.used, hundred.work.used);
 }
+
+// However long the sale, a layout's pictures take no more than a 100-line sale's budget: a picture file per line of a
+// 1 000-line sale is refused by name after as many decoders as a 100-line sale allows, not seven times as many.
+TEST_F(ReportPicturesTest, ALongSaleHoldsNoMorePictureFilesThanAHundredLineOne)
+{
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    const QString first = path("p1.png");
+    ASSERT_TRUE(picture.save(first));
+    for (int line = 2; line <= 1000; ++line)
+        ASSERT_TRUE(QFile::copy(first, path(QStringLiteral("p%1.png").arg(line))));
+    const ReportTemplate report = receipt(QString(), path("p[Line#].png"));
+
+    const Laid laid = layOut(report, 1000);
+    EXPECT_FALSE(laid.done);
+    EXPECT_LE(laid.decoders, reportLayoutPictureWork / reportPictureWork);
+    // The file that would take the pictures past their allowance is refused before its decoder starts.
+    EXPECT_EQ(laid.error.toStdString(),
+              reportPicturesOverAllowance(path(QStringLiteral("p%1.png").arg(laid.decoders + 1))).toStdString());
+    EXPECT_LT(laid.work.used, laid.work.budget / 2);
+    const Laid again = layOut(report, 1000);
+    EXPECT_EQ(again.decoders, 0);
+    EXPECT_EQ(again.error, laid.error);
+    EXPECT_EQ(again.work.used, laid.work.used);
+}
+
+// The pictures one layout decodes hold at most the pixels of one picture as large as may be, however long the sale: a
+// second large photo is refused by name as soon as its decoder tells its size, and the same when it was kept from a
+// layout where it fitted alone.
+TEST_F(ReportPicturesTest, ThePixelsOfALayoutsPicturesTogetherAreBounded)
+{
+    QImage photo(4800, 4000, QImage::Format_Mono);
+    photo.fill(1);
+    const QString first = path("foto1.bmp");
+    const QString second = path("foto2.bmp");
+    ASSERT_TRUE(photo.save(first));
+    ASSERT_TRUE(photo.save(second));
+    ASSERT_GT(2 * qint64(photo.width()) * photo.height(), reportLayoutMostPicturePixels);
+    ReportTemplate both = receipt(first);
+    ReportObject another = pictureObject(second, QRectF(0, 0, 50, 20));
+    another.name = QStringLiteral("Picture2");
+    both.bands.first().objects.append(another);
+    const QString refusal =
+        QStringLiteral("\"%1\" resmi basılamadı: şablonun resimleri birlikte çok büyük (hepsi en çok "
+                       "36 milyon nokta). Daha az ya da daha küçük resim kullanın.")
+            .arg(second);
+
+    const Laid alone = layOut(receipt(second), 10);
+    ASSERT_TRUE(alone.done) << alone.error.toStdString();
+    const Laid kept = layOut(both, 10);
+    EXPECT_FALSE(kept.done);
+    EXPECT_EQ(kept.error.toStdString(), refusal.toStdString());
+    EXPECT_EQ(kept.decoders, 1);
+
+    clearReportPictureCache();
+    const Laid cold = layOut(both, 10);
+    EXPECT_EQ(cold.error, refusal);
+    EXPECT_EQ(cold.decoders, 2);
+    EXPECT_EQ(cold.work.used, kept.work.used);
+    const Laid again = layOut(both, 10);
+    EXPECT_EQ(again.error, refusal);
+    EXPECT_EQ(again.work.used, kept.work.used);
+
+    // Its decoder is not waited for past the size: a stand-in that tells the size and ends there is not taken for a
+    // damaged picture.
+    clearReportPictureCache();
+    setReportPictureDecoderLaunch(ReportPictureDecoderLaunch{
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("case \"$1\" in *foto2.bmp) printf 'KARVEN-PICTURE 1\\nsize 4800 4000\\n'; exit 0;; esac; "
+                        "exec \"$0\" \"$@\""),
+         reportPictureDecoderLaunch().program},
+        0});
+    const Laid stopped = layOut(both, 10);
+    setReportPictureDecoderLaunch(std::nullopt);
+    EXPECT_EQ(stopped.error.toStdString(), refusal.toStdString());
+    EXPECT_EQ(stopped.decoders, 2);
+}
