@@ -167,6 +167,10 @@ int decode(const char* path, QSize box)
             return answer("large");
     }
     const QSize printed = reportPicturePrintedSize(image.size(), box);
+    // A picture with alpha is scaled premultiplied: taken so in place, the scaling makes no copy of the whole picture
+    // for it.
+    if (image.format() == QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (printed != image.size())
         image = image.scaled(printed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const bool opaque = !image.hasAlphaChannel();

@@ -8,14 +8,26 @@
 // --only day|export|stop|backup|price|group runs one case, --runs each case N times (the figures of every run printed).
 // FOLDER must hold a copy of the shop: the price change and its undo write to it (giving every price back), and the
 // backup goes to a temporary folder. Runs headless (QT_QPA_PLATFORM=offscreen unless set).
+//
+// --only sale --template FILE [--lines N]: the till instead. The sale screen rings up N products (100) by their
+// barcodes and "NAKİT" is pressed with FILE (in FOLDER) as the receipt template, printed to a PDF as a printer's driver
+// paints it; the figures of each run are printed in turn (the first is cold: the program has decoded no picture yet).
+// The products rung up get stock enough, in FOLDER's copy. --make-pictures writes into FOLDER the costly pictures
+// (tests/support/CostlyPictures.h), a 5 600 × 5 600 PNG, 1 000 pictures of 1 400 × 1 400 and a receipt template for
+// each (jpeg, gif, pgm, foto, buyuk, satir .sablon), and ends. --only receipt --template FILE chooses FILE in "FİŞ
+// AYARI" and presses its Kaydet, which lays the template out over made-up sales before it keeps it.
 #include "WidgetClick.h"
 #include "data/Database.h"
 #include "platform/NumericLocale.h"
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
+#include "report/ReportPainter.h"
+#include "report/ui/PrinterSink.h"
+#include "sale/UnitUrunSatis.h"
 #include "shell/Mdiunit.h"
 #include "shell/logic/ProgramStart.h"
 #include "spreadsheet/SpreadsheetOpener.h"
+#include "support/CostlyPictures.h"
 #include "users/logic/Session.h"
 
 #include <QAbstractSpinBox>
@@ -24,6 +36,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -261,6 +274,149 @@ void print(const char* name, const std::vector<Stretch>& runs)
     std::fflush(stdout);
 }
 
+// Prints a receipt as a printer's driver paints it: into a PDF, thrown away.
+class PdfPrinterSink final : public PrinterSink
+{
+public:
+    using PrinterSink::print;
+    bool print(const ReportPages& pages, const QString&, QString* error, const ReportKeepGoing& keepGoing) override
+    {
+        const QString path = m_dir.filePath(QStringLiteral("fis.pdf"));
+        const bool written = writeReportPdf(pages, path, error, keepGoing);
+        QFile::remove(path);
+        return written;
+    }
+    QStringList printerNames() const override { return {QStringLiteral("Fiş")}; }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The costly pictures and a receipt template for each, as --make-pictures writes them.
+int makePictures(const QString& folder)
+{
+    const QDir here(folder);
+    const auto at = [&](const char* name) { return here.filePath(QString::fromLatin1(name)); };
+    QImage photo(8000, 6000, QImage::Format_Mono);
+    photo.fill(1);
+    QImage large(5600, 5600, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    QImage line(1400, 1400, QImage::Format_ARGB32);
+    line.fill(QColor(10, 20, 30, 200));
+    bool written = test::writeEmptyScansJpeg(at("bos-taramalar.jpg"), 2048, 30000) &&
+                   test::writeRunOnGif(at("uzayan.gif"), 1700 * 1024) &&
+                   test::writePaddedPgm(at("title.pgm"), 60 * 1024 * 1024) && photo.save(at("foto.bmp")) &&
+                   large.save(at("buyuk.png")) && line.save(at("p1.png"));
+    for (int i = 2; written && i <= 1000; ++i) {
+        const QString copy = here.filePath(QStringLiteral("p%1.png").arg(i));
+        QFile::remove(copy);
+        written = QFile::copy(at("p1.png"), copy);
+    }
+    const auto writeTemplate = [&](const char* file, const char* title, const char* perLine) {
+        QFile out(at(file));
+        return out.open(QIODevice::WriteOnly) &&
+               out.write(
+                   test::pictureReceiptTemplate(QString::fromLatin1(title), QString::fromLatin1(perLine)).toUtf8()) > 0;
+    };
+    written = written && writeTemplate("jpeg.sablon", "bos-taramalar.jpg", "") &&
+              writeTemplate("gif.sablon", "uzayan.gif", "") && writeTemplate("pgm.sablon", "title.pgm", "") &&
+              writeTemplate("foto.sablon", "foto.bmp", "") && writeTemplate("buyuk.sablon", "buyuk.png", "") &&
+              writeTemplate("satir.sablon", "", "p[Line#].png");
+    if (!written)
+        std::fprintf(stderr, "resimler yazılamadı\n");
+    return written ? 0 : 1;
+}
+
+// The barcodes of lines products, given stock enough for every run.
+QStringList barcodesToSell(int lines)
+{
+    QSqlQuery q(Database::connection());
+    q.exec(QStringLiteral("SELECT SeriNumarasi FROM Urunler WHERE SeriNumarasi <> '' GROUP BY SeriNumarasi "
+                          "HAVING COUNT(*) = 1 ORDER BY UrunNo LIMIT %1")
+               .arg(lines));
+    QStringList barcodes;
+    while (q.next())
+        barcodes.append(q.value(0).toString());
+    QSqlQuery stock(Database::connection());
+    stock.exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 1000000 WHERE SeriNumarasi IN ('%1')")
+                   .arg(barcodes.join(QStringLiteral("','"))));
+    return barcodes;
+}
+
+// Rings the barcodes up on the sale screen, key by key as the reader types them, and presses "NAKİT".
+Stretch sellForCash(Ticks& ticks, const QStringList& barcodes)
+{
+    auto* barcode = named<QLineEdit>(QStringLiteral("seriNumarasi"));
+    for (const QString& code : barcodes) {
+        barcode->setFocus();
+        for (const QChar ch : code) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(barcode, &down);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(barcode, &enter);
+        QCoreApplication::processEvents();
+    }
+    settle();
+    return measure(
+        ticks, [] { press(QStringLiteral("NakitSatis")); }, [] { return true; });
+}
+
+int saleRuns(const QString& folder, const QString& templateFile, int lines, int runs)
+{
+    QTemporaryDir config;
+    if (!config.isValid())
+        return 2;
+    SettingsStore::setConfigDirectory(config.path());
+    QDir::setCurrent(folder);
+    const QString error = openProgramDatabase(folder);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    SettingsStore().setValue(QStringLiteral("NakitSatisFisi"), QStringLiteral("1"));
+    SettingsStore().setValue(QStringLiteral("FisTasarim"), templateFile);
+    ProbePrompt prompt;
+    Prompt::setPrompt(&prompt);
+    PdfPrinterSink printer;
+    setPrinterSink(&printer);
+    const QStringList barcodes = barcodesToSell(lines);
+    if (barcodes.size() < lines) {
+        std::fprintf(stderr, "%lld ürün bulunamadı\n", qlonglong(lines));
+        return 1;
+    }
+    {
+        Session session;
+        TMdiForm form(session);
+        auto screen = createSaleScreen(session);
+        form.attachSaleScreen(*screen);
+        form.showMaximized();
+        settle(1000);
+        press(QStringLiteral("sSpeedButton2"), QStringLiteral("MdiForm"));
+        settle(1000);
+        Ticks ticks;
+        std::printf("| %s, %d lines, NAKİT | run | longest stretch without an answer (s) | click to end (s) |\n"
+                    "|---|---|---|---|\n",
+                    qPrintable(templateFile), lines);
+        for (int i = 0; i < runs; ++i) {
+            QSqlQuery before(Database::connection());
+            before.exec(QStringLiteral("SELECT COUNT(*) FROM Satislar"));
+            const qint64 sales = before.next() ? before.value(0).toLongLong() : -1;
+            const Stretch s = sellForCash(ticks, barcodes);
+            QSqlQuery after(Database::connection());
+            after.exec(QStringLiteral("SELECT COUNT(*) FROM Satislar"));
+            const qint64 recorded = (after.next() ? after.value(0).toLongLong() : -1) - sales;
+            std::printf("| | %d%s | %.3f | %.3f |\n", i + 1, recorded == 1 ? "" : " (not recorded once)",
+                        s.longestMs / 1000, s.totalMs / 1000);
+            std::fflush(stdout);
+            settle();
+        }
+    }
+    setPrinterSink(nullptr);
+    Prompt::setPrompt(nullptr);
+    return 0;
+}
+
 QString largestGroup()
 {
     QSqlQuery q(Database::connection());
@@ -269,7 +425,7 @@ QString largestGroup()
     return q.next() ? q.value(0).toString() : QString();
 }
 
-int run(const QString& folder, int runs, const QString& only)
+int run(const QString& folder, int runs, const QString& only, const QString& templateFile)
 {
     QTemporaryDir config;
     QTemporaryDir backups;
@@ -297,7 +453,7 @@ int run(const QString& folder, int runs, const QString& only)
 
     std::printf("| case | click to first answer (s) | longest stretch without an answer (s) | click to end (s) |\n"
                 "|---|---|---|---|\n");
-    std::vector<Stretch> day, exported, stopped, backedUp, changed, undone, grouped;
+    std::vector<Stretch> day, exported, stopped, backedUp, changed, undone, grouped, receipt;
     const auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
     for (int i = 0; i < runs; ++i) {
         if (wanted("day")) {
@@ -332,8 +488,20 @@ int run(const QString& folder, int runs, const QString& only)
             closeNamed(QStringLiteral("formUrunBilgileriD"));
         }
 
-        if (wanted("backup") || wanted("price")) {
+        const bool receiptSetting = !templateFile.isEmpty() && wanted("receipt");
+        if (wanted("backup") || wanted("price") || receiptSetting) {
             press(QStringLiteral("sSpeedButton8"));
+            settle();
+        }
+        if (receiptSetting) {
+            auto* design = named<QComboBox>(QStringLiteral("ComboBox2"), QStringLiteral("formUreticiBilgileriD"));
+            design->setCurrentIndex(design->findText(templateFile));
+            if (design->currentText() != templateFile)
+                qFatal("%s is not in the list of templates", qPrintable(templateFile));
+            std::fprintf(stderr, "FİŞ AYARI: Kaydet with %s\n", qPrintable(templateFile));
+            receipt.push_back(measure(
+                ticks, [] { press(QStringLiteral("sBitBtn4"), QStringLiteral("formUreticiBilgileriD")); },
+                [] { return true; }));
             settle();
         }
         if (wanted("backup")) {
@@ -361,7 +529,7 @@ int run(const QString& folder, int runs, const QString& only)
             settle();
             closeNamed(QStringLiteral("formFiyatDegisiklikleri"));
         }
-        if (wanted("backup") || wanted("price"))
+        if (wanted("backup") || wanted("price") || receiptSetting)
             closeNamed(QStringLiteral("formUreticiBilgileriD"));
 
         if (wanted("group")) {
@@ -390,6 +558,7 @@ int run(const QString& folder, int runs, const QString& only)
     show("bulk price change over every group (+10 %)", changed);
     show("its undo", undone);
     show("Gruplara Göre Detay of the largest group, all records: Göster", grouped);
+    show("FİŞ AYARI: Kaydet with the template", receipt);
     SpreadsheetOpener::setInstance(nullptr);
     Prompt::setPrompt(nullptr);
     return 0;
@@ -413,7 +582,17 @@ int main(int argc, char** argv)
     const qsizetype at = args.indexOf(QStringLiteral("--runs"));
     if (at > 0 && at + 1 < args.size())
         runs = std::max(1, args.at(at + 1).toInt());
-    const qsizetype onlyAt = args.indexOf(QStringLiteral("--only"));
-    const QString only = onlyAt > 0 && onlyAt + 1 < args.size() ? args.at(onlyAt + 1) : QString();
-    return karven::run(QDir(args.at(1)).absolutePath(), runs, only);
+    const auto option = [&](const char* name) {
+        const qsizetype at = args.indexOf(QLatin1String(name));
+        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+    };
+    const QString folder = QDir(args.at(1)).absolutePath();
+    if (args.contains(QStringLiteral("--make-pictures")))
+        return karven::makePictures(folder);
+    const QString only = option("--only");
+    if (only == QLatin1String("sale")) {
+        const int lines = option("--lines").isEmpty() ? 100 : std::max(1, option("--lines").toInt());
+        return karven::saleRuns(folder, option("--template"), lines, runs);
+    }
+    return karven::run(folder, runs, only, option("--template"));
 }

@@ -729,7 +729,7 @@ public:
         if (work) {
             work->used = m_meter.used();
             work->budget = m_meter.budget();
-            work->overBudget = m_meter.exhausted();
+            work->overBudget = m_meter.exhausted() || m_meter.picturesOverAllowance();
             work->rows = m_rowsLaidOut;
         }
         return done;

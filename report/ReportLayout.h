@@ -60,7 +60,7 @@ struct ReportLayoutWork
 {
     qint64 used = 0;
     qint64 budget = 0;
-    bool overBudget = false; // the layout stopped because the budget was spent
+    bool overBudget = false; // the layout stopped because the budget (or its pictures' allowance) was spent
     qint64 rows = 0;         // the master rows laid out, up to where it stopped
 };
 

@@ -273,6 +273,11 @@ Decoded decode(const QString& path, QSize box, qint64 pixelsLeft)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(reportPictureParentVariable),
                        QString::number(QCoreApplication::applicationPid()));
+    // A decoded photo is megabytes, page-faulted in 4 kB at a time unless the C library asks for huge pages: that is
+    // most of a decoder's system time. Where the system has none, nothing changes.
+    const QString tunables = environment.value(QStringLiteral("GLIBC_TUNABLES"));
+    environment.insert(QStringLiteral("GLIBC_TUNABLES"),
+                       (tunables.isEmpty() ? QString() : tunables + u':') + QStringLiteral("glibc.malloc.hugetlb=1"));
     decoder.setProcessEnvironment(environment);
     QElapsedTimer clock;
     clock.start();

@@ -212,6 +212,26 @@ TEST_F(ReportPicturesTest, APictureIsDecodedOnceAtItsPrintedSizeAndKeptUntilItsF
     EXPECT_EQ(pictureOf(changed).pixel(50, 50), QColor(Qt::green).rgb());
 }
 
+// A picture with alpha prints as Qt's smooth scaling makes it, whatever the decoder does to spare a copy of it.
+TEST_F(ReportPicturesTest, APictureWithAlphaIsScaledAsQtScalesIt)
+{
+    QImage gradient(900, 500, QImage::Format_ARGB32);
+    for (int y = 0; y < gradient.height(); ++y) {
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgba(x % 256, y % 256, (x * y) % 256, (x + y) % 256));
+    }
+    const QString file = path("yari-saydam.png");
+    ASSERT_TRUE(gradient.save(file));
+    const QImage read(file);
+    ASSERT_EQ(read.format(), QImage::Format_ARGB32);
+
+    const Laid laid = layOut(receipt(file), 1);
+    ASSERT_TRUE(laid.done) << laid.error.toStdString();
+    const QImage expected = read.scaled(QSize(288, 160), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(pictureOf(laid), expected);
+}
+
 // A different picture file under every line: the meter bounds how many one layout holds, decoded or kept, so a long
 // sale is refused for its work after a bounded number of decoders, and a second try decodes nothing more.
 TEST_F(ReportPicturesTest, ThePicturesOneLayoutHoldsAreBoundedByTheMeter)
@@ -255,6 +275,7 @@ TEST_F(ReportPicturesTest, ALongSaleHoldsNoMorePictureFilesThanAHundredLineOne)
 
     const Laid laid = layOut(report, 1000);
     EXPECT_FALSE(laid.done);
+    EXPECT_TRUE(laid.work.overBudget);
     EXPECT_LE(laid.decoders, reportLayoutPictureWork / reportPictureWork);
     // The file that would take the pictures past their allowance is refused before its decoder starts.
     EXPECT_EQ(laid.error.toStdString(),
