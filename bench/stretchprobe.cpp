@@ -398,14 +398,15 @@ int saleRuns(const QString& folder, const QString& templateFile, int lines, int 
         std::printf("| %s, %d lines, NAKİT | run | longest stretch without an answer (s) | click to end (s) |\n"
                     "|---|---|---|---|\n",
                     qPrintable(templateFile), lines);
+        const auto salesRecorded = [] {
+            QSqlQuery q(Database::connection());
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM Satislar"));
+            return q.next() ? q.value(0).toLongLong() : -1;
+        };
         for (int i = 0; i < runs; ++i) {
-            QSqlQuery before(Database::connection());
-            before.exec(QStringLiteral("SELECT COUNT(*) FROM Satislar"));
-            const qint64 sales = before.next() ? before.value(0).toLongLong() : -1;
+            const qint64 sales = salesRecorded();
             const Stretch s = sellForCash(ticks, barcodes);
-            QSqlQuery after(Database::connection());
-            after.exec(QStringLiteral("SELECT COUNT(*) FROM Satislar"));
-            const qint64 recorded = (after.next() ? after.value(0).toLongLong() : -1) - sales;
+            const qint64 recorded = salesRecorded() - sales;
             std::printf("| | %d%s | %.3f | %.3f |\n", i + 1, recorded == 1 ? "" : " (not recorded once)",
                         s.longestMs / 1000, s.totalMs / 1000);
             std::fflush(stdout);
@@ -465,27 +466,26 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
             closeNamed(QStringLiteral("formBugununSatislari"));
         }
 
-        if (wanted("export")) {
+        // The products' window opened from its tile, "Excel" pressed, the window closed after.
+        const auto exportEveryProduct = [&] {
             press(QStringLiteral("sSpeedButton4"));
             settle(1000);
-            std::fprintf(stderr, "Ürünler Excel Dışa Aktar\n");
-            exported.push_back(measure(
-                ticks, [] { press(QStringLiteral("BitBtnExcel")); }, [] { return true; }));
+            const Stretch s = measure(
+                ticks, [] { press(QStringLiteral("BitBtnExcel")); }, [] { return true; });
             settle();
             closeNamed(QStringLiteral("formUrunBilgileriD"));
+            return s;
+        };
+        if (wanted("export")) {
+            std::fprintf(stderr, "Ürünler Excel Dışa Aktar\n");
+            exported.push_back(exportEveryProduct());
         }
-
         if (wanted("stop")) {
-            press(QStringLiteral("sSpeedButton4"));
-            settle(1000);
             std::fprintf(stderr, "Ürünler Excel Dışa Aktar, İptal while the products are read\n");
             PressCancelDuringTheRead user;
-            stopped.push_back(measure(
-                ticks, [] { press(QStringLiteral("BitBtnExcel")); }, [] { return true; }));
+            stopped.push_back(exportEveryProduct());
             if (!user.pressed)
                 std::fprintf(stderr, "  the read ended before İptal\n");
-            settle();
-            closeNamed(QStringLiteral("formUrunBilgileriD"));
         }
 
         const bool receiptSetting = !templateFile.isEmpty() && wanted("receipt");

@@ -60,11 +60,10 @@ inline constexpr qint64 reportPictureWork = 2'000'000;
 inline constexpr qint64 reportPicturePixelWork = 2;
 // What a layout's pictures hold does not grow with its rows: they are all decoded before the first receipt that prints
 // them. So beside the budget, the pictures' files and kept pixels may take at most reportLayoutPictureWork units (what
-// a 100-line sale may spend in all, about nine files), and the pictures decoded hold at most
-// reportLayoutMostPicturePixels pixels together (one photo as large as a picture may be), which bounds what decoding
-// them takes however long the sale.
+// a 100-line sale may spend in all, about nine files), and the pictures decoded hold at most reportPictureMostPixels
+// pixels together (one photo as large as a picture may be), which bounds what decoding them takes however long the
+// sale.
 inline constexpr qint64 reportLayoutPictureWork = reportLayoutFixedWork + 100 * reportLayoutWorkPerRow;
-inline constexpr qint64 reportLayoutMostPicturePixels = reportPictureMostPixels;
 
 // Keeping an object on its page and painting it there, to a PDF or a printer's image (reportPaintWork): each object,
 // each line of text (drawn when it holds a letter) with a unit for each of its letters, each bar of a barcode, each
@@ -109,7 +108,7 @@ public:
     }
     bool picturesOverAllowance() const { return m_pictureWork > reportLayoutPictureWork; }
     // The pixels the pictures decoded so far may still be joined by, and those of one more.
-    qint64 picturePixelsLeft() const { return reportLayoutMostPicturePixels - m_picturePixels; }
+    qint64 picturePixelsLeft() const { return reportPictureMostPixels - m_picturePixels; }
     void holdPicturePixels(qint64 pixels) { m_picturePixels += pixels; }
 
 private:

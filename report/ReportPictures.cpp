@@ -454,7 +454,7 @@ QString refusalOf(const Decoded& decoded, const QString& name)
     case Failure::OverLeft:
         return QStringLiteral("\"%1\" resmi basılamadı: şablonun resimleri birlikte çok büyük (hepsi en çok %2 milyon "
                               "nokta). Daha az ya da daha küçük resim kullanın.")
-            .arg(quoted, turkish.toString(reportLayoutMostPicturePixels / 1'000'000));
+            .arg(quoted, turkish.toString(reportPictureMostPixels / 1'000'000));
     case Failure::NoReader:
         return QStringLiteral("\"%1\" resmi açılamadı: resim okuyucusu (%2) başlatılamadı; program eksik ya da "
                               "yanlış kurulmuş.")
@@ -489,7 +489,7 @@ ReportPicture reportPicture(const QString& path, const QString& name, QSize dots
     // Kept from a layout whose other pictures left it room: refused here as it would be decoded now.
     if (decoded->failure == Failure::None && overLeft(decoded->source, pixelsLeft))
         decoded->failure = Failure::OverLeft;
-    result.pixels = decoded->failure == Failure::TooLarge ? 0 : pixelsOf(decoded->source);
+    result.pixels = pixelsOf(decoded->source);
     result.refusal = refusalOf(*decoded, name);
     if (result.refusal.isEmpty())
         result.image = decoded->image;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "report/ReportPictureDecoder.h"
-
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -31,8 +29,7 @@ bool reportPictureFileExists(const QString& path);
 // prints as nothing; one too large, that takes too long or that the decoder fails on is refused. So is one of more
 // than pixelsLeft pixels (what the layout's other pictures leave of theirs, see ReportMeter.h): its decoder is
 // stopped as soon as it tells the size, and nothing is kept of it.
-ReportPicture reportPicture(const QString& path, const QString& name, QSize dots,
-                            qint64 pixelsLeft = reportPictureMostPixels);
+ReportPicture reportPicture(const QString& path, const QString& name, QSize dots, qint64 pixelsLeft);
 // Why the picture named name is not printed when the layout's pictures have spent their own allowance of work.
 QString reportPicturesOverAllowance(const QString& name);
 

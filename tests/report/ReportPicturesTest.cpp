@@ -298,7 +298,7 @@ TEST_F(ReportPicturesTest, ThePixelsOfALayoutsPicturesTogetherAreBounded)
     const QString second = path("foto2.bmp");
     ASSERT_TRUE(photo.save(first));
     ASSERT_TRUE(photo.save(second));
-    ASSERT_GT(2 * qint64(photo.width()) * photo.height(), reportLayoutMostPicturePixels);
+    ASSERT_GT(2 * qint64(photo.width()) * photo.height(), reportPictureMostPixels);
     ReportTemplate both = receipt(first);
     ReportObject another = pictureObject(second, QRectF(0, 0, 50, 20));
     another.name = QStringLiteral("Picture2");
