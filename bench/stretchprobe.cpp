@@ -278,15 +278,25 @@ void print(const char* name, const std::vector<Stretch>& runs)
 class PdfPrinterSink final : public PrinterSink
 {
 public:
-    using PrinterSink::print;
-    bool print(const ReportPages& pages, const QString&, QString* error, const ReportKeepGoing& keepGoing) override
+    std::shared_ptr<PendingPrint> start(const ReportPages& pages, const QString&,
+                                        const ReportKeepGoing& keepGoing) override
     {
         const QString path = m_dir.filePath(QStringLiteral("fis.pdf"));
-        const bool written = writeReportPdf(pages, path, error, keepGoing);
+        PrintAnswer answer;
+        QString error;
+        if (writeReportPdf(pages, path, &error, keepGoing))
+            answer.kind = PrintAnswer::Kind::Taken;
+        answer.message = error;
         QFile::remove(path);
-        return written;
+        return PendingPrint::known(answer);
     }
-    QStringList printerNames() const override { return {QStringLiteral("Fiş")}; }
+    std::shared_ptr<PendingPrinterList> listPrinters() override
+    {
+        PrinterList list;
+        list.answered = true;
+        list.names = {QStringLiteral("Fiş")};
+        return PendingPrinterList::known(list);
+    }
 
 private:
     QTemporaryDir m_dir;

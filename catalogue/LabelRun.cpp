@@ -56,31 +56,45 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
         return;
     }
     if (!jobPerProduct) {
-        bool printed = false;
+        PrintAnswer answer;
         {
             ReportWork work(parent, ReportWork::Step::Printing, labels.count(), WorkProgress::Stop::NotCancellable);
-            printed = printerSink().print(labels, printer, &error, work.keepGoing());
+            answer = printerSink().print(labels, printer, work.keepGoing());
         }
-        if (!printed)
-            prompt().error(error, parent);
+        if (!answer.taken())
+            prompt().error(answer.message, parent);
         return;
     }
     // One job per label: "İptal" stops between two jobs, so no label is sent half.
-    bool printed = true;
+    std::optional<PrintAnswer> refusal;
+    const qsizetype total = rows->size();
+    qsizetype sent = 0;
     {
-        ReportWork work(parent, ReportWork::Step::Printing, int(rows->size()));
+        ReportWork work(parent, ReportWork::Step::Printing, int(total));
         const ReportKeepGoing keepGoing = work.keepGoing();
-        int sent = 0;
-        while (sent < rows->size() && printed) {
-            printed =
-                printReport(LabelLayout::current(), labelData(QList<QVariantMap>{rows->at(sent)}), printer, &error);
-            if (printed && !keepGoing(++sent))
+        // While a job waits on the print service, the window answers at the label it has reached.
+        const ReportKeepGoing waiting = [&](int) { return keepGoing(int(sent)); };
+        while (sent < total) {
+            const PrintAnswer answer =
+                printReport(LabelLayout::current(), labelData(QList<QVariantMap>{rows->at(sent)}), printer, waiting);
+            if (!answer.taken()) {
+                refusal = answer;
+                break;
+            }
+            if (!keepGoing(int(++sent)))
                 break;
         }
         work.letGo(*rows);
     }
-    if (!printed)
-        prompt().error(error, parent);
+    if (refusal) {
+        // A run the service stops midway says how far it went: those labels are out, the rest are not.
+        prompt().error(refusal->message + QLatin1Char('\n') +
+                           QStringLiteral("%1 etiketten %2 tanesi yazıcıya gönderildi, %3 tanesi gönderilemedi.")
+                               .arg(total)
+                               .arg(sent)
+                               .arg(total - sent),
+                       parent);
+    }
 }
 
 LabelRows given(const QList<Product>& products)

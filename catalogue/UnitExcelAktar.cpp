@@ -11,6 +11,7 @@
 #include "platform/ui/WindowShape.h"
 #include "platform/ui/WorkProgress.h"
 #include "report/ui/PrinterSink.h"
+#include "report/ui/ReportWork.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -249,9 +250,15 @@ void TFormExcelAktar::printLabels(const QList<QVariantMap>& labels)
 {
     if (labels.isEmpty())
         return;
-    QString error;
-    if (!printReport(m_import.labelLayout(), ExcelImport::labelData(labels), m_import.labelPrinter(), &error))
-        prompt().error(error, Title, this);
+    PrintAnswer answer;
+    {
+        // The window answers while the print service does.
+        ReportWork work(this, ReportWork::Step::Printing, 0, WorkProgress::Stop::NotCancellable);
+        answer = printReport(m_import.labelLayout(), ExcelImport::labelData(labels), m_import.labelPrinter(),
+                             work.keepGoing());
+    }
+    if (!answer.taken())
+        prompt().error(answer.message, Title, this);
 }
 
 void TFormExcelAktar::BitBtn16Click()

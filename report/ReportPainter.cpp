@@ -2,6 +2,7 @@
 
 #include "platform/FileWriter.h"
 
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -195,6 +196,18 @@ bool paintReportPages(QPagedPaintDevice& device, const ReportPages& pages, QStri
     return painter.end();
 }
 
+namespace {
+
+bool paintPdf(QIODevice& out, const ReportPages& pages, QString* error, const ReportKeepGoing& keepGoing)
+{
+    QPdfWriter writer(&out);
+    writer.setCreator(QStringLiteral("KARVEN"));
+    writer.setResolution(600);
+    return paintReportPages(writer, pages, error, keepGoing);
+}
+
+} // namespace
+
 bool writeReportPdf(const ReportDocument& document, const QString& path, QString* error)
 {
     return writeReportPdf(ReportPages(document), path, error);
@@ -217,10 +230,7 @@ bool writeReportPdf(const ReportPages& pages, const QString& path, QString* erro
         path,
         [&](QIODevice& out) {
             painting = true;
-            QPdfWriter writer(&out);
-            writer.setCreator(QStringLiteral("KARVEN"));
-            writer.setResolution(600);
-            painted = paintReportPages(writer, pages, &paintFailure, keepGoing);
+            painted = paintPdf(out, pages, &paintFailure, keepGoing);
             return painted;
         },
         &fileFailure);
@@ -235,6 +245,22 @@ bool writeReportPdf(const ReportPages& pages, const QString& path, QString* erro
             *error = fileFailure; // cancelled: nothing to say, unless the disk failed first
     }
     return false;
+}
+
+bool paintReportPdf(const ReportPages& pages, QByteArray* pdf, QString* error, const ReportKeepGoing& keepGoing)
+{
+    pdf->clear();
+    if (pages.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Raporda sayfa yok.");
+        return false;
+    }
+    QBuffer out(pdf);
+    out.open(QIODevice::WriteOnly);
+    const bool painted = paintPdf(out, pages, error, keepGoing);
+    if (!painted)
+        pdf->clear();
+    return painted;
 }
 
 } // namespace karven

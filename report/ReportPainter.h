@@ -3,6 +3,7 @@
 #include "report/ReportLayout.h"
 #include "report/ReportPages.h"
 
+#include <QByteArray>
 #include <QString>
 
 class QPainter;
@@ -26,5 +27,8 @@ bool writeReportPdf(const ReportDocument& document, const QString& path, QString
 // (false with an empty error text).
 bool writeReportPdf(const ReportPages& pages, const QString& path, QString* error,
                     const ReportKeepGoing& keepGoing = {});
+
+// Paints the pages into a PDF in memory, as writeReportPdf writes it: what is handed to the print service.
+bool paintReportPdf(const ReportPages& pages, QByteArray* pdf, QString* error, const ReportKeepGoing& keepGoing = {});
 
 } // namespace karven

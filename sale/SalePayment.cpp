@@ -37,6 +37,20 @@ bool layoutReceipt(const ReportTemplate& report, const ReportData& data, ReportP
     return layoutReport(receiptReport(), data, now, pages, error);
 }
 
+QString receiptFailure(const QString& why)
+{
+    return QStringLiteral("Satış kaydedildi, ancak fiş yazdırılamadı. %1").arg(why);
+}
+
+// The cashier hears of a receipt the print service did not take once it is known, over the till as it is then.
+void tellReceiptLater(PendingPrint& job, QWidget* opener)
+{
+    job.whenKnown(nullptr, [till = QPointer<QWidget>(opener)](const PrintAnswer& answer) {
+        if (!answer.taken())
+            prompt().warning(receiptFailure(answer.message), till);
+    });
+}
+
 // Posts the sale, then makes its receipt from what was posted. The sale stays posted whatever the
 // receipt does; a receipt that fails is reported.
 SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt receipt,
@@ -65,14 +79,20 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
     bool done = receiptData(sale.database(), posted, sale.session(), &data, &error) &&
                 layoutReceipt(report, data, &pages, opener, &error);
     if (done && receipt == Receipt::Print) {
-        done = SalePayment::output().print(pages, settings.printer, &error);
-        outcome.printed = done;
+        outcome.receipt = SalePayment::output().print(pages, settings.printer);
+        if (const std::optional<PrintAnswer> known = outcome.receipt->answer()) {
+            outcome.printed = known->taken();
+            done = outcome.printed;
+            error = known->message;
+        } else {
+            tellReceiptLater(*outcome.receipt, opener);
+        }
     } else if (done) {
         done = SalePayment::output().preview(pages, settings.printer, opener, &error);
         outcome.previewed = done;
     }
     if (!done) {
-        outcome.receiptError = QStringLiteral("Satış kaydedildi, ancak fiş yazdırılamadı. %1").arg(error);
+        outcome.receiptError = receiptFailure(error);
         prompt().warning(outcome.receiptError, opener);
     }
     return outcome;
@@ -80,9 +100,9 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
 
 } // namespace
 
-bool ReceiptOutput::print(const ReportPages& pages, const QString& printer, QString* error)
+std::shared_ptr<PendingPrint> ReceiptOutput::print(const ReportPages& pages, const QString& printer)
 {
-    return printerSink().print(pages, printer, error);
+    return printerSink().start(pages, printer);
 }
 
 bool ReceiptOutput::preview(const ReportPages& pages, const QString& printer, QWidget* parent, QString*)

@@ -4,11 +4,13 @@
 #include "report/ReportData.h"
 #include "report/ReportPages.h"
 #include "report/ReportTemplate.h"
+#include "report/ui/PrinterSink.h"
 #include "sale/logic/ReceiptModes.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -39,14 +41,16 @@ class ReceiptOutput
 {
 public:
     virtual ~ReceiptOutput() = default;
-    virtual bool print(const ReportPages& pages, const QString& printer, QString* error);
+    // Hands the receipt to the print service; its answer comes later.
+    virtual std::shared_ptr<PendingPrint> print(const ReportPages& pages, const QString& printer);
     virtual bool preview(const ReportPages& pages, const QString& printer, QWidget* parent, QString* error);
 };
 
 // One payment of the sale screen: NakitSatisClick, KartliSatisClick and veresiyeSatisGizliClick call
 // SalePayment::pay. Empty-cart test (cash and card), receipt mode of the payment type, the question when
 // the mode asks, posting, then the receipt from the posted sale. Messages go through the prompt; a print
-// failure is reported and the sale stays posted.
+// failure is reported and the sale stays posted. The till never waits on the print service: the payment is over
+// once the sale is posted and its receipt handed over, and what the service answered is told when it is known.
 class SalePayment
 {
 public:
@@ -59,10 +63,13 @@ public:
     {
         Result result = Result::Refused;
         std::optional<Sale> sale; // Posted
-        bool printed = false;
+        bool printed = false;     // the print service took the receipt, when it answered at once
         bool previewed = false;
         QString message;      // the message shown for Refused
         QString receiptError; // a receipt that could not be printed or previewed (shown as well)
+        // The receipt's job: the print service's answer comes beside the till, and a job it does not take (or does
+        // not answer for in time) is told to the cashier then.
+        std::shared_ptr<PendingPrint> receipt;
     };
 
     // Runs the payment. finished (optional) is called exactly once when the payment is over: at once, or

@@ -221,10 +221,22 @@ void TformUreticiBilgileriD::buildTiles()
 
 void TformUreticiBilgileriD::FormCreate()
 {
+    // The print service is asked beside the window, which opens at once. Until it answers, each list holds the
+    // printer in force, so that "Kaydet" meanwhile keeps it.
     const ReceiptSettings receipt = ReceiptSettings::read(PaymentType::Nakit);
-    const QStringList printers = printerSink().printerNames();
-    fillPrinters(ComboBox1, printers, receipt.printer);
-    fillPrinters(ComboBox4, printers, labelPrinterName());
+    const QString labelPrinter = labelPrinterName();
+    const auto inForce = [](const QString& printer) {
+        return printer.isEmpty() ? QStringList() : QStringList{printer};
+    };
+    fillPrinters(ComboBox1, inForce(receipt.printer), receipt.printer);
+    fillPrinters(ComboBox4, inForce(labelPrinter), labelPrinter);
+    printerSink().listPrinters()->whenKnown(this, [this](const PrinterList& printers) {
+        if (!printers.answered)
+            return; // the lists keep the printers in force
+        // A choice made meanwhile stays chosen.
+        fillPrinters(ComboBox1, printers.names, ComboBox1->currentText());
+        fillPrinters(ComboBox4, printers.names, ComboBox4->currentText());
+    });
 
     ComboBox2->clear();
     ComboBox2->addItems(reportTemplateFiles(QDir::current()));

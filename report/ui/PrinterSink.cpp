@@ -3,21 +3,29 @@
 #include "report/ReportPainter.h"
 
 #include <QDateTime>
-#include <QPrinter>
-#include <QPrinterInfo>
+
+#include <thread>
 
 namespace karven {
 
 namespace {
 
 PrinterSink* installedSink = nullptr;
+int boundForTests = 0;
+
+// A wait on the service lets the window answer this often.
+constexpr int answerEveryMs = 50;
 
 } // namespace
 
-bool isDefaultPrinterName(const QString& printerName)
+int printServiceBoundMs()
 {
-    const QString name = printerName.trimmed();
-    return name.isEmpty() || name.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
+    return boundForTests > 0 ? boundForTests : 20'000;
+}
+
+void setPrintServiceBoundForTests(int ms)
+{
+    boundForTests = ms;
 }
 
 PrinterSink& printerSink()
@@ -31,48 +39,61 @@ void setPrinterSink(PrinterSink* sink)
     installedSink = sink;
 }
 
-bool SystemPrinterSink::print(const ReportPages& pages, const QString& printerName, QString* error,
-                              const ReportKeepGoing& keepGoing)
+PrintAnswer PrinterSink::print(const ReportPages& pages, const QString& printerName, const ReportKeepGoing& keepGoing)
 {
-    const QPrinterInfo info =
-        isDefaultPrinterName(printerName) ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
-    if (info.isNull()) {
-        if (error) {
-            *error = isDefaultPrinterName(printerName)
-                         ? QStringLiteral("Sistemde varsayılan yazıcı tanımlı değil. Yazdırılamadı.")
-                         : QStringLiteral("\"%1\" adlı yazıcı bulunamadı. Yazdırılamadı.").arg(printerName);
-        }
-        return false;
+    const std::shared_ptr<PendingPrint> pending = start(pages, printerName, keepGoing);
+    // The pages are painted: asking for the last one again only lets the window answer.
+    while (!pending->waitFor(answerEveryMs)) {
+        if (keepGoing)
+            keepGoing(pages.count());
     }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("KARVEN"));
-    printer.setFullPage(true);
-    QString problem;
-    // Every page is painted: a painting stopped halfway would still be printed (QPrinter::abort does nothing on the
-    // print service's engine), so keepGoing only follows the pages.
+    return *pending->answer();
+}
+
+std::shared_ptr<PendingPrint> SystemPrinterSink::start(const ReportPages& pages, const QString& printerName,
+                                                       const ReportKeepGoing& keepGoing)
+{
+    // Every page is painted: the job goes whole or not at all, so keepGoing only follows the pages.
     const auto told = [&](int page) {
         if (keepGoing)
             keepGoing(page);
         return true;
     };
-    if (!paintReportPages(printer, pages, &problem, told)) {
-        if (error)
-            *error = QStringLiteral("\"%1\" yazıcısına yazdırılamadı.").arg(info.printerName());
-        return false;
-    }
-    return true;
+    QByteArray pdf;
+    QString problem;
+    if (!paintReportPdf(pages, &pdf, &problem, told))
+        return PendingPrint::known(PrintAnswer::notMade(printerName));
+
+    const QDeadlineTimer deadline(printServiceBoundMs());
+    auto pending = std::make_shared<PendingPrint>(deadline, PrintAnswer::noAnswer(printerName));
+    // The thread holds the answer, not the caller: a caller that stopped waiting leaves it nothing to reach.
+    std::thread([pending, pdf = std::move(pdf), printerName, deadline] {
+        pending->set(
+            printservice::submitPdf(printerName, pdf, QStringLiteral("KARVEN"), deadline, pending->abandoned()));
+    }).detach();
+    return pending;
 }
 
-QStringList SystemPrinterSink::printerNames() const
+std::shared_ptr<PendingPrinterList> SystemPrinterSink::listPrinters()
 {
-    return QPrinterInfo::availablePrinterNames();
+    const QDeadlineTimer deadline(printServiceBoundMs());
+    auto pending = std::make_shared<PendingPrinterList>(deadline, PrinterList::noAnswer());
+    std::thread([pending, deadline] { pending->set(printservice::printers(deadline, pending->abandoned())); }).detach();
+    return pending;
 }
 
-bool printReport(const ReportTemplate& report, const ReportData& data, const QString& printerName, QString* error)
+PrintAnswer printReport(const ReportTemplate& report, const ReportData& data, const QString& printerName,
+                        const ReportKeepGoing& keepGoing)
 {
     ReportPages pages;
-    return layoutReport(report, data, QDateTime::currentDateTime(), &pages, error) &&
-           printerSink().print(pages, printerName, error);
+    QString error;
+    if (!layoutReport(report, data, QDateTime::currentDateTime(), &pages, &error)) {
+        PrintAnswer answer;
+        answer.kind = PrintAnswer::Kind::NotMade;
+        answer.message = error;
+        return answer;
+    }
+    return printerSink().print(pages, printerName, keepGoing);
 }
 
 } // namespace karven

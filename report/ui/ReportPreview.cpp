@@ -189,19 +189,16 @@ void ReportPreview::setZoom(double zoom)
 
 bool ReportPreview::printReport()
 {
-    QString error;
-    bool printed = false;
+    PrintAnswer answer;
     {
+        // Up while the pages are painted and the print service answers (or its bound runs out).
         ReportWork work(this, ReportWork::Step::Printing, pageCount(), WorkProgress::Stop::NotCancellable);
-        printed = printerSink().print(m_pages, m_printerName, &error, work.keepGoing());
+        answer = printerSink().print(m_pages, m_printerName, work.keepGoing());
     }
-    if (!printed) {
-        showStatus(error);
-        prompt().warning(error, this);
-        return false;
-    }
-    showStatus(QStringLiteral("Yazıcıya gönderildi."));
-    return true;
+    showStatus(answer.message);
+    if (!answer.taken())
+        prompt().warning(answer.message, this);
+    return answer.taken();
 }
 
 bool ReportPreview::savePdf(const QString& path)

@@ -454,10 +454,9 @@ TEST_F(ExcelImportTest, LabelsPrintAsOneJobOfOneLabelEach)
                     .isEmpty());
     ASSERT_TRUE(import.write().committed);
     FakePrinterSink sink;
-    QString error;
-    ASSERT_TRUE(printReport(import.labelLayout(), ExcelImport::labelData(import.labelRows(LabelChoice::All)),
-                            import.labelPrinter(), &error))
-        << error.toStdString();
+    const PrintAnswer answer = printReport(
+        import.labelLayout(), ExcelImport::labelData(import.labelRows(LabelChoice::All)), import.labelPrinter(), {});
+    ASSERT_TRUE(answer.taken()) << answer.message.toStdString();
     ASSERT_EQ(sink.jobs.size(), 1);
     EXPECT_TRUE(isDefaultPrinterName(sink.jobs[0].printerName));
     const QList<ReportPage>& pages = sink.jobs[0].document.pages;

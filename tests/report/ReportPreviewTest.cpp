@@ -61,7 +61,7 @@ TEST(ReportPreview, OpensModalAndMaximisedAndPrintsToTheConfiguredPrinter)
         click(window, "yakinlastirButton");
         EXPECT_EQ(labelText(window, "yakinlikLabel"), QStringLiteral("%125"));
         click(window, "yazdirButton");
-        EXPECT_EQ(labelText(window, "durumLabel"), QStringLiteral("Yazıcıya gönderildi."));
+        EXPECT_EQ(labelText(window, "durumLabel"), QStringLiteral("Yazıcıya gönderildi. İş numarası: 1."));
         scripted = true;
         click(window, "kapatButton");
     });
@@ -88,9 +88,9 @@ TEST(ReportPreview, UnknownPrinterPrintsNothingAndSaysSo)
 TEST(SystemPrinterSink, UnknownPrinterNamePrintsNothing)
 {
     SystemPrinterSink sink;
-    QString error;
-    EXPECT_FALSE(sink.print(twoLabels(), QStringLiteral("KARVEN olmayan yazici 7f3a"), &error));
-    EXPECT_EQ(error, QStringLiteral("\"KARVEN olmayan yazici 7f3a\" adlı yazıcı bulunamadı. Yazdırılamadı."));
+    const PrintAnswer answer = sink.print(ReportPages(twoLabels()), QStringLiteral("KARVEN olmayan yazici 7f3a"), {});
+    EXPECT_FALSE(answer.taken());
+    EXPECT_EQ(answer.message, QStringLiteral("\"KARVEN olmayan yazici 7f3a\" adlı yazıcı bulunamadı. Yazdırılamadı."));
 }
 
 TEST(PrinterSink, DefaultAndEmptyNamesMeanTheSystemDefault)
@@ -106,12 +106,13 @@ TEST(ReportRuns, PrintGoesToTheNamedPrinterAndABrokenLayoutPrintsNothing)
     ReportData data;
     data.addDataSet(reportNames::products, {{{QStringLiteral("UrunAdi"), QStringLiteral("Bir")},
                                              {QStringLiteral("SeriNumarasi"), QStringLiteral("72000001")}}});
-    QString error;
-    EXPECT_TRUE(printReport(barcodeLabelReport(), data, QStringLiteral("Etiket"), &error)) << error.toStdString();
+    const PrintAnswer printed = printReport(barcodeLabelReport(), data, QStringLiteral("Etiket"), {});
+    EXPECT_TRUE(printed.taken()) << printed.message.toStdString();
     ASSERT_EQ(sink.jobs.size(), 1);
     EXPECT_EQ(sink.jobs.first().printerName, QStringLiteral("Etiket"));
 
-    EXPECT_FALSE(printReport(barcodeLabelReport(), ReportData(), QStringLiteral("Etiket"), &error));
-    EXPECT_EQ(error, QStringLiteral("Raporun \"frxDBDatasetURUNLER\" adlı veri kümesi verilmedi."));
+    const PrintAnswer notLaidOut = printReport(barcodeLabelReport(), ReportData(), QStringLiteral("Etiket"), {});
+    EXPECT_FALSE(notLaidOut.taken());
+    EXPECT_EQ(notLaidOut.message, QStringLiteral("Raporun \"frxDBDatasetURUNLER\" adlı veri kümesi verilmedi."));
     EXPECT_EQ(sink.jobs.size(), 1);
 }

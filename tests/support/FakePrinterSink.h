@@ -25,23 +25,33 @@ public:
     FakePrinterSink(const FakePrinterSink&) = delete;
     FakePrinterSink& operator=(const FakePrinterSink&) = delete;
 
-    using PrinterSink::print;
-    bool print(const ReportPages& pages, const QString& printerName, QString* error,
-               const ReportKeepGoing& keepGoing = {}) override
+    // Answers at once: the named printers take every job, numbered from 1.
+    std::shared_ptr<PendingPrint> start(const ReportPages& pages, const QString& printerName,
+                                        const ReportKeepGoing& keepGoing = {}) override
     {
+        PrintAnswer answer;
         if (!isDefaultPrinterName(printerName) && !printers.contains(printerName)) {
-            if (error)
-                *error = QStringLiteral("\"%1\" adlı yazıcı bulunamadı. Yazdırılamadı.").arg(printerName);
-            return false;
+            answer.kind = PrintAnswer::Kind::NoPrinter;
+            answer.message = QStringLiteral("\"%1\" adlı yazıcı bulunamadı. Yazdırılamadı.").arg(printerName);
+            return PendingPrint::known(answer);
         }
         // Told page by page and never stopped, as the system's printers are.
         for (int page = 1; keepGoing && page <= pages.count(); ++page)
             keepGoing(page);
         jobs.append({printerName, pages.document()});
-        return true;
+        answer.kind = PrintAnswer::Kind::Taken;
+        answer.jobId = int(jobs.size());
+        answer.message = QStringLiteral("Yazıcıya gönderildi. İş numarası: %1.").arg(answer.jobId);
+        return PendingPrint::known(answer);
     }
 
-    QStringList printerNames() const override { return printers; }
+    std::shared_ptr<PendingPrinterList> listPrinters() override
+    {
+        PrinterList list;
+        list.answered = true;
+        list.names = printers;
+        return PendingPrinterList::known(list);
+    }
 
     QStringList printers;
     QList<Job> jobs;

@@ -84,6 +84,9 @@ StateReset::StateReset(void (*reset)())
 void installTestEnvironment()
 {
     workFolder() = QDir::currentPath();
+    // No test reaches the machine's print service: the client looks for one in the working folder, where none runs
+    // unless a test starts its own.
+    qputenv("CUPS_SERVER", QDir(workFolder()).filePath(QStringLiteral("yazici-hizmeti-yok.sock")).toLocal8Bit());
     configFolder() = SettingsStore::configDirectory();
     installDefaults();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetEachTest);

@@ -1,0 +1,246 @@
+#include "report/PrintService.h"
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace karven {
+
+namespace {
+
+// How often a wait on the service asks whether to give up.
+constexpr double askEverySeconds = 0.2;
+
+struct Bound
+{
+    QDeadlineTimer deadline;
+    const std::atomic_bool* abandoned = nullptr;
+    bool gaveUp = false;
+
+    bool over() const { return deadline.hasExpired() || (abandoned && abandoned->load()); }
+};
+
+int stillWaiting(http_t*, void* data)
+{
+    auto* bound = static_cast<Bound*>(data);
+    if (bound->over())
+        bound->gaveUp = true;
+    return bound->gaveUp ? 0 : 1;
+}
+
+struct HttpClose
+{
+    void operator()(http_t* http) const { httpClose(http); }
+};
+using Connection = std::unique_ptr<http_t, HttpClose>;
+
+struct DestFree
+{
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+
+// A connection of this thread's own to the service, whose every wait asks bound. Empty when the service cannot be
+// reached: not running (refused at once), or silent until the bound (bound.gaveUp).
+Connection connect(Bound& bound)
+{
+    const int msec = int(std::clamp<qint64>(bound.deadline.remainingTime(), 1, 60'000));
+    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr));
+    if (!http) {
+        bound.gaveUp = bound.over();
+        return http;
+    }
+    httpSetTimeout(http.get(), askEverySeconds, stillWaiting, &bound);
+    return http;
+}
+
+QString shownName(const QString& printerName)
+{
+    return isDefaultPrinterName(printerName) ? QStringLiteral("Varsayılan") : printerName;
+}
+
+PrintAnswer noPrinter(const QString& printerName)
+{
+    PrintAnswer answer;
+    answer.kind = PrintAnswer::Kind::NoPrinter;
+    answer.message = isDefaultPrinterName(printerName)
+                         ? QStringLiteral("Sistemde varsayılan yazıcı tanımlı değil. Yazdırılamadı.")
+                         : QStringLiteral("\"%1\" adlı yazıcı bulunamadı. Yazdırılamadı.").arg(printerName);
+    return answer;
+}
+
+// The service's refusal in the shop's words, with the service's own name of it for whoever looks further.
+QString refusalReason(ipp_status_t status)
+{
+    switch (status) {
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        return QStringLiteral("yazıcı şu anda iş kabul etmiyor");
+    case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
+        return QStringLiteral("yazıcı devre dışı bırakılmış");
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+    case IPP_STATUS_ERROR_CUPS_ACCOUNT_AUTHORIZATION_FAILED:
+        return QStringLiteral("bu kullanıcının bu yazıcıya yazdırma izni yok");
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+        return QStringLiteral("yazıcı PDF belgesi kabul etmiyor");
+    case IPP_STATUS_ERROR_REQUEST_ENTITY:
+        return QStringLiteral("iş, yazıcı hizmetinin kabul ettiği boyutu aşıyor");
+    case IPP_STATUS_ERROR_BUSY:
+    case IPP_STATUS_ERROR_TOO_MANY_JOBS:
+    case IPP_STATUS_ERROR_TEMPORARY:
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        return QStringLiteral("yazıcı hizmeti şu anda iş alamıyor");
+    default:
+        return QStringLiteral("yazıcı hizmeti işi reddetti");
+    }
+}
+
+PrintAnswer refused(const QString& printerName, ipp_status_t status)
+{
+    PrintAnswer answer;
+    answer.kind = PrintAnswer::Kind::Refused;
+    answer.message = QStringLiteral("\"%1\" yazıcısı işi almadı: %2 (%3). Yazdırılamadı.")
+                         .arg(shownName(printerName), refusalReason(status), QString::fromUtf8(ippErrorString(status)));
+    return answer;
+}
+
+// The answer for a request that failed: the service's refusal, or silence until the bound.
+PrintAnswer failed(const QString& printerName, const Bound& bound)
+{
+    if (bound.gaveUp)
+        return PrintAnswer::noAnswer(printerName);
+    const ipp_status_t status = cupsLastError();
+    // A connection lost on the way is no refusal: the service went away under the job.
+    if (status == IPP_STATUS_ERROR_INTERNAL)
+        return noPrinter(printerName);
+    return refused(printerName, status);
+}
+
+} // namespace
+
+bool isDefaultPrinterName(const QString& printerName)
+{
+    const QString name = printerName.trimmed();
+    return name.isEmpty() || name.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0;
+}
+
+PrintAnswer PrintAnswer::noAnswer(const QString& printerName)
+{
+    PrintAnswer answer;
+    answer.kind = Kind::NoAnswer;
+    answer.message = QStringLiteral("Yazıcı hizmeti yanıt vermiyor; \"%1\" yazıcısına yazdırılamadı.")
+                         .arg(shownName(printerName));
+    return answer;
+}
+
+PrintAnswer PrintAnswer::notMade(const QString& printerName)
+{
+    PrintAnswer answer;
+    answer.kind = Kind::NotMade;
+    answer.message = QStringLiteral("\"%1\" yazıcısına yazdırılamadı.").arg(shownName(printerName));
+    return answer;
+}
+
+PrinterList PrinterList::noAnswer()
+{
+    PrinterList list;
+    list.error = QStringLiteral("Yazıcı hizmeti yanıt vermiyor; yazıcılar listelenemedi.");
+    return list;
+}
+
+namespace printservice {
+
+PrinterList printers(QDeadlineTimer deadline, const std::atomic_bool* abandoned)
+{
+    PrinterList list;
+    Bound bound{deadline, abandoned};
+    const Connection http = connect(bound);
+    if (!http) {
+        if (bound.gaveUp)
+            return PrinterList::noAnswer();
+        // No service running: no printers, as the desktop shows it.
+        list.answered = true;
+        return list;
+    }
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(http.get(), &dests);
+    if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        cupsFreeDests(count, dests);
+        if (bound.gaveUp)
+            return PrinterList::noAnswer();
+        list.error = QStringLiteral("Yazıcı hizmeti yazıcıları listeleyemedi.");
+        return list;
+    }
+    for (int i = 0; i < count; ++i) {
+        QString name = QString::fromUtf8(dests[i].name);
+        if (dests[i].instance)
+            name += QLatin1Char('/') + QString::fromUtf8(dests[i].instance);
+        list.names.append(name);
+    }
+    cupsFreeDests(count, dests);
+    list.answered = true;
+    return list;
+}
+
+PrintAnswer submitPdf(const QString& printerName, const QByteArray& pdf, const QString& title,
+                      QDeadlineTimer deadline, const std::atomic_bool* abandoned)
+{
+    Bound bound{deadline, abandoned};
+    const Connection http = connect(bound);
+    if (!http)
+        return bound.gaveUp ? PrintAnswer::noAnswer(printerName) : noPrinter(printerName);
+
+    // "name/instance" is an instance of a queue, as the service lists it.
+    QByteArray name;
+    QByteArray instance;
+    if (!isDefaultPrinterName(printerName)) {
+        const QString trimmed = printerName.trimmed();
+        const qsizetype slash = trimmed.indexOf(QLatin1Char('/'));
+        name = trimmed.left(slash).toUtf8();
+        if (slash >= 0)
+            instance = trimmed.mid(slash + 1).toUtf8();
+    }
+    const std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(
+        http.get(), name.isEmpty() ? nullptr : name.constData(), instance.isEmpty() ? nullptr : instance.constData()));
+    if (!dest) {
+        if (bound.gaveUp)
+            return PrintAnswer::noAnswer(printerName);
+        return noPrinter(printerName);
+    }
+    const QByteArray titleText = title.toUtf8();
+    const int job = cupsCreateJob(http.get(), dest->name, titleText.constData(), 0, nullptr);
+    if (job == 0)
+        return failed(printerName, bound);
+
+    bool sent = cupsStartDocument(http.get(), dest->name, job, titleText.constData(), CUPS_FORMAT_PDF, 1) ==
+                HTTP_STATUS_CONTINUE;
+    constexpr qsizetype chunk = 64 * 1024;
+    for (qsizetype at = 0; sent && at < pdf.size(); at += chunk) {
+        const qsizetype length = std::min(chunk, pdf.size() - at);
+        sent = cupsWriteRequestData(http.get(), pdf.constData() + at, size_t(length)) == HTTP_STATUS_CONTINUE;
+    }
+    const ipp_status_t status = cupsFinishDocument(http.get(), dest->name);
+    if (!sent || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        const PrintAnswer answer = failed(printerName, bound);
+        // A job without its document would wait at the service until it times out.
+        if (!bound.gaveUp)
+            cupsCancelJob2(http.get(), dest->name, job, 0);
+        return answer;
+    }
+
+    PrintAnswer answer;
+    answer.kind = PrintAnswer::Kind::Taken;
+    answer.jobId = job;
+    answer.message = QStringLiteral("Yazıcıya gönderildi. İş numarası: %1.").arg(job);
+    // A paused queue keeps the job and prints it once it is started again.
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    if (state && qstrcmp(state, "5") == 0)
+        answer.message += QStringLiteral(" Yazıcı duraklatılmış; iş, yazıcı yeniden başlatılınca basılacak.");
+    return answer;
+}
+
+} // namespace printservice
+
+} // namespace karven

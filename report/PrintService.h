@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+namespace karven {
+
+// What the print service answered for one job, and what the user is told of it (in Turkish).
+struct PrintAnswer
+{
+    enum class Kind {
+        Taken,     // the service took the job: jobId
+        Refused,   // the service answered and refused it: message says why
+        NoPrinter, // no such printer, or no service to ask
+        NoAnswer,  // the service did not answer in time
+        NotMade,   // the program could not make the job's document
+    };
+    Kind kind = Kind::NoAnswer;
+    int jobId = 0;
+    QString message;
+
+    bool taken() const { return kind == Kind::Taken; }
+
+    static PrintAnswer noAnswer(const QString& printerName);
+    static PrintAnswer notMade(const QString& printerName);
+};
+
+// The printers the print service lists, in its order; answered is false with a Turkish error when it could not be
+// asked.
+struct PrinterList
+{
+    bool answered = false;
+    QStringList names;
+    QString error;
+
+    static PrinterList noAnswer();
+};
+
+// The shop's print service (CUPS) through its own client library, at the server its client settings name
+// (CUPS_SERVER, client.conf). Every call waits on the service and so runs beside the window, never on its thread;
+// each gives up once deadline has passed or abandoned is set, and then says the service did not answer.
+namespace printservice {
+
+PrinterList printers(QDeadlineTimer deadline, const std::atomic_bool* abandoned = nullptr);
+
+// Hands a PDF document to the named printer ("Default" or empty: the service's default printer) as one job titled
+// title, and says what the service answered.
+PrintAnswer submitPdf(const QString& printerName, const QByteArray& pdf, const QString& title,
+                      QDeadlineTimer deadline, const std::atomic_bool* abandoned = nullptr);
+
+} // namespace printservice
+
+// True for the names that stand for the system's default printer.
+bool isDefaultPrinterName(const QString& printerName);
+
+} // namespace karven
