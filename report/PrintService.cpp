@@ -130,8 +130,8 @@ PrintAnswer PrintAnswer::noAnswer(const QString& printerName)
 {
     PrintAnswer answer;
     answer.kind = Kind::NoAnswer;
-    answer.message = QStringLiteral("Yazıcı hizmeti yanıt vermiyor; \"%1\" yazıcısına yazdırılamadı.")
-                         .arg(shownName(printerName));
+    answer.message =
+        QStringLiteral("Yazıcı hizmeti yanıt vermiyor; \"%1\" yazıcısına yazdırılamadı.").arg(shownName(printerName));
     return answer;
 }
 
@@ -184,8 +184,8 @@ PrinterList printers(QDeadlineTimer deadline, const std::atomic_bool* abandoned)
     return list;
 }
 
-PrintAnswer submitPdf(const QString& printerName, const QByteArray& pdf, const QString& title,
-                      QDeadlineTimer deadline, const std::atomic_bool* abandoned)
+PrintAnswer submitPdf(const QString& printerName, const QByteArray& pdf, const QString& title, QDeadlineTimer deadline,
+                      const std::atomic_bool* abandoned)
 {
     Bound bound{deadline, abandoned};
     const Connection http = connect(bound);

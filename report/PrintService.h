@@ -49,8 +49,8 @@ PrinterList printers(QDeadlineTimer deadline, const std::atomic_bool* abandoned 
 
 // Hands a PDF document to the named printer ("Default" or empty: the service's default printer) as one job titled
 // title, and says what the service answered.
-PrintAnswer submitPdf(const QString& printerName, const QByteArray& pdf, const QString& title,
-                      QDeadlineTimer deadline, const std::atomic_bool* abandoned = nullptr);
+PrintAnswer submitPdf(const QString& printerName, const QByteArray& pdf, const QString& title, QDeadlineTimer deadline,
+                      const std::atomic_bool* abandoned = nullptr);
 
 } // namespace printservice
 

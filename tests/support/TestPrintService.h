@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace karven::test {
+
+// A print service of the test's own: cupsd with its configuration, spool and socket in a temporary folder, queues
+// that throw their output away (file:/dev/null) and keep each job's document in the spool for the test to read.
+// The program's client is pointed at it (CUPS_SERVER) while this lives; cupsd is killed when this goes, and with the
+// test program should that die first. Needs cupsd and the CUPS client programs (tools/install-deps.sh); without
+// them started() is false and failure() says why: the tests fail then, never pass unseen.
+class TestPrintService
+{
+public:
+    TestPrintService();
+    ~TestPrintService();
+    TestPrintService(const TestPrintService&) = delete;
+    TestPrintService& operator=(const TestPrintService&) = delete;
+
+    bool started() const { return m_started; }
+    QString failure() const { return m_failure; }
+
+    // Queue administration through the service's own programs, as a shop's desktop does it.
+    bool addPrinter(const QString& name, bool asDefault = false);
+    bool rejectJobs(const QString& name); // cupsreject: the desktop's "rejecting jobs"
+    bool pause(const QString& name);      // cupsdisable: jobs are taken and wait
+
+    // SIGSTOP and SIGCONT: a service that hangs without going away.
+    void freeze();
+    void thaw();
+    // Ends the service (a stopped service); the socket's file stays, refusing connections.
+    void stop();
+
+    // The document of job, as the service keeps it in its spool.
+    QByteArray jobDocument(int job) const;
+    // The service's jobs of every state, as "lpstat -W all -o" lists them.
+    QString jobList() const;
+
+private:
+    bool run(const QString& program, const QStringList& arguments);
+
+    QTemporaryDir m_folder;
+    QProcess m_cupsd;
+    bool m_started = false;
+    QString m_failure;
+    bool m_hadServer = false;
+    QByteArray m_server;
+};
+
+} // namespace karven::test
