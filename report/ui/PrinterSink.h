@@ -104,13 +104,15 @@ public:
     // Set once the answer is known: the work beside the window gives up then.
     const std::atomic_bool* abandoned() const { return &m_abandoned; }
 
-    QDeadlineTimer deadline() const { return m_deadline; }
-
 private:
     static void tell(const QPointer<QObject>& context, std::function<void(const Answer&)> told, Answer answer)
     {
+        // Told on the window's thread; a program on its way out hears nothing.
+        QCoreApplication* const application = QCoreApplication::instance();
+        if (!application)
+            return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            application,
             [context, told = std::move(told), answer = std::move(answer)] {
                 if (context)
                     told(answer);

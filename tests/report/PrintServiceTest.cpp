@@ -17,16 +17,9 @@ using namespace karven::test;
 
 namespace {
 
-ReportPages twoLabels()
+ReportPages labels()
 {
-    auto product = [](const char* name, const char* barcode) {
-        return QVariantMap{{QStringLiteral("UrunAdi"), QString::fromLatin1(name)},
-                           {QStringLiteral("SeriNumarasi"), QString::fromLatin1(barcode)},
-                           {QStringLiteral("BirimSatisFiyati"), 5}};
-    };
-    ReportData data;
-    data.addDataSet(reportNames::products, {product("Bir", "72000001"), product("Iki", "72000002")});
-    return ReportPages(laidOut(barcodeLabelReport(), data));
+    return ReportPages(twoLabels());
 }
 
 // A print service of the test's own, with a queue for each state a shop's desktop can put one in.
@@ -49,7 +42,7 @@ protected:
     PrintAnswer print(const QString& printer, int* answered = nullptr)
     {
         int calls = 0;
-        const PrintAnswer answer = m_sink.print(twoLabels(), printer, [&](int) { return ++calls > 0; });
+        const PrintAnswer answer = m_sink.print(labels(), printer, [&](int) { return ++calls > 0; });
         if (answered)
             *answered = calls;
         return answer;
@@ -136,7 +129,7 @@ TEST_F(PrintServiceTest, AFrozenServiceIsNotWaitedOnPastTheBound)
     EXPECT_EQ(answer.kind, PrintAnswer::Kind::NoAnswer);
     EXPECT_EQ(answer.message, QStringLiteral("Yazıcı hizmeti yanıt vermiyor; \"Alir\" yazıcısına yazdırılamadı."));
     // The window was let answer while the service was waited on, not only page by page.
-    EXPECT_GT(answered, twoLabels().count());
+    EXPECT_GT(answered, labels().count());
 
     const std::shared_ptr<PendingPrinterList> list = m_sink.listPrinters();
     EXPECT_FALSE(list->answer().has_value());
@@ -157,13 +150,13 @@ TEST_F(PrintServiceTest, AFrozenServiceIsNotWaitedOnPastTheBound)
 TEST_F(PrintServiceTest, PreviewSaysSentOnlyForAJobTheServiceTook)
 {
     {
-        ReportPreview preview(twoLabels(), QStringLiteral("Reddeder"));
+        ReportPreview preview(labels(), QStringLiteral("Reddeder"));
         EXPECT_FALSE(preview.printReport());
         EXPECT_TRUE(preview.statusText().contains(QStringLiteral("iş kabul etmiyor")))
             << preview.statusText().toStdString();
         EXPECT_EQ(testPrompt().texts(), QStringList{preview.statusText()});
     }
-    ReportPreview preview(twoLabels(), QStringLiteral("Alir"));
+    ReportPreview preview(labels(), QStringLiteral("Alir"));
     EXPECT_TRUE(preview.printReport());
     EXPECT_TRUE(preview.statusText().startsWith(QStringLiteral("Yazıcıya gönderildi. İş numarası: ")))
         << preview.statusText().toStdString();

@@ -22,19 +22,6 @@ using namespace karven::test;
 
 namespace {
 
-// Two labels: two pages.
-ReportDocument twoLabels()
-{
-    auto product = [](const char* name, const char* barcode) {
-        return QVariantMap{{QStringLiteral("UrunAdi"), QString::fromLatin1(name)},
-                           {QStringLiteral("SeriNumarasi"), QString::fromLatin1(barcode)},
-                           {QStringLiteral("BirimSatisFiyati"), 5}};
-    };
-    ReportData data;
-    data.addDataSet(reportNames::products, {product("Bir", "72000001"), product("Iki", "72000002")});
-    return laidOut(barcodeLabelReport(), data);
-}
-
 QString labelText(QWidget* window, const char* name)
 {
     auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));

@@ -49,6 +49,19 @@ inline ReportDocument laidOut(const ReportTemplate& report, const ReportData& da
     return document;
 }
 
+// Two barcode labels ("Bir" 72000001 and "Iki" 72000002): two pages.
+inline ReportDocument twoLabels()
+{
+    auto product = [](const char* name, const char* barcode) {
+        return QVariantMap{{QStringLiteral("UrunAdi"), QString::fromLatin1(name)},
+                           {QStringLiteral("SeriNumarasi"), QString::fromLatin1(barcode)},
+                           {QStringLiteral("BirimSatisFiyati"), 5}};
+    };
+    ReportData data;
+    data.addDataSet(reportNames::products, {product("Bir", "72000001"), product("Iki", "72000002")});
+    return laidOut(barcodeLabelReport(), data);
+}
+
 // Output of a poppler tool on a file ("pdftotext -layout f -", "pdfinfo f").
 inline QString runTool(const QString& program, const QStringList& arguments)
 {
