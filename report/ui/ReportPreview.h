@@ -50,8 +50,9 @@ public:
     void showPage(int index);
     void setZoom(double zoom);
 
-    // Prints every page on the configured printer through the printer sink; a failure is shown in the window.
-    // A long print shows its progress; a long save shows one with "İptal", which leaves no file.
+    // Prints every page on the configured printer through the printer sink and shows what the print service
+    // answered (the job's number, or why it was not taken, also in a message). The print shows a progress while
+    // the pages are painted and the service answers; a long save shows one with "İptal", which leaves no file.
     bool printReport();
     bool savePdf(const QString& path);
     // The last message shown in the window's status line (a print or save failure, or a confirmation).
