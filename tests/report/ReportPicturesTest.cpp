@@ -7,7 +7,9 @@
 #include "report/ReportPictures.h"
 #include "support/CostlyPictures.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -556,4 +558,29 @@ TEST_F(ReportPicturesTest, OrdinaryTemplatesWithPicturesAreLaidOutAtEveryLength)
         EXPECT_EQ(std::count_if(pictures.begin(), pictures.end(), [](const QImage& p) { return !p.isNull(); }),
                   1 + std::min(lines, 2));
     }
+}
+
+// A picture file that changes is decoded again beside the window, before a layout asks for it: the next layout finds
+// the new picture ready.
+TEST_F(ReportPicturesTest, AChangedPictureFileIsDecodedAgainBeforeALayoutAsks)
+{
+    const QString file = path("logo.png");
+    ASSERT_TRUE(filled({40, 20}, Qt::red).save(file));
+    const Laid first = layOut(receipt(file), 1);
+    ASSERT_EQ(pictureOf(first).pixel(5, 5), QColor(Qt::red).rgb());
+    // The watch on the file is set in the application's thread.
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(filled({40, 20}, Qt::green).save(file));
+    bool ready = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!ready && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        waitForReportPicturesForTests();
+        const ReportPicturesMissed notHandedOn;
+        const Laid laid = layOutAsTheTill(receipt(file), 1);
+        ready = notHandedOn.wanted().isEmpty() && pictureOf(laid).pixel(5, 5) == QColor(Qt::green).rgb();
+    }
+    EXPECT_TRUE(ready);
 }
