@@ -885,6 +885,8 @@ double paintedAt203Dpi(const ReportPages& pages)
 void ReceiptLayoutLines(benchmark::State& state, const ReceiptLayout& layout, int lines)
 {
     const ReportData sale = receiptSale(lines);
+    // As the till finds them after the start or the template's choice: decoded beside the window.
+    prepareReportPictures(layout.report, {sale});
     double most = 0;
     ReportLayoutWork work;
     ReportPages laidOut;

@@ -290,6 +290,16 @@ QList<QImage> printedPictures(const FakePrinterSink& printers)
     return pictures;
 }
 
+// "logolu.sablon" printing "logo.png", a logo of one colour, with no picture decoded yet (as after a start).
+void writeLogoTemplate(QColor colour)
+{
+    QImage logo(400, 160, QImage::Format_RGB32);
+    logo.fill(colour);
+    ASSERT_TRUE(logo.save(QStringLiteral("logo.png")));
+    writeFile("logolu.sablon", test::pictureReceiptTemplate(QStringLiteral("logo.png"), {}).toUtf8());
+    clearReportPictureCache();
+}
+
 // The picture decoder held until the file release is made (10 s at most), then the real one.
 void holdDecoderUntil(const QString& release)
 {
@@ -311,11 +321,7 @@ void holdDecoderUntil(const QString& release)
 TEST_F(ReceiptSettingsAtTheTillTest, ChoosingATemplateDecodesItsPicturesWhileTheWindowAnswers)
 {
     setUpCashReceipt("1", QStringLiteral("Fis58"));
-    QImage logo(400, 160, QImage::Format_RGB32);
-    logo.fill(Qt::darkBlue);
-    ASSERT_TRUE(logo.save(QStringLiteral("logo.png")));
-    writeFile("logolu.sablon", test::pictureReceiptTemplate(QStringLiteral("logo.png"), {}).toUtf8());
-    clearReportPictureCache();
+    writeLogoTemplate(Qt::darkBlue);
     const QString release = QDir::current().absoluteFilePath(QStringLiteral("birak"));
     holdDecoderUntil(release);
     int ticks = 0;
@@ -358,12 +364,8 @@ TEST_F(ReceiptSettingsAtTheTillTest, ChoosingATemplateDecodesItsPicturesWhileThe
 TEST_F(ReceiptSettingsAtTheTillTest, APaymentDoesNotWaitForAPictureThatIsNotReady)
 {
     setUpCashReceipt("1", QStringLiteral("Fis58"));
-    QImage logo(400, 160, QImage::Format_RGB32);
-    logo.fill(Qt::darkRed);
-    ASSERT_TRUE(logo.save(QStringLiteral("logo.png")));
-    writeFile("logolu.sablon", test::pictureReceiptTemplate(QStringLiteral("logo.png"), {}).toUtf8());
+    writeLogoTemplate(Qt::darkRed);
     ASSERT_TRUE(settings::FisTasarim.set(QStringLiteral("logolu.sablon")));
-    clearReportPictureCache();
     const QString release = QDir::current().absoluteFilePath(QStringLiteral("birak"));
     holdDecoderUntil(release);
 
