@@ -571,11 +571,19 @@ QString decodeAndKeep(const ReportPictureWanted& wanted, const std::function<boo
 
 thread_local ReportPicturesMissed* missedHere = nullptr;
 
+class Watch;
+Watch& watch();
+class PictureThread;
+PictureThread& pictureThread();
+
 // The pictures' own thread: decodes what the layouts missed, one picture at a time, beside the window.
 class PictureThread
 {
 public:
-    ~PictureThread()
+    ~PictureThread() { stop(); }
+
+    // Ends the thread: a decoder at work is stopped, what was asked and not begun is dropped.
+    void stop()
     {
         {
             std::lock_guard lock(m_mutex);
@@ -596,10 +604,16 @@ public:
                     return;
                 m_missed.append(*missed);
             }
+            if (m_stopping)
+                return;
             m_tasks.push_back({std::move(task), missed});
             ++m_pending;
-            if (!m_thread.joinable())
+            if (!m_thread.joinable()) {
                 m_thread = std::thread([this] { run(); });
+                // A decoder is not waited for past the application: its QProcess needs it.
+                if (QCoreApplication::instance())
+                    qAddPostRoutine([] { pictureThread().stop(); });
+            }
         }
         m_wake.notify_one();
     }
@@ -647,6 +661,9 @@ private:
 
 PictureThread& pictureThread()
 {
+    // What its tasks use is made first, so that it goes after the thread at the end.
+    cache();
+    watch();
     static PictureThread thread;
     return thread;
 }

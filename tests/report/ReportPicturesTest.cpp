@@ -13,10 +13,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <functional>
@@ -114,6 +117,29 @@ QImage pictureOf(const Laid& laid)
     return {};
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KARVEN_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KARVEN_TEST_ASAN 1
+#endif
+#endif
+#ifdef KARVEN_TEST_ASAN
+// The sanitized decoder is given four times the processor time (app/picturereader.cpp).
+constexpr int sanitizedSlower = 4;
+#else
+constexpr int sanitizedSlower = 1;
+#endif
+
+// The processor time of the processes this one started and waited for.
+double childrenProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 QString tooSlow(const QString& file)
 {
     return QStringLiteral("\"%1\" resmi açılamadı: çözülmesi, boyutunun gerektirdiğinden çok uzun sürdü (dosya bozuk "
@@ -141,9 +167,9 @@ private:
 } // namespace
 
 // Pictures whose decoding costs far more than their pixels (thousands of empty scans, compressed data running on past a
-// 1 × 1 frame, megabytes of blanks before one sample) are stopped by their decoder's bound, twice so that one stop is
-// no verdict, and one larger than a picture may be is refused before it is decoded: each refused naming the file; a
-// second layout finds the refusal kept and starts no decoder.
+// 1 × 1 frame, megabytes of blanks before one sample) are stopped by their decoder's processor time, the whole of it
+// and no more, twice so that one stop is no verdict; one larger than a picture may be is refused before it is decoded.
+// Each is refused naming the file; a second layout finds the refusal kept and starts no decoder.
 TEST_F(ReportPicturesTest, CostlyPicturesAreRefusedByTheDecodersBoundsNamingThem)
 {
     struct Case
@@ -174,10 +200,21 @@ TEST_F(ReportPicturesTest, CostlyPicturesAreRefusedByTheDecodersBoundsNamingThem
         SCOPED_TRACE(c.file);
         const QString file = path(c.file);
         ASSERT_TRUE(c.write(file));
+        const double before = childrenProcessorSeconds();
         const Laid first = layOut(receipt(file), 1);
+        const double spent = childrenProcessorSeconds() - before;
         EXPECT_FALSE(first.done);
         EXPECT_EQ(first.error, c.refusal.arg(file));
         EXPECT_EQ(first.decoders, c.decoders);
+        if (c.decoders == 2) {
+            // Each decoder had its whole processor time (a 1 × 1 picture's, the JPEG's 2 048 × 2 048), no more.
+            const QSize size = QImageReader(file).size();
+            const double bound =
+                double(reportPictureTimeMs(qint64(std::max(1, size.width())) * std::max(1, size.height()))) *
+                sanitizedSlower / 1000;
+            EXPECT_GE(spent, 2 * bound * 0.98);
+            EXPECT_LE(spent, 2 * bound + 2);
+        }
         const Laid again = layOut(receipt(file), 1);
         EXPECT_EQ(again.error, first.error);
         EXPECT_EQ(again.decoders, 0);
