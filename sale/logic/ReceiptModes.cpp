@@ -138,34 +138,38 @@ bool inWorkingFolder(const QString& templateName, QString* problem)
 bool laysOutOverSample(const ReportTemplate& report, const QString& what, QString* error,
                        const ReportPicturesPrepare& prepare)
 {
-    const QList<int> lengths{receiptCheckLines, 1};
-    QList<ReportPictureWanted> wanted;
-    {
-        ReportPicturesMissed missed;
-        for (const int lines : lengths) {
-            QString ignored;
-            checkReportLayout(report, receiptSampleData(lines), &ignored);
-        }
-        wanted = missed.wanted();
-    }
-    if (!wanted.isEmpty()) {
+    // Laid out once more only when pictures were missing: then with each one's verdict.
+    for (int pass = 0; pass < 2; ++pass) {
+        QList<ReportPictureWanted> wanted;
         QString problem;
-        const bool prepared = prepare ? prepare(wanted, &problem) : (problem = decodeReportPictures(wanted)).isEmpty();
-        if (!prepared) {
+        int failedAt = 0;
+        {
+            ReportPicturesMissed missed;
+            for (const int lines : {receiptCheckLines, 1}) {
+                if (!checkReportLayout(report, receiptSampleData(lines), &problem)) {
+                    failedAt = lines;
+                    break;
+                }
+            }
+            wanted = missed.wanted();
+        }
+        if (pass == 0 && !wanted.isEmpty()) {
+            QString failed;
+            const bool prepared =
+                prepare ? prepare(wanted, &failed) : (failed = decodeReportPictures(wanted)).isEmpty();
+            if (prepared)
+                continue;
             if (error)
-                *error = QStringLiteral("%1 kullanılamadı: %2").arg(what, problem);
+                *error = QStringLiteral("%1 kullanılamadı: %2").arg(what, failed);
             return false;
         }
-    }
-    for (const int lines : lengths) {
-        QString problem;
-        if (checkReportLayout(report, receiptSampleData(lines), &problem))
-            continue;
+        if (failedAt == 0)
+            return true;
         if (error) {
             if (!problem.endsWith(QLatin1Char('.')))
                 problem += QLatin1Char('.');
             *error = QStringLiteral("%1 %2 satırlık örnek bir satışla yerleştirilemedi: %3")
-                         .arg(what, QString::number(lines), problem);
+                         .arg(what, QString::number(failedAt), problem);
         }
         return false;
     }
