@@ -34,6 +34,9 @@
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 namespace karven {
@@ -431,10 +434,19 @@ QByteArray contentKeyOf(const QString& path, qint64 size)
         hash.addData(QByteArrayLiteral("large"));
         return hash.result();
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+    // Only a regular file is read: one replaced by a FIFO since it was looked at would hold this thread for good.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return {};
-    return hash.result();
+    struct stat info
+    {
+    };
+    QFile file;
+    const bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && hash.addData(&file);
+    file.close();
+    ::close(fd);
+    return read ? hash.result() : QByteArray();
 }
 
 struct Key
