@@ -16,10 +16,13 @@
 #include "support/db/TestDatabase.h"
 #include "users/logic/Session.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -442,5 +445,46 @@ TEST_F(ReceiptSettingsAtTheTillTest, AReceiptWithAFewPicturesIsAcceptedAndPrints
         EXPECT_EQ(picture.pixel(5, 5), QColor(Qt::darkGreen).rgb());
     EXPECT_TRUE(testPrompt().shown().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
     for (const char* file : {"resimli.sablon", "logo.png", "afis.png", "kare.png"})
+        QFile::remove(QString::fromLatin1(file));
+}
+
+// "İptal" on the pictures' progress of "FİŞ AYARI" keeps what was stored and says so; the decoding goes on beside the
+// window.
+TEST_F(ReceiptSettingsAtTheTillTest, StoppingThePicturesProgressKeepsTheStoredTemplate)
+{
+    setUpCashReceipt("1", QStringLiteral("Fis58"));
+    writeLogoTemplate(Qt::darkYellow);
+    const QString release = QDir::current().absoluteFilePath(QStringLiteral("birak"));
+    holdDecoderUntil(release);
+    QString label;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (!progress || !progress->isVisible() || widget->objectName() != QLatin1String("resimProgress") ||
+                !label.isEmpty())
+                continue;
+            label = progress->labelText();
+            if (auto* cancel = progress->findChild<QPushButton*>())
+                cancel->click();
+        }
+    });
+    timer.start(20);
+
+    QPointer<TformUreticiBilgileriD> window = TformUreticiBilgileriD::open(m_database.db(), nullptr, {});
+    choose(window, "ComboBox2", QStringLiteral("logolu.sablon"));
+    click(window, "sBitBtn4");
+    timer.stop();
+    EXPECT_EQ(label, QStringLiteral("Şablonun resimleri hazırlanıyor…"));
+    EXPECT_EQ(testPrompt().texts(),
+              QStringList{QStringLiteral("\"logolu.sablon\" fiş tasarımı kullanılamadı: Resimlerin hazırlanması "
+                                         "durduruldu. Fiş ayarları kaydedilmedi.")});
+    EXPECT_TRUE(settings::FisTasarim.value().isEmpty());
+    QFile(release).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(waitForReportPicturesForTests());
+    setReportPictureDecoderLaunch(std::nullopt);
+    QTest::mouseClick(part<QAbstractButton>(window, "kapat"), Qt::LeftButton);
+    flushDeletes();
+    for (const char* file : {"logolu.sablon", "logo.png", "birak"})
         QFile::remove(QString::fromLatin1(file));
 }
