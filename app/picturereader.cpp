@@ -1,5 +1,5 @@
-// karven-picture <file> <width> <height>: decodes a template's picture file and writes it, scaled into a box of
-// width × height printer dots, to its standard output in the form report/ReportPictureDecoder.h describes.
+// karven-picture [--slower <n>] <file> <width> <height>: decodes a template's picture file and writes it, scaled into a
+// box of width × height printer dots, to its standard output in the form report/ReportPictureDecoder.h describes.
 //
 // The program starts this for every picture file of a template instead of decoding it itself: a picture's decoder
 // can work for seconds and take gigabytes on a file of a few hundred kilobytes. Here it runs within a memory limit
@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
@@ -49,6 +50,8 @@ constexpr rlim_t MemoryLimit = rlim_t(1) << 30;
 #endif
 
 timer_t processorTimer;
+// How many times slower than it is the machine is taken to be (ReportPictureDecoder.h).
+int slower = 1;
 
 void outOfTime(int)
 {
@@ -60,7 +63,7 @@ void allowProcessorTime(qint64 ms)
 {
     timespec used{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-    const qint64 end = qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000 + ms * Slower;
+    const qint64 end = qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000 + ms * Slower / slower;
     itimerspec when{};
     when.it_value.tv_sec = time_t(end / 1000);
     when.it_value.tv_nsec = long(end % 1000) * 1000000;
@@ -75,8 +78,9 @@ void setLimits()
 #endif
     const rlimit core{0, 0};
     setrlimit(RLIMIT_CORE, &core);
-    // A last stop for a process that cannot take the timer's signal.
-    const rlimit processor{30, 35};
+    // A last stop for a process that cannot take the timer's signal, past the largest picture's time.
+    const rlim_t seconds = rlim_t(reportPictureTimeMs(reportPictureMostPixels) * Slower / 1000 + 10);
+    const rlimit processor{seconds, seconds + 5};
     setrlimit(RLIMIT_CPU, &processor);
     std::signal(SIGXCPU, outOfTime);
     sigevent event{};
@@ -85,6 +89,8 @@ void setLimits()
     timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &processorTimer);
     allowProcessorTime(reportPictureStartMs);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // It works beside the till: the cashier's keys come first.
+    setpriority(PRIO_PROCESS, 0, 10);
 }
 
 bool orphaned()
@@ -202,12 +208,19 @@ int main(int argc, char** argv)
         return OrphanExit;
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    const int width = argc == 4 ? dotsOf(argv[2]) : -1;
-    const int height = argc == 4 ? dotsOf(argv[3]) : -1;
+    int first = 1;
+    if (argc == 6 && std::strcmp(argv[1], "--slower") == 0) {
+        slower = dotsOf(argv[2]);
+        first = 3;
+        if (slower > 0)
+            allowProcessorTime(reportPictureStartMs);
+    }
+    const int width = argc == first + 3 && slower > 0 ? dotsOf(argv[first + 1]) : -1;
+    const int height = argc == first + 3 && slower > 0 ? dotsOf(argv[first + 2]) : -1;
     if (width < 0 || height < 0) {
-        std::fprintf(stderr, "Kullanım: karven-picture <dosya> <genişlik> <yükseklik>\n");
+        std::fprintf(stderr, "Kullanım: karven-picture [--slower <n>] <dosya> <genişlik> <yükseklik>\n");
         return UsageExit;
     }
     // Leaves as soon as the answer is out: the program waits for nothing else.
-    _exit(decode(argv[1], QSize(width, height)));
+    _exit(decode(argv[first], QSize(width, height)));
 }

@@ -27,12 +27,16 @@
 #include "platform/SettingsStore.h"
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
+#include "report/BuiltinReports.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPages.h"
 #include "report/ReportPainter.h"
+#include "report/ReportPictures.h"
 #include "report/ReportTemplateFile.h"
+#include "sale/SalePayment.h"
 #include "sale/UnitUrunSatis.h"
 #include "sale/logic/CashierSale.h"
+#include "sale/logic/ReceiptModes.h"
 #include "settings/logic/DatabaseBackup.h"
 #include "settings/logic/ScaleTextFile.h"
 #include "shell/Mdiunit.h"
@@ -40,6 +44,7 @@
 #include "shell/logic/ProgramStart.h"
 #include "spreadsheet/SpreadsheetOpener.h"
 #include "spreadsheet/WorkbookWriter.h"
+#include "support/CostlyPictures.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -47,6 +52,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -878,6 +885,8 @@ double paintedAt203Dpi(const ReportPages& pages)
 void ReceiptLayoutLines(benchmark::State& state, const ReceiptLayout& layout, int lines)
 {
     const ReportData sale = receiptSale(lines);
+    // As the till finds them after the start or the template's choice: decoded beside the window.
+    prepareReportPictures(layout.report, {sale});
     double most = 0;
     ReportLayoutWork work;
     ReportPages laidOut;
@@ -968,6 +977,166 @@ void LabelsAllProducts(benchmark::State& state)
         state.counters[name] = figures[QString::fromLatin1(name)];
 }
 
+// The receipt templates with pictures of the first sale after a start: each is written with its pictures into a
+// folder of its own, which is the working folder while the case runs.
+struct PictureTemplate
+{
+    const char* name;
+    std::function<QStringList(const QDir&)> write; // the picture files written, in the report title's order
+};
+
+bool writeNoisyJpeg(const QString& path, QSize size, bool progressive, int quality)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb((x * 7 + y * 3) & 255, (x * y) & 255, (x ^ y) & 255);
+    }
+    QImageWriter writer(path);
+    writer.setProgressiveScanWrite(progressive);
+    writer.setQuality(quality);
+    return writer.write(image);
+}
+
+const std::vector<PictureTemplate>& pictureTemplates()
+{
+    static const std::vector<PictureTemplate> templates = {
+        {"NineSmallJpegs",
+         [](const QDir& here) {
+             QStringList files;
+             for (int i = 1; i <= 9; ++i) {
+                 QImage flat(2000, 2000, QImage::Format_RGB32);
+                 flat.fill(QColor(20 * i, 100, 200 - 10 * i));
+                 const QString file = QStringLiteral("resim%1.jpg").arg(i);
+                 if (!flat.save(here.filePath(file), "JPEG", 30))
+                     qFatal("picture not written");
+                 files.append(file);
+             }
+             return files;
+         }},
+        {"EmptyScansLogo",
+         [](const QDir& here) {
+             if (!karven::test::writeEmptyScansJpeg(here.filePath(QStringLiteral("logo.jpg")), 5990, 30000))
+                 qFatal("picture not written");
+             return QStringList{QStringLiteral("logo.jpg")};
+         }},
+        {"Photo24MP",
+         [](const QDir& here) {
+             if (!writeNoisyJpeg(here.filePath(QStringLiteral("foto.jpg")), QSize(6000, 4000), true, 90))
+                 qFatal("picture not written");
+             return QStringList{QStringLiteral("foto.jpg")};
+         }},
+        {"LogoBannerQr",
+         [](const QDir& here) {
+             const struct
+             {
+                 const char* file;
+                 QSize size;
+             } pictures[] = {{"logo.png", {400, 160}}, {"afis.png", {600, 100}}, {"kare.png", {120, 120}}};
+             QStringList files;
+             for (const auto& p : pictures) {
+                 QImage image(p.size, QImage::Format_RGB32);
+                 image.fill(Qt::darkBlue);
+                 if (!image.save(here.filePath(QString::fromLatin1(p.file))))
+                     qFatal("picture not written");
+                 files.append(QString::fromLatin1(p.file));
+             }
+             return files;
+         }},
+    };
+    return templates;
+}
+
+// A receipt output that keeps how many pictures the receipt printed, and prints nothing.
+class CountingReceiptOutput : public ReceiptOutput
+{
+public:
+    bool print(const ReportPages& pages, const QString&, QString*) override
+    {
+        printed = 0;
+        for (int i = 0; i < pages.count(); ++i) {
+            for (const PlacedObject& object : pages.page(i).objects) {
+                if (object.object.type == ReportObject::Type::Picture && !object.picture.isNull())
+                    ++printed;
+            }
+        }
+        return true;
+    }
+    int printed = 0;
+};
+
+// The first 100-line cash sale after a start, with a receipt template of pictures: the start forgets every decoded
+// picture and warms the receipt's beside the window, and "NAKİT" is paid at once. The time is what the payment took
+// on the window's thread (the sale posted, its receipt laid out and handed to the printer); beside it, the pictures
+// that receipt printed, how long the pictures took to be ready beside the window, and the next sale's payment.
+void FirstSaleAfterStart(benchmark::State& state, const PictureTemplate& pictures)
+{
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
+        qFatal("no folder for the pictures");
+    const QStringList files = pictures.write(QDir(folder.path()));
+    ReportTemplate report = receiptReport();
+    QList<ReportObject> objects;
+    double top = 0;
+    for (const QString& file : files) {
+        ReportObject picture;
+        picture.type = ReportObject::Type::Picture;
+        picture.rect = QRectF(0, top, 50, 20);
+        picture.text = file;
+        objects.append(picture);
+        top += 20;
+    }
+    report.bands.prepend(reportBand(ReportBand::Kind::ReportTitle, QStringLiteral("Resimler"), top, objects));
+    if (!saveReportTemplate(QStringLiteral("resimli.sablon"), report, nullptr))
+        qFatal("template not written");
+    SettingsStore store;
+    store.setValue(QStringLiteral("NakitSatisFisi"), QStringLiteral("1"));
+    store.setValue(QStringLiteral("FisTasarim"), QStringLiteral("resimli.sablon"));
+    CountingReceiptOutput output;
+    SalePayment::setOutput(&output);
+    CashierSale sale(db(), benchSession());
+    const auto pay = [&] {
+        sale.clear();
+        for (int i = 0; i < 100; ++i) {
+            const QString& barcode = shop().barcodes[i % shop().barcodes.size()];
+            requireAdded(sale.addByBarcode(barcode), barcode);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        SalePayment::pay(sale, PaymentType::Nakit);
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
+    double firstMs = 0;
+    double readyS = 0;
+    double nextMs = 0;
+    int firstPrinted = 0;
+    int nextPrinted = 0;
+    for (auto _ : state) {
+        clearReportPictureCache();
+        QElapsedTimer started;
+        started.start();
+        warmReceiptPictures();
+        firstMs = pay();
+        firstPrinted = output.printed;
+        waitForReportPicturesForTests(600000);
+        readyS = double(started.nsecsElapsed()) / 1e9;
+        nextMs = pay();
+        nextPrinted = output.printed;
+        state.SetIterationTime(firstMs / 1000);
+    }
+    SalePayment::setOutput(nullptr);
+    store.remove(QStringLiteral("FisTasarim"));
+    store.remove(QStringLiteral("NakitSatisFisi"));
+    QDir::setCurrent(before);
+    state.counters["pictures"] = double(files.size());
+    state.counters["first_printed"] = firstPrinted;
+    state.counters["ready_s"] = readyS;
+    state.counters["next_ms"] = nextMs;
+    state.counters["next_printed"] = nextPrinted;
+}
+
 // Measured once before any case runs, so that no other case's memory counts.
 double g_peakMemoryAfterSaleScreen = 0;
 
@@ -1005,6 +1174,7 @@ const std::vector<Budget> BaseBudgets = {
     {"DatabaseBackup", 5000, "ms"},
     {"ScaleTextFile", 500, "ms"},
     {"ReceiptLayout100Lines", 500, "ms"},
+    {"FirstSaleAfterStart", 500, "ms"},
     {"InventoryReportAllProducts", 1024, "MiB"},
     {"LabelsAllProducts", 1000, "MiB"},
 };
@@ -1251,6 +1421,14 @@ int main(int argc, char** argv)
                 ->UseRealTime()
                 ->Iterations(1);
         }
+    }
+    for (const PictureTemplate& pictures : pictureTemplates()) {
+        benchmark::RegisterBenchmark(
+            QStringLiteral("FirstSaleAfterStart/%1").arg(QString::fromLatin1(pictures.name)).toStdString().c_str(),
+            FirstSaleAfterStart, pictures)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
     }
     timed("ProgramStartToMainWindow", ProgramStartToMainWindow);
     timed("SaleScreenOpen448Buttons", SaleScreenOpen448Buttons);

@@ -33,8 +33,7 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
         rows = readRows(work, &error);
         if (rows) {
             work.setStep(ReportWork::Step::Layout);
-            laidOut = layoutReport(LabelLayout::current(), labelData(*rows), QDateTime::currentDateTime(), &labels,
-                                   &error, work.keepGoing());
+            laidOut = work.layOut(LabelLayout::current(), labelData(*rows), &labels, &error);
         }
         // A preview or a single job needs the pages alone: the rows of a whole catalogue go under the progress.
         if (rows && (!laidOut || !jobPerProduct || labelPrinterName().isEmpty())) {

@@ -731,6 +731,7 @@ public:
             work->budget = m_meter.budget();
             work->overBudget = m_meter.exhausted() || m_meter.picturesOverAllowance();
             work->rows = m_rowsLaidOut;
+            work->pictures = m_meter.pictureWork();
         }
         return done;
     }
@@ -1343,9 +1344,10 @@ private:
         out->append(std::move(placed));
     }
 
-    // A picture file as the report prints it, at the size of its box: decoded once (and kept between layouts until
-    // the file changes), and shared by every place that prints it. A layout pays for each picture it holds the same
-    // whether it was decoded now or kept: the picture before it is looked for, its pixels once they are known.
+    // A picture file as the report prints it, at the size of its box: decoded beside the window and kept between
+    // layouts by the file's content, shared by every place that prints it; one not decoded yet prints as nothing. A
+    // layout pays for each picture file the same whether it is ready or not, and for its pixels once they are known,
+    // from the pictures' own allowance.
     QImage picture(const QString& file, QSizeF box, QString* problem)
     {
         const QString path =

@@ -62,6 +62,7 @@ struct ReportLayoutWork
     qint64 budget = 0;
     bool overBudget = false; // the layout stopped because the budget (or its pictures' allowance) was spent
     qint64 rows = 0;         // the master rows laid out, up to where it stopped
+    qint64 pictures = 0;     // what the pictures spent of their own allowance (reportLayoutPictureWork), not in used
 };
 
 // Lays the template out over the data into pages. now gives [Date] and [Time]. A template that names

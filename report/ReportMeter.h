@@ -52,17 +52,16 @@ inline constexpr qint64 reportLayoutPageWork = 1'000;
 inline constexpr qint64 reportLayoutRowWork = 16;
 inline constexpr qint64 reportLayoutBarcodeLetterWork = 96;
 
-// A picture, the same whether it was decoded now or kept from an earlier layout (report/ReportPictures.h): each picture
-// file as much as starting its decoder process and decoding a logo there takes (30 ms and a few), so that a layout
-// holds only a few (a 100-line sale about nine, a sale of one line two), and each pixel kept at the printed size, so
-// that what they hold in memory is bounded by the budget.
+// A picture, the same whether it was decoded now, kept from an earlier layout or not ready yet
+// (report/ReportPictures.h): each picture file as much as starting its decoder process and decoding a logo there takes
+// (30 ms and a few), and each pixel kept at the printed size, so that what they hold in memory is bounded.
 inline constexpr qint64 reportPictureWork = 2'000'000;
 inline constexpr qint64 reportPicturePixelWork = 2;
-// What a layout's pictures hold does not grow with its rows: they are all decoded before the first receipt that prints
-// them. So beside the budget, the pictures' files and kept pixels may take at most reportLayoutPictureWork units (what
-// a 100-line sale may spend in all, about nine files), and the pictures decoded hold at most reportPictureMostPixels
-// pixels together (one photo as large as a picture may be), which bounds what decoding them takes however long the
-// sale.
+// What a layout's pictures cost is not the sale's: they are decoded beside the window before a receipt prints them,
+// and a layout only looks them up. So they are paid from an allowance of their own that does not grow with the rows:
+// their files and kept pixels at most reportLayoutPictureWork units (about nine files), and the pictures decoded hold
+// at most reportPictureMostPixels pixels together (one photo as large as a picture may be). A receipt with a few
+// pictures is then as welcome at one line as at a hundred.
 inline constexpr qint64 reportLayoutPictureWork = reportLayoutFixedWork + 100 * reportLayoutWorkPerRow;
 
 // Keeping an object on its page and painting it there, to a PDF or a printer's image (reportPaintWork): each object,
@@ -100,13 +99,14 @@ public:
     // when it spent more than half; empty before anything was booked to a band or object.
     QString costliestPart() const;
 
-    // Spends units on the pictures, from the budget and from the pictures' own allowance; false once either is spent.
+    // Spends units on the pictures from their own allowance, not from the budget; false once it is spent.
     bool spendOnPictures(qint64 units)
     {
         m_pictureWork += units;
-        return spend(units) && m_pictureWork <= reportLayoutPictureWork;
+        return m_pictureWork <= reportLayoutPictureWork && !exhausted();
     }
     bool picturesOverAllowance() const { return m_pictureWork > reportLayoutPictureWork; }
+    qint64 pictureWork() const { return m_pictureWork; }
     // The pixels the pictures decoded so far may still be joined by, and those of one more.
     qint64 picturePixelsLeft() const { return reportPictureMostPixels - m_picturePixels; }
     void holdPicturePixels(qint64 pixels) { m_picturePixels += pixels; }

@@ -5,7 +5,7 @@
 // scans, a GIF whose data runs on past its frame, a plain PGM of megabytes of blanks), and there it can be stopped.
 // The program starts it as
 //
-//   karven-picture <file> <width> <height>
+//   karven-picture [--slower <n>] <file> <width> <height>
 //
 // width and height being the box the picture prints in, in printer dots. It writes on its standard output:
 //
@@ -17,7 +17,8 @@
 //
 // or "none" in place of "picture" when the file is no picture the reader knows (it prints as nothing), and "large"
 // when the file's picture has more than reportPictureMostPixels pixels. Nothing follows. A reader that used up its
-// processor time ends with reportPictureTimeExit.
+// processor time ends with reportPictureTimeExit. --slower n takes the machine to be n times slower than it is (its
+// processor time counts n times): the tests stand a busy machine in so.
 
 #include <QSize>
 #include <QSizeF>
@@ -37,9 +38,12 @@ inline constexpr qint64 reportPictureMostPixels = qint64(6000) * 6000;
 // picture at a lower resolution.
 inline constexpr qint64 reportPictureMostPrintedPixels = qint64(2048) * 2048;
 // Processor time the reader may use: a start (the libraries loaded, the file read and its header) and a share for
-// each pixel of the picture. Well-formed pictures take a few times less; ill-formed ones run out of it.
-inline constexpr int reportPictureStartMs = 300;
-inline constexpr double reportPictureNsPerPixel = 100;
+// each pixel of the picture. Whether a picture prints must not hang on the machine's load, so it is far above what
+// well-formed pictures take on a busy one: a 36-megapixel progressive JPEG takes 0,9 s of processor time quiet and
+// 1,0 s with 16 busy processes on 8 cores, against 19 s here; the ill-formed ones that run for minutes run out of it.
+// Nobody waits for it: pictures are decoded beside the window.
+inline constexpr int reportPictureStartMs = 1000;
+inline constexpr double reportPictureNsPerPixel = 500;
 inline constexpr int reportPictureTimeExit = 3;
 // The environment variable that hands the reader the program's process id (see XlsReaderProcess.h).
 inline constexpr char reportPictureParentVariable[] = "KARVEN_PICTURE_PARENT";

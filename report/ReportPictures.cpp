@@ -1,6 +1,8 @@
-// Template pictures: decoded once by karven-picture at the size they print, and kept between layouts.
+// Template pictures: decoded by karven-picture at the size they print on a thread of their own, and kept between
+// layouts by the file's content.
 #include "report/ReportPictures.h"
 
+#include "report/ReportLayout.h"
 #include "report/ReportMeter.h"
 #include "report/ReportPictureDecoder.h"
 
@@ -9,17 +11,33 @@
 #include "platform/ShopDatabaseFiles.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <atomic>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
 
 namespace karven {
 
@@ -32,14 +50,16 @@ constexpr int NotFoundExit = 127;
 // Kept pictures at most, whatever their bytes (refusals take none).
 constexpr qsizetype MostKept = 1024;
 
-// Why a picture does not print.
+// How a decoding ended. The first four are verdicts on the file, kept for the run; the others are not.
 enum class Failure {
     None,     // it prints (or, with a null image, it is no picture: nothing prints)
     TooLarge, // more pixels than reportPictureMostPixels
-    TooSlow,  // its decoder ran out of time
-    Damaged,  // its decoder failed or answered nonsense
-    NoReader, // the decoder could not be started: not kept, the next layout tries again
-    OverLeft, // more pixels than the layout's other pictures leave: not kept, stopped once its size is known
+    TooSlow,  // its decoder ran out of its processor time twice
+    Damaged,  // its decoder crashed on it twice, or answered nonsense
+    Crashed,  // its decoder crashed once: it is tried once more
+    Killed,   // its decoder was killed or stopped from outside (or it stalled past its wall time)
+    NoReader, // the decoder could not be started
+    OverLeft, // more pixels than the layout's other pictures leave (only as a layout finds a kept picture)
 };
 
 struct Decoded
@@ -58,10 +78,11 @@ std::optional<ReportPictureDecoderLaunch>& launchOverride()
 }
 
 // The decoder ends itself when its processor time is spent; the wall time is for a decoder that waits (a stalled
-// share), with room for a busy machine or a sanitized build, which run it several times slower.
+// share, a stopped process), with room for a busy machine or a sanitized build, which run it many times slower. It is
+// no verdict on the file: nobody waits on it but the pictures' own thread.
 int wallLimitMs(qint64 pixels)
 {
-    return int(std::min<qint64>(10 * reportPictureTimeMs(pixels) + 2000, std::numeric_limits<int>::max()));
+    return int(std::min<qint64>(10 * reportPictureTimeMs(pixels) + 10000, std::numeric_limits<int>::max()));
 }
 
 // The decoder's output taken in pieces as it comes; anything but the form of ReportPictureDecoder.h is Damaged.
@@ -258,11 +279,16 @@ bool overLeft(QSize source, qint64 pixelsLeft)
     return pixels > pixelsLeft && pixels <= reportPictureMostPixels;
 }
 
-Decoded decode(const QString& path, QSize box, qint64 pixelsLeft)
+// Signals by which a program fails of itself; any other (SIGKILL, SIGTERM, …) came from outside it.
+bool crashSignal(int signal)
 {
-    // A picture built into the program is the program's own: nothing to bound.
-    if (path.startsWith(u':'))
-        return decodeInProcess(path, box);
+    return signal == SIGSEGV || signal == SIGABRT || signal == SIGBUS || signal == SIGFPE || signal == SIGILL ||
+           signal == SIGSYS || signal == SIGTRAP;
+}
+
+// One run of the decoder, in the calling thread, which waits for it: never the window's.
+Decoded decodeOnce(const QString& path, QSize box, const std::function<bool()>& keepGoing)
+{
     const ReportPictureDecoderLaunch launch = reportPictureDecoderLaunch();
     QProcess decoder;
     decoder.setProgram(launch.program);
@@ -293,15 +319,12 @@ Decoded decode(const QString& path, QSize box, qint64 pixelsLeft)
     DecoderOutput output(box);
     qint64 received = 0;
     const auto limitMs = [&] {
-        return launch.timeLimitMs > 0
-                   ? launch.timeLimitMs
-                   : wallLimitMs(output.source().isValid() ? qint64(output.source().width()) * output.source().height()
-                                                           : 0);
+        return launch.timeLimitMs > 0 ? launch.timeLimitMs : wallLimitMs(pixelsOf(output.source()));
     };
     while (output.state() == DecoderOutput::State::Reading) {
-        if (clock.elapsed() > limitMs()) {
+        if (clock.elapsed() > limitMs() || (keepGoing && !keepGoing())) {
             endDecoder(decoder, path, "süresi doldu");
-            result.failure = Failure::TooSlow;
+            result.failure = Failure::Killed;
             return result;
         }
         const bool ended = decoder.state() == QProcess::NotRunning;
@@ -310,12 +333,6 @@ Decoded decode(const QString& path, QSize box, qint64 pixelsLeft)
         const QByteArray piece = decoder.readAllStandardOutput();
         received += piece.size();
         output.add(piece);
-        if (overLeft(output.source(), pixelsLeft)) {
-            endDecoder(decoder, path, nullptr);
-            result.failure = Failure::OverLeft;
-            result.source = output.source();
-            return result;
-        }
         if (ended)
             break;
     }
@@ -328,33 +345,119 @@ Decoded decode(const QString& path, QSize box, qint64 pixelsLeft)
             return output.decoded();
         output.add(rest);
     }
-    endDecoder(decoder, path, "çıktısı geçersiz");
+    const bool brokeProtocol = output.state() == DecoderOutput::State::Damaged;
+    endDecoder(decoder, path, brokeProtocol ? "çıktısı geçersiz" : nullptr);
     const bool normalExit = decoder.exitStatus() == QProcess::NormalExit;
-    if (normalExit && received == 0 && (decoder.exitCode() == CannotRunExit || decoder.exitCode() == NotFoundExit)) {
+    if (brokeProtocol) {
+        result.failure = Failure::Damaged;
+    } else if (normalExit && received == 0 &&
+               (decoder.exitCode() == CannotRunExit || decoder.exitCode() == NotFoundExit)) {
         qWarning("Resim okuyucusu %s çalıştırılamadı (çıkış %d, çıktı yok)", qPrintable(launch.program),
                  decoder.exitCode());
         result.failure = Failure::NoReader;
     } else if (normalExit && decoder.exitCode() == reportPictureTimeExit) {
         result.failure = Failure::TooSlow;
+    } else if (!normalExit && !crashSignal(decoder.exitCode())) {
+        // Qt gives the signal's number as the code of a program that a signal ended.
+        qWarning("Resim okuyucusu %s: dışarıdan durduruldu (sinyal %d)", qPrintable(quotedPath(path)),
+                 decoder.exitCode());
+        result.failure = Failure::Killed;
     } else {
         qWarning("Resim okuyucusu %s: %s (çıkış %d)", qPrintable(quotedPath(path)), normalExit ? "bitti" : "çöktü",
                  decoder.exitCode());
-        result.failure = Failure::Damaged;
+        result.failure = normalExit ? Failure::Damaged : Failure::Crashed;
     }
     return result;
 }
 
-struct Key
+// Decodes until there is a verdict on the file: a decoder that crashed, or ran out of its processor time, is run once
+// more, and only the second such end is kept as one.
+Decoded decode(const QString& path, QSize box, const std::function<bool()>& keepGoing)
+{
+    if (path.startsWith(u':'))
+        return decodeInProcess(path, box);
+    Decoded decoded = decodeOnce(path, box, keepGoing);
+    if (decoded.failure == Failure::Crashed || decoded.failure == Failure::TooSlow)
+        decoded = decodeOnce(path, box, keepGoing);
+    if (decoded.failure == Failure::Crashed)
+        decoded.failure = Failure::Damaged;
+    return decoded;
+}
+
+bool isVerdict(Failure failure)
+{
+    return failure == Failure::None || failure == Failure::TooLarge || failure == Failure::TooSlow ||
+           failure == Failure::Damaged;
+}
+
+// A file as it stands: a new content shows in one of these, a copy kept with its time (cp -p) in its change time.
+struct FileId
 {
     QString path;
-    PictureStamp stamp;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+
+    bool valid() const { return size >= 0; }
+    bool operator==(const FileId&) const = default;
+    friend size_t qHash(const FileId& id, size_t seed = 0)
+    {
+        return qHashMulti(seed, id.path, id.device, id.inode, id.size, id.modifiedNs, id.changedNs);
+    }
+};
+
+FileId fileIdOf(const QString& path)
+{
+    FileId id;
+    id.path = path;
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return id;
+    id.device = quint64(info.st_dev);
+    id.inode = quint64(info.st_ino);
+    id.size = qint64(info.st_size);
+    id.modifiedNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    id.changedNs = qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+    return id;
+}
+
+// The file's content as a key: read in the pictures' own thread, never the window's. Empty when it cannot be read.
+QByteArray contentKeyOf(const QString& path, qint64 size)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (size > reportPictureLargestFile) {
+        // The decoder reads no more than that: such a file is no picture whatever it holds.
+        hash.addData(QByteArrayLiteral("large"));
+        return hash.result();
+    }
+    // Only a regular file is read: one replaced by a FIFO since it was looked at would hold this thread for good.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return {};
+    struct stat info
+    {
+    };
+    QFile file;
+    const bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && hash.addData(&file);
+    file.close();
+    ::close(fd);
+    return read ? hash.result() : QByteArray();
+}
+
+struct Key
+{
+    QByteArray content;
     QSize box;
 
     bool operator==(const Key&) const = default;
     friend size_t qHash(const Key& key, size_t seed = 0)
     {
-        return qHashMulti(seed, key.path, key.stamp.size, key.stamp.modified.toMSecsSinceEpoch(), key.box.width(),
-                          key.box.height());
+        return qHashMulti(seed, key.content, key.box.width(), key.box.height());
     }
 };
 
@@ -391,10 +494,26 @@ public:
         }
     }
 
+    // The content key of a file as it stood when it was read, if it was.
+    QByteArray contentOf(const FileId& id)
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_contents.value(id);
+    }
+
+    void keepContent(const FileId& id, const QByteArray& content)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_contents.size() >= MostKept)
+            m_contents.clear();
+        m_contents.insert(id, content);
+    }
+
     void clear()
     {
         QMutexLocker lock(&m_mutex);
         m_kept.clear();
+        m_contents.clear();
         m_bytes = 0;
     }
 
@@ -416,6 +535,7 @@ private:
 
     QMutex m_mutex;
     QHash<Key, Kept> m_kept;
+    QHash<FileId, QByteArray> m_contents;
     qint64 m_bytes = 0;
     quint64 m_clock = 0;
 };
@@ -426,11 +546,213 @@ Cache& cache()
     return kept;
 }
 
-PictureStamp stampOf(const QString& path)
+// Decodes the picture unless its content is kept at that size already; a text when there is no verdict on it.
+QString decodeAndKeep(const ReportPictureWanted& wanted, const std::function<bool()>& keepGoing)
 {
-    if (path.startsWith(u':'))
-        return {{}, QFile(path).size()};
-    return pictureStamp(path);
+    const FileId id = fileIdOf(wanted.path);
+    if (!id.valid() || wanted.dots.isEmpty())
+        return {};
+    QByteArray content = cache().contentOf(id);
+    if (content.isEmpty()) {
+        content = contentKeyOf(wanted.path, id.size);
+        // A file written while it was read is read again when next asked for.
+        if (content.isEmpty() || fileIdOf(wanted.path) != id)
+            return {};
+        cache().keepContent(id, content);
+    }
+    const Key key{content, wanted.dots};
+    if (cache().find(key))
+        return {};
+    const Decoded decoded = decode(wanted.path, wanted.dots, keepGoing);
+    if (!isVerdict(decoded.failure)) {
+        // The shop's pictures lie in the working folder, and are named as the template names them.
+        const QString relative = QDir::current().relativeFilePath(wanted.path);
+        const QString quoted = quotedPath(relative.startsWith(QLatin1String("..")) ? wanted.path : relative);
+        if (decoded.failure == Failure::NoReader)
+            return QStringLiteral("\"%1\" resmi açılamadı: resim okuyucusu (%2) başlatılamadı; program eksik ya da "
+                                  "yanlış kurulmuş.")
+                .arg(quoted, quotedPath(reportPictureDecoderLaunch().program));
+        return QStringLiteral("\"%1\" resmi hazırlanamadı: resim okuyucusu dışarıdan durduruldu ya da yanıt vermedi. "
+                              "Yeniden deneyin.")
+            .arg(quoted);
+    }
+    if (fileIdOf(wanted.path) == id)
+        cache().keep(key, decoded);
+    return {};
+}
+
+thread_local ReportPicturesMissed* missedHere = nullptr;
+
+class Watch;
+Watch& watch();
+class PictureThread;
+PictureThread& pictureThread();
+
+// The pictures' own thread: decodes what the layouts missed, one picture at a time, beside the window.
+class PictureThread
+{
+public:
+    ~PictureThread() { stop(); }
+
+    // Ends the thread: a decoder at work is stopped, what was asked and not begun is dropped.
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void add(std::function<void()> task, const std::optional<ReportPictureWanted>& missed = std::nullopt)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (missed) {
+                // A picture a payment missed is asked for again at every payment until it is decoded.
+                if (m_missed.contains(*missed))
+                    return;
+                m_missed.append(*missed);
+            }
+            if (m_stopping)
+                return;
+            m_tasks.push_back({std::move(task), missed});
+            ++m_pending;
+            if (!m_thread.joinable()) {
+                m_thread = std::thread([this] { run(); });
+                // A decoder is not waited for past the application: its QProcess needs it.
+                if (QCoreApplication::instance())
+                    qAddPostRoutine([] { pictureThread().stop(); });
+            }
+        }
+        m_wake.notify_one();
+    }
+
+    qsizetype pending() const { return m_pending.load(); }
+    bool stopping() const { return m_stopping.load(); }
+
+private:
+    struct Task
+    {
+        std::function<void()> run;
+        std::optional<ReportPictureWanted> missed;
+    };
+
+    void run()
+    {
+        for (;;) {
+            Task task;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
+                if (m_stopping)
+                    return;
+                task = std::move(m_tasks.front());
+                m_tasks.pop_front();
+            }
+            task.run();
+            {
+                std::lock_guard lock(m_mutex);
+                if (task.missed)
+                    m_missed.removeOne(*task.missed);
+            }
+            --m_pending;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Task> m_tasks;
+    QList<ReportPictureWanted> m_missed;
+    std::atomic<qsizetype> m_pending{0};
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread;
+};
+
+PictureThread& pictureThread()
+{
+    // What its tasks use is made first, so that it goes after the thread at the end.
+    cache();
+    watch();
+    static PictureThread thread;
+    return thread;
+}
+
+std::function<bool()> whileRunning()
+{
+    return [] { return !pictureThread().stopping(); };
+}
+
+void queueMissed(const ReportPictureWanted& wanted);
+
+// Watches the files of the pictures asked for: a changed one is decoded again before a payment asks for it.
+class Watch
+{
+public:
+    void asked(const ReportPictureWanted& wanted)
+    {
+        bool newPath = false;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_boxes.size() >= MostKept && !m_boxes.contains(wanted.path))
+                return;
+            QList<QSize>& boxes = m_boxes[wanted.path];
+            if (boxes.contains(wanted.dots))
+                return;
+            newPath = boxes.isEmpty();
+            boxes.append(wanted.dots);
+        }
+        QCoreApplication* app = QCoreApplication::instance();
+        if (newPath && app)
+            QMetaObject::invokeMethod(
+                app, [this, path = wanted.path] { watcher()->addPath(path); }, Qt::QueuedConnection);
+    }
+
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_boxes.clear();
+    }
+
+private:
+    // Made and used in the application's thread only.
+    QFileSystemWatcher* watcher()
+    {
+        if (!m_watcher) {
+            m_watcher = new QFileSystemWatcher(QCoreApplication::instance());
+            QObject::connect(m_watcher, &QFileSystemWatcher::fileChanged, m_watcher, [this](const QString& path) {
+                // A file replaced by another (saved anew, moved over) is no longer watched.
+                if (!m_watcher->files().contains(path) && QFile::exists(path))
+                    m_watcher->addPath(path);
+                QList<QSize> boxes;
+                {
+                    QMutexLocker lock(&m_mutex);
+                    boxes = m_boxes.value(path);
+                }
+                for (const QSize dots : boxes)
+                    queueMissed({path, dots});
+            });
+        }
+        return m_watcher;
+    }
+
+    QMutex m_mutex;
+    QHash<QString, QList<QSize>> m_boxes;
+    QPointer<QFileSystemWatcher> m_watcher;
+};
+
+Watch& watch()
+{
+    static Watch files;
+    return files;
+}
+
+void queueMissed(const ReportPictureWanted& wanted)
+{
+    watch().asked(wanted);
+    pictureThread().add([wanted] { decodeAndKeep(wanted, whileRunning()); }, wanted);
 }
 
 QString refusalOf(const Decoded& decoded, const QString& name)
@@ -439,6 +761,9 @@ QString refusalOf(const Decoded& decoded, const QString& name)
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     switch (decoded.failure) {
     case Failure::None:
+    case Failure::Crashed:
+    case Failure::Killed:
+    case Failure::NoReader:
         return QString();
     case Failure::TooLarge:
         return QStringLiteral("\"%1\" resmi çok büyük: %2 × %3 nokta (en çok %4 milyon nokta). Resmi küçültüp "
@@ -455,12 +780,27 @@ QString refusalOf(const Decoded& decoded, const QString& name)
         return QStringLiteral("\"%1\" resmi basılamadı: şablonun resimleri birlikte çok büyük (hepsi en çok %2 milyon "
                               "nokta). Daha az ya da daha küçük resim kullanın.")
             .arg(quoted, turkish.toString(reportPictureMostPixels / 1'000'000));
-    case Failure::NoReader:
-        return QStringLiteral("\"%1\" resmi açılamadı: resim okuyucusu (%2) başlatılamadı; program eksik ya da "
-                              "yanlış kurulmuş.")
-            .arg(quoted, quotedPath(reportPictureDecoderLaunch().program));
     }
     return QString();
+}
+
+// The kept decoding of the picture, if there is one: the window's thread looks up only.
+std::optional<Decoded> keptPicture(const QString& path, QSize dots)
+{
+    if (path.startsWith(u':')) {
+        const Key key{path.toUtf8(), dots};
+        std::optional<Decoded> decoded = cache().find(key);
+        // A picture built into the program is the program's own and small: nothing to bound or wait for.
+        if (!decoded) {
+            decoded = decodeInProcess(path, dots);
+            cache().keep(key, *decoded);
+        }
+        return decoded;
+    }
+    const QByteArray content = cache().contentOf(fileIdOf(path));
+    if (content.isEmpty())
+        return std::nullopt;
+    return cache().find({content, dots});
 }
 
 } // namespace
@@ -477,14 +817,14 @@ ReportPicture reportPicture(const QString& path, const QString& name, QSize dots
     ReportPicture result;
     if (dots.isEmpty() || !reportPictureFileExists(path))
         return result;
-    const Key key{path, stampOf(path), dots};
-    std::optional<Decoded> decoded = cache().find(key);
+    std::optional<Decoded> decoded = keptPicture(path, dots);
     if (!decoded) {
-        decoded = decode(path, dots, pixelsLeft);
-        // A file changed while it was decoded is decoded again next time.
-        if (decoded->failure != Failure::NoReader && decoded->failure != Failure::OverLeft &&
-            stampOf(path) == key.stamp)
-            cache().keep(key, *decoded);
+        result.ready = false;
+        if (missedHere)
+            missedHere->add({path, dots});
+        else
+            queueMissed({path, dots});
+        return result;
     }
     // Kept from a layout whose other pictures left it room: refused here as it would be decoded now.
     if (decoded->failure == Failure::None && overLeft(decoded->source, pixelsLeft))
@@ -509,6 +849,87 @@ qint64 reportPicturePixelsWork(const QImage& image)
     return qint64(image.width()) * image.height() * reportPicturePixelWork;
 }
 
+ReportPicturesMissed::ReportPicturesMissed() : m_outer(missedHere)
+{
+    missedHere = this;
+}
+
+ReportPicturesMissed::~ReportPicturesMissed()
+{
+    missedHere = m_outer;
+}
+
+void ReportPicturesMissed::add(const ReportPictureWanted& wanted)
+{
+    if (!m_wanted.contains(wanted))
+        m_wanted.append(wanted);
+}
+
+QString decodeReportPictures(const QList<ReportPictureWanted>& pictures, const std::function<bool()>& keepGoing)
+{
+    QString problem;
+    for (const ReportPictureWanted& wanted : pictures) {
+        if (keepGoing && !keepGoing())
+            break;
+        watch().asked(wanted);
+        const QString failed = decodeAndKeep(wanted, keepGoing);
+        if (problem.isEmpty())
+            problem = failed;
+    }
+    return problem;
+}
+
+std::shared_ptr<ReportPicturesQueued> queueReportPictures(const QList<ReportPictureWanted>& pictures)
+{
+    auto queued = std::make_shared<ReportPicturesQueued>();
+    queued->left = pictures.size();
+    for (const ReportPictureWanted& wanted : pictures) {
+        watch().asked(wanted);
+        pictureThread().add([wanted, queued] {
+            const QString failed = decodeAndKeep(wanted, whileRunning());
+            // The problem is written before the last count falls, and read only after it.
+            if (!failed.isEmpty() && queued->problem.isEmpty())
+                queued->problem = failed;
+            --queued->left;
+        });
+    }
+    return queued;
+}
+
+void prepareReportPictures(const ReportTemplate& report, const QList<ReportData>& samples)
+{
+    ReportPicturesMissed missed;
+    for (const ReportData& data : samples) {
+        ReportDocument document;
+        QString error;
+        layoutReport(report, data, QDateTime::currentDateTime(), &document, &error);
+    }
+    decodeReportPictures(missed.wanted(), whileRunning());
+}
+
+void prepareReportPicturesBeside(const ReportTemplate& report, const QList<ReportData>& samples)
+{
+    pictureThread().add([report, samples] { prepareReportPictures(report, samples); });
+}
+
+qsizetype reportPicturesPending()
+{
+    return pictureThread().pending();
+}
+
+bool waitForReportPicturesForTests(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (reportPicturesPending() > 0 && clock.elapsed() < timeoutMs) {
+        // Queued calls of the watcher come in the application's thread.
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return reportPicturesPending() == 0;
+}
+
 ReportPictureDecoderLaunch reportPictureDecoderLaunch()
 {
     if (launchOverride())
@@ -529,6 +950,7 @@ qint64 reportPictureDecoderStarts()
 void clearReportPictureCache()
 {
     cache().clear();
+    watch().clear();
 }
 
 } // namespace karven

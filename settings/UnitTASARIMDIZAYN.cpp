@@ -7,6 +7,7 @@
 #include "platform/ui/WindowShape.h"
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportDesigner.h"
+#include "report/ui/ReportPicturesWait.h"
 #include "sale/logic/ReceiptModes.h"
 #include "settings/SettingsTile.h"
 
@@ -86,8 +87,14 @@ void TFormTASARIMDIZAYN::sSpeedButton17Click()
 
 void TFormTASARIMDIZAYN::sSpeedButton2Click()
 {
+    // "Kaydet" decodes the template's pictures beside the window, as FİŞ AYARI does.
+    const auto check = [](const ReportTemplate& report, QString* error) {
+        return checkReceiptLayout(report, error, [](const QList<ReportPictureWanted>& pictures, QString* problem) {
+            return waitForReportPictures(nullptr, pictures, problem);
+        });
+    };
     m_designer = ReportDesigner::open(receiptTemplateInForce(), receiptSampleData(),
-                                      ReceiptSettings::read(PaymentType::Nakit).printer, this, checkReceiptLayout);
+                                      ReceiptSettings::read(PaymentType::Nakit).printer, this, check);
 }
 
 void TFormTASARIMDIZAYN::sSpeedButton1Click()

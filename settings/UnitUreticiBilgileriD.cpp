@@ -12,6 +12,7 @@
 #include "platform/ui/WorkProgress.h"
 #include "report/ReportTemplateFile.h"
 #include "report/ui/PrinterSink.h"
+#include "report/ui/ReportPicturesWait.h"
 #include "sale/logic/ReceiptModes.h"
 #include "settings/SettingsTile.h"
 #include "settings/UnitTASARIMDIZAYN.h"
@@ -319,8 +320,12 @@ void TformUreticiBilgileriD::sBitBtn3Click()
 
 void TformUreticiBilgileriD::sBitBtn4Click()
 {
+    // The template's pictures are decoded beside the window; it answers, and a long wait shows "İptal".
     const shopsettings::Result result =
-        shopsettings::saveReceiptPrinting(ComboBox1->currentText(), ComboBox2->currentText());
+        shopsettings::saveReceiptPrinting(ComboBox1->currentText(), ComboBox2->currentText(),
+                                          [this](const QList<ReportPictureWanted>& pictures, QString* problem) {
+                                              return waitForReportPictures(this, pictures, problem);
+                                          });
     if (!result.ok)
         showStoredTemplate(); // a refused template is not shown as if it were the choice
     tell(result.ok, result.message);

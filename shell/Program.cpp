@@ -8,6 +8,7 @@
 #include "platform/ui/DesktopPlatform.h"
 #include "platform/ui/ProgramIcon.h"
 #include "sale/UnitUrunSatis.h"
+#include "sale/logic/ReceiptModes.h"
 #include "shell/Mdiunit.h"
 #include "shell/logic/DatabaseCheck.h"
 #include "shell/logic/ProgramStart.h"
@@ -101,6 +102,8 @@ int runProgram(int argc, char** argv)
         QObject::connect(&databaseCheck, &DatabaseCheck::damaged, &mainWindow,
                          [&mainWindow](const QString& message) { prompt().warning(message, &mainWindow); });
         runAfterNextPaint(saleScreen.get(), [&databaseCheck] { databaseCheck.start(Database::filePath()); });
+        // The receipt's pictures are decoded beside the window, so that the first sale finds them ready.
+        runAfterNextPaint(saleScreen.get(), [] { warmReceiptPictures(); });
 
         code = app.exec();
     }

@@ -6,6 +6,7 @@
 #include "report/ReportTemplateFile.h"
 #include "report/ui/ReportDesignCanvas.h"
 #include "report/ui/ReportPreview.h"
+#include "report/ui/ReportWork.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -456,8 +457,15 @@ void ReportDesigner::onizlemeClick()
 {
     ReportPages pages;
     QString error;
-    if (!layoutReport(m_design.report(), m_sample, QDateTime::currentDateTime(), &pages, &error)) {
-        prompt().warning(QStringLiteral("Önizleme hazırlanamadı: %1").arg(error), this);
+    bool laidOut = false;
+    {
+        // The template's pictures are decoded beside the window the first time.
+        ReportWork work(this, ReportWork::Step::Layout);
+        laidOut = work.layOut(m_design.report(), m_sample, &pages, &error);
+    }
+    if (!laidOut) {
+        if (!error.isEmpty())
+            prompt().warning(QStringLiteral("Önizleme hazırlanamadı: %1").arg(error), this);
         return;
     }
     ReportPreview::preview(pages, m_printerName, this);

@@ -156,7 +156,7 @@ bool ReportPreview::preview(const ReportTemplate& report, const DataReader& read
         bool laidOut = false;
         if (data) {
             work.setStep(ReportWork::Step::Layout);
-            laidOut = layoutReport(report, *data, QDateTime::currentDateTime(), &pages, &failure, work.keepGoing());
+            laidOut = work.layOut(report, *data, &pages, &failure);
             if (laidOut)
                 failure.clear();
             // Under the progress, stopped or not: the rows of a whole catalogue take a while to go.

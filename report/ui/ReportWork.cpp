@@ -1,10 +1,12 @@
 #include "report/ui/ReportWork.h"
 
+#include "report/ReportPictures.h"
 #include "report/ReportRelease.h"
 
 #include "platform/ListRelease.h"
 
 #include <QLocale>
+#include <QThread>
 
 namespace karven {
 
@@ -87,6 +89,30 @@ bool ReportWork::rowRead()
     if (rowObserver())
         rowObserver()(m_rows);
     return answer();
+}
+
+bool ReportWork::layOut(const ReportTemplate& report, const ReportData& data, ReportPages* pages, QString* error)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<ReportPictureWanted> wanted;
+    {
+        ReportPicturesMissed missed;
+        const bool laidOut = layoutReport(report, data, now, pages, error, keepGoing());
+        wanted = missed.wanted();
+        if (wanted.isEmpty() || (!laidOut && error->isEmpty()))
+            return laidOut;
+    }
+    const std::shared_ptr<ReportPicturesQueued> queued = queueReportPictures(wanted);
+    while (queued->left > 0) {
+        if (!answer()) {
+            error->clear();
+            return false;
+        }
+        QThread::msleep(5);
+    }
+    error->clear();
+    m_page = 0;
+    return layoutReport(report, data, now, pages, error, keepGoing());
 }
 
 bool ReportWork::answer()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ReportLayout.h"
+#include "report/ReportPages.h"
 
 #include "platform/ui/WorkProgress.h"
 
@@ -39,6 +40,10 @@ public:
     }
     // Lets the window answer within a step that counts nothing; false once cancelled.
     bool answer();
+    // Lays the report out as layoutReport does, asking keepGoing(). The pictures it finds not ready are decoded beside
+    // the window first, while it answers, and it is laid out again with them: a preview or a label run prints its
+    // pictures the first time too. A stop gives false with an empty error.
+    bool layOut(const ReportTemplate& report, const ReportData& data, ReportPages* pages, QString* error);
     // Called after each slice of the rows a stopped read lets go (ProductStore::listingRows): answers as letGo does.
     std::function<void()> letGoBetween()
     {

@@ -5,6 +5,7 @@
 #include "platform/Settings.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportPages.h"
+#include "report/ReportPictures.h"
 #include "report/ReportTemplateFile.h"
 
 #include <QFileInfo>
@@ -132,18 +133,43 @@ bool inWorkingFolder(const QString& templateName, QString* problem)
 
 // what: how the refusal names the template ("\"fis.sablon\" fiş tasarımı"). The work a layout may do grows with the
 // sale's lines: a template whose work grows faster fails the long sale, one whose work lies in its fixed part (a
-// long title) the sale of one line.
-bool laysOutOverSample(const ReportTemplate& report, const QString& what, QString* error)
+// long title) the sale of one line. Its pictures are decoded first (prepare), so that the check sees each one's
+// verdict and the till finds them ready.
+bool laysOutOverSample(const ReportTemplate& report, const QString& what, QString* error,
+                       const ReportPicturesPrepare& prepare)
 {
-    for (const int lines : {receiptCheckLines, 1}) {
+    // Laid out once more only when pictures were missing: then with each one's verdict.
+    for (int pass = 0; pass < 2; ++pass) {
+        QList<ReportPictureWanted> wanted;
         QString problem;
-        if (checkReportLayout(report, receiptSampleData(lines), &problem))
-            continue;
+        int failedAt = 0;
+        {
+            ReportPicturesMissed missed;
+            for (const int lines : {receiptCheckLines, 1}) {
+                if (!checkReportLayout(report, receiptSampleData(lines), &problem)) {
+                    failedAt = lines;
+                    break;
+                }
+            }
+            wanted = missed.wanted();
+        }
+        if (pass == 0 && !wanted.isEmpty()) {
+            QString failed;
+            const bool prepared =
+                prepare ? prepare(wanted, &failed) : (failed = decodeReportPictures(wanted)).isEmpty();
+            if (prepared)
+                continue;
+            if (error)
+                *error = QStringLiteral("%1 kullanılamadı: %2").arg(what, failed);
+            return false;
+        }
+        if (failedAt == 0)
+            return true;
         if (error) {
             if (!problem.endsWith(QLatin1Char('.')))
                 problem += QLatin1Char('.');
             *error = QStringLiteral("%1 %2 satırlık örnek bir satışla yerleştirilemedi: %3")
-                         .arg(what, QString::number(lines), problem);
+                         .arg(what, QString::number(failedAt), problem);
         }
         return false;
     }
@@ -152,21 +178,41 @@ bool laysOutOverSample(const ReportTemplate& report, const QString& what, QStrin
 
 } // namespace
 
-bool checkReceiptTemplate(const QString& templateName, QString* error)
+bool checkReceiptTemplate(const QString& templateName, QString* error, const ReportPicturesPrepare& prepare)
 {
     QString problem;
     ReportTemplate loaded;
     if (inWorkingFolder(templateName, &problem) && loadReportTemplate(templateName, &loaded, &problem) &&
-        laysOutOverSample(loaded, QStringLiteral("\"%1\" fiş tasarımı").arg(quotedPath(templateName)), &problem))
+        laysOutOverSample(loaded, QStringLiteral("\"%1\" fiş tasarımı").arg(quotedPath(templateName)), &problem,
+                          prepare))
         return true;
     if (error)
         *error = problem;
     return false;
 }
 
-bool checkReceiptLayout(const ReportTemplate& report, QString* error)
+bool checkReceiptLayout(const ReportTemplate& report, QString* error, const ReportPicturesPrepare& prepare)
 {
-    return checkReportTemplate(report, error) && laysOutOverSample(report, QStringLiteral("Fiş tasarımı"), error);
+    return checkReportTemplate(report, error) &&
+           laysOutOverSample(report, QStringLiteral("Fiş tasarımı"), error, prepare);
+}
+
+void warmReceiptPictures()
+{
+    QStringList warmed;
+    for (const PaymentType type : {PaymentType::Nakit, PaymentType::Kart, PaymentType::Veresiye}) {
+        const QString name = ReceiptSettings::read(type).templateName;
+        if (warmed.contains(name))
+            continue;
+        warmed.append(name);
+        QString problem;
+        ReportTemplate loaded;
+        if (name.trimmed().isEmpty())
+            loaded = receiptTemplateInForce().current();
+        else if (!inWorkingFolder(name, &problem) || !loadReportTemplate(name, &loaded, &problem))
+            continue;
+        prepareReportPicturesBeside(loaded, {receiptSampleData(1), receiptSampleData(receiptCheckLines)});
+    }
 }
 
 ReportTemplate receiptTemplate(const QString& templateName, QString* warning)

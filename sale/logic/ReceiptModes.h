@@ -4,6 +4,7 @@
 #include "data/ShopStore.h"
 #include "platform/Settings.h"
 #include "report/ReportData.h"
+#include "report/ReportPictures.h"
 #include "report/ReportTemplate.h"
 #include "report/ReportTemplateFile.h"
 #include "users/logic/Session.h"
@@ -58,9 +59,13 @@ ReportTemplate receiptTemplate(const QString& templateName, QString* warning = n
 inline constexpr int receiptCheckLines = 100;
 // The rules receiptTemplate applies to a named file, without putting it in force, and its layout over the made-up
 // sale: false and the Turkish fault (without what stands in for it) when a receipt could not use it.
-bool checkReceiptTemplate(const QString& templateName, QString* error);
+// The template's pictures are decoded first, by prepare (see ReportPicturesPrepare).
+bool checkReceiptTemplate(const QString& templateName, QString* error, const ReportPicturesPrepare& prepare = {});
 // The same for a template made in memory (the template editor's).
-bool checkReceiptLayout(const ReportTemplate& report, QString* error);
+bool checkReceiptLayout(const ReportTemplate& report, QString* error, const ReportPicturesPrepare& prepare = {});
+// Has the pictures of the receipt templates the payment types name decoded beside the window, as the program starts:
+// the first sale finds them ready.
+void warmReceiptPictures();
 // The receipt template of the last receipt made in this run, or what the template editor left in force since;
 // the built-in one before either.
 ReportTemplateInForce& receiptTemplateInForce();

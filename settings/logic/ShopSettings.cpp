@@ -91,13 +91,13 @@ Result saveReceiptMode(PaymentType type, ReceiptMode mode)
     return {true, Saved};
 }
 
-Result saveReceiptPrinting(const QString& printer, const QString& templateName)
+Result saveReceiptPrinting(const QString& printer, const QString& templateName, const ReportPicturesPrepare& prepare)
 {
     if (printer.isEmpty() && templateName.isEmpty())
         return {false, NothingChosen};
     // A template the till would refuse is said now, not at the next sale; what was stored stays.
     QString problem;
-    if (!templateName.isEmpty() && !checkReceiptTemplate(templateName, &problem))
+    if (!templateName.isEmpty() && !checkReceiptTemplate(templateName, &problem, prepare))
         return {false, problem + QStringLiteral(" Fiş ayarları kaydedilmedi.")};
     SettingsWrite write;
     if (!printer.isEmpty())

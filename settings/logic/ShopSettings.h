@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SaleStore.h"
+#include "report/ReportPictures.h"
 #include "sale/logic/ReceiptModes.h"
 
 #include <QSqlDatabase>
@@ -43,8 +44,10 @@ QString receiptModeGroupTitle(PaymentType type); // "NAKİT SATIŞ FİŞİ", ...
 Result saveReceiptMode(PaymentType type, ReceiptMode mode);
 
 // "FİŞ AYARI" and "BARKOD AYARI": an empty choice keeps what is stored. A template file that a receipt could not
-// use is refused with the loader's message, and nothing is stored.
-Result saveReceiptPrinting(const QString& printer, const QString& templateName);
+// use is refused with the loader's message, and nothing is stored. The template's pictures are decoded first, by
+// prepare (see ReportPicturesPrepare).
+Result saveReceiptPrinting(const QString& printer, const QString& templateName,
+                           const ReportPicturesPrepare& prepare = {});
 Result saveLabelPrinter(const QString& printer);
 
 // The entry equal to a stored name, letter case aside: by Turkish rules ("YAZICISI" is "Yazıcısı") or by

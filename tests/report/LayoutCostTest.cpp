@@ -503,8 +503,8 @@ TEST(LayoutCost, SumsVisitEachRowOnceForEachListOfRows)
 }
 
 // A picture of 5 600 × 5 600 pixels printed on every line is decoded once for the layout at the size it prints in
-// its box (10 × 4 mm at the printer's resolution), shared by every place that prints it, and paid for on the meter
-// once: the picture and the pixels it keeps.
+// its box (10 × 4 mm at the printer's resolution), shared by every place that prints it, and paid for once from the
+// pictures' own allowance: the picture and the pixels it keeps.
 TEST(LayoutCost, APictureIsDecodedOncePerLayoutAtItsPrintedSizeAndPaidFor)
 {
     clearReportPictureCache();
@@ -520,6 +520,7 @@ TEST(LayoutCost, APictureIsDecodedOncePerLayoutAtItsPrintedSizeAndPaidFor)
     picture.text = file;
     const int lines = 10;
     const qint64 decoders = reportPictureDecoderStarts();
+    prepareReportPictures(roll({picture}), {cart(lines)});
     const Spent spent = layOutCounted(roll({picture}), cart(lines));
     ASSERT_TRUE(spent.done) << spent.error.toStdString();
     EXPECT_EQ(reportPictureDecoderStarts() - decoders, 1);
@@ -530,9 +531,8 @@ TEST(LayoutCost, APictureIsDecodedOncePerLayoutAtItsPrintedSizeAndPaidFor)
         EXPECT_EQ(object.picture.size(), QSize(32, 32));
         EXPECT_EQ(object.picture.cacheKey(), placed.first().picture.cacheKey());
     }
-    const qint64 price = reportPictureWork + 32 * 32 * reportPicturePixelWork;
-    EXPECT_GE(spent.work.used, price);
-    EXPECT_LT(spent.work.used, price + 100'000);
+    EXPECT_EQ(spent.work.pictures, reportPictureWork + 32 * 32 * reportPicturePixelWork);
+    EXPECT_LT(spent.work.used, 100'000);
     clearReportPictureCache();
 }
 

@@ -3,6 +3,7 @@
 
 #include "catalogue/logic/LabelPrinting.h"
 #include "report/BuiltinReports.h"
+#include "report/ReportPictures.h"
 #include "report/ReportTemplateFile.h"
 #include "report/ui/ReportPreview.h"
 #include "support/FakePrinterSink.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -345,4 +347,41 @@ TEST_F(ReportDesignerWindowTest, KaydetIntoTheTemplatesOwnFileChecksItsLayoutFir
     EXPECT_TRUE(onDisk == good) << "the refused template is not written";
     EXPECT_TRUE(m_designer->design().isModified());
     discard(m_designer); // before the template in force it edits goes
+}
+
+// The preview of a template whose picture was never decoded shows it the first time: the picture is decoded beside the
+// window before the preview is laid out.
+TEST_F(ReportDesignerWindowTest, PreviewShowsAPictureNotDecodedBefore)
+{
+    clearReportPictureCache();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("logo.png"));
+    QImage logo(400, 160, QImage::Format_RGB32);
+    logo.fill(Qt::darkCyan);
+    ASSERT_TRUE(logo.save(file));
+    ReportTemplate report = receiptReport();
+    ReportObject picture;
+    picture.type = ReportObject::Type::Picture;
+    picture.rect = QRectF(0, 0, 50, 20);
+    picture.text = file;
+    report.bands.prepend(reportBand(ReportBand::Kind::ReportTitle, QStringLiteral("Logo"), 20, {picture}));
+    FakePrinterSink sink({QStringLiteral("Fiş Yazıcısı")});
+    ReportDesigner* designer = openOn(report, sampleReceiptData("0", "48.25"));
+
+    const WhenPreviewShows preview([](ReportPreview* shown) {
+        click(shown, "yazdirButton");
+        click(shown, "kapatButton");
+    });
+    click(designer, "onizlemeButton");
+    EXPECT_TRUE(preview.shown());
+    ASSERT_EQ(sink.jobs.size(), 1);
+    QImage shown;
+    for (const PlacedObject& object : sink.jobs.first().document.pages.first().objects) {
+        if (object.object.type == ReportObject::Type::Picture)
+            shown = object.picture;
+    }
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(10, 10), QColor(Qt::darkCyan).rgb());
+    clearReportPictureCache();
 }

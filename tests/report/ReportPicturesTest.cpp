@@ -1,19 +1,27 @@
-// A template's pictures: decoded by a process of their own within bounds that follow their size, refused by name when
-// they do not decode within them, decoded once at the size they print and kept between layouts until their file
-// changes, and charged the same whether decoded now or kept.
+// A template's pictures: decoded beside the layout by a process of their own within bounds that follow their size,
+// refused by name when they do not decode within them, decoded once at the size they print and kept between layouts
+// by their file's content, and charged the same whether decoded now, kept or not ready.
 #include "ReportTestSupport.h"
 
 #include "report/ReportPictureDecoder.h"
 #include "report/ReportPictures.h"
 #include "support/CostlyPictures.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <functional>
 
 using namespace karven;
@@ -68,11 +76,32 @@ struct Laid
     qint64 decoders = 0; // decoders started
 };
 
-Laid layOut(const ReportTemplate& report, int lines)
+// As the till lays a receipt out: with the pictures that are ready, none decoded here.
+Laid layOutAsTheTill(const ReportTemplate& report, int lines)
 {
     Laid laid;
     const qint64 before = reportPictureDecoderStarts();
     laid.done = layoutReport(report, cart(lines), reportMoment(), &laid.document, &laid.error, &laid.work);
+    laid.decoders = reportPictureDecoderStarts() - before;
+    return laid;
+}
+
+// As a template is chosen: the pictures a first layout finds not ready are decoded, then it is laid out again.
+Laid layOut(const ReportTemplate& report, int lines, QString* problem = nullptr)
+{
+    const qint64 before = reportPictureDecoderStarts();
+    QList<ReportPictureWanted> wanted;
+    {
+        ReportPicturesMissed missed;
+        layOutAsTheTill(report, lines);
+        wanted = missed.wanted();
+    }
+    const QString failed = decodeReportPictures(wanted);
+    if (problem)
+        *problem = failed;
+    // Whatever is still not ready is not handed on to be decoded beside.
+    const ReportPicturesMissed stillMissed;
+    Laid laid = layOutAsTheTill(report, lines);
     laid.decoders = reportPictureDecoderStarts() - before;
     return laid;
 }
@@ -86,6 +115,29 @@ QImage pictureOf(const Laid& laid)
         }
     }
     return {};
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KARVEN_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KARVEN_TEST_ASAN 1
+#endif
+#endif
+#ifdef KARVEN_TEST_ASAN
+// The sanitized decoder is given four times the processor time (app/picturereader.cpp).
+constexpr int sanitizedSlower = 4;
+#else
+constexpr int sanitizedSlower = 1;
+#endif
+
+// The processor time of the processes this one started and waited for.
+double childrenProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 QString tooSlow(const QString& file)
@@ -115,9 +167,9 @@ private:
 } // namespace
 
 // Pictures whose decoding costs far more than their pixels (thousands of empty scans, compressed data running on past a
-// 1 × 1 frame, megabytes of blanks before one sample) are stopped by their decoder's bound, and one larger than a
-// picture may be is refused before it is decoded: each refused naming the file, once; a second layout finds the
-// refusal kept and starts no decoder.
+// 1 × 1 frame, megabytes of blanks before one sample) are stopped by their decoder's processor time, the whole of it
+// and no more, twice so that one stop is no verdict; one larger than a picture may be is refused before it is decoded.
+// Each is refused naming the file; a second layout finds the refusal kept and starts no decoder.
 TEST_F(ReportPicturesTest, CostlyPicturesAreRefusedByTheDecodersBoundsNamingThem)
 {
     struct Case
@@ -125,40 +177,53 @@ TEST_F(ReportPicturesTest, CostlyPicturesAreRefusedByTheDecodersBoundsNamingThem
         const char* file;
         std::function<bool(const QString&)> write;
         QString refusal; // %1: the file
+        int decoders;
     };
     const QString large = QStringLiteral("\"%1\" resmi çok büyük: 8.000 × 6.000 nokta (en çok 36 milyon nokta). Resmi "
                                          "küçültüp yeniden kaydedin.");
     const Case cases[] = {
         {"bos-taramalar.jpg", [](const QString& file) { return writeEmptyScansJpeg(file, 2048, 30000); },
-         tooSlow(QStringLiteral("%1"))},
+         tooSlow(QStringLiteral("%1")), 2},
         {"uzayan.gif", [](const QString& file) { return writeRunOnGif(file, 1700 * 1024); },
-         tooSlow(QStringLiteral("%1"))},
+         tooSlow(QStringLiteral("%1")), 2},
         {"bosluklu.pgm", [](const QString& file) { return writePaddedPgm(file, 60 * 1024 * 1024); },
-         tooSlow(QStringLiteral("%1"))},
+         tooSlow(QStringLiteral("%1")), 2},
         {"foto.bmp",
          [](const QString& file) {
              QImage photo(8000, 6000, QImage::Format_Mono);
              photo.fill(1);
              return photo.save(file);
          },
-         large},
+         large, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const QString file = path(c.file);
         ASSERT_TRUE(c.write(file));
+        const double before = childrenProcessorSeconds();
         const Laid first = layOut(receipt(file), 1);
+        const double spent = childrenProcessorSeconds() - before;
         EXPECT_FALSE(first.done);
         EXPECT_EQ(first.error, c.refusal.arg(file));
-        EXPECT_EQ(first.decoders, 1);
+        EXPECT_EQ(first.decoders, c.decoders);
+        if (c.decoders == 2) {
+            // Each decoder had its whole processor time (a 1 × 1 picture's, the JPEG's 2 048 × 2 048), no more.
+            const QSize size = QImageReader(file).size();
+            const double bound =
+                double(reportPictureTimeMs(qint64(std::max(1, size.width())) * std::max(1, size.height()))) *
+                sanitizedSlower / 1000;
+            EXPECT_GE(spent, 2 * bound * 0.98);
+            EXPECT_LE(spent, 2 * bound + 2);
+        }
         const Laid again = layOut(receipt(file), 1);
         EXPECT_EQ(again.error, first.error);
         EXPECT_EQ(again.decoders, 0);
     }
 }
 
-// A decoder that does not answer within its time is stopped, and the picture refused by name.
-TEST_F(ReportPicturesTest, ADecoderOverItsTimeIsStoppedAndThePictureRefused)
+// A decoder that does not answer within its wall time (stopped, on a stalled share) is stopped; that says nothing of
+// the file: nothing is kept, the template is not refused, and the next asking decodes it.
+TEST_F(ReportPicturesTest, ADecoderOverItsWallTimeIsStoppedAndNoVerdictIsKept)
 {
     const QString file = path("logo.png");
     QImage logo(40, 20, QImage::Format_RGB32);
@@ -169,11 +234,18 @@ TEST_F(ReportPicturesTest, ADecoderOverItsTimeIsStoppedAndThePictureRefused)
                                    {QStringLiteral("-c"), QStringLiteral("echo 'KARVEN-PICTURE 1'; exec sleep 60"),
                                     QStringLiteral("karven-picture")},
                                    300});
-    const Laid laid = layOut(receipt(file), 1);
+    QString problem;
+    const Laid laid = layOut(receipt(file), 1, &problem);
     setReportPictureDecoderLaunch(std::nullopt);
-    EXPECT_FALSE(laid.done);
-    EXPECT_EQ(laid.error, tooSlow(file));
+    EXPECT_TRUE(laid.done) << laid.error.toStdString();
+    EXPECT_TRUE(pictureOf(laid).isNull());
+    EXPECT_EQ(problem, QStringLiteral("\"%1\" resmi hazırlanamadı: resim okuyucusu dışarıdan durduruldu ya da yanıt "
+                                      "vermedi. Yeniden deneyin.")
+                           .arg(file));
     EXPECT_EQ(laid.decoders, 1);
+    const Laid again = layOut(receipt(file), 1);
+    EXPECT_EQ(again.decoders, 1);
+    EXPECT_EQ(pictureOf(again).pixel(10, 10), QColor(Qt::blue).rgb());
 }
 
 // A picture is decoded once, at the size it prints in its box at the printer's resolution, and kept: the next layout
@@ -193,12 +265,13 @@ TEST_F(ReportPicturesTest, APictureIsDecodedOnceAtItsPrintedSizeAndKeptUntilItsF
     EXPECT_EQ(first.decoders, 1);
     EXPECT_EQ(pictureOf(first).size(), QSize(320, 160));
     EXPECT_EQ(pictureOf(first).pixel(100, 100), QColor(Qt::red).rgb());
-    EXPECT_GE(first.work.used, reportPictureWork + 320 * 160 * reportPicturePixelWork);
+    EXPECT_EQ(first.work.pictures, reportPictureWork + 320 * 160 * reportPicturePixelWork);
 
     const Laid second = layOut(report, 3);
     ASSERT_TRUE(second.done);
     EXPECT_EQ(second.decoders, 0);
     EXPECT_EQ(second.work.used, first.work.used);
+    EXPECT_EQ(second.work.pictures, first.work.pictures);
     EXPECT_EQ(pictureOf(second).cacheKey(), pictureOf(first).cacheKey());
 
     QImage other(100, 100, QImage::Format_RGB32);
@@ -232,8 +305,8 @@ TEST_F(ReportPicturesTest, APictureWithAlphaIsScaledAsQtScalesIt)
     EXPECT_EQ(pictureOf(laid), expected);
 }
 
-// A different picture file under every line: the meter bounds how many one layout holds, decoded or kept, so a long
-// sale is refused for its work after a bounded number of decoders, and a second try decodes nothing more.
+// A different picture file under every line: the pictures' allowance bounds how many one layout holds, decoded or
+// kept, so a long sale is refused by name after a bounded number of decoders, and a second try decodes nothing more.
 TEST_F(ReportPicturesTest, ThePicturesOneLayoutHoldsAreBoundedByTheMeter)
 {
     QImage picture(1400, 1400, QImage::Format_ARGB32);
@@ -249,13 +322,11 @@ TEST_F(ReportPicturesTest, ThePicturesOneLayoutHoldsAreBoundedByTheMeter)
     EXPECT_EQ(one.decoders, 1);
     EXPECT_EQ(pictureOf(one).size(), QSize(32, 32));
 
+    // Nine files and their pixels fit in the allowance; the copies are found kept by their content.
     const Laid hundred = layOut(report, 100);
     EXPECT_FALSE(hundred.done);
-    EXPECT_TRUE(hundred.error.startsWith(QStringLiteral("Şablon bu veri için çok fazla iş gerektiriyor; en çok işi ")))
-        << hundred.error.toStdString();
-    EXPECT_TRUE(hundred.error.contains(QStringLiteral("\"MasterData1\" bandındaki \"Picture1\" nesnesi istiyor.")))
-        << hundred.error.toStdString();
-    EXPECT_LE(hundred.decoders, reportLayoutBudget(100) / reportPictureWork);
+    EXPECT_EQ(hundred.error.toStdString(), reportPicturesOverAllowance(path("p10.png")).toStdString());
+    EXPECT_EQ(hundred.decoders, 0);
     const Laid again = layOut(report, 100);
     EXPECT_EQ(again.decoders, 0);
     EXPECT_EQ(again.work.used, hundred.work.used);
@@ -276,10 +347,9 @@ TEST_F(ReportPicturesTest, ALongSaleHoldsNoMorePictureFilesThanAHundredLineOne)
     const Laid laid = layOut(report, 1000);
     EXPECT_FALSE(laid.done);
     EXPECT_TRUE(laid.work.overBudget);
-    EXPECT_LE(laid.decoders, reportLayoutPictureWork / reportPictureWork);
-    // The file that would take the pictures past their allowance is refused before its decoder starts.
-    EXPECT_EQ(laid.error.toStdString(),
-              reportPicturesOverAllowance(path(QStringLiteral("p%1.png").arg(laid.decoders + 1))).toStdString());
+    EXPECT_LE(laid.decoders, 1);
+    // The file that would take the pictures past their allowance is refused before it is looked for.
+    EXPECT_EQ(laid.error.toStdString(), reportPicturesOverAllowance(path("p10.png")).toStdString());
     EXPECT_LT(laid.work.used, laid.work.budget / 2);
     const Laid again = layOut(report, 1000);
     EXPECT_EQ(again.decoders, 0);
@@ -288,8 +358,7 @@ TEST_F(ReportPicturesTest, ALongSaleHoldsNoMorePictureFilesThanAHundredLineOne)
 }
 
 // The pictures one layout decodes hold at most the pixels of one picture as large as may be, however long the sale: a
-// second large photo is refused by name as soon as its decoder tells its size, and the same when it was kept from a
-// layout where it fitted alone.
+// second large photo is refused by name, the same whether it was kept from a layout where it fitted alone or not.
 TEST_F(ReportPicturesTest, ThePixelsOfALayoutsPicturesTogetherAreBounded)
 {
     QImage photo(4800, 4000, QImage::Format_Mono);
@@ -297,6 +366,7 @@ TEST_F(ReportPicturesTest, ThePixelsOfALayoutsPicturesTogetherAreBounded)
     const QString first = path("foto1.bmp");
     const QString second = path("foto2.bmp");
     ASSERT_TRUE(photo.save(first));
+    photo.fill(0);
     ASSERT_TRUE(photo.save(second));
     ASSERT_GT(2 * qint64(photo.width()) * photo.height(), reportPictureMostPixels);
     ReportTemplate both = receipt(first);
@@ -323,19 +393,231 @@ TEST_F(ReportPicturesTest, ThePixelsOfALayoutsPicturesTogetherAreBounded)
     const Laid again = layOut(both, 10);
     EXPECT_EQ(again.error, refusal);
     EXPECT_EQ(again.work.used, kept.work.used);
+}
 
-    // Its decoder is not waited for past the size: a stand-in that tells the size and ends there is not taken for a
-    // damaged picture.
-    clearReportPictureCache();
-    setReportPictureDecoderLaunch(ReportPictureDecoderLaunch{
-        QStringLiteral("/bin/sh"),
-        {QStringLiteral("-c"),
-         QStringLiteral("case \"$1\" in *foto2.bmp) printf 'KARVEN-PICTURE 1\\nsize 4800 4000\\n'; exit 0;; esac; "
-                        "exec \"$0\" \"$@\""),
-         reportPictureDecoderLaunch().program},
-        0});
-    const Laid stopped = layOut(both, 10);
+namespace {
+
+// A stand-in for the decoder: the shell script runs first, then the real decoder ("$0") on the same arguments.
+ReportPictureDecoderLaunch standIn(const QString& script, int timeLimitMs = 0)
+{
+    return {
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, reportPictureDecoderLaunch().program}, timeLimitMs};
+}
+
+QImage filled(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QList<QImage> picturesOf(const Laid& laid)
+{
+    QList<QImage> pictures;
+    for (const ReportPage& page : laid.document.pages) {
+        for (const PlacedObject& object : page.objects) {
+            if (object.object.type == ReportObject::Type::Picture)
+                pictures.append(object.picture);
+        }
+    }
+    return pictures;
+}
+
+} // namespace
+
+// The till's layout never waits for a decoder: a picture whose decoder is held prints as nothing and the layout is
+// done at once; the picture is decoded beside it, and the next layout prints it.
+TEST_F(ReportPicturesTest, APictureNotReadyDoesNotHoldTheLayout)
+{
+    const QString file = path("logo.png");
+    ASSERT_TRUE(filled({40, 20}, Qt::blue).save(file));
+    const QString release = path("birak");
+    setReportPictureDecoderLaunch(
+        standIn(QStringLiteral(
+                    "i=0; while [ ! -e '%1' ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done; exec \"$0\" \"$@\"")
+                    .arg(release),
+                10000));
+    const Laid laid = layOutAsTheTill(receipt(file), 1);
+    EXPECT_TRUE(laid.done) << laid.error.toStdString();
+    EXPECT_TRUE(pictureOf(laid).isNull());
+    // The layout came back while the decoder was still held.
+    EXPECT_FALSE(QFile::exists(release));
+    EXPECT_GT(reportPicturesPending(), 0);
+    QFile(release).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(waitForReportPicturesForTests());
     setReportPictureDecoderLaunch(std::nullopt);
-    EXPECT_EQ(stopped.error.toStdString(), refusal.toStdString());
-    EXPECT_EQ(stopped.decoders, 2);
+    const Laid next = layOutAsTheTill(receipt(file), 1);
+    EXPECT_EQ(next.decoders, 0);
+    EXPECT_EQ(pictureOf(next).pixel(5, 5), QColor(Qt::blue).rgb());
+}
+
+// Whether a picture prints depends on its file: a decoder killed or stopped from outside, or one that crashed once, is
+// no verdict (the picture prints once a decoder answers), and only a decoder that crashes on it twice refuses it.
+TEST_F(ReportPicturesTest, OnlyTheFileDecidesWhetherItsPicturePrints)
+{
+    const QString damaged = QStringLiteral("\"%1\" resmi açılamadı: dosya bozuk ya da bu sürümde okunamıyor.");
+    const QString noAnswer = QStringLiteral("\"%1\" resmi hazırlanamadı: resim okuyucusu dışarıdan durduruldu ya da "
+                                            "yanıt vermedi. Yeniden deneyin.");
+    const struct
+    {
+        const char* what;
+        const char* once; // what the stand-in does before the real decoder, the first time only ("" every time)
+        const char* always;
+        QString problem; // what the first preparation tells; %1 the file
+        bool prints;     // at the second preparation
+        QString refusal; // %1 the file
+    } cases[] = {
+        {"killed", "kill -KILL $$", "", noAnswer, true, {}},
+        {"terminated", "kill -TERM $$", "", noAnswer, true, {}},
+        {"stopped", "kill -STOP $$", "", noAnswer, true, {}},
+        {"crashed once", "kill -SEGV $$", "", {}, true, {}},
+        {"crashes always", "", "kill -SEGV $$", {}, false, damaged},
+        {"aborts always", "", "kill -ABRT $$", {}, false, damaged},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearReportPictureCache();
+        const QString file = path(QStringLiteral("logo%1.png").arg(++n));
+        ASSERT_TRUE(filled({40, 20}, QColor(n, 100, 200)).save(file));
+        const QString marker = path(QStringLiteral("ilk%1").arg(n));
+        setReportPictureDecoderLaunch(standIn(
+            QStringLiteral("if [ ! -e '%1' ]; then : > '%1'; %2; fi; %3; "
+                           "exec \"$0\" \"$@\"")
+                .arg(marker, QString::fromLatin1(c.once).isEmpty() ? QStringLiteral(":") : QString::fromLatin1(c.once),
+                     QString::fromLatin1(c.always).isEmpty() ? QStringLiteral(":") : QString::fromLatin1(c.always)),
+            2000));
+        QString problem;
+        const Laid first = layOut(receipt(file), 1, &problem);
+        EXPECT_EQ(problem, c.problem.arg(file));
+        const Laid second = layOut(receipt(file), 1, &problem);
+        setReportPictureDecoderLaunch(std::nullopt);
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        if (c.prints) {
+            EXPECT_TRUE(second.done) << second.error.toStdString();
+            EXPECT_EQ(pictureOf(second).pixel(5, 5), QColor(n, 100, 200).rgb());
+        } else {
+            EXPECT_FALSE(first.done);
+            EXPECT_EQ(first.error, c.refusal.arg(file));
+            EXPECT_EQ(first.decoders, 2);
+            EXPECT_EQ(second.error, first.error);
+            EXPECT_EQ(second.decoders, 0);
+        }
+    }
+}
+
+// A photo prints on a busy machine as on a quiet one: the decoder's processor time is bounded far above what it takes,
+// even when each of its milliseconds counts eight times.
+TEST_F(ReportPicturesTest, APhotoIsAcceptedOnABusyMachine)
+{
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            line[x] = qRgb((x * 7 + y * 3) & 255, (x * y) & 255, (x ^ y) & 255);
+    }
+    const QString file = path("foto.jpg");
+    QImageWriter writer(file);
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(92);
+    ASSERT_TRUE(writer.write(photo));
+    setReportPictureDecoderLaunch(ReportPictureDecoderLaunch{
+        reportPictureDecoderLaunch().program, {QStringLiteral("--slower"), QStringLiteral("8")}, 0});
+    QString problem;
+    const Laid laid = layOut(receipt(file), 1, &problem);
+    setReportPictureDecoderLaunch(std::nullopt);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    ASSERT_TRUE(laid.done) << laid.error.toStdString();
+    EXPECT_EQ(pictureOf(laid).size(), QSize(213, 160));
+}
+
+// A kept picture is found by its file's content and by the size it prints at: a logo replaced by another of the same
+// size with its time kept (cp -p) prints the new one, and a logo used small and then large prints large.
+TEST_F(ReportPicturesTest, AKeptPictureIsFoundByItsContentAndPrintedSize)
+{
+    const QString file = path("logo.bmp");
+    ASSERT_TRUE(filled({1600, 800}, Qt::red).save(file));
+    const QDateTime modified = QFileInfo(file).lastModified();
+    ReportTemplate small = receipt(QString());
+    small.bands.first().objects.append(pictureObject(file, QRectF(0, 4, 10, 4)));
+    const Laid first = layOut(small, 1);
+    ASSERT_TRUE(first.done) << first.error.toStdString();
+    EXPECT_EQ(pictureOf(first).size(), QSize(64, 32));
+    const Laid large = layOut(receipt(file), 1);
+    EXPECT_EQ(pictureOf(large).size(), QSize(320, 160));
+
+    const QString other = path("yeni.bmp");
+    ASSERT_TRUE(filled({1600, 800}, Qt::green).save(other));
+    ASSERT_EQ(QFileInfo(other).size(), QFileInfo(file).size());
+    {
+        QFile from(other);
+        QFile to(file);
+        ASSERT_TRUE(from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(to.write(from.readAll()), QFileInfo(other).size());
+        to.close();
+        ASSERT_TRUE(to.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(to.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(QFileInfo(file).lastModified(), modified);
+    const Laid replaced = layOut(receipt(file), 1);
+    EXPECT_EQ(replaced.decoders, 1);
+    EXPECT_EQ(pictureOf(replaced).pixel(10, 10), QColor(Qt::green).rgb());
+}
+
+// The pictures are paid from their own allowance, not from the sale's: a receipt with a logo, a banner and a QR
+// picture is laid out at one line, and a template laid out at 1 and at 100 lines is laid out at every length between.
+TEST_F(ReportPicturesTest, OrdinaryTemplatesWithPicturesAreLaidOutAtEveryLength)
+{
+    const QString logo = path("logo.png");
+    const QString banner = path("afis.png");
+    const QString qr = path("kare.png");
+    ASSERT_TRUE(filled({400, 160}, Qt::black).save(logo));
+    ASSERT_TRUE(filled({600, 100}, Qt::darkRed).save(banner));
+    ASSERT_TRUE(filled({120, 120}, Qt::darkGreen).save(qr));
+    ReportTemplate three = receipt(logo);
+    three.bands.first().objects.append(pictureObject(banner, QRectF(0, 0, 50, 8)));
+    three.bands.first().objects.append(pictureObject(qr, QRectF(0, 0, 16, 16)));
+    const Laid one = layOut(three, 1);
+    ASSERT_TRUE(one.done) << one.error.toStdString();
+    EXPECT_EQ(picturesOf(one).size(), 3);
+    for (const QImage& picture : picturesOf(one))
+        EXPECT_FALSE(picture.isNull());
+
+    // The logo, and under the first two lines a picture of their own.
+    ASSERT_TRUE(filled({64, 64}, Qt::blue).save(path("p1.png")));
+    ASSERT_TRUE(filled({64, 64}, Qt::cyan).save(path("p2.png")));
+    const ReportTemplate perLine = receipt(logo, path("p[Line#].png"));
+    for (const int lines : {1, 100, 2, 3, 5, 10, 50, 92, 99}) {
+        SCOPED_TRACE(lines);
+        const Laid laid = layOut(perLine, lines);
+        EXPECT_TRUE(laid.done) << laid.error.toStdString();
+        const QList<QImage> pictures = picturesOf(laid);
+        EXPECT_EQ(std::count_if(pictures.begin(), pictures.end(), [](const QImage& p) { return !p.isNull(); }),
+                  1 + std::min(lines, 2));
+    }
+}
+
+// A picture file that changes is decoded again beside the window, before a layout asks for it: the next layout finds
+// the new picture ready.
+TEST_F(ReportPicturesTest, AChangedPictureFileIsDecodedAgainBeforeALayoutAsks)
+{
+    const QString file = path("logo.png");
+    ASSERT_TRUE(filled({40, 20}, Qt::red).save(file));
+    const Laid first = layOut(receipt(file), 1);
+    ASSERT_EQ(pictureOf(first).pixel(5, 5), QColor(Qt::red).rgb());
+    // The watch on the file is set in the application's thread.
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(filled({40, 20}, Qt::green).save(file));
+    bool ready = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!ready && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        waitForReportPicturesForTests();
+        const ReportPicturesMissed notHandedOn;
+        const Laid laid = layOutAsTheTill(receipt(file), 1);
+        ready = notHandedOn.wanted().isEmpty() && pictureOf(laid).pixel(5, 5) == QColor(Qt::green).rgb();
+    }
+    EXPECT_TRUE(ready);
 }

@@ -213,26 +213,30 @@ TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyTemplateIsRecordedOnceAndP
 
 // Receipt templates whose pictures cost far more than they show, generated here: thousands of empty scans in a JPEG,
 // a GIF whose data runs on past its 1 × 1 frame, a PGM padded with blanks, a photo larger than a picture may be, and a
-// picture file per cart line. "FİŞ AYARI"'s check refuses each, naming the picture (or the work); a cash sale of 100
-// lines with each as the receipt template is recorded once and prints the built-in receipt, the cashier told why.
+// picture file per cart line. "FİŞ AYARI"'s check refuses each, naming the picture; a cash sale of 100 lines with each
+// as the receipt template is recorded once and prints the built-in receipt, the cashier told why.
 TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyPictureInItsTemplateIsRecordedOnceAndSaysWhy)
 {
     struct Case
     {
         const char* file;
         QString cause; // what the refusal says after the template's name
+        int decoders;  // started by the check: a decoder out of its time is run once more before it is a verdict
     };
     const QString slow = QStringLiteral("resmi açılamadı: çözülmesi, boyutunun gerektirdiğinden çok uzun sürdü (dosya "
                                         "bozuk ya da gereğinden karmaşık). Resmi yeniden kaydedin.");
-    const QString work = QStringLiteral("Şablon bu veri için çok fazla iş gerektiriyor; en çok işi \"M\" bandındaki "
-                                        "\"p[Line#].png\" resmi istiyor. Daha sade bir şablon kullanın.");
+    // Nine files fit in the pictures' allowance; the copies of one picture are decoded once.
+    const QString files = QStringLiteral("\"p10.png\" resmi basılamadı: şablon bu veri için çok fazla resim dosyası "
+                                         "kullanıyor (örneğin her satıra ayrı bir resim). Daha az resim kullanın.");
     const Case cases[] = {
-        {"jpeg.sablon", QStringLiteral("\"bos-taramalar.jpg\" ") + slow},
-        {"gif.sablon", QStringLiteral("\"uzayan.gif\" ") + slow},
-        {"pgm.sablon", QStringLiteral("\"title.pgm\" ") + slow},
-        {"foto.sablon", QStringLiteral("\"foto.bmp\" resmi çok büyük: 8.000 × 6.000 nokta (en çok 36 milyon nokta). "
-                                       "Resmi küçültüp yeniden kaydedin.")},
-        {"satir.sablon", work},
+        {"jpeg.sablon", QStringLiteral("\"bos-taramalar.jpg\" ") + slow, 2},
+        {"gif.sablon", QStringLiteral("\"uzayan.gif\" ") + slow, 2},
+        {"pgm.sablon", QStringLiteral("\"title.pgm\" ") + slow, 2},
+        {"foto.sablon",
+         QStringLiteral("\"foto.bmp\" resmi çok büyük: 8.000 × 6.000 nokta (en çok 36 milyon nokta). "
+                        "Resmi küçültüp yeniden kaydedin."),
+         1},
+        {"satir.sablon", files, 1},
     };
     const QDir here(folder());
     ASSERT_TRUE(writeEmptyScansJpeg(here.filePath(QStringLiteral("bos-taramalar.jpg")), 2048, 30000));
@@ -297,9 +301,7 @@ TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyPictureInItsTemplateIsReco
         for (const ReportPage& page : printer.jobs.first().document.pages)
             printed += page.texts();
         EXPECT_TRUE(printed.join(u'|').contains(QStringLiteral("ÜRÜN 99"))) << printed.join(u'|').toStdString();
-        // Each picture that failed was decoded once, by the check; the till found the refusal kept.
-        if (c.cause != work) {
-            EXPECT_EQ(reportPictureDecoderStarts() - decoders, 1);
-        }
+        // The pictures were decoded by the check; the till found the refusal kept.
+        EXPECT_EQ(reportPictureDecoderStarts() - decoders, c.decoders);
     }
 }

@@ -5,17 +5,26 @@
 #include "platform/Settings.h"
 #include "platform/SettingsStore.h"
 #include "report/BuiltinReports.h"
+#include "report/ReportPictures.h"
 #include "report/ReportTemplateFile.h"
 #include "sale/UnitUrunSatis.h"
+#include "sale/logic/ReceiptModes.h"
+#include "support/CostlyPictures.h"
 #include "support/FakePrinterSink.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 #include "support/db/TestDatabase.h"
 #include "users/logic/Session.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -265,4 +274,217 @@ TEST_F(ReceiptSettingsAtTheTillTest, ATemplateBeyondItsBoundsStoredEarlierGivesT
               "\"bantlar.sablon\" şablon dosyası yüklenemedi: şablonda 101 bant var (en çok 100). Yerleşik şablon "
               "kullanılacak.");
     QFile::remove(QStringLiteral("bantlar.sablon"));
+}
+
+namespace {
+
+// The pictures a receipt printed, in order.
+QList<QImage> printedPictures(const FakePrinterSink& printers)
+{
+    QList<QImage> pictures;
+    for (const FakePrinterSink::Job& job : printers.jobs) {
+        for (const ReportPage& page : job.document.pages) {
+            for (const PlacedObject& object : page.objects) {
+                if (object.object.type == ReportObject::Type::Picture)
+                    pictures.append(object.picture);
+            }
+        }
+    }
+    return pictures;
+}
+
+// "logolu.sablon" printing "logo.png", a logo of one colour, with no picture decoded yet (as after a start).
+void writeLogoTemplate(QColor colour)
+{
+    QImage logo(400, 160, QImage::Format_RGB32);
+    logo.fill(colour);
+    ASSERT_TRUE(logo.save(QStringLiteral("logo.png")));
+    writeFile("logolu.sablon", test::pictureReceiptTemplate(QStringLiteral("logo.png"), {}).toUtf8());
+    clearReportPictureCache();
+}
+
+// The picture decoder held until the file release is made (10 s at most), then the real one.
+void holdDecoderUntil(const QString& release)
+{
+    setReportPictureDecoderLaunch(ReportPictureDecoderLaunch{
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("i=0; while [ ! -e '%1' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done; "
+                        "exec \"$0\" \"$@\"")
+             .arg(release),
+         reportPictureDecoderLaunch().program},
+        20000});
+}
+
+} // namespace
+
+// "FİŞ AYARI" has the template's pictures decoded beside the window: while a held decoder works, the window's events
+// are handled (here a timer's, which lets the decoder go), and the template is then saved; the first sale after a new
+// start finds the pictures warmed and prints the logo.
+TEST_F(ReceiptSettingsAtTheTillTest, ChoosingATemplateDecodesItsPicturesWhileTheWindowAnswers)
+{
+    setUpCashReceipt("1", QStringLiteral("Fis58"));
+    writeLogoTemplate(Qt::darkBlue);
+    const QString release = QDir::current().absoluteFilePath(QStringLiteral("birak"));
+    holdDecoderUntil(release);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 3)
+            QFile(release).open(QIODevice::WriteOnly);
+    });
+    timer.start(20);
+
+    QPointer<TformUreticiBilgileriD> window = TformUreticiBilgileriD::open(m_database.db(), nullptr, {});
+    choose(window, "ComboBox2", QStringLiteral("logolu.sablon"));
+    click(window, "sBitBtn4");
+    timer.stop();
+    setReportPictureDecoderLaunch(std::nullopt);
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("İşleminiz Başarılı Bir Şekilde Kaydedilmiştir.")});
+    EXPECT_EQ(settings::FisTasarim.value(), QStringLiteral("logolu.sablon"));
+    QTest::mouseClick(part<QAbstractButton>(window, "kapat"), Qt::LeftButton);
+    flushDeletes();
+    testPrompt().clear();
+
+    // A new start: nothing kept, the receipt's pictures warmed beside the window.
+    clearReportPictureCache();
+    warmReceiptPictures();
+    ASSERT_TRUE(waitForReportPicturesForTests());
+    sellForCash();
+    EXPECT_EQ(sales(), 1);
+    const QList<QImage> pictures = printedPictures(m_printers);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures.first().pixel(10, 10), QColor(Qt::darkBlue).rgb());
+    EXPECT_TRUE(testPrompt().shown().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
+    for (const char* file : {"logolu.sablon", "logo.png", "birak"})
+        QFile::remove(QString::fromLatin1(file));
+}
+
+// A payment never waits for a decoder: at the first sale after a start, with the logo's decoder held, NAKİT records the
+// sale once and prints the receipt without the logo, saying nothing; the logo is decoded beside the till and the next
+// receipt prints it.
+TEST_F(ReceiptSettingsAtTheTillTest, APaymentDoesNotWaitForAPictureThatIsNotReady)
+{
+    setUpCashReceipt("1", QStringLiteral("Fis58"));
+    writeLogoTemplate(Qt::darkRed);
+    ASSERT_TRUE(settings::FisTasarim.set(QStringLiteral("logolu.sablon")));
+    const QString release = QDir::current().absoluteFilePath(QStringLiteral("birak"));
+    holdDecoderUntil(release);
+
+    sellForCash();
+    // The payment came back with the decoder still held.
+    EXPECT_FALSE(QFile::exists(release));
+    EXPECT_GT(reportPicturesPending(), 0);
+    EXPECT_EQ(sales(), 1);
+    ASSERT_EQ(m_printers.jobs.size(), 1);
+    EXPECT_TRUE(printedTexts(m_printers).join(u'|').contains(QStringLiteral("EKMEK")));
+    QList<QImage> pictures = printedPictures(m_printers);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_TRUE(pictures.first().isNull());
+    EXPECT_TRUE(testPrompt().shown().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
+
+    QFile(release).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(waitForReportPicturesForTests());
+    setReportPictureDecoderLaunch(std::nullopt);
+    m_printers.jobs.clear();
+    m_screen.reset();
+    sellForCash();
+    EXPECT_EQ(sales(), 2);
+    pictures = printedPictures(m_printers);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures.first().pixel(10, 10), QColor(Qt::darkRed).rgb());
+    for (const char* file : {"logolu.sablon", "logo.png", "birak"})
+        QFile::remove(QString::fromLatin1(file));
+}
+
+// A receipt with a logo, a banner and a QR picture is accepted by "FİŞ AYARI" and prints all three at a sale of one
+// line: its pictures are paid from their own allowance, not from the sale's.
+TEST_F(ReceiptSettingsAtTheTillTest, AReceiptWithAFewPicturesIsAcceptedAndPrintsAtAOneLineSale)
+{
+    setUpCashReceipt("1", QStringLiteral("Fis58"));
+    const struct
+    {
+        const char* file;
+        QSize size;
+        QRectF box;
+    } pictures[] = {
+        {"logo.png", {400, 160}, {0, 0, 50, 20}},
+        {"afis.png", {600, 100}, {0, 20, 50, 8}},
+        {"kare.png", {120, 120}, {0, 28, 16, 16}},
+    };
+    ReportTemplate report = ownReceipt();
+    QList<ReportObject> objects;
+    for (const auto& p : pictures) {
+        QImage image(p.size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        ASSERT_TRUE(image.save(QString::fromLatin1(p.file)));
+        ReportObject picture;
+        picture.type = ReportObject::Type::Picture;
+        picture.rect = p.box;
+        picture.text = QString::fromLatin1(p.file);
+        objects.append(picture);
+    }
+    report.bands.prepend(reportBand(ReportBand::Kind::ReportTitle, QStringLiteral("Resimler"), 44, objects));
+    writeFile("resimli.sablon", reportTemplateToJson(report));
+    clearReportPictureCache();
+
+    QPointer<TformUreticiBilgileriD> window = TformUreticiBilgileriD::open(m_database.db(), nullptr, {});
+    choose(window, "ComboBox2", QStringLiteral("resimli.sablon"));
+    click(window, "sBitBtn4");
+    EXPECT_EQ(testPrompt().texts(), QStringList{QStringLiteral("İşleminiz Başarılı Bir Şekilde Kaydedilmiştir.")});
+    QTest::mouseClick(part<QAbstractButton>(window, "kapat"), Qt::LeftButton);
+    flushDeletes();
+    testPrompt().clear();
+
+    sellForCash();
+    EXPECT_EQ(sales(), 1);
+    const QList<QImage> printed = printedPictures(m_printers);
+    ASSERT_EQ(printed.size(), 3);
+    for (const QImage& picture : printed)
+        EXPECT_EQ(picture.pixel(5, 5), QColor(Qt::darkGreen).rgb());
+    EXPECT_TRUE(testPrompt().shown().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
+    for (const char* file : {"resimli.sablon", "logo.png", "afis.png", "kare.png"})
+        QFile::remove(QString::fromLatin1(file));
+}
+
+// "İptal" on the pictures' progress of "FİŞ AYARI" keeps what was stored and says so; the decoding goes on beside the
+// window.
+TEST_F(ReceiptSettingsAtTheTillTest, StoppingThePicturesProgressKeepsTheStoredTemplate)
+{
+    setUpCashReceipt("1", QStringLiteral("Fis58"));
+    writeLogoTemplate(Qt::darkYellow);
+    const QString release = QDir::current().absoluteFilePath(QStringLiteral("birak"));
+    holdDecoderUntil(release);
+    QString label;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (!progress || !progress->isVisible() || widget->objectName() != QLatin1String("resimProgress") ||
+                !label.isEmpty())
+                continue;
+            label = progress->labelText();
+            if (auto* cancel = progress->findChild<QPushButton*>())
+                cancel->click();
+        }
+    });
+    timer.start(20);
+
+    QPointer<TformUreticiBilgileriD> window = TformUreticiBilgileriD::open(m_database.db(), nullptr, {});
+    choose(window, "ComboBox2", QStringLiteral("logolu.sablon"));
+    click(window, "sBitBtn4");
+    timer.stop();
+    EXPECT_EQ(label, QStringLiteral("Şablonun resimleri hazırlanıyor…"));
+    EXPECT_EQ(testPrompt().texts(),
+              QStringList{QStringLiteral("\"logolu.sablon\" fiş tasarımı kullanılamadı: Resimlerin hazırlanması "
+                                         "durduruldu. Fiş ayarları kaydedilmedi.")});
+    EXPECT_TRUE(settings::FisTasarim.value().isEmpty());
+    QFile(release).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(waitForReportPicturesForTests());
+    setReportPictureDecoderLaunch(std::nullopt);
+    QTest::mouseClick(part<QAbstractButton>(window, "kapat"), Qt::LeftButton);
+    flushDeletes();
+    for (const char* file : {"logolu.sablon", "logo.png", "birak"})
+        QFile::remove(QString::fromLatin1(file));
 }
