@@ -1,6 +1,7 @@
 #include "platform/ui/QtPrompt.h"
 
 #include "platform/ui/WindowManager.h"
+#include "platform/ui/WorkProgress.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
@@ -46,6 +47,7 @@ QString breakableText(const QString& text)
 int runBox(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent,
            std::initializer_list<std::pair<QMessageBox::ButtonRole, QString>> buttons)
 {
+    WorkProgress::keepClosesUnderBoxes();
     const QPointer<QWidget> owner = ownerWindow(parent);
     const int pressed = [&] {
         QMessageBox box(owner);
@@ -116,6 +118,7 @@ QString runFileDialog(QFileDialog::AcceptMode mode, const QString& title, const 
                       const QString& filter, QWidget* parent)
 {
     static NameOnlyIconProvider icons;
+    WorkProgress::keepClosesUnderBoxes();
     const QPointer<QWidget> owner = ownerWindow(parent);
     const QStringList chosen = [&] {
         QFileDialog dialog(owner, title, directory, filter);
@@ -176,6 +179,8 @@ void QtPrompt::install()
 {
     static QtPrompt instance;
     Prompt::setPrompt(&instance);
+    // A close of a window under a box, or under any modal window of the program, lands once the box is gone.
+    WorkProgress::keepClosesUnderBoxes();
 }
 
 } // namespace karven
