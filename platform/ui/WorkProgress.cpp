@@ -150,6 +150,10 @@ protected:
         auto* window = static_cast<QWidget*>(watched);
         if (!window->isWindow() || window->property(HandlesCloseProperty).toBool())
             return false;
+        // A box shown over the work closes as its buttons close it (Qt closes a dialog that is done): the work does
+        // not use it. A modal window that is the work's own (or holds it) waits as any other.
+        if (window->isModal() && !m_work.isOwnersWindow(window))
+            return false;
         event->ignore();
         m_work.closeAskedOf(window);
         return true;
