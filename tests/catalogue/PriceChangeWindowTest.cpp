@@ -66,6 +66,21 @@ protected:
 
     void open() { form = new TformFiyatDegisiklikleri(db(), settings); }
 
+    // Opens the window on the screen (where its bar paints its steps), with a change to take back when the undo is to
+    // run; nothing said yet.
+    void openOnScreenFor(bool undo)
+    {
+        open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        if (undo && !undoLink()->isEnabled()) {
+            typeRate(QStringLiteral("15"));
+            testPrompt().setNextAnswer(true);
+            click(form, "degistir");
+            ASSERT_TRUE(undoLink()->isEnabled());
+        }
+        testPrompt().clear();
+    }
+
     Currency price(const Product& p) { return products().byId(p.UrunNo)->BirimSatisFiyati; }
 
     void typeRate(const QString& text)
@@ -288,16 +303,7 @@ TEST_F(PriceChangeWindow, ClosedDuringTheWorkItStopsItAndNoPriceChanges)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        open();
-        // The bar paints the steps only once the window is on the screen.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        if (c.undo && !undoLink()->isEnabled()) {
-            typeRate(QStringLiteral("15"));
-            testPrompt().setNextAnswer(true);
-            click(form, "degistir");
-            ASSERT_TRUE(undoLink()->isEnabled());
-        }
-        testPrompt().clear();
+        openOnScreenFor(c.undo);
         const QStringList before = prices();
         const bool recorded = PriceChangeRecord::read(db()).present();
         CloseAtFirstStep closer;
@@ -374,15 +380,7 @@ TEST_F(PriceChangeWindow, AStopSaysWhetherTheWorkWasDoneBeforeTheWindowGoes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        open();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        if (c.undo && !undoLink()->isEnabled()) {
-            typeRate(QStringLiteral("15"));
-            testPrompt().setNextAnswer(true);
-            click(form, "degistir");
-            ASSERT_TRUE(undoLink()->isEnabled());
-        }
-        testPrompt().clear();
+        openOnScreenFor(c.undo);
         const qint64 before = sum();
         const bool recorded = PriceChangeRecord::read(db()).present();
         holdStep = c.step;
