@@ -296,7 +296,7 @@ public:
     {
         if (ms < 0)
             return;
-        QTimer::singleShot(ms, &m_context, [this] {
+        QTimer::singleShot(ms, Qt::PreciseTimer, &m_context, [this] {
             if (QWidget* shown = shownWindow(m_window))
                 m_sent = test::askWindowManagerToClose(shown->window()->winId());
         });
