@@ -395,6 +395,9 @@ TEST_F(PriceChangeWindow, AStopSaysWhetherTheWorkWasDoneBeforeTheWindowGoes)
             if (stopGiven || step < c.step || !progress || !progress->isVisible())
                 return;
             labelAtTheStop = progress->labelText();
+            if (c.step == 2 && qEnvironmentVariableIsSet("KARVEN_WALK_GRABS"))
+                progress->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") +
+                                      QStringLiteral("/priceCommitting.png"));
             auto* cancel = progress->findChild<QPushButton*>();
             cancelOffered = cancel && cancel->isVisible() && cancel->isEnabled();
             switch (c.stop) {
