@@ -258,41 +258,6 @@ TEST(WorkProgress, AHeldCloseWaitsForTheBoxShownAfterTheWork)
 
 namespace {
 
-// Sees the window manager's close (WM_DELETE_WINDOW) reach the program, before the program's own catcher does.
-class DeleteWindowSeen final : public QAbstractNativeEventFilter
-{
-public:
-    DeleteWindowSeen()
-    {
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-        if (connection) {
-            const char name[] = "WM_DELETE_WINDOW";
-            xcb_intern_atom_reply_t* reply =
-                xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-            if (reply)
-                m_deleteWindow = reply->atom;
-            std::free(reply);
-        }
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~DeleteWindowSeen() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-
-    int seen = 0;
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (type == "xcb_generic_event_t" &&
-            (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
-            static_cast<xcb_client_message_event_t*>(message)->data.data32[0] == m_deleteWindow)
-            ++seen;
-        return false;
-    }
-
-private:
-    xcb_atom_t m_deleteWindow = XCB_ATOM_NONE;
-};
-
 // A window that counts its closes and whether one came while the work ran.
 class ClosedWindow final : public QWidget
 {
@@ -312,7 +277,8 @@ protected:
 
 // A box of the program over window, answered once the window manager's close has reached the program (or after a
 // few seconds).
-void boxUntilTheCloseCame(QWidget* window, const DeleteWindowSeen& seen, const std::function<void()>& sendClose)
+void boxUntilTheCloseCame(QWidget* window, const karven::test::DeleteWindowSeen& seen,
+                          const std::function<void()>& sendClose)
 {
     const int before = seen.seen;
     QTimer watch;
@@ -372,7 +338,7 @@ TEST(WorkProgress, DISABLED_TheWindowManagersCloseLandsAtEveryMoment)
         {"Alt+F4 after the box after the work", Moment::AltF4AfterTheBox, false},
     };
     WorkProgress::keepClosesUnderBoxes(); // before the test's own watch, which then sees every close first
-    const DeleteWindowSeen seen;
+    const karven::test::DeleteWindowSeen seen;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ClosedWindow window(nullptr, Qt::Window);
