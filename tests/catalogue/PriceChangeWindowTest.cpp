@@ -11,6 +11,7 @@
 #include "data/DatabaseCommitHook.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/Settings.h"
+#include "platform/ui/WorkProgress.h"
 
 #include <QAbstractSpinBox>
 #include <QDir>
@@ -539,6 +540,65 @@ TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseUnderTheProgress)
             << what;
         delete form;
     }
+}
+
+// The window manager's close once the commit of the change (or of its undo) has begun: its fold held until the
+// close has reached the program. The work is done whole, the window says so, and then closes.
+TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseDuringTheCommit)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const auto sum = [this] {
+        return database.scalar(QStringLiteral("SELECT SUM(BirimSatisFiyati) + SUM(BirimSatisFiyati2) FROM Urunler"))
+            .toLongLong();
+    };
+    WorkProgress::keepClosesUnderBoxes(); // before the watch below, which then sees the close first
+    const DeleteWindowSeen arrived;
+    std::atomic<int> step = 0;
+    std::atomic<bool> folding = false;
+    database_detail::setCommitStepStart([&] {
+        if (++step != 2) // the log folded back, after the commit
+            return;
+        folding = true;
+        const int before = arrived.seen;
+        QElapsedTimer waited;
+        waited.start();
+        while (arrived.seen == before && waited.elapsed() < 10000)
+            QThread::msleep(5);
+        QThread::msleep(300); // the window answers meanwhile and takes the close
+    });
+    const auto unhook = qScopeGuard([] { database_detail::setCommitStepStart({}); });
+    for (const bool undo : {false, true}) {
+        const std::string what = undo ? "the undo" : "the change";
+        openOnScreenFor(undo);
+        const qint64 before = sum();
+        step = 0;
+        folding = false;
+        bool asked = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, form, [&] {
+            if (!asked && folding)
+                asked = askWindowManagerToClose(form->winId());
+        });
+        watch.start(20);
+        testPrompt().setNextAnswer(true);
+        undo ? clickLabel(form, "Label2") : click(form, "degistir");
+        watch.stop();
+        flushDeletes();
+        EXPECT_TRUE(asked) << what;
+        EXPECT_TRUE(form.isNull()) << what << ": the window stayed";
+        EXPECT_NE(sum(), before) << what << ": the work was not done whole";
+        EXPECT_EQ(PriceChangeRecord::read(db()).present(), !undo) << what;
+        ASSERT_EQ(testPrompt().shown().size(), 2) << what << ": " << testPrompt().texts().join(u'|').toStdString();
+        EXPECT_EQ(testPrompt().shown()[1].text, undo ? priceChangeText::undone + priceChangeText::undoneThoughStopped
+                                                     : priceChangeText::changedThoughStopped)
+            << what;
+        delete form;
+    }
+}
+
+TEST(PriceChangeWindowOnX11, TheWindowManagersCloseDuringTheCommitWaitsForTheWorkAndSaysItWasDone)
+{
+    runDisabledTestOnX11("PriceChangeWindow", "TheWindowManagersCloseDuringTheCommit");
 }
 
 TEST(PriceChangeWindowOnX11, TheWindowManagersCloseWhileTheProgressShowsStopsTheWorkAndClosesTheWindow)
