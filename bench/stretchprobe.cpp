@@ -16,6 +16,12 @@
 // (tests/support/CostlyPictures.h), a 5 600 × 5 600 PNG, 1 000 pictures of 1 400 × 1 400 and a receipt template for
 // each (jpeg, gif, pgm, foto, buyuk, satir .sablon), and ends. --only receipt --template FILE chooses FILE in "FİŞ
 // AYARI" and presses its Kaydet, which lays the template out over made-up sales before it keeps it.
+//
+// --close-at MS (on X11, under a window manager): MS after each click of the export, the backup, the price change and
+// its undo and "Gruplara Göre Detay", the window manager is asked to close the work's window (the main window for the
+// export), as its title bar's × asks; each run then says whether the close landed (the window closed, or for the main
+// window the ÇIKIŞ question was asked) and what the window told. --close-in export|backup|change|undo|group closes
+// in that case alone.
 #include "WidgetClick.h"
 #include "data/Database.h"
 #include "platform/NumericLocale.h"
@@ -28,6 +34,7 @@
 #include "shell/logic/ProgramStart.h"
 #include "spreadsheet/SpreadsheetOpener.h"
 #include "support/CostlyPictures.h"
+#include "support/WindowManagerClose.h"
 #include "users/logic/Session.h"
 
 #include <QAbstractSpinBox>
@@ -38,6 +45,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -60,6 +68,7 @@ class ProbePrompt final : public Prompt
 {
 public:
     QString saveAs;
+    QStringList questions; // titles of the questions asked
 
     QString openFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
     QString saveFileName(const QString&, const QString&, const QString&, QWidget*) override { return saveAs; }
@@ -68,7 +77,11 @@ protected:
     void showInformation(const QString& text, const QString&, QWidget*) override { say("bilgi", text); }
     void showWarning(const QString& text, const QString&, QWidget*) override { say("uyarı", text); }
     void showError(const QString& text, const QString&, QWidget*) override { say("hata", text); }
-    bool askQuestion(const QString&, const QString&, QWidget*) override { return true; }
+    bool askQuestion(const QString& title, const QString&, QWidget*) override
+    {
+        questions << title;
+        return true;
+    }
     bool askOkCancel(const QString&, const QString&, QWidget*) override { return true; }
 
 private:
@@ -250,12 +263,63 @@ private:
     QElapsedTimer m_reading;
 };
 
-// Closes a window (the main window's back-office windows and the tool windows above it delete themselves).
+// The visible window of that name, if any.
+QWidget* shownWindow(const QString& name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    }
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+// Closes a window (the main window's back-office windows and the tool windows above it delete themselves); one that
+// a window manager's close has closed already is left.
 void closeNamed(const QString& name)
 {
-    named(name)->close();
+    if (QWidget* window = shownWindow(name))
+        window->close();
     settle(100);
 }
+
+// With --close-at: asks the window manager to close the window named (its top-level window) ms after it is made,
+// and says afterwards whether the close landed.
+class WindowManagerClose
+{
+public:
+    WindowManagerClose(int ms, QString window, ProbePrompt& prompt)
+        : m_window(std::move(window)), m_prompt(prompt), m_questions(int(prompt.questions.size()))
+    {
+        if (ms < 0)
+            return;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &m_context, [this] {
+            if (QWidget* shown = shownWindow(m_window))
+                m_sent = test::askWindowManagerToClose(shown->window()->winId());
+        });
+    }
+    ~WindowManagerClose()
+    {
+        if (!m_sent)
+            return;
+        settle(500); // the close held back during the work follows it
+        const bool asked = m_prompt.questions.mid(m_questions).contains(QStringLiteral("ÇIKIŞ"));
+        std::fprintf(stderr, "  close of %s: %s\n", qPrintable(m_window),
+                     shownWindow(m_window) && !asked ? "LOST (the window stayed)"
+                     : asked                         ? "landed (ÇIKIŞ asked)"
+                                                     : "landed (the window closed)");
+    }
+
+private:
+    QObject m_context;
+    QString m_window;
+    ProbePrompt& m_prompt;
+    int m_questions;
+    bool m_sent = false;
+};
 
 void print(const char* name, const std::vector<Stretch>& runs)
 {
@@ -436,8 +500,13 @@ QString largestGroup()
     return q.next() ? q.value(0).toString() : QString();
 }
 
-int run(const QString& folder, int runs, const QString& only, const QString& templateFile)
+int run(const QString& folder, int runs, const QString& only, const QString& templateFile, int closeAt,
+        const QString& closeIn)
 {
+    // The moment of the close for one case: all of them unless --close-in names one.
+    const auto closeFor = [&](const char* name) {
+        return closeIn.isEmpty() || closeIn == QLatin1String(name) ? closeAt : -1;
+    };
     QTemporaryDir config;
     QTemporaryDir backups;
     if (!config.isValid() || !backups.isValid())
@@ -480,8 +549,12 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
         const auto exportEveryProduct = [&] {
             press(QStringLiteral("sSpeedButton4"));
             settle(1000);
-            const Stretch s = measure(
-                ticks, [] { press(QStringLiteral("BitBtnExcel")); }, [] { return true; });
+            Stretch s;
+            {
+                const WindowManagerClose close(closeFor("export"), QStringLiteral("MdiForm"), prompt);
+                s = measure(
+                    ticks, [] { press(QStringLiteral("BitBtnExcel")); }, [] { return true; });
+            }
             settle();
             closeNamed(QStringLiteral("formUrunBilgileriD"));
             return s;
@@ -499,10 +572,22 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
         }
 
         const bool receiptSetting = !templateFile.isEmpty() && wanted("receipt");
-        if (wanted("backup") || wanted("price") || receiptSetting) {
-            press(QStringLiteral("sSpeedButton8"));
-            settle();
-        }
+        // A close through the window manager may have closed the settings window or the price window meanwhile.
+        const auto openSettings = [] {
+            if (!shownWindow(QStringLiteral("formUreticiBilgileriD"))) {
+                press(QStringLiteral("sSpeedButton8"));
+                settle();
+            }
+        };
+        const auto openPrices = [&] {
+            openSettings();
+            if (!shownWindow(QStringLiteral("formFiyatDegisiklikleri"))) {
+                press(QStringLiteral("BitBtn5"));
+                settle();
+            }
+        };
+        if (wanted("backup") || wanted("price") || receiptSetting)
+            openSettings();
         if (receiptSetting) {
             auto* design = named<QComboBox>(QStringLiteral("ComboBox2"), QStringLiteral("formUreticiBilgileriD"));
             design->setCurrentIndex(design->findText(templateFile));
@@ -516,26 +601,37 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
         }
         if (wanted("backup")) {
             std::fprintf(stderr, "Veritabanı yedekle\n");
-            backedUp.push_back(measure(
-                ticks, [] { press(QStringLiteral("BitBtn3"), QStringLiteral("formUreticiBilgileriD")); },
-                [] { return true; }));
+            {
+                const WindowManagerClose close(closeFor("backup"), QStringLiteral("formUreticiBilgileriD"), prompt);
+                backedUp.push_back(measure(
+                    ticks, [] { press(QStringLiteral("BitBtn3"), QStringLiteral("formUreticiBilgileriD")); },
+                    [] { return true; }));
+            }
             for (const QString& name : QDir(backups.path()).entryList(QDir::Files | QDir::Hidden))
                 QFile::remove(QDir(backups.path()).filePath(name));
             settle();
         }
         if (wanted("price")) {
-            press(QStringLiteral("BitBtn5"));
-            settle();
+            openPrices();
             named<QRadioButton>(QStringLiteral("tumKategoriler"))->click();
             typeRate(QStringLiteral("10"));
             std::fprintf(stderr, "Fiyat değişikliği\n");
-            changed.push_back(measure(
-                ticks, [] { press(QStringLiteral("degistir")); }, [] { return true; }));
+            {
+                const WindowManagerClose close(closeFor("change"), QStringLiteral("formFiyatDegisiklikleri"), prompt);
+                changed.push_back(measure(
+                    ticks, [] { press(QStringLiteral("degistir")); }, [] { return true; }));
+            }
             settle();
+            openPrices();
             std::fprintf(stderr, "Geri al\n");
-            undone.push_back(measure(
-                ticks, [] { press(QStringLiteral("Label2"), QStringLiteral("formFiyatDegisiklikleri")); },
-                [] { return true; }));
+            if (named<QLabel>(QStringLiteral("Label2"), QStringLiteral("formFiyatDegisiklikleri"))->isEnabled()) {
+                const WindowManagerClose close(closeFor("undo"), QStringLiteral("formFiyatDegisiklikleri"), prompt);
+                undone.push_back(measure(
+                    ticks, [] { press(QStringLiteral("Label2"), QStringLiteral("formFiyatDegisiklikleri")); },
+                    [] { return true; }));
+            } else {
+                std::fprintf(stderr, "  nothing to undo: the change was stopped\n");
+            }
             settle();
             closeNamed(QStringLiteral("formFiyatDegisiklikleri"));
         }
@@ -550,8 +646,11 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
             auto* groups = named<QComboBox>(QStringLiteral("GrupAdi"));
             groups->setCurrentIndex(groups->findText(group));
             std::fprintf(stderr, "Gruplara Göre Detay: %s\n", qPrintable(group));
-            grouped.push_back(measure(
-                ticks, [] { press(QStringLiteral("BtnGosterS")); }, [] { return true; }));
+            {
+                const WindowManagerClose close(closeFor("group"), QStringLiteral("formGrupEkstresi"), prompt);
+                grouped.push_back(measure(
+                    ticks, [] { press(QStringLiteral("BtnGosterS")); }, [] { return true; }));
+            }
             settle();
             closeNamed(QStringLiteral("formGrupEkstresi"));
             closeNamed(QStringLiteral("formTumSatislar"));
@@ -604,5 +703,6 @@ int main(int argc, char** argv)
         const int lines = option("--lines").isEmpty() ? 100 : std::max(1, option("--lines").toInt());
         return karven::saleRuns(folder, option("--template"), lines, runs);
     }
-    return karven::run(folder, runs, only, option("--template"));
+    const int closeAt = option("--close-at").isEmpty() ? -1 : option("--close-at").toInt();
+    return karven::run(folder, runs, only, option("--template"), closeAt, option("--close-in"));
 }

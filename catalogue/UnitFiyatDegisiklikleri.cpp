@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -191,7 +192,9 @@ void TformFiyatDegisiklikleri::closeEvent(QCloseEvent* event)
 {
     // The work still uses the window's bar: it is stopped (taking its writes back) and the window closes after.
     if (m_work) {
-        m_work->cancel();
+        // Once the commit began, the work is done whole: the close waits for it.
+        if (m_work->stoppable())
+            m_work->cancel();
         m_closeAfterWork = true;
         event->ignore();
         return;
@@ -220,29 +223,31 @@ void TformFiyatDegisiklikleri::degistirClick()
     const std::optional<int> group = all ? std::nullopt : std::optional<int>(ComboKategoriler->currentData().toInt());
     runWithProgress(true);
     BulkPriceChange::Outcome outcome;
+    bool stopAsked = false;
     {
         WorkProgress work(this, Title,
                           QStringLiteral("Fiyatlar değiştiriliyor...\nİptal edilirse hiçbir fiyat değişmez."));
         const QScopedValueRollback running(m_work, &work);
-        outcome = BulkPriceChange(m_db).change(group, *rate, scope, rateText,
-                                               [&](int done, int total) { return progress(work, done, total); });
+        outcome = BulkPriceChange(m_db).change(
+            group, *rate, scope, rateText, [&](int done, int total) { return progress(work, done, total); },
+            [&] { work.stopNoLonger(priceChangeText::changeCommitting); });
+        stopAsked = work.cancelled() || m_closeAfterWork;
     }
     runWithProgress(false);
-    if (m_closeAfterWork) {
-        close();
-        return;
-    }
+    // Whichever way the work was stopped, the owner is told what it left before the window goes.
     if (!outcome.done) {
         if (outcome.cancelled)
             prompt().information(outcome.error, Title, this);
         else
             prompt().error(outcome.error, Title, this);
-        return;
+    } else {
+        refreshUndoLink();
+        prompt().information(stopAsked ? priceChangeText::changedThoughStopped : priceChangeText::changed, Title, this);
+        if (!outcome.copyError.isEmpty())
+            prompt().warning(outcome.copyError, Title, this);
     }
-    refreshUndoLink();
-    prompt().information(priceChangeText::changed, Title, this);
-    if (!outcome.copyError.isEmpty())
-        prompt().warning(outcome.copyError, Title, this);
+    if (m_closeAfterWork)
+        close();
 }
 
 void TformFiyatDegisiklikleri::refreshUndoLink()
@@ -267,17 +272,21 @@ void TformFiyatDegisiklikleri::Label2Click()
 
     runWithProgress(true);
     BulkPriceChange::Outcome outcome;
+    bool stopAsked = false;
     {
         WorkProgress work(this, Title,
                           QStringLiteral("Değişiklik geri alınıyor...\nİptal edilirse hiçbir fiyat değişmez."));
         const QScopedValueRollback running(m_work, &work);
-        outcome = BulkPriceChange(m_db).undo([&](int done, int total) { return progress(work, done, total); });
+        outcome = BulkPriceChange(m_db).undo([&](int done, int total) { return progress(work, done, total); },
+                                             [&] { work.stopNoLonger(priceChangeText::undoCommitting); });
+        stopAsked = work.cancelled() || m_closeAfterWork;
     }
     runWithProgress(false);
-    if (m_closeAfterWork) {
-        close();
-        return;
-    }
+    // As for the change: the owner hears what happened, then a close asked meanwhile follows.
+    const auto closeIfAsked = qScopeGuard([this] {
+        if (m_closeAfterWork)
+            close();
+    });
     if (!outcome.done) {
         refreshUndoLink();
         if (outcome.cancelled)
@@ -294,7 +303,10 @@ void TformFiyatDegisiklikleri::Label2Click()
         }
     }
     refreshUndoLink();
-    prompt().information(BulkPriceChange::undoneMessage(outcome), Title, this);
+    QString told = BulkPriceChange::undoneMessage(outcome);
+    if (stopAsked)
+        told += priceChangeText::undoneThoughStopped;
+    prompt().information(told, Title, this);
     if (!outcome.copyError.isEmpty())
         prompt().warning(outcome.copyError, Title, this);
 }

@@ -46,6 +46,7 @@
 #include "users/UnitSifreDegisimi.h"
 #include "users/UnitSifreGiris.h"
 
+#include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -513,6 +514,13 @@ void TMdiForm::MenuCikisClick()
 {
     if (prompt().question(QStringLiteral("ÇIKIŞ"), QStringLiteral("Çıkış Yapmak İstediğinizden Emin misiniz ?"), this))
         emit programEndRequested();
+}
+
+void TMdiForm::closeEvent(QCloseEvent* event)
+{
+    // The program ends through programEndRequested alone, once the user has said so.
+    event->ignore();
+    guarded([this] { MenuCikisClick(); });
 }
 
 void TMdiForm::R3Click()

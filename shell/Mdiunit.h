@@ -111,6 +111,8 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window manager's close (Alt+F4, also once a box over a back-office window inside has gone) is "ÇIKIŞ".
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();

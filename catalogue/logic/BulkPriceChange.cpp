@@ -1,5 +1,6 @@
 #include "catalogue/logic/BulkPriceChange.h"
 
+#include "data/CommitStart.h"
 #include "data/Database.h"
 #include "data/PriceChangeStore.h"
 #include "data/ProductStore.h"
@@ -129,7 +130,7 @@ bool PriceChangeRecord::writeCopy(QString* error) const
 
 BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kategoriNo, Currency rate,
                                                  const QString& scope, const QString& rateText,
-                                                 const Progress& progress)
+                                                 const Progress& progress, const Committing& committing)
 {
     Outcome outcome;
     if (rate <= Currency::fromUnits(-100)) {
@@ -137,7 +138,8 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
         return outcome;
     }
     ReadProgress reading(progress);
-    CommitProgress committing(progress);
+    CommitProgress commitProgress(progress);
+    const CommitStart told(m_db, committing);
     outcome.done = Database::transaction(
         m_db,
         [&](QString* error) {
@@ -152,7 +154,7 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
             if (!error->isEmpty() || !record.clear(error) || !record.begin({scope, rateText}, error))
                 return false;
             const int total = int(selected.size());
-            committing.total = total;
+            commitProgress.total = total;
             int done = 0;
             for (const ProductPrices& p : selected) {
                 const std::optional<Currency> first = raisedPrice(p.BirimSatisFiyati, rate);
@@ -176,9 +178,9 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
             }
             return true;
         },
-        &outcome.error, committing.answer());
+        &outcome.error, commitProgress.answer());
     if (!outcome.done) {
-        if (committing.stopped()) {
+        if (commitProgress.stopped()) {
             outcome.cancelled = true;
             outcome.error = priceChangeText::changeCancelled;
         }
@@ -190,11 +192,12 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
     return outcome;
 }
 
-BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress)
+BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress, const Committing& committing)
 {
     Outcome outcome;
     ReadProgress reading(progress);
-    CommitProgress committing(progress);
+    CommitProgress commitProgress(progress);
+    const CommitStart told(m_db, committing);
     outcome.done = Database::transaction(
         m_db,
         [&](QString* error) {
@@ -223,7 +226,7 @@ BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress)
                 return false;
             outcome.recorded = int(entries.size());
             const int total = int(entries.size());
-            committing.total = total;
+            commitProgress.total = total;
             int done = 0;
             for (const PriceChangeEntry& e : entries) {
                 const auto now = current.constFind(e.UrunNo);
@@ -245,9 +248,9 @@ BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress)
             }
             return record.clear(error);
         },
-        &outcome.error, committing.answer());
+        &outcome.error, commitProgress.answer());
     if (!outcome.done) {
-        if (committing.stopped()) {
+        if (commitProgress.stopped()) {
             outcome.cancelled = true;
             outcome.error = priceChangeText::undoCancelled;
         }

@@ -18,6 +18,19 @@ inline const QString changed = QStringLiteral("Fiyatlar Değiştirildi.");
 inline const QString undone = QStringLiteral("Değişiklik Geri Alındı.");
 inline const QString changeCancelled = QStringLiteral("İptal edildi: hiçbir fiyat değiştirilmedi.");
 inline const QString undoCancelled = QStringLiteral("İptal edildi: değişiklik geri alınmadı, fiyatlar olduğu gibi.");
+// The progress once the commit has begun: from then on the work is done whole.
+inline const QString changeCommitting =
+    QStringLiteral("Fiyatlar kaydediliyor...\nDeğişiklik kaydedilmeye başlandı; artık durdurulamaz, tamamlanacak.");
+inline const QString undoCommitting =
+    QStringLiteral("Geri alma kaydediliyor...\nGeri alma kaydedilmeye başlandı; artık durdurulamaz, tamamlanacak.");
+// Said when a stop (İptal, Esc, the window's close) came once the commit had begun.
+inline const QString changedThoughStopped =
+    QStringLiteral("Fiyatlar Değiştirildi.\r\nDurdurma isteği geldiğinde değişiklik kaydediliyordu; yarıda "
+                   "kesilmedi: seçilen ürünlerin bütün fiyatları değişti. \"Son Değişikliği Geri Al\" ile geri "
+                   "alınabilir.");
+inline const QString undoneThoughStopped =
+    QStringLiteral("\r\nDurdurma isteği geldiğinde geri alma kaydediliyordu; yarıda kesilmedi: değişiklik bütünüyle "
+                   "geri alındı.");
 } // namespace priceChangeText
 
 // "Kategori : <scope>,   Zam Oranı : %<rate>": the question before a change and before its undo.
@@ -60,6 +73,9 @@ public:
     // selection, and while the commit puts the prices on the disk with both the count in the selection. False stops
     // the work, which then changes nothing, until the commit begins: from then on the work is done whole.
     using Progress = std::function<bool(int done, int total)>;
+    // Called once as the commit begins (on the thread that commits, before it puts anything on the disk): the work
+    // is done whole from then on, or fails whole with an error, whatever the progress says.
+    using Committing = std::function<void()>;
 
     struct Outcome
     {
@@ -77,10 +93,10 @@ public:
 
     // kategoriNo empty: every product. scope and rateText are what the undo record keeps.
     Outcome change(const std::optional<int>& kategoriNo, Currency rate, const QString& scope, const QString& rateText,
-                   const Progress& progress = {});
+                   const Progress& progress = {}, const Committing& committing = {});
     // Gives every product of the last change its earlier prices back, unless its prices (either of them) are no
     // longer the ones the change set; forgets the record.
-    Outcome undo(const Progress& progress = {});
+    Outcome undo(const Progress& progress = {}, const Committing& committing = {});
 
     // "Değişiklik Geri Alındı." when prices were given back (or the change had changed none), else that none
     // was; and the products left with the prices given them by hand.

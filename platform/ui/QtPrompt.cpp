@@ -1,15 +1,25 @@
 #include "platform/ui/QtPrompt.h"
 
 #include "platform/ui/WindowManager.h"
+#include "platform/ui/WorkProgress.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace karven {
 
@@ -20,39 +30,123 @@ QWidget* ownerWindow(QWidget* parent)
     return parent ? parent : QApplication::activeWindow();
 }
 
-// A run of letters with no place to break (a damaged file's value of digits) would run past the box's edge and
-// hide the "…" that cuts it: it gets an invisible place to break (U+200B) every `RunLetters` letters, which fit
-// the box at any screen width.
-QString breakableText(const QString& text)
+// The box's text, laid out between words and, where a run of letters is wider than the box (a long path, a damaged
+// file's value of digits), within the run, so that it never runs past the box's edge and hides the "…" that cuts it.
+// Only the layout breaks the run: the text stays as given, and a name selected and copied from the box is the name.
+class BoxText final : public QTextEdit
 {
-    constexpr qsizetype RunLetters = 60;
-    QString result;
-    result.reserve(text.size() + text.size() / RunLetters);
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            run = 0;
-        } else if (!c.isLowSurrogate() && run++ == RunLetters) {
-            result += QChar(0x200B);
-            run = 1;
-        }
-        result += c;
+public:
+    BoxText(const QString& text, QWidget* parent) : QTextEdit(parent)
+    {
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        setFocusPolicy(Qt::NoFocus); // the box's buttons keep the keyboard
+        // It reads as the box's own label: no field, no margin around the text.
+        viewport()->setAutoFillBackground(false);
+        document()->setDocumentMargin(0);
+        setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
-    return result;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const std::unique_ptr<QTextDocument> laid(document()->clone());
+        laid->setTextWidth(std::max(1, width));
+        return int(std::ceil(laid->size().height()));
+    }
+    QSize sizeHint() const override
+    {
+        const int width = naturalWidth();
+        return {width, heightForWidth(width)};
+    }
+    // As a message box's own label: as wide as the text up to half the screen (500 pixels at most), the width the
+    // box has before it wraps.
+    QSize minimumSizeHint() const override
+    {
+        int width = naturalWidth();
+        if (const QScreen* shown = screen())
+            width = std::min(width, std::min(shown->availableGeometry().width() / 2, 500));
+        return {width, heightForWidth(width)};
+    }
+
+private:
+    int naturalWidth() const
+    {
+        const std::unique_ptr<QTextDocument> laid(document()->clone());
+        QTextOption option = laid->defaultTextOption();
+        option.setWrapMode(QTextOption::NoWrap);
+        laid->setDefaultTextOption(option);
+        return int(std::ceil(laid->idealWidth())) + 1;
+    }
+};
+
+// Puts the text in the box in place of the box's own label, which breaks only between words. The label keeps the
+// text too: the box copies it.
+void showWrapping(QMessageBox& box, const QString& text)
+{
+    box.setText(text);
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const int at = grid && label ? grid->indexOf(label) : -1;
+    if (at < 0)
+        return;
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    auto* shown = new BoxText(text, &box);
+    shown->setObjectName(QStringLiteral("boxText"));
+    shown->setFont(label->font());
+    shown->document()->setDefaultFont(label->font());
+    shown->setContentsMargins(label->contentsMargins());
+    QPalette palette = shown->palette();
+    palette.setColor(QPalette::Base, box.palette().color(QPalette::Window));
+    shown->setPalette(palette);
+    grid->addWidget(shown, row, column, rows, columns);
+    label->hide();
 }
+
+// A box that makes room for its text as its own label's text has (QMessageBox sizes itself by that label).
+class Box final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        auto* shown = findChild<BoxText*>();
+        if (!shown)
+            return;
+        const int textWidth = std::max(shown->width(), shown->minimumSizeHint().width());
+        const int boxWidth = width() - shown->width() + textWidth;
+        const int boxHeight = height() - shown->height() + shown->heightForWidth(textWidth);
+        setFixedSize(boxWidth, boxHeight);
+    }
+};
 
 // Runs a box whose buttons are given as (role, text) in order; returns the index of the pressed one.
 // The last button also answers Escape and the window's close button.
 int runBox(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent,
            std::initializer_list<std::pair<QMessageBox::ButtonRole, QString>> buttons)
 {
+    WorkProgress::keepClosesUnderBoxes();
     const QPointer<QWidget> owner = ownerWindow(parent);
     const int pressed = [&] {
-        QMessageBox box(owner);
+        Box box(owner);
         box.setIcon(icon);
         box.setWindowTitle(title);
         box.setTextFormat(Qt::PlainText);
-        box.setText(breakableText(text));
+        showWrapping(box, text);
         // Dialog-like windows of the program stay on top; the box must not fall behind them.
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         QList<QAbstractButton*> added;
@@ -116,6 +210,7 @@ QString runFileDialog(QFileDialog::AcceptMode mode, const QString& title, const 
                       const QString& filter, QWidget* parent)
 {
     static NameOnlyIconProvider icons;
+    WorkProgress::keepClosesUnderBoxes();
     const QPointer<QWidget> owner = ownerWindow(parent);
     const QStringList chosen = [&] {
         QFileDialog dialog(owner, title, directory, filter);
@@ -176,6 +271,8 @@ void QtPrompt::install()
 {
     static QtPrompt instance;
     Prompt::setPrompt(&instance);
+    // A close of a window under a box, or under any modal window of the program, lands once the box is gone.
+    WorkProgress::keepClosesUnderBoxes();
 }
 
 } // namespace karven

@@ -46,6 +46,26 @@ const std::optional<CloseAtoms>& closeAtoms()
     return atoms;
 }
 
+// Whether Qt takes no close of window now: a modal window other than it shows, and window does not lie over it
+// (a window-modal one blocks only the windows it lies over).
+bool blockedByModal(const QWidget* window)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == window)
+        return false;
+    for (const QWidget* above = window->parentWidget(); above; above = above->parentWidget()) {
+        if (above == modal)
+            return false;
+    }
+    if (modal->windowModality() != Qt::WindowModal)
+        return true;
+    for (const QWidget* under = modal->parentWidget(); under; under = under->parentWidget()) {
+        if (under->window() == window)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void activateAgain(QWidget* window)
@@ -60,7 +80,7 @@ void activateAgain(QWidget* window)
     window->activateWindow();
 }
 
-BlockedCloseCatcher::BlockedCloseCatcher(std::function<bool(QWidget* window)> wanted) : m_wanted(std::move(wanted))
+BlockedCloseCatcher::BlockedCloseCatcher(std::function<void(QWidget* window)> take) : m_take(std::move(take))
 {
     if (QGuiApplication::platformName() == QLatin1String("xcb") && closeAtoms())
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -83,14 +103,9 @@ bool BlockedCloseCatcher::nativeEventFilter(const QByteArray& type, void* messag
         event->data.data32[0] != atoms->deleteWindow)
         return false;
     QWidget* window = QWidget::find(WId(event->window));
-    if (!window || !window->isWindow())
-        return false;
-    // Qt delivers the close of a window no modal window blocks itself.
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == window || !m_wanted(window))
-        return false;
-    // As close() does: the window's close event (or an application's filter) decides, unblocked.
-    window->close();
+    if (!window || !window->isWindow() || !blockedByModal(window))
+        return false; // Qt delivers it itself
+    m_take(window);
     return true;
 }
 

@@ -16,13 +16,12 @@ namespace karven {
 void activateAgain(QWidget* window);
 
 // The window manager's close of a window that a modal window blocks (its × or Alt+F4 on X11, sent to the window as
-// WM_DELETE_WINDOW): Qt drops it, as it drops any close of such a window. While this lives, such a close of a
-// window that wanted() accepts reaches that window as its close() does, for its close event (or a filter of the
-// application's) to take.
+// WM_DELETE_WINDOW): Qt drops it, as it drops any close of such a window. While this lives, such a close is handed to
+// take instead, for it to decide when the window closes. Nothing off X11.
 class BlockedCloseCatcher final : public QAbstractNativeEventFilter
 {
 public:
-    explicit BlockedCloseCatcher(std::function<bool(QWidget* window)> wanted);
+    explicit BlockedCloseCatcher(std::function<void(QWidget* window)> take);
     ~BlockedCloseCatcher() override;
     BlockedCloseCatcher(const BlockedCloseCatcher&) = delete;
     BlockedCloseCatcher& operator=(const BlockedCloseCatcher&) = delete;
@@ -30,7 +29,7 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
 private:
-    std::function<bool(QWidget* window)> m_wanted;
+    std::function<void(QWidget* window)> m_take;
 };
 
 } // namespace karven

@@ -44,17 +44,26 @@ int widthForTitle(const QString& title, const QFont& font)
 
 const char* const HandlesCloseProperty = "karvenHandlesCloseDuringWork";
 
-// A close held back during work, done once the caller is back in the event loop with no box of its own open: a
-// window deleted on close inside a box's loop (the work's message, shown over it) would take the box along.
+// A close held back (during work, or while a box showed over its window), done once the caller is back in the event
+// loop with no box of its own open: a window deleted on close inside a box's loop (the work's message, shown over it)
+// would take the box along. While work runs it goes to the work's guard at once, which stops the work when the window
+// is the work's own, and holds it back again for after the work.
 void closeOnceNoBoxIsOpen(const QPointer<QWidget>& window, int afterMs)
 {
     QTimer::singleShot(afterMs, window, [window] {
         const QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != window)
+        if (workRunning == 0 && modal && modal != window)
             closeOnceNoBoxIsOpen(window, AnswerEveryMs);
         else
             window->close();
     });
+}
+
+// The window manager's close of a window under a modal one (a progress, a box, a file dialog), which Qt drops: held
+// back as above, so that it lands whatever the moment.
+void keepBlockedCloses()
+{
+    static const BlockedCloseCatcher kept([](QWidget* window) { closeOnceNoBoxIsOpen(window, 0); });
 }
 
 // The progress of one work. Its "İptal", Esc and close ask the work to stop and leave it up until the work has
@@ -127,9 +136,9 @@ protected:
 class WorkProgress::CloseGuard final : public QObject
 {
 public:
-    explicit CloseGuard(WorkProgress& work)
-        : m_work(work), m_blockedCloses([this](QWidget* window) { return m_work.isOwnersWindow(window); })
+    explicit CloseGuard(WorkProgress& work) : m_work(work)
     {
+        keepBlockedCloses();
         QCoreApplication::instance()->installEventFilter(this);
     }
 
@@ -141,6 +150,10 @@ protected:
         auto* window = static_cast<QWidget*>(watched);
         if (!window->isWindow() || window->property(HandlesCloseProperty).toBool())
             return false;
+        // A box shown over the work closes as its buttons close it (Qt closes a dialog that is done): the work does
+        // not use it. A modal window that is the work's own (or holds it) waits as any other.
+        if (window->isModal() && !m_work.isOwnersWindow(window))
+            return false;
         event->ignore();
         m_work.closeAskedOf(window);
         return true;
@@ -148,8 +161,12 @@ protected:
 
 private:
     WorkProgress& m_work;
-    BlockedCloseCatcher m_blockedCloses;
 };
+
+void WorkProgress::keepClosesUnderBoxes()
+{
+    keepBlockedCloses();
+}
 
 void WorkProgress::handlesCloseDuringWork(QWidget* window)
 {
@@ -266,6 +283,17 @@ void WorkProgress::cancel()
     showStopping();
 }
 
+void WorkProgress::stopNoLonger(const QString& label)
+{
+    m_stoppable = false;
+    setLabel(label);
+    if (!m_dialog)
+        return;
+    QObject::disconnect(m_dialog, &QProgressDialog::canceled, nullptr, nullptr);
+    m_dialog->setCancelButton(nullptr);
+    m_dialog->setLabelText(label);
+}
+
 void WorkProgress::showStopping()
 {
     if (!m_dialog)
@@ -284,7 +312,7 @@ void WorkProgress::answer()
         return;
     }
     if (m_dirty) {
-        if (m_cancelled) {
+        if (m_cancelled && m_stoppable) {
             showStopping();
         } else {
             const qint64 scale = m_total > LargestStep ? m_total / LargestStep + 1 : 1;

@@ -23,12 +23,12 @@ namespace karven {
 // has changed (a cashier's second click, a key that starts other work). Once the modal progress shows, the system
 // drops input to the windows under it the same way.
 //
-// A window's close is not such input and always arrives, the window manager's (its ×, Alt+F4) on X11 too. No
-// window closes while the work runs: a close of the owner's window (or one it lies in) stops the work, before the
-// progress shows and under it alike, and happens once the work has returned; the system takes no close of the other
-// windows under the modal progress (its own close, like "İptal", stops the work), and a close of one of them asked
-// before the progress shows happens after the work. A window that handles a close during work itself (telling the
-// work to stop from its own close event) says so with handlesCloseDuringWork().
+// A window's close is not such input and always arrives, the window manager's (its ×, Alt+F4) on X11 too, whatever
+// the moment: before the progress shows, under it, and under a box shown before, during or after the work (see
+// keepClosesUnderBoxes()). No window closes while the work runs: a close of the owner's window (or one it lies in)
+// stops the work and happens once the work has returned and no box is open over it; a close of another window
+// happens then too (the progress's own close, like "İptal", stops the work). A window that handles a close during
+// work itself (telling the work to stop from its own close event) says so with handlesCloseDuringWork().
 //
 // Once a progress that showed goes, the owner's window is active again (see activateAgain()).
 class WorkProgress
@@ -52,6 +52,11 @@ public:
     // Asks the work to stop at its next keepGoing().
     void cancel();
     bool cancelled() const { return m_cancelled; }
+    // From now on the work cannot stop (its results are being made final): "İptal" goes, Esc and the progress's own
+    // close no longer stop it, nor does a close of the owner's window (which still follows the work), and the label
+    // says so.
+    void stopNoLonger(const QString& label);
+    bool stoppable() const { return m_stoppable; }
 
     // Whether a close of the owner's window was asked while the work ran (it follows once this is gone).
     bool closeAsked() const { return m_closeAsked; }
@@ -60,6 +65,10 @@ public:
     static bool running();
     // window's own close event keeps what its work uses: its closes are not held back.
     static void handlesCloseDuringWork(QWidget* window);
+    // From the first call on (a progress or a box makes it), the window manager's close of a window that a box or a
+    // progress blocks is not dropped as Qt drops it: during work it is taken as above, else it happens once no box
+    // is open over the window.
+    static void keepClosesUnderBoxes();
 
 private:
     class CloseGuard;

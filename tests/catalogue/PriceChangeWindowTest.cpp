@@ -8,21 +8,29 @@
 
 #include "catalogue/UnitFiyatDegisiklikleri.h"
 #include "catalogue/logic/BulkPriceChange.h"
+#include "data/DatabaseCommitHook.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/Settings.h"
+#include "platform/ui/WorkProgress.h"
 
 #include <QAbstractSpinBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
+#include <atomic>
 #include <functional>
 
 using namespace karven;
@@ -58,6 +66,21 @@ protected:
     }
 
     void open() { form = new TformFiyatDegisiklikleri(db(), settings); }
+
+    // Opens the window on the screen (where its bar paints its steps), with a change to take back when the undo is to
+    // run; nothing said yet.
+    void openOnScreenFor(bool undo)
+    {
+        open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        if (undo && !undoLink()->isEnabled()) {
+            typeRate(QStringLiteral("15"));
+            testPrompt().setNextAnswer(true);
+            click(form, "degistir");
+            ASSERT_TRUE(undoLink()->isEnabled());
+        }
+        testPrompt().clear();
+    }
 
     Currency price(const Product& p) { return products().byId(p.UrunNo)->BirimSatisFiyati; }
 
@@ -230,8 +253,8 @@ TEST_F(PriceChangeWindow, CancelAndBadRatesChangeNothing)
 }
 
 // Closed while it changes the prices or takes a change back, by its × (through the window system) or by the back
-// office, the window stops the work: every price stays as it was to the kuruş, the undo record too, nothing is
-// said, and the window closes once the work has returned.
+// office, the window stops the work: every price stays as it was to the kuruş, the undo record too, the owner is
+// told that nothing changed, and the window closes once the work has returned.
 TEST_F(PriceChangeWindow, ClosedDuringTheWorkItStopsItAndNoPriceChanges)
 {
     for (int i = 0; i < 20; ++i)
@@ -281,16 +304,7 @@ TEST_F(PriceChangeWindow, ClosedDuringTheWorkItStopsItAndNoPriceChanges)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        open();
-        // The bar paints the steps only once the window is on the screen.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        if (c.undo && !undoLink()->isEnabled()) {
-            typeRate(QStringLiteral("15"));
-            testPrompt().setNextAnswer(true);
-            click(form, "degistir");
-            ASSERT_TRUE(undoLink()->isEnabled());
-        }
-        testPrompt().clear();
+        openOnScreenFor(c.undo);
         const QStringList before = prices();
         const bool recorded = PriceChangeRecord::read(db()).present();
         CloseAtFirstStep closer;
@@ -311,10 +325,125 @@ TEST_F(PriceChangeWindow, ClosedDuringTheWorkItStopsItAndNoPriceChanges)
         EXPECT_TRUE(form.isNull());
         EXPECT_EQ(prices().join(u' ').toStdString(), before.join(u' ').toStdString());
         EXPECT_EQ(PriceChangeRecord::read(db()).present(), recorded);
-        ASSERT_EQ(testPrompt().shown().size(), 1) << testPrompt().texts().join(u'|').toStdString();
+        ASSERT_EQ(testPrompt().shown().size(), 2) << testPrompt().texts().join(u'|').toStdString();
         EXPECT_EQ(testPrompt().shown()[0].kind, ScriptedPrompt::Kind::OkCancel);
+        EXPECT_EQ(testPrompt().shown()[1].text,
+                  c.undo ? priceChangeText::undoCancelled : priceChangeText::changeCancelled);
         EXPECT_TRUE(settings->isEnabled());
         delete form;
+    }
+}
+
+// However the work is stopped (its progress's "İptal" or Esc, the window's close through the window system or by the
+// back office), the window tells the owner what it left before it goes: before the commit began, that nothing
+// changed; once it began, that the work was done whole (every price changed or given back, the undo record with
+// it). From then on the progress offers no "İptal" and no longer says that a stop changes nothing; Esc stops
+// nothing. Each step of the commit is held until the stop has been given.
+TEST_F(PriceChangeWindow, AStopSaysWhetherTheWorkWasDoneBeforeTheWindowGoes)
+{
+    const auto sum = [this] {
+        return database.scalar(QStringLiteral("SELECT SUM(BirimSatisFiyati) + SUM(BirimSatisFiyati2) FROM Urunler"))
+            .toLongLong();
+    };
+    enum class Stop { Cancel, Escape, WindowSystem, BackOffice };
+    std::atomic<int> holdStep = 0; // 1: the log put on the disk (before the commit), 2: folded back (after it)
+    std::atomic<bool> stopGiven = false;
+    std::atomic<int> step = 0;
+    database_detail::setCommitStepStart([&] {
+        if (++step != holdStep)
+            return;
+        QElapsedTimer waited;
+        waited.start();
+        while (!stopGiven && waited.elapsed() < 10000)
+            QThread::msleep(5);
+    });
+    const auto unhook = qScopeGuard([] { database_detail::setCommitStepStart({}); });
+    struct Case
+    {
+        const char* what;
+        bool undo;
+        int step;
+        Stop stop;
+    };
+    const Case cases[] = {
+        {"the change, İptal before the commit", false, 1, Stop::Cancel},
+        {"the change, Esc before the commit", false, 1, Stop::Escape},
+        {"the change, closed through the window system before the commit", false, 1, Stop::WindowSystem},
+        {"the change, closed by the back office before the commit", false, 1, Stop::BackOffice},
+        {"the change, Esc once the commit began", false, 2, Stop::Escape},
+        {"the change, closed through the window system once the commit began", false, 2, Stop::WindowSystem},
+        {"the change, closed by the back office once the commit began", false, 2, Stop::BackOffice},
+        {"the undo, İptal before the commit", true, 1, Stop::Cancel},
+        {"the undo, closed through the window system before the commit", true, 1, Stop::WindowSystem},
+        {"the undo, Esc once the commit began", true, 2, Stop::Escape},
+        {"the undo, closed through the window system once the commit began", true, 2, Stop::WindowSystem},
+        {"the undo, closed by the back office once the commit began", true, 2, Stop::BackOffice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openOnScreenFor(c.undo);
+        const qint64 before = sum();
+        const bool recorded = PriceChangeRecord::read(db()).present();
+        holdStep = c.step;
+        step = 0;
+        stopGiven = false;
+        QString labelAtTheStop;
+        bool cancelOffered = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* progress = qobject_cast<QProgressDialog*>(topLevel(QStringLiteral("workProgress")));
+            if (stopGiven || step < c.step || !progress || !progress->isVisible())
+                return;
+            labelAtTheStop = progress->labelText();
+            if (c.step == 2 && qEnvironmentVariableIsSet("KARVEN_WALK_GRABS"))
+                progress->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") +
+                                      QStringLiteral("/priceCommitting.png"));
+            auto* cancel = progress->findChild<QPushButton*>();
+            cancelOffered = cancel && cancel->isVisible() && cancel->isEnabled();
+            switch (c.stop) {
+            case Stop::Cancel:
+                if (cancel)
+                    cancel->click();
+                break;
+            case Stop::Escape:
+                QTest::keyClick(progress, Qt::Key_Escape);
+                break;
+            case Stop::WindowSystem:
+                form->windowHandle()->close();
+                break;
+            case Stop::BackOffice:
+                form->close();
+                break;
+            }
+            stopGiven = true;
+        });
+        watch.start();
+        testPrompt().setNextAnswer(true);
+        c.undo ? clickLabel(form, "Label2") : click(form, "degistir");
+        watch.stop();
+        flushDeletes();
+        EXPECT_TRUE(stopGiven);
+        const bool committed = c.step == 2;
+        const bool closes = c.stop == Stop::WindowSystem || c.stop == Stop::BackOffice;
+        EXPECT_EQ(cancelOffered, !committed);
+        EXPECT_EQ(labelAtTheStop.contains(QStringLiteral("hiçbir fiyat değişmez")), !committed)
+            << labelAtTheStop.toStdString();
+        EXPECT_EQ(form.isNull(), closes);
+        EXPECT_EQ(sum() == before, !committed);
+        EXPECT_EQ(PriceChangeRecord::read(db()).present(), committed ? !c.undo : recorded);
+        ASSERT_EQ(testPrompt().shown().size(), 2) << testPrompt().texts().join(u'|').toStdString();
+        const QString told = testPrompt().shown()[1].text;
+        if (!committed)
+            EXPECT_EQ(told, c.undo ? priceChangeText::undoCancelled : priceChangeText::changeCancelled);
+        else if (!closes) // Esc stopped nothing
+            EXPECT_EQ(told, c.undo ? priceChangeText::undone : priceChangeText::changed);
+        else
+            EXPECT_EQ(told, c.undo ? priceChangeText::undone + priceChangeText::undoneThoughStopped
+                                   : priceChangeText::changedThoughStopped);
+        if (!form.isNull())
+            form->close();
+        flushDeletes();
     }
 }
 
@@ -405,9 +534,71 @@ TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseUnderTheProgress)
         EXPECT_TRUE(form.isNull()) << what << ": the window stayed";
         EXPECT_EQ(sum(), before) << what;
         EXPECT_EQ(PriceChangeRecord::read(db()).present(), recorded) << what;
-        EXPECT_EQ(testPrompt().shown().size(), 1) << what << ": " << testPrompt().texts().join(u'|').toStdString();
+        ASSERT_EQ(testPrompt().shown().size(), 2) << what << ": " << testPrompt().texts().join(u'|').toStdString();
+        EXPECT_EQ(testPrompt().shown()[1].text,
+                  undo ? priceChangeText::undoCancelled : priceChangeText::changeCancelled)
+            << what;
         delete form;
     }
+}
+
+// The window manager's close once the commit of the change (or of its undo) has begun: its fold held until the
+// close has reached the program. The work is done whole, the window says so, and then closes.
+TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseDuringTheCommit)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const auto sum = [this] {
+        return database.scalar(QStringLiteral("SELECT SUM(BirimSatisFiyati) + SUM(BirimSatisFiyati2) FROM Urunler"))
+            .toLongLong();
+    };
+    WorkProgress::keepClosesUnderBoxes(); // before the watch below, which then sees the close first
+    const DeleteWindowSeen arrived;
+    std::atomic<int> step = 0;
+    std::atomic<bool> folding = false;
+    database_detail::setCommitStepStart([&] {
+        if (++step != 2) // the log folded back, after the commit
+            return;
+        folding = true;
+        const int before = arrived.seen;
+        QElapsedTimer waited;
+        waited.start();
+        while (arrived.seen == before && waited.elapsed() < 10000)
+            QThread::msleep(5);
+        QThread::msleep(300); // the window answers meanwhile and takes the close
+    });
+    const auto unhook = qScopeGuard([] { database_detail::setCommitStepStart({}); });
+    for (const bool undo : {false, true}) {
+        const std::string what = undo ? "the undo" : "the change";
+        openOnScreenFor(undo);
+        const qint64 before = sum();
+        step = 0;
+        folding = false;
+        bool asked = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, form, [&] {
+            if (!asked && folding)
+                asked = askWindowManagerToClose(form->winId());
+        });
+        watch.start(20);
+        testPrompt().setNextAnswer(true);
+        undo ? clickLabel(form, "Label2") : click(form, "degistir");
+        watch.stop();
+        flushDeletes();
+        EXPECT_TRUE(asked) << what;
+        EXPECT_TRUE(form.isNull()) << what << ": the window stayed";
+        EXPECT_NE(sum(), before) << what << ": the work was not done whole";
+        EXPECT_EQ(PriceChangeRecord::read(db()).present(), !undo) << what;
+        ASSERT_EQ(testPrompt().shown().size(), 2) << what << ": " << testPrompt().texts().join(u'|').toStdString();
+        EXPECT_EQ(testPrompt().shown()[1].text, undo ? priceChangeText::undone + priceChangeText::undoneThoughStopped
+                                                     : priceChangeText::changedThoughStopped)
+            << what;
+        delete form;
+    }
+}
+
+TEST(PriceChangeWindowOnX11, TheWindowManagersCloseDuringTheCommitWaitsForTheWorkAndSaysItWasDone)
+{
+    runDisabledTestOnX11("PriceChangeWindow", "TheWindowManagersCloseDuringTheCommit");
 }
 
 TEST(PriceChangeWindowOnX11, TheWindowManagersCloseWhileTheProgressShowsStopsTheWorkAndClosesTheWindow)

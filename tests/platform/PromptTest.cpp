@@ -7,9 +7,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest-spi.h>
@@ -128,9 +132,13 @@ struct SeenBox
     Qt::TextFormat format = Qt::AutoText;
     bool onTop = false;
     QSize size;
-    // The width the text needs at least (its longest run without a place to break), and the width it has.
+    // The width and height the text needs at least, and what it has.
     int textWidth = 0;
     int labelWidth = 0;
+    int textHeight = 0;
+    int labelHeight = 0;
+    bool copy = false; // Ctrl+C pressed in the box, as a user copies its text
+    QString copied;
 };
 
 // Answers the next message box by pressing the button with the given caption, and records the box.
@@ -147,9 +155,20 @@ void answerNextBox(const QString& button, SeenBox& seen)
         seen.format = box->textFormat();
         seen.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         seen.size = box->size();
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            seen.textWidth = label->minimumSizeHint().width();
-            seen.labelWidth = label->width();
+        if (auto* shown = box->findChild<QWidget*>(QStringLiteral("boxText"))) {
+            seen.textWidth = shown->minimumSizeHint().width();
+            seen.labelWidth = shown->width();
+            seen.textHeight = shown->heightForWidth(shown->width());
+            seen.labelHeight = shown->height();
+        }
+        if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS") && seen.copy)
+            box->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") + QStringLiteral("/longFileNameBox.png"));
+        if (auto* shown = box->findChild<QTextEdit*>(QStringLiteral("boxText")); shown && seen.copy) {
+            // As a user selects the whole text with the mouse and copies it.
+            QGuiApplication::clipboard()->clear();
+            shown->selectAll();
+            QTest::keyClick(shown, Qt::Key_C, Qt::ControlModifier);
+            seen.copied = QGuiApplication::clipboard()->text();
         }
         QAbstractButton* target = nullptr;
         for (QAbstractButton* b : box->buttons()) {
@@ -239,16 +258,36 @@ TEST(QtPrompt, ABoxShowsABoundedPieceOfAHugeTextAndANormalMessageWhole)
         SeenBox seen;
         answerNextBox(QStringLiteral("Tamam"), seen);
         real.warning(c.text, QString(1000, QLatin1Char('K')), nullptr);
-        // The box may break a long run of letters where it likes (U+200B); it shows no more than that.
-        EXPECT_EQ(QString(seen.text).remove(QChar(0x200B)), c.shown) << c.text.left(40).toStdString();
+        EXPECT_EQ(seen.text, c.shown) << c.text.left(40).toStdString();
         EXPECT_EQ(seen.title, QString(longest, QLatin1Char('K')) + ellipsis);
         // The whole box, and the cut at the end of a run of letters, within a screen 768 pixels high.
         EXPECT_LE(seen.size.height(), 768) << c.text.left(40).toStdString();
         EXPECT_LE(seen.textWidth, seen.labelWidth) << c.text.left(40).toStdString();
+        EXPECT_LE(seen.textHeight, seen.labelHeight) << c.text.left(40).toStdString();
     }
     // A question quotes its text through the same bound.
     SeenBox asked;
     answerNextBox(QStringLiteral("Evet"), asked);
     EXPECT_TRUE(real.question(QStringLiteral("KARVEN"), QString(20000, QLatin1Char('x')), nullptr));
-    EXPECT_EQ(QString(asked.text).remove(QChar(0x200B)), QString(longest, QLatin1Char('x')) + ellipsis);
+    EXPECT_EQ(asked.text, QString(longest, QLatin1Char('x')) + ellipsis);
+}
+
+// A long file name (a backup's, in a deep folder) wraps within the box, and the box holds it as it is, with no
+// invisible letter in it: copied from the box, it names the file.
+TEST(QtPrompt, ALongFileNameWrapsInTheBoxAndCopiesWhole)
+{
+    const QString path = QStringLiteral("/home/magaza/Belgeler/KARVEN/yedekler/2026/aralik/") + QString(50, u'ş') +
+                         QStringLiteral("/veritabani-yedek-2026-12-14.db");
+    const QString message = QStringLiteral("Veritabanı \"%1\" dosyasına yedeklendi.").arg(path);
+    karven::QtPrompt real;
+    SeenBox seen;
+    seen.copy = true;
+    answerNextBox(QStringLiteral("Tamam"), seen);
+    real.information(message, QStringLiteral("VERİTABANI YEDEKLE"), nullptr);
+    EXPECT_EQ(seen.text, message);
+    EXPECT_TRUE(seen.copied.contains(path)) << seen.copied.toStdString();
+    EXPECT_FALSE(seen.copied.contains(QChar(0x200B)));
+    EXPECT_LE(seen.textWidth, seen.labelWidth);
+    EXPECT_LE(seen.textHeight, seen.labelHeight);
+    EXPECT_LE(seen.size.width(), 1024);
 }

@@ -1,7 +1,13 @@
 #include "platform/ui/WorkProgress.h"
 
+#include "platform/ui/QtPrompt.h"
+#include "support/X11Display.h"
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
@@ -12,7 +18,9 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -246,4 +254,171 @@ TEST(WorkProgress, AHeldCloseWaitsForTheBoxShownAfterTheWork)
     QTest::qWait(200); // the held close follows the box
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive);
+}
+
+namespace {
+
+// A window that counts its closes and whether one came while the work ran.
+class ClosedWindow final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int closes = 0;
+    bool closedDuringTheWork = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closes;
+        closedDuringTheWork = closedDuringTheWork || WorkProgress::running();
+        QWidget::closeEvent(event);
+    }
+};
+
+// A box of the program over window, answered once the window manager's close has reached the program (or after a
+// few seconds).
+void boxUntilTheCloseCame(QWidget* window, const karven::test::DeleteWindowSeen& seen,
+                          const std::function<void()>& sendClose)
+{
+    const int before = seen.seen;
+    QTimer watch;
+    bool sent = false;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (!sent) {
+            sent = true;
+            sendClose();
+        } else if (seen.seen > before || clock.elapsed() > 5000) {
+            box->buttons().first()->click();
+        }
+    });
+    watch.start(20);
+    karven::QtPrompt().information(QStringLiteral("Bitti"), QStringLiteral("KARVEN"), window);
+    EXPECT_GT(seen.seen, before) << "the close did not reach the program";
+}
+
+} // namespace
+
+// The window manager's close (as its title bar's × sends it, and Alt+F4) of the work's window lands whatever the
+// moment: before the progress shows, while it shows, during a box within the work, before the work or after it; for a
+// window of its own as for the main window the work's window lies in. During the work it stops the work, and the
+// window closes once the work has returned (and its box has gone); Alt+F4 after the work's box closes the work's
+// window, not another. Each moment is held: the work waits for the close to reach the program.
+TEST(WorkProgress, DISABLED_TheWindowManagersCloseLandsAtEveryMoment)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    enum class Moment {
+        BeforeTheProgress,
+        AltF4BeforeTheProgress,
+        UnderTheProgress,
+        BoxInTheWork,
+        BoxBefore,
+        BoxAfter,
+        AltF4AfterTheBox
+    };
+    const struct
+    {
+        const char* what;
+        Moment moment;
+        bool inside; // the work's owner lies in a main window, whose close comes
+    } cases[] = {
+        {"before the progress shows", Moment::BeforeTheProgress, false},
+        {"before the progress shows, the main window", Moment::BeforeTheProgress, true},
+        {"Alt+F4 before the progress shows", Moment::AltF4BeforeTheProgress, false},
+        {"under the progress", Moment::UnderTheProgress, false},
+        {"under the progress, the main window", Moment::UnderTheProgress, true},
+        {"during a box within the work", Moment::BoxInTheWork, false},
+        {"during a box within the work, the main window", Moment::BoxInTheWork, true},
+        {"during the box before the work", Moment::BoxBefore, false},
+        {"during the box after the work", Moment::BoxAfter, true},
+        {"Alt+F4 after the box after the work", Moment::AltF4AfterTheBox, false},
+    };
+    WorkProgress::keepClosesUnderBoxes(); // before the test's own watch, which then sees every close first
+    const karven::test::DeleteWindowSeen seen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClosedWindow window(nullptr, Qt::Window);
+        window.setWindowTitle(QStringLiteral("İş penceresi"));
+        window.resize(400, 300);
+        QWidget inner(&window);
+        inner.setGeometry(10, 10, 200, 200);
+        QWidget* owner = c.inside ? &inner : &window;
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const auto sendClose = [&] {
+            if (c.moment == Moment::AltF4BeforeTheProgress || c.moment == Moment::AltF4AfterTheBox)
+                ASSERT_TRUE(karven::test::xdotoolDid({QStringLiteral("key"), QStringLiteral("alt+F4")}));
+            else
+                ASSERT_TRUE(karven::test::askWindowManagerToClose(window.winId()));
+        };
+        if (c.moment == Moment::BoxBefore)
+            boxUntilTheCloseCame(owner, seen, sendClose);
+        bool stopped = false;
+        {
+            WorkProgress work(owner, QStringLiteral("KARVEN"), QStringLiteral("Yazılıyor"),
+                              WorkProgress::Stop::Cancellable, QStringLiteral("x11Progress"));
+            if (c.moment == Moment::BeforeTheProgress || c.moment == Moment::AltF4BeforeTheProgress) {
+                // The work's first step, long: the close reaches the program's connection meanwhile.
+                const int before = seen.seen;
+                sendClose();
+                QThread::msleep(250);
+                stopped = runUntilStopped(work);
+                EXPECT_GT(seen.seen, before);
+                EXPECT_EQ(shownProgress(QStringLiteral("x11Progress")), nullptr) << "the close came under the progress";
+            } else if (c.moment == Moment::UnderTheProgress) {
+                QProgressDialog* shown = askUntilShown(work, QStringLiteral("x11Progress"));
+                ASSERT_NE(shown, nullptr);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+                sendClose();
+                stopped = runUntilStopped(work);
+            } else if (c.moment == Moment::BoxInTheWork) {
+                EXPECT_TRUE(work.keepGoing());
+                boxUntilTheCloseCame(owner, seen, sendClose);
+                stopped = runUntilStopped(work);
+            } else if (c.moment == Moment::BoxBefore) {
+                stopped = runUntilStopped(work);
+            } else {
+                for (int i = 0; i < 5; ++i)
+                    EXPECT_TRUE(work.keepGoing());
+            }
+        }
+        if (c.moment == Moment::BoxAfter) {
+            boxUntilTheCloseCame(owner, seen, sendClose);
+        } else if (c.moment == Moment::AltF4AfterTheBox) {
+            QTimer::singleShot(300, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->buttons().first()->click();
+            });
+            karven::QtPrompt().information(QStringLiteral("Bitti"), QStringLiteral("KARVEN"), owner);
+            EXPECT_TRUE(karven::test::waitFor(
+                [&] {
+                    QCoreApplication::processEvents();
+                    return window.isActiveWindow();
+                },
+                5000))
+                << "the work's window is not active again after its box";
+            sendClose();
+        }
+        const bool inTheWork = c.moment != Moment::BoxAfter && c.moment != Moment::AltF4AfterTheBox;
+        EXPECT_EQ(stopped, inTheWork);
+        EXPECT_TRUE(karven::test::waitFor(
+            [&] {
+                QCoreApplication::processEvents();
+                return !window.isVisible();
+            },
+            5000))
+            << "the close was lost";
+        EXPECT_EQ(window.closes, 1);
+        EXPECT_FALSE(window.closedDuringTheWork);
+    }
+}
+
+TEST(WorkProgressOnX11, TheWindowManagersCloseLandsAtEveryMoment)
+{
+    karven::test::runDisabledTestOnX11("WorkProgress", "TheWindowManagersCloseLandsAtEveryMoment");
 }

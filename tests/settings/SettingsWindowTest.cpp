@@ -4,11 +4,13 @@
 #include "FakeSerialPorts.h"
 #include "data/CatalogueListStore.h"
 #include "data/Database.h"
+#include "data/DatabaseBackupHook.h"
 #include "data/ShopStore.h"
 #include "platform/FileWriter.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/HomeTileButton.h"
+#include "platform/ui/WorkProgress.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
 #include "settings/UnitTASARIMDIZAYN.h"
@@ -19,18 +21,24 @@
 #include "support/ReadOnlyPath.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
+#include "support/X11Display.h"
 #include "users/logic/Session.h"
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -567,4 +575,59 @@ TEST_F(SettingsWindowTest, TilesOpenTheirWindowsOverTheDisabledSettingsWindow)
         EXPECT_FALSE(m_main->isEnabled());
     }
     EXPECT_TRUE(testPrompt().shown().isEmpty());
+}
+
+// The window manager's close of the settings window while its backup runs (the copy's check held until the close
+// has reached the program): the backup stops as "İptal" stops it, or, when the close came after it, is whole; the
+// window says which, and closes.
+TEST_F(SettingsWindowTest, DISABLED_TheWindowManagersCloseDuringTheBackup)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QWidget* window = open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    WorkProgress::keepClosesUnderBoxes(); // before the watch below, which then sees the close first
+    const DeleteWindowSeen arrived;
+    std::atomic<bool> held = false;
+    database_detail::setBackupCheckStart([&] {
+        held = true;
+        QElapsedTimer waited;
+        waited.start();
+        while (arrived.seen == 0 && waited.elapsed() < 10000)
+            QThread::msleep(5);
+        QThread::msleep(300); // the window answers meanwhile and takes the close
+    });
+    const auto unhook = qScopeGuard([] { database_detail::setBackupCheckStart({}); });
+    bool asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!asked && held)
+            asked = askWindowManagerToClose(window->winId());
+    });
+    watch.start(20);
+    QTemporaryDir folder;
+    testPrompt().setNextFileName(QDir(folder.path()).filePath(QStringLiteral("yedek.db")));
+    tap(window, "BitBtn3");
+    watch.stop();
+    EXPECT_TRUE(asked);
+    EXPECT_GT(arrived.seen, 0);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return m_window.isNull();
+        },
+        5000))
+        << "the close was lost";
+    const bool written = !QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty();
+    EXPECT_EQ(lastMessage().startsWith(QStringLiteral(" Veritabanınız başarılı bir şekilde yedeklendi.")), written)
+        << lastMessage().toStdString();
+    if (!written) {
+        EXPECT_EQ(lastMessage(), QStringLiteral("Yedekleme iptal edildi: yedek dosyası yazılmadı."));
+    }
+}
+
+TEST(SettingsWindowOnX11, TheWindowManagersCloseDuringTheBackupStopsItAndClosesTheWindow)
+{
+    runDisabledTestOnX11("SettingsWindowTest", "TheWindowManagersCloseDuringTheBackup");
 }

@@ -1,5 +1,7 @@
 #include "ProgramDatabase.h"
 
+#include "catalogue/logic/ProductExport.h"
+#include "data/Sql.h"
 #include "platform/ScreenMetrics.h"
 #include "platform/Settings.h"
 #include "platform/SettingsStore.h"
@@ -9,10 +11,14 @@
 #include "shell/Mdiunit.h"
 #include "shell/logic/DatabaseConnection.h"
 #include "support/FakePrinterSink.h"
+#include "support/FakeSpreadsheetOpener.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
+#include "support/X11Display.h"
 #include "users/logic/AccountStore.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDate>
 #include <QFile>
@@ -21,9 +27,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSqlQuery>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +43,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -450,4 +459,134 @@ TEST_F(MainWindowTest, ClosingTheSignInWithoutAnAccountEndsTheProgram)
     signIn->close();
     flushDeletes();
     EXPECT_EQ(ending.count(), 1);
+}
+
+namespace {
+
+// Every row a statement gives takes a millisecond more while this lives: the whole list's read outlasts the moment
+// its progress shows, on any machine.
+class SlowRows
+{
+public:
+    SlowRows() : m_handle(sql::handle(Database::connection()))
+    {
+        if (m_handle)
+            sqlite3_trace_v2(m_handle, SQLITE_TRACE_ROW, &SlowRows::row, nullptr);
+    }
+    ~SlowRows()
+    {
+        if (m_handle)
+            sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
+    }
+    SlowRows(const SlowRows&) = delete;
+    SlowRows& operator=(const SlowRows&) = delete;
+
+private:
+    static int row(unsigned, void*, void*, void*)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    }
+
+    sqlite3* m_handle;
+};
+
+bool questionAskedWithin(const QString& title, int milliseconds)
+{
+    return waitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (const ScriptedPrompt::Shown& shown : testPrompt().shown()) {
+                if (shown.title == title)
+                    return true;
+            }
+            return false;
+        },
+        milliseconds);
+}
+
+} // namespace
+
+// The main window's close through the window manager (its × or Alt+F4) while a back-office window inside it works
+// on the whole product list (the export, the inventory, the labels), under the work's progress: the work stops, and
+// the close then asks the ÇIKIŞ question, as Alt+F4 does after the work (and its box) is over; "Hayır" leaves the
+// program running. No preview follows a stopped report.
+TEST_F(MainWindowTest, DISABLED_TheMainWindowsCloseDuringTheProductListsWorkAndAfterIt)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QSqlQuery insert(Database::connection());
+    ASSERT_TRUE(insert.exec(QStringLiteral(
+        "INSERT INTO Urunler (UrunAdi, SeriNumarasi, BirimSatisFiyati, BirimSatisFiyati2, GrupAdi, KategoriNo) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "SELECT 'Ürün ' || i, '9' || i, 123400, 123400, 'GENEL', 1 FROM n")));
+    const FakeSpreadsheetOpener opener;
+    TMdiForm* window = open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QSignalSpy ending(window, &TMdiForm::programEndRequested);
+    QTest::mouseClick(tileButton(window, 4), Qt::LeftButton);
+    auto* list = part(window, QStringLiteral("formUrunBilgileriD"));
+    ASSERT_NE(list, nullptr);
+    const struct
+    {
+        const char* what;
+        const char* button;
+    } works[] = {{"the export", "BitBtnExcel"}, {"the inventory", "BitBtn6"}, {"the labels", "BitBtn2"}};
+    for (const auto& work : works) {
+        SCOPED_TRACE(work.what);
+        testPrompt().clear();
+        if (QLatin1String(work.button) == QLatin1String("BitBtn2")) {
+            part<QAbstractItemView>(list, QStringLiteral("DBGrid1"))->selectAll();
+            testPrompt().setNextAnswer(true); // "3.000 ürünün etiketi basılacak. Devam edilsin mi?"
+        }
+        testPrompt().setNextAnswer(false); // ÇIKIŞ: "Hayır"
+        bool asked = false;
+        bool previewShown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && !qobject_cast<QProgressDialog*>(modal)) {
+                previewShown = true; // a preview after a stopped work: closed, so the test goes on
+                modal->close();
+                return;
+            }
+            if (!asked && modal && modal->isActiveWindow())
+                asked = askWindowManagerToClose(window->winId());
+        });
+        watch.start(20);
+        {
+            const SlowRows slow;
+            part<QAbstractButton>(list, QLatin1String(work.button))->click();
+        }
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(questionAskedWithin(QStringLiteral("ÇIKIŞ"), 10000)) << "the close was lost";
+        watch.stop();
+        EXPECT_FALSE(previewShown) << "the work was not stopped";
+        if (QLatin1String(work.button) == QLatin1String("BitBtnExcel")) {
+            EXPECT_TRUE(testPrompt().texts().contains(ExportCancelled))
+                << testPrompt().texts().join(u'|').toStdString();
+        }
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(ending.count(), 0);
+    }
+
+    // Alt+F4 once the export and its box are over: the main window has the keyboard again, and the close asks.
+    testPrompt().clear();
+    testPrompt().setNextAnswer(true); // ÇIKIŞ: "Evet"
+    click(list, "BitBtnExcel");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            return window->isActiveWindow();
+        },
+        5000));
+    ASSERT_TRUE(xdotoolDid({QStringLiteral("key"), QStringLiteral("alt+F4")}));
+    EXPECT_TRUE(questionAskedWithin(QStringLiteral("ÇIKIŞ"), 10000));
+    EXPECT_EQ(ending.count(), 1);
+}
+
+TEST(MainWindowOnX11, ItsCloseDuringTheProductListsWorkStopsItAndAsksBeforeTheProgramEnds)
+{
+    runDisabledTestOnX11("MainWindowTest", "TheMainWindowsCloseDuringTheProductListsWorkAndAfterIt");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowManagerClose.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -70,10 +72,6 @@ bool xdotoolDid(const QStringList& arguments);
 // The X window with the keyboard as the window manager says (_NET_ACTIVE_WINDOW), on this program's display; 0 when
 // none or off X11.
 quint64 activeX11Window();
-
-// Asks the window manager of this program's display to close window as its × and Alt+F4 do (_NET_CLOSE_WINDOW:
-// openbox sends the window WM_DELETE_WINDOW), whatever has the keyboard; false off X11.
-bool askWindowManagerToClose(quint64 window);
 
 // Runs the one test fixture.DISABLED_name of this test program again on an X server of its own with openbox (see
 // X11Display), and expects it to pass; skipped where Xvfb is missing.
