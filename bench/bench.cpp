@@ -1052,7 +1052,7 @@ const std::vector<PictureTemplate>& pictureTemplates()
 class CountingReceiptOutput : public ReceiptOutput
 {
 public:
-    bool print(const ReportPages& pages, const QString&, QString*) override
+    std::shared_ptr<PendingPrint> print(const ReportPages& pages, const QString&) override
     {
         printed = 0;
         for (int i = 0; i < pages.count(); ++i) {
@@ -1061,7 +1061,7 @@ public:
                     ++printed;
             }
         }
-        return true;
+        return PendingPrint::known({PrintAnswer::Kind::Taken, 1, {}});
     }
     int printed = 0;
 };
