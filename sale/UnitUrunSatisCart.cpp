@@ -430,7 +430,8 @@ bool TFormUrunSatis::eventFilter(QObject* watched, QEvent* event)
                           QStringLiteral("background: palette(highlight); color: palette(highlighted-text);"));
         } else if (event->type() == QEvent::FocusOut && watched == seriNumarasi) {
             setBoxColours(seriNumarasi, QStringLiteral("background: red; color: white;"));
-        } else if (event->type() == QEvent::FocusOut && watched == urunAdi->lineEdit()) {
+        } else if (event->type() == QEvent::FocusOut && (watched == urunAdi || watched == urunAdi->lineEdit())) {
+            // The box takes the focus for its line, which only hears of it from the box.
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
                 urunAdiExit();
         }

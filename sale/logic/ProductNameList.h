@@ -19,12 +19,14 @@ namespace karven {
 class ProductNameList : public QAbstractListModel
 {
     Q_OBJECT
+    // For tools that watch the box from outside (the benchmark).
+    Q_PROPERTY(bool searching READ isSearching)
 
 public:
     // The names a completion shows at once: the box's visible items.
     static constexpr int Screenful = 15;
     // The products one step of a search looks at: well within a frame's work.
-    static constexpr int ProductsPerStep = 2000;
+    static constexpr int ProductsPerStep = 1000;
 
     explicit ProductNameList(const QSqlDatabase& db, QObject* parent = nullptr);
 

@@ -372,6 +372,7 @@ TEST_F(SaleScreenTest, AKeyInTheNameBoxReadsAScreenfulOfNamesWhateverTheCatalogu
     EXPECT_LE(rows.count(), 2 * screenful);
     EXPECT_EQ(offered(), cay(0, 2 * screenful));
     EXPECT_EQ(popup->currentIndex().row(), 3);
+    EXPECT_EQ(line->text(), completer->completionModel()->index(3, 0).data().toString());
 
     // A letter one name holds, at the end: the key looks at one step's products, the event loop at the rest.
     line->clear();
@@ -380,6 +381,17 @@ TEST_F(SaleScreenTest, AKeyInTheNameBoxReadsAScreenfulOfNamesWhateverTheCatalogu
     ASSERT_TRUE(QTest::qWaitFor([names] { return !names->isSearching(); }, 10000));
     EXPECT_EQ(offered(), QStringList{QStringLiteral("ZEYTİNYAĞI")});
     EXPECT_TRUE(popup->isVisible());
+
+    // Leaving the box stops a search still looking.
+    popup->hide();
+    QApplication::setActiveWindow(m_screen.get());
+    line->setFocus();
+    line->clear();
+    type(u'ğ');
+    ASSERT_TRUE(names->isSearching());
+    child<QLineEdit>("seriNumarasi")->setFocus();
+    EXPECT_TRUE(line->text().isEmpty());
+    EXPECT_FALSE(names->isSearching());
 }
 
 TEST_F(SaleScreenTest, TypingAPartOfANameOffersEveryNameHoldingIt)
