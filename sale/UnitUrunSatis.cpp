@@ -234,6 +234,9 @@ void TFormUrunSatis::buildControls()
             completer->complete();
     });
     wireNameCompletions(completer);
+    // Enter reaches the line through the box, or through the completer while its list is open, by calls no event
+    // filter sees; the line tells of it either way.
+    connectGuarded(urunAdi->lineEdit(), &QLineEdit::returnPressed, this, [this] { urunAdiKeyDown(Qt::Key_Return); });
     // The customers are few: a plain list of their names, searched by the completer.
     auto* customerNames = new QStringListModel(comboMusteriAdi);
     comboMusteriAdi->setModel(customerNames);
