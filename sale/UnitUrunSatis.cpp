@@ -360,6 +360,8 @@ void TFormUrunSatis::applyLayout(const SaleScreenLayout& layout)
     DBGrid1->setFont(arial(fontPointsToPixels(layout.cartCellFontPoints), true));
     DBGrid1->verticalHeader()->setDefaultSectionSize(fontPointsToPixels(layout.cartCellFontPoints) + 10);
     fitHeaderTitles(DBGrid1->horizontalHeader());
+    // The completions reach from the name box to the cart's right edge: a whole name is read, not a cut one.
+    urunAdi->completer()->popup()->setMinimumWidth(DBGrid1->geometry().right() - urunAdi->geometry().left() + 1);
 }
 
 void TFormUrunSatis::wireNameCompletions(QCompleter* completer)

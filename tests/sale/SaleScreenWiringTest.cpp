@@ -9,8 +9,10 @@
 #include "sale/logic/CashierSale.h"
 #include "support/WindowDriver.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -127,6 +129,8 @@ TEST_F(SaleScreenWindows, EnterInTheNameBoxAddsTheNameTypedOrChosenAndLeavingEmp
 {
     addProduct(QStringLiteral("EKMEK"), "1", 50000);
     addProduct(QStringLiteral("KEPEK EKMEĞİ"), "2", 90000);
+    const QString longest = QStringLiteral("KEPEK EKMEĞİ TAM BUĞDAYLI ÇAVDARLI GÜNLÜK 750 GR 6"); // 50 letters
+    addProduct(longest, "3", 90000);
     TFormUrunSatis& screen = showWired();
     screen.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
@@ -154,6 +158,8 @@ TEST_F(SaleScreenWindows, EnterInTheNameBoxAddsTheNameTypedOrChosenAndLeavingEmp
     box->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ekme"));
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    const auto* list = box->completer()->popup();
+    EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(longest) + 8) << "names are not cut";
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     ASSERT_EQ(box->currentText(), QStringLiteral("KEPEK EKMEĞİ"));
