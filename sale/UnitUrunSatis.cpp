@@ -373,21 +373,22 @@ void TFormUrunSatis::wireNameCompletions(QCompleter* completer)
     connect(m_nameCompletions, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [popup, standingRow] { *standingRow = popup->isVisible() ? popup->currentIndex().row() : -1; });
     connectGuarded(m_nameCompletions, &QAbstractItemModel::rowsInserted, this, [this, completer, standingRow] {
-        reportOnce(m_nameCompletions->lastErrorText());
         QAbstractItemView* list = completer->popup();
+        const bool typing = urunAdi->hasFocus() || urunAdi->lineEdit()->hasFocus();
         if (*standingRow >= 0) {
             list->setCurrentIndex(completer->completionModel()->index(*standingRow, 0));
-        } else if (!list->isVisible() && !urunAdi->currentText().isEmpty() && urunAdi->lineEdit()->hasFocus()) {
+        } else if (!list->isVisible() && !urunAdi->currentText().isEmpty() && typing) {
             // Names the search found after the key was answered.
             completer->complete();
         }
     });
     connectGuarded(popup->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, popup](int value) {
-        if (value == popup->verticalScrollBar()->maximum() && m_nameCompletions->hasMore()) {
+        if (value == popup->verticalScrollBar()->maximum() && m_nameCompletions->hasMore())
             m_nameCompletions->showMore();
-            reportOnce(m_nameCompletions->lastErrorText());
-        }
     });
+    // A read that failed ends its search; it is told once.
+    connectGuarded(m_nameCompletions, &ProductNameList::searchSettled, this,
+                   [this] { reportOnce(m_nameCompletions->lastErrorText()); });
 }
 
 void TFormUrunSatis::refreshNameLists()
