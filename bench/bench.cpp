@@ -46,8 +46,11 @@
 #include "spreadsheet/WorkbookWriter.h"
 #include "support/CostlyPictures.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -509,6 +512,93 @@ void ProductNameSearchKeystrokeNoMatch(benchmark::State& state)
     }
     state.counters["rows_shown"] = double(list.window->model()->rowCount());
     list.measurePressFloor("ProductNameSearchKeystrokeNoMatch", QStringLiteral("çikolata"), u'x');
+}
+
+// The sale screen's name box "STOK ADI" as the cashier types into it, through its completer: the key's own work,
+// then the event loop until the completions settle (the search's later steps run there).
+struct NameBox
+{
+    std::unique_ptr<TFormUrunSatis> screen;
+    QComboBox* box = nullptr;
+    QLineEdit* line = nullptr;
+
+    NameBox() : screen(openSaleScreen())
+    {
+        box = screen->findChild<QComboBox*>(QStringLiteral("urunAdi"));
+        if (!box || !box->completer())
+            qFatal("urunAdi or its completer not found");
+        line = box->lineEdit();
+        QApplication::setActiveWindow(screen.get());
+        line->setFocus();
+        settle();
+    }
+
+    bool searching() const { return box->completer()->model()->property("searching").toBool(); }
+    int namesOffered() const { return box->completer()->completionModel()->rowCount(); }
+
+    // One key as the keyboard gives it. The longest stretch without an answer (ms): the key's own handling with
+    // what it painted, or any one pass of the event loop after it until the completions settled.
+    double press(QChar letter, double* settledMs = nullptr)
+    {
+        QElapsedTimer all;
+        all.start();
+        QElapsedTimer stretch;
+        stretch.start();
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(line, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(line, &up);
+        QApplication::processEvents();
+        double longest = double(stretch.nsecsElapsed()) / 1e6;
+        while (searching() && all.elapsed() < 600000) {
+            stretch.restart();
+            QApplication::processEvents();
+            longest = std::max(longest, double(stretch.nsecsElapsed()) / 1e6);
+        }
+        if (settledMs)
+            *settledMs = double(all.nsecsElapsed()) / 1e6;
+        return longest;
+    }
+
+    // The box emptied as leaving it empties it, then typed is typed key by key.
+    void typedSoFar(const QString& typed)
+    {
+        line->clear();
+        box->completer()->popup()->hide();
+        for (const QChar letter : typed)
+            press(letter);
+    }
+};
+
+// Each case one key of "çikolata" typed into the name box after the keys before it; the time is the longest
+// stretch without an answer (a frame is 16 ms).
+void SaleNameBoxKeystroke(benchmark::State& state)
+{
+    const QString word = QStringLiteral("çikolata");
+    const int keys = int(state.range(0));
+    NameBox nameBox;
+    double settled = 0;
+    for (auto _ : state) {
+        nameBox.typedSoFar(word.left(keys - 1));
+        state.SetIterationTime(nameBox.press(word.at(keys - 1), &settled) / 1000);
+    }
+    if (nameBox.line->text() != word.left(keys))
+        qFatal("typed text not in the name box");
+    state.counters["names_offered"] = double(nameBox.namesOffered());
+    state.counters["settled_ms"] = settled;
+}
+
+// A letter no name holds: the search looks through the whole catalogue, a step at a time.
+void SaleNameBoxKeystrokeNoMatch(benchmark::State& state)
+{
+    NameBox nameBox;
+    double settled = 0;
+    for (auto _ : state) {
+        nameBox.typedSoFar(QString());
+        state.SetIterationTime(nameBox.press(u'x', &settled) / 1000);
+    }
+    state.counters["names_offered"] = double(nameBox.namesOffered());
+    state.counters["settled_ms"] = settled;
 }
 
 void measureLowStockFloor(const std::string& name)
@@ -1165,6 +1255,7 @@ const std::vector<Budget> BaseBudgets = {
     {"BarcodeScanToCartLine", 2, "ms"},
     {"PostSale20Lines", 15, "ms"},
     {"ProductNameSearchKeystroke", 30, "ms"},
+    {"SaleNameBoxKeystroke", 16, "ms"},
     {"LowStockRebuild", 150, "ms"},
     {"DaySummaryStatistics", 50, "ms"},
     {"SalesHistoryStatisticsAll", 1500, "ms"},
@@ -1437,6 +1528,15 @@ int main(int argc, char** argv)
     timed("PostSale20Lines", PostSale20Lines);
     timed("ProductNameSearchKeystroke", ProductNameSearchKeystroke)->DenseRange(1, 8);
     timed("ProductNameSearchKeystrokeNoMatch", ProductNameSearchKeystrokeNoMatch);
+    benchmark::RegisterBenchmark("SaleNameBoxKeystroke", SaleNameBoxKeystroke)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->DenseRange(1, 8);
+    // Its search settles in seconds on a large shop.
+    benchmark::RegisterBenchmark("SaleNameBoxKeystrokeNoMatch", SaleNameBoxKeystrokeNoMatch)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(3);
     timed("LowStockRebuild", LowStockRebuild);
     timed("LowStockRebuildWorstCase", LowStockRebuildWorstCase);
     timed("DaySummaryStatistics", DaySummaryStatistics);

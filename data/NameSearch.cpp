@@ -106,11 +106,19 @@ sql::SqlCondition NameSearch::condition(const QString& typed, sql::NameMatch mat
         test = QStringLiteral("UrunAdiArama = ?");
         break;
     }
-    const std::u32string letters = folded.toStdU32String();
-    if (qsizetype(letters.size()) < TrigramLength)
+    const QString index = indexQuery(typed);
+    if (index.isEmpty())
         return {test, {folded}};
     return {QStringLiteral("UrunNo IN (SELECT rowid FROM UrunAdiDizini WHERE UrunAdiDizini MATCH ?) AND ") + test,
-            {trigramQuery(letters), folded}};
+            {index, folded}};
+}
+
+QString NameSearch::indexQuery(const QString& typed) const
+{
+    const std::u32string letters = turkishFold(typed).toStdU32String();
+    if (!m_keyed || qsizetype(letters.size()) < TrigramLength)
+        return {};
+    return trigramQuery(letters);
 }
 
 ListQuery NameSearch::everyRow() const

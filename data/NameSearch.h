@@ -31,6 +31,10 @@ public:
     // The rows whose name contains typed, starts with it, or is it.
     sql::SqlCondition condition(const QString& typed, sql::NameMatch match = sql::NameMatch::Contains) const;
 
+    // The trigram index's query for the product rows whose names may contain typed (the name itself still has to
+    // be checked); empty when typed is too short for the index.
+    QString indexQuery(const QString& typed) const;
+
     // For a list: every row by key, every row in name order, or the rows whose name contains typed in name order.
     ListQuery everyRow() const;
     ListQuery everyRowByName() const;

@@ -396,24 +396,82 @@ QStringList ProductStore::allNames(QString* error) const
     return names;
 }
 
-QStringList ProductStore::namePage(const QString& text, int offset, int count, QString* error) const
+NameListStep ProductStore::nameListStep(const QString& text, const NameListPosition& from, int count, int lookAt,
+                                        QString* error) const
 {
     const NameSearch search = NameSearch::products();
     search.prepare(m_db);
-    const sql::SqlCondition where =
-        text.isEmpty() ? sql::SqlCondition{QStringLiteral("1"), {}} : search.condition(text, sql::NameMatch::Contains);
-    QStringList names;
+    NameListStep step;
+    step.position = from;
+    count = std::max(count, 1);
+    lookAt = std::max(lookAt, count);
+
+    // Just after from in the name order. The index on UrunAdiSira gives the order from there on; names with an
+    // equal key (a few, differing in letter case or accents) are sorted among themselves. Nameless products,
+    // whose key is null, come first.
+    sql::SqlCondition after{QStringLiteral("1"), {}};
+    if (from.started && from.sortKey.isNull()) {
+        after = {QStringLiteral("(UrunAdiSira IS NULL AND UrunNo > ? OR UrunAdiSira IS NOT NULL)"), {from.urunNo}};
+    } else if (from.started) {
+        after = {QStringLiteral("UrunAdiSira >= ? AND (UrunAdiSira > ? OR UrunAdi COLLATE TURKCE > ? OR "
+                                "(UrunAdi COLLATE TURKCE = ? AND UrunNo > ?))"),
+                 {from.sortKey, from.sortKey, from.name, from.name, from.urunNo}};
+    }
+
+    const QString folded = turkishFold(text);
+    QString sqlText;
+    QVariantList values;
+    int limit = count;
+    const QString index = search.indexQuery(text);
+    bool fewCandidates = false;
+    if (!text.isEmpty() && !index.isEmpty()) {
+        // A text the trigram index narrows to a few products is looked up through it; one that many names hold
+        // is found quickly by walking the names in order.
+        QSqlQuery probe(m_db);
+        if (!sql::exec(probe,
+                       QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM UrunAdiDizini WHERE UrunAdiDizini MATCH ? "
+                                      "LIMIT ?)"),
+                       {index, lookAt + 1}, error) ||
+            !probe.next()) {
+            return step;
+        }
+        fewCandidates = probe.value(0).toInt() <= lookAt;
+    }
+    if (text.isEmpty()) {
+        sqlText = QStringLiteral("SELECT UrunAdiSira, UrunAdi, UrunNo, 1 FROM Urunler WHERE %1 ORDER BY %2 LIMIT ?")
+                      .arg(after.sql, search.order());
+        values = after.values;
+    } else if (fewCandidates) {
+        // The candidates first (CROSS JOIN keeps that order of the loops), then sorted: never a walk of the names.
+        sqlText = QStringLiteral("SELECT UrunAdiSira, UrunAdi, UrunNo, 1 FROM "
+                                 "(SELECT rowid AS Aday FROM UrunAdiDizini WHERE UrunAdiDizini MATCH ?) "
+                                 "CROSS JOIN Urunler ON UrunNo = Aday "
+                                 "WHERE instr(UrunAdiArama, ?) > 0 AND %1 ORDER BY %2 LIMIT ?")
+                      .arg(after.sql, search.order());
+        values = QVariantList{index, folded} + after.values;
+    } else {
+        sqlText = QStringLiteral("SELECT UrunAdiSira, UrunAdi, UrunNo, instr(UrunAdiArama, ?) > 0 FROM Urunler "
+                                 "WHERE %1 ORDER BY %2 LIMIT ?")
+                      .arg(after.sql, search.order());
+        values = QVariantList{folded} + after.values;
+        limit = lookAt;
+    }
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!sql::exec(q,
-                   QStringLiteral("SELECT UrunAdi FROM Urunler WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?")
-                       .arg(where.sql, search.order()),
-                   where.values + QVariantList{count, offset}, error)) {
-        return names;
+    if (!sql::exec(q, sqlText, values + QVariantList{limit}, error))
+        return step;
+    int looked = 0;
+    while (q.next()) {
+        ++looked;
+        step.position = {true, q.value(0), q.value(1).toString(), q.value(2).toLongLong()};
+        if (q.value(3).toBool()) {
+            step.names << step.position.name;
+            if (step.names.size() == count)
+                return step;
+        }
     }
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
+    step.end = looked < limit;
+    return step;
 }
 
 bool ProductStore::barcodeTaken(const QString& barcode, qint64 exceptUrunNo, QString* error) const

@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <algorithm>
 #include <functional>
@@ -20,6 +21,24 @@
 class QSqlQueryModel;
 
 namespace karven {
+
+// Where a list of product names stands: the last product it looked at, by the terms of the name order (none
+// before the first read).
+struct NameListPosition
+{
+    bool started = false;
+    QVariant sortKey; // UrunAdiSira, null for a product without a name
+    QString name;
+    qint64 urunNo = 0;
+};
+
+// What one read of product names gave, and where the next one starts.
+struct NameListStep
+{
+    QStringList names;
+    NameListPosition position;
+    bool end = false; // no product lies after position
+};
 
 // One row of Urunler. Money and stock are exact four-place values; an empty column reads as 0.
 struct Product
@@ -158,9 +177,12 @@ public:
 
     // All product names in Turkish order, duplicates once.
     QStringList allNames(QString* error = nullptr) const;
-    // At most count names from the offset-th on, one per product, in Turkish name order: of every product, or
-    // of those whose name contains text. A list shown a page at a time reads them so.
-    QStringList namePage(const QString& text, int offset, int count, QString* error = nullptr) const;
+    // One bounded read of product names in Turkish name order, one name per product, from just after `from`: of
+    // every product, or of those whose name contains text (Turkish letter case ignored). It gives at most count
+    // names and, for a text, looks at no more than lookAt products, so that a read costs the same whatever the
+    // catalogue's size; one that found fewer names without reaching the end goes on from its position.
+    NameListStep nameListStep(const QString& text, const NameListPosition& from, int count, int lookAt,
+                              QString* error = nullptr) const;
 
     // True when another product than exceptUrunNo already has this barcode.
     bool barcodeTaken(const QString& barcode, qint64 exceptUrunNo = 0, QString* error = nullptr) const;

@@ -20,6 +20,7 @@
 #include "sale/logic/ProductNameList.h"
 #include "sale/logic/SaleScreenLayout.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHeaderView>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QTableView>
 
@@ -211,12 +213,14 @@ void TFormUrunSatis::buildControls()
     for (QComboBox* box : {urunAdi, comboMusteriAdi}) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        box->setMaxVisibleItems(15);
+        box->setMaxVisibleItems(ProductNameList::Screenful);
         box->lineEdit()->installEventFilter(this);
         box->installEventFilter(this);
     }
-    // The catalogue's names are read a page at a time as the list scrolls, and what the cashier types is
-    // completed by the database's name search: a shop's hundreds of thousands of names are never all loaded.
+    // The catalogue's names are read as they are shown, never all: the box's own list a page at a time as it
+    // scrolls, and what the cashier types completed by the database's name search a screenful at a time, more when
+    // the completions are scrolled to their end. The box's model comes before its completer: a combo box hands a
+    // new model to the completer it has.
     m_productNames = new ProductNameList(m_db, urunAdi);
     urunAdi->setModel(m_productNames);
     m_nameCompletions = new ProductNameList(m_db, urunAdi);
@@ -229,6 +233,10 @@ void TFormUrunSatis::buildControls()
         if (!text.isEmpty() && m_nameCompletions->rowCount() > 0)
             completer->complete();
     });
+    wireNameCompletions(completer);
+    // Enter reaches the line through the box, or through the completer while its list is open, by calls no event
+    // filter sees; the line tells of it either way.
+    connectGuarded(urunAdi->lineEdit(), &QLineEdit::returnPressed, this, [this] { urunAdiKeyDown(Qt::Key_Return); });
     // The customers are few: a plain list of their names, searched by the completer.
     auto* customerNames = new QStringListModel(comboMusteriAdi);
     comboMusteriAdi->setModel(customerNames);
@@ -352,6 +360,35 @@ void TFormUrunSatis::applyLayout(const SaleScreenLayout& layout)
     DBGrid1->setFont(arial(fontPointsToPixels(layout.cartCellFontPoints), true));
     DBGrid1->verticalHeader()->setDefaultSectionSize(fontPointsToPixels(layout.cartCellFontPoints) + 10);
     fitHeaderTitles(DBGrid1->horizontalHeader());
+    // The completions reach from the name box to the cart's right edge: a whole name is read, not a cut one.
+    urunAdi->completer()->popup()->setMinimumWidth(DBGrid1->geometry().right() - urunAdi->geometry().left() + 1);
+}
+
+void TFormUrunSatis::wireNameCompletions(QCompleter* completer)
+{
+    QAbstractItemView* popup = completer->popup();
+    // The completer makes its list anew whenever its model grows, and the row the cashier stood on is lost: it is
+    // put back, the names before it being the same.
+    auto standingRow = std::make_shared<int>(-1);
+    connect(m_nameCompletions, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [popup, standingRow] { *standingRow = popup->isVisible() ? popup->currentIndex().row() : -1; });
+    connectGuarded(m_nameCompletions, &QAbstractItemModel::rowsInserted, this, [this, completer, standingRow] {
+        QAbstractItemView* list = completer->popup();
+        const bool typing = urunAdi->hasFocus() || urunAdi->lineEdit()->hasFocus();
+        if (*standingRow >= 0) {
+            list->setCurrentIndex(completer->completionModel()->index(*standingRow, 0));
+        } else if (!list->isVisible() && !urunAdi->currentText().isEmpty() && typing) {
+            // Names the search found after the key was answered.
+            completer->complete();
+        }
+    });
+    connectGuarded(popup->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, popup](int value) {
+        if (value == popup->verticalScrollBar()->maximum() && m_nameCompletions->hasMore())
+            m_nameCompletions->showMore();
+    });
+    // A read that failed ends its search; it is told once.
+    connectGuarded(m_nameCompletions, &ProductNameList::searchSettled, this,
+                   [this] { reportOnce(m_nameCompletions->lastErrorText()); });
 }
 
 void TFormUrunSatis::refreshNameLists()

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QComboBox;
+class QCompleter;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -91,6 +92,7 @@ private:
     void buildControls();
     void applyLayout(const SaleScreenLayout& layout);
     void applyFonts(int screenWidth);
+    void wireNameCompletions(QCompleter* completer);
     void refreshNameLists();
     // Fills the two name lists when a showing left them to fill; called after the first paint and before
     // either box takes a key, a click or the focus.

@@ -416,9 +416,6 @@ bool TFormUrunSatis::eventFilter(QObject* watched, QEvent* event)
                 } else {
                     consumed = seriNumarasiKeyPress(key);
                 }
-            } else if (watched == urunAdi->lineEdit() && isEnter(key->key())) {
-                urunAdiKeyDown(key->key());
-                consumed = true;
             } else if (watched == comboMusteriAdi->lineEdit() && isEnter(key->key())) {
                 digerKeyDown();
                 consumed = true;
@@ -430,7 +427,8 @@ bool TFormUrunSatis::eventFilter(QObject* watched, QEvent* event)
                           QStringLiteral("background: palette(highlight); color: palette(highlighted-text);"));
         } else if (event->type() == QEvent::FocusOut && watched == seriNumarasi) {
             setBoxColours(seriNumarasi, QStringLiteral("background: red; color: white;"));
-        } else if (event->type() == QEvent::FocusOut && watched == urunAdi->lineEdit()) {
+        } else if (event->type() == QEvent::FocusOut && (watched == urunAdi || watched == urunAdi->lineEdit())) {
+            // The box takes the focus for its line, which only hears of it from the box.
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
                 urunAdiExit();
         }

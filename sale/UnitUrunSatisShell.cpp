@@ -7,6 +7,7 @@
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/logic/CashierSale.h"
+#include "sale/logic/ProductNameList.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -210,6 +211,8 @@ void TFormUrunSatis::digerKeyDown()
 void TFormUrunSatis::urunAdiExit()
 {
     urunAdi->setEditText(QString());
+    // A search still looking for names stops with the box it served.
+    m_nameCompletions->showContaining(QString());
 }
 
 void TFormUrunSatis::FormKeyUp(int key)

@@ -1,25 +1,45 @@
 #pragma once
 
+#include "data/ProductStore.h"
+
 #include <QAbstractListModel>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QTimer>
 
 namespace karven {
 
-// The product names of the sale screen's name box, read from the database a page at a time as the list scrolls
-// (a shop has hundreds of thousands): one item per product, in Turkish name order. Over every product the list
-// starts with an empty item; over a typed text it holds the names containing it (the box's completions).
+// The product names of the sale screen's name box, read from the database as they are shown (a shop has hundreds
+// of thousands): one item per product, in Turkish name order. Over every product the list starts with an empty
+// item and reads a page more whenever its view asks. Over a typed text it holds the names containing it (the box's
+// completions): a screenful at first and a screenful more on showMore(), looked for in steps that each read a
+// bounded number of products, the first at once and the rest from the event loop, so that no key waits on the
+// catalogue's size. It never offers its view to fetch more: Qt's completer asks for more after every change it sees
+// of its model, which would read every match.
 class ProductNameList : public QAbstractListModel
 {
     Q_OBJECT
+    // For tools that watch the box from outside (the benchmark).
+    Q_PROPERTY(bool searching READ isSearching)
 
 public:
+    // The names a completion shows at once: the box's visible items.
+    static constexpr int Screenful = 15;
+    // The products one step of a search looks at: well within a frame's work.
+    static constexpr int ProductsPerStep = 1000;
+
     explicit ProductNameList(const QSqlDatabase& db, QObject* parent = nullptr);
 
     // Every product, after the empty item; read again from its first page.
     void showAll();
-    // The names that contain text, Turkish letter case ignored; an empty text shows no name.
+    // The first screenful of names that contain text, Turkish letter case ignored; an empty text shows no name.
     void showContaining(const QString& text);
+    // A screenful more of the names containing the text, when there are more.
+    void showMore();
+    // True while the search looks for names it was asked for, between the steps of the event loop.
+    bool isSearching() const { return m_wanted > 0 && !m_end; }
+    // True when names may lie beyond those shown.
+    bool hasMore() const { return !m_end; }
 
     // The last read's error (Turkish); empty when it ran.
     QString lastErrorText() const { return m_error; }
@@ -29,15 +49,24 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
+signals:
+    // A search found all it was asked for, or the last name.
+    void searchSettled();
+
 private:
     void restart(const QString& text, bool all);
+    // One bounded read: up to `count` names after the last one read.
+    bool read(int count, int lookAt);
+    void searchStep();
 
     QSqlDatabase m_db;
     QString m_text;
     bool m_all = false;
     QStringList m_names;
-    int m_read = 0; // names read from the database
-    bool m_more = false;
+    NameListPosition m_position;
+    bool m_end = true;
+    int m_wanted = 0; // names the search still looks for
+    QTimer m_nextStep;
     QString m_error;
 };
 

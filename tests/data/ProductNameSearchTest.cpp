@@ -6,6 +6,9 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace karven {
@@ -96,6 +99,41 @@ protected:
         return ids;
     }
 
+    // The names a list reads step by step, each step giving at most count names and looking at no more than
+    // lookAt products, until it has `wanted` or reaches the end.
+    QStringList listed(const QString& text, int wanted, int count, int lookAt) const
+    {
+        QStringList names;
+        NameListPosition position;
+        // Every step takes at least one product further, so the catalogue bounds the loop.
+        for (int steps = 0; names.size() < wanted && steps < 3000; ++steps) {
+            QString error;
+            const NameListStep step = ProductStore(m_db.db()).nameListStep(
+                text, position, std::min(count, int(wanted - names.size())), lookAt, &error);
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_LE(step.names.size(), count);
+            names += step.names;
+            if (step.end || !error.isEmpty())
+                break;
+            EXPECT_TRUE(step.position.started);
+            position = step.position;
+        }
+        return names;
+    }
+
+    QStringList namesOf(const QList<qint64>& urunNos) const
+    {
+        QStringList names;
+        QSqlQuery q(m_db.db());
+        q.prepare(QStringLiteral("SELECT COALESCE(UrunAdi, '') FROM Urunler WHERE UrunNo = ?"));
+        for (const qint64 urunNo : urunNos) {
+            q.addBindValue(urunNo);
+            EXPECT_TRUE(q.exec() && q.next());
+            names << q.value(0).toString();
+        }
+        return names;
+    }
+
     test::TestDatabase m_db;
 };
 
@@ -127,6 +165,28 @@ TEST_F(ProductNameSearchTest, FindsWhatWalkingEveryNameFoundInTheSameOrder)
     }
 }
 
+TEST_F(ProductNameSearchTest, AListReadInBoundedStepsShowsWhatWalkingEveryNameFound)
+{
+    // Steps that look at few products: texts the trigram index narrows to a few and texts many names hold, names
+    // with equal order keys split between steps, nameless products (first in the list of every product).
+    QList<qint64> nameless;
+    QSqlQuery q(m_db.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT UrunNo FROM Urunler WHERE UrunAdi IS NULL ORDER BY UrunNo")));
+    while (q.next())
+        nameless << q.value(0).toLongLong();
+    ASSERT_FALSE(nameless.isEmpty());
+    for (const char* text :
+         {"",    "a",        "Ç",    "ı",       "İ",    "%",           "_",   "'",         " ",         "ka",  "ık",
+          "çik", "ÇİKOLATA", "ıspa", "süt süt", "ÜZÜM", "ayçiçek yağ", "kâr", "ka\u0302r", "çikolatax", "zzz", "ığ"}) {
+        SCOPED_TRACE(text);
+        QStringList expected = namesOf(walkingEveryName(u8(text), sql::NameMatch::Contains));
+        if (!*text)
+            expected = namesOf(nameless) + expected;
+        for (const auto& [count, lookAt] : {std::pair{7, 7}, {7, 40}, {15, 2000}})
+            EXPECT_EQ(listed(u8(text), int(expected.size()) + 5, count, lookAt), expected);
+    }
+}
+
 TEST_F(ProductNameSearchTest, ListAndKeyboardShowTheSameFirstRows)
 {
     const auto nameOf = [this](qint64 urunNo) {
@@ -144,7 +204,7 @@ TEST_F(ProductNameSearchTest, ListAndKeyboardShowTheSameFirstRows)
             firstNames << nameOf(urunNo);
         // An empty text pages through every product, nameless ones too; the search matches names only.
         if (*text) {
-            EXPECT_EQ(ProductStore(m_db.db()).namePage(u8(text), 0, 40), firstNames);
+            EXPECT_EQ(listed(u8(text), 40, 15, 100), firstNames);
         }
 
         const std::optional<QString> shown = NameLookup(m_db.db()).firstProductName(u8(text));

@@ -7,9 +7,12 @@
 #include "quicksale/QuickSaleSelectorButton.h"
 #include "quicksale/logic/QuickSaleLayout.h"
 #include "sale/logic/CashierSale.h"
+#include "sale/logic/ProductNameList.h"
 #include "sale/logic/SaleScreenLayout.h"
 #include "support/FakeScale.h"
+#include "support/db/StatementCounter.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -22,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -311,6 +315,83 @@ TEST_F(SaleScreenTest, TheProductNameListReadsItsNamesAsItScrolls)
                      [](const QString& a, const QString& b) { return turkishCompare(a, b) < 0; });
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(listed.count(QStringLiteral("ÇAY")), 2);
+}
+
+TEST_F(SaleScreenTest, AKeyInTheNameBoxReadsAScreenfulOfNamesWhateverTheCatalogueSize)
+{
+    // Three times the products one step of the search looks at: every name holds "ç"; one alone, last in the
+    // Turkish order, holds "ğ".
+    const int count = 3 * ProductNameList::ProductsPerStep;
+    exec(QStringLiteral("BEGIN"));
+    for (int i = count - 1; i >= 0; --i)
+        addProduct(QStringLiteral("ÇAY %1").arg(i, 5, 10, QLatin1Char('0')), QString::number(i), 10000);
+    addProduct(QStringLiteral("ZEYTİNYAĞI"), QStringLiteral("Z"), 10000);
+    exec(QStringLiteral("COMMIT"));
+    show();
+    QApplication::setActiveWindow(m_screen.get());
+    auto* box = child<QComboBox>("urunAdi");
+    QLineEdit* line = box->lineEdit();
+    line->setFocus();
+    QCompleter* completer = box->completer();
+    auto* names = qobject_cast<ProductNameList*>(completer->model());
+    ASSERT_NE(names, nullptr);
+    const auto offered = [completer] {
+        QStringList shown;
+        const QAbstractItemModel* completions = completer->completionModel();
+        for (int row = 0; row < completions->rowCount(); ++row)
+            shown << completions->index(row, 0).data().toString();
+        return shown;
+    };
+    const auto cay = [](int from, int to) {
+        QStringList expected;
+        for (int i = from; i < to; ++i)
+            expected << QStringLiteral("ÇAY %1").arg(i, 5, 10, QLatin1Char('0'));
+        return expected;
+    };
+
+    RowCounter rows(m_database.db());
+    ASSERT_TRUE(rows.isWatching());
+    const int screenful = ProductNameList::Screenful;
+    // Typed as the keyboard gives a letter without a key of its own; the rows read while the key is handled.
+    const auto type = [&](QChar letter) {
+        rows.reset();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(line, &press);
+        return rows.count();
+    };
+
+    EXPECT_LE(type(u'ç'), 2 * screenful) << "a key reads a screenful of names, not every name holding the letter";
+    EXPECT_EQ(offered(), cay(0, screenful));
+    EXPECT_TRUE(completer->popup()->isVisible());
+
+    // Scrolled to the end, the list reads a screenful more, and the row the cashier stands on stays.
+    QAbstractItemView* popup = completer->popup();
+    popup->setCurrentIndex(completer->completionModel()->index(3, 0));
+    rows.reset();
+    popup->verticalScrollBar()->setValue(popup->verticalScrollBar()->maximum());
+    EXPECT_LE(rows.count(), 2 * screenful);
+    EXPECT_EQ(offered(), cay(0, 2 * screenful));
+    EXPECT_EQ(popup->currentIndex().row(), 3);
+    EXPECT_EQ(line->text(), completer->completionModel()->index(3, 0).data().toString());
+
+    // A letter one name holds, at the end: the key looks at one step's products, the event loop at the rest.
+    line->clear();
+    EXPECT_LE(type(u'ğ'), ProductNameList::ProductsPerStep + screenful);
+    EXPECT_TRUE(names->isSearching());
+    ASSERT_TRUE(QTest::qWaitFor([names] { return !names->isSearching(); }, 10000));
+    EXPECT_EQ(offered(), QStringList{QStringLiteral("ZEYTİNYAĞI")});
+    EXPECT_TRUE(popup->isVisible());
+
+    // Leaving the box stops a search still looking.
+    popup->hide();
+    QApplication::setActiveWindow(m_screen.get());
+    line->setFocus();
+    line->clear();
+    type(u'ğ');
+    ASSERT_TRUE(names->isSearching());
+    child<QLineEdit>("seriNumarasi")->setFocus();
+    EXPECT_TRUE(line->text().isEmpty());
+    EXPECT_FALSE(names->isSearching());
 }
 
 TEST_F(SaleScreenTest, TypingAPartOfANameOffersEveryNameHoldingIt)

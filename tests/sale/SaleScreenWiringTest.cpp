@@ -9,8 +9,10 @@
 #include "sale/logic/CashierSale.h"
 #include "support/WindowDriver.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -121,6 +123,50 @@ TEST_F(SaleScreenWindows, TheTillComingBackGivesTheKeyboardToTheBarcodeBox)
 
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8690000000001"));
     EXPECT_EQ(child<QLineEdit>("Edit2")->text(), QStringLiteral("1"));
+}
+
+TEST_F(SaleScreenWindows, EnterInTheNameBoxAddsTheNameTypedOrChosenAndLeavingEmptiesIt)
+{
+    addProduct(QStringLiteral("EKMEK"), "1", 50000);
+    addProduct(QStringLiteral("KEPEK EKMEĞİ"), "2", 90000);
+    const QString longest = QStringLiteral("KEPEK EKMEĞİ TAM BUĞDAYLI ÇAVDARLI GÜNLÜK 750 GR 6"); // 50 letters
+    addProduct(longest, "3", 90000);
+    TFormUrunSatis& screen = showWired();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    auto* box = child<QComboBox>("urunAdi");
+    // Keys go where the window system sends them: to the open list of completions, else to the focus.
+    const auto key = [](Qt::Key k) {
+        QWidget* to =
+            QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+        ASSERT_NE(to, nullptr);
+        QTest::keyClick(to, k);
+    };
+
+    // Typed whole, then Enter.
+    box->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("EKMEK"));
+    ASSERT_EQ(box->currentText(), QStringLiteral("EKMEK"));
+    key(Qt::Key_Escape);
+    key(Qt::Key_Return);
+    ASSERT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("EKMEK"));
+    EXPECT_EQ(QApplication::focusWidget(), child("seriNumarasi"));
+    EXPECT_TRUE(box->currentText().isEmpty()) << "leaving the box empties it";
+
+    // Part of a name, the second completion chosen with the arrows, then Enter.
+    box->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ekme"));
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    const auto* list = box->completer()->popup();
+    EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(longest) + 8) << "names are not cut";
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_EQ(box->currentText(), QStringLiteral("KEPEK EKMEĞİ"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(grid()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("KEPEK EKMEĞİ"));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(SaleScreenWindows, ProductListDoubleClickAddsTheProduct)

@@ -28,4 +28,25 @@ private:
     int m_count = 0;
 };
 
+// Counts, while it lives, the rows that the statements run on a connection give back: what a piece of the program
+// reads from the database, whatever its queries are.
+class RowCounter
+{
+public:
+    explicit RowCounter(const QSqlDatabase& db);
+    ~RowCounter();
+    RowCounter(const RowCounter&) = delete;
+    RowCounter& operator=(const RowCounter&) = delete;
+
+    bool isWatching() const { return m_handle != nullptr; }
+    qint64 count() const { return m_count; }
+    void reset() { m_count = 0; }
+
+private:
+    static int traced(unsigned kind, void* self, void* statement, void* unused);
+
+    void* m_handle = nullptr;
+    qint64 m_count = 0;
+};
+
 } // namespace karven::test
