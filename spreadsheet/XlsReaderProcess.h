@@ -15,12 +15,14 @@ namespace karven::workbook_detail {
 // library crashes, loops or reads past its buffers on damaged files, and that must cost the reader alone. It
 // writes on its standard output, every line ending in "\n":
 //
-//   KARVEN-XLS 1
+//   KARVEN-XLS 2
 //   sheets <n>                            then n lines "<length> <name>", the names in UTF-8
 //   sheet <index> <rows> <columns>        the first sheet whose name is the wanted one, and its size;
 //   <row> <column> <kind> <length> <text>   then a line for each cell present, in row and then column order:
 //                                           kind i (an integer in decimal), d (the 64 bits of a double in 16
-//                                           hex digits) or t (text in UTF-8)
+//                                           hex digits), t (text in UTF-8), a (a date as the workbook shows
+//                                           it), b (a truth value, 1 or 0) or e (an error value such as
+//                                           #DIV/0!, empty when the cell's value could not be read)
 //   end <count>                           the number of cell lines
 //
 // or "nosheet" in place of "sheet" when no sheet has that name, and "error <cause>" (memory, notxls, password,

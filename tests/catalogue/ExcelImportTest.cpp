@@ -12,6 +12,7 @@
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
 #include "spreadsheet/WorkbookWriter.h"
+#include "spreadsheet/XlsReaderProcess.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -848,9 +849,13 @@ TEST_F(ExcelImportTest, ADamagedXlsIsRefusedAndAStoppedReadLoadsNothing)
     EXPECT_EQ(import.dataRowCount(), 0);
     EXPECT_TRUE(import.staged().isEmpty());
 
+    // A reader that never answers, as the .xls library once allocated without end on this file.
+    workbook_detail::setXlsReaderLaunch(workbook_detail::XlsReaderLaunch{
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 30"), QStringLiteral("xls")}});
     int polls = 0;
     const ExcelImport::Load stopped =
         import.load(QStringLiteral(KARVEN_DAMAGED_SHEETS "/xls-endless-alloc.xls"), false, [&] { return ++polls < 3; });
+    workbook_detail::setXlsReaderLaunch(std::nullopt);
     EXPECT_FALSE(stopped.loaded);
     EXPECT_FALSE(stopped.unreadable);
     EXPECT_TRUE(stopped.cancelled);

@@ -94,6 +94,7 @@ protected:
         delete form;
         delete browser;
         flushDeletes();
+        workbook_detail::setXlsReaderLaunch(std::nullopt);
     }
 
     QString workbook(const QString& name, const QList<SheetRow>& rows, const QString& sheet = QStringLiteral("Sayfa1"))
@@ -380,6 +381,9 @@ TEST_F(ExcelImportWindow, ALongReadCanBeCancelledFromItsProgress)
     const QString longName =
         QDir::current().absoluteFilePath(QStringLiteral("uzun-bir-dosya-adi-").repeated(12) + QStringLiteral(".xls"));
     ASSERT_TRUE(QFile::copy(damaged, longName));
+    // A reader that never answers, as the .xls library once allocated without end on this file.
+    workbook_detail::setXlsReaderLaunch(workbook_detail::XlsReaderLaunch{
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 30"), QStringLiteral("xls")}});
     for (const QString& file : {damaged, longName}) {
         SCOPED_TRACE(file.toStdString());
         testPrompt().clear();
