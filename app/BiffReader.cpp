@@ -683,9 +683,8 @@ Outcome Workbook::readSheet(int index, std::vector<Cell>& cells)
         return Outcome::Damaged;
 
     // In row and then column order, the later of a cell given twice kept.
-    std::stable_sort(found.begin(), found.end(), [](const Cell& a, const Cell& b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
     cells.clear();
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (i + 1 < found.size() && found[i + 1].row == found[i].row && found[i + 1].column == found[i].column)

@@ -185,16 +185,22 @@ QString dateText(double serial, bool base1904, QStringView code)
     constexpr double LastSerial = 2958466;
     if (!std::isfinite(serial) || serial < 0 || serial >= LastSerial)
         return QStringLiteral("#####");
-    const auto milliseconds = static_cast<qint64>(std::llround(serial * 86400000.0));
+    const QList<Token> pieces = tokens(code);
+    bool twelveHours = false;
+    bool fraction = false;
+    for (const Token& t : pieces) {
+        twelveHours = twelveHours || t.kind == Token::AmPm;
+        fraction = fraction || t.kind == Token::Fraction;
+    }
+    // Rounded to the second unless the format shows its fraction, as spreadsheet programs show a time: 23:59:59,9
+    // is the next day's 00:00.
+    const qint64 unit = fraction ? 1 : 1000;
+    const qint64 milliseconds = std::llround(serial * 86400000.0 / double(unit)) * unit;
     const qint64 days = milliseconds / 86400000;
     const qint64 ofDay = milliseconds % 86400000;
     // Excel counts 1900 as a leap year: from 1 March 1900 its serials are days from 30 December 1899.
     const QDate date = base1904 ? QDate(1904, 1, 1).addDays(days)
                                 : (days >= 61 ? QDate(1899, 12, 30) : QDate(1899, 12, 31)).addDays(days);
-    const QList<Token> pieces = tokens(code);
-    bool twelveHours = false;
-    for (const Token& t : pieces)
-        twelveHours = twelveHours || t.kind == Token::AmPm;
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     const qint64 hour = ofDay / 3600000;
     const qint64 minute = ofDay / 60000 % 60;

@@ -867,6 +867,66 @@ TEST_F(ExcelImportTest, ADamagedXlsIsRefusedAndAStoppedReadLoadsNothing)
 
 } // namespace
 
+// Price lists as LibreOffice writes them in a Turkish session, imported as the program shows their cells. "1.5"
+// typed for a price is a date there: its row is refused saying so (it was stored as a price of 46.143,00 with the
+// success box), in .xlsx as in .xls. Formulas give their values: a stock of formulas is stored as computed (it was
+// 0 for a new product, the old stock kept for a known one); a price that is an error value refuses its row naming
+// the cell. An empty text cell is an empty stock.
+TEST_F(ExcelImportTest, PriceListsImportAsTheirSpreadsheetProgramShowsThem)
+{
+    const auto fixture = [](const char* name) {
+        return QStringLiteral(KARVEN_SHEET_FIXTURES "/") + QString::fromLatin1(name);
+    };
+    const QString dateRefusal = QStringLiteral(
+        "%1 bir tarih: \"01.05.2026\" (\"1.5\" gibi yazılan bir sayıyı hesap tablosu programı tarihe çevirmiş "
+        "olabilir; ondalık ayracı virgüldür, örn. 12,50).");
+    const struct
+    {
+        const char* file;
+        QStringList refused;                                               // the reasons, in row order
+        QList<QPair<const char*, QPair<const char*, const char*>>> stored; // barcode: sale price, stock
+    } cases[] = {
+        {"fiyat-tarih.xlsx",
+         {dateRefusal.arg(QStringLiteral("Birim alış fiyatı")), dateRefusal.arg(QStringLiteral("Birim satış fiyatı"))},
+         {}},
+        {"fiyat-tarih.xls",
+         {dateRefusal.arg(QStringLiteral("Birim alış fiyatı")), dateRefusal.arg(QStringLiteral("Birim satış fiyatı"))},
+         {}},
+        {"formul.xls",
+         {QStringLiteral("Birim satış fiyatı hücresinde bir hata değeri var: \"#DIV/0!\".")},
+         {{"8690000000101", {"20", "24"}}, {"8690000000102", {"20", "20"}}, {"8690000000104", {"30", "0"}}}},
+        {"bos-metin.xls", {}, {{"8690000000101", {"20", "24"}}, {"8690000000102", {"20", "7"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        database.exec(QStringLiteral("DELETE FROM Urunler"));
+        // A known product with a stock of its own: a stock read as empty would keep it.
+        addKnown(QStringLiteral("Kahve"), QStringLiteral("8690000000102"), "5");
+        database.exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 70000"));
+        ExcelImport import(db());
+        const ExcelImport::Load load = import.load(fixture(c.file), false);
+        ASSERT_TRUE(load.loaded) << load.message.toStdString();
+        const ImportOutcome outcome = import.write();
+        ASSERT_TRUE(outcome.committed) << outcome.error.toStdString();
+        QStringList reasons;
+        for (const ImportOutcome::Refused& r : outcome.refused)
+            reasons << r.reason;
+        EXPECT_EQ(reasons, c.refused);
+        const QString message = ExcelImport::completionMessage(LabelChoice::None, outcome, false, {});
+        EXPECT_EQ(message.startsWith(QStringLiteral("İşleminiz Başarılı")), c.refused.isEmpty())
+            << message.toStdString();
+        for (const auto& [barcode, values] : c.stored) {
+            const Product p = known(barcode);
+            EXPECT_EQ(p.BirimSatisFiyati, money(values.first)) << barcode;
+            EXPECT_EQ(p.StoktakiBirimMiktari, money(values.second)) << barcode;
+        }
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(known("8690000000102").BirimSatisFiyati, money("5")) << "the refused row changed nothing";
+            EXPECT_EQ(productCount(), 1);
+        }
+    }
+}
+
 // A refused row quotes what its cell holds as a short piece: a cell of a hundred thousand letters is no message.
 TEST_F(ExcelImportTest, ARefusedRowQuotesItsCellShort)
 {
