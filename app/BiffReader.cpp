@@ -340,13 +340,6 @@ private:
     bool m_damaged = false;
 };
 
-std::string hexBits(double value)
-{
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
-    return text;
-}
-
 // An RK number: a double's upper 30 bits or a 30-bit integer, perhaps a hundredth of it.
 Cell rkCell(std::uint32_t rk)
 {
@@ -354,18 +347,31 @@ Cell rkCell(std::uint32_t rk)
     const bool hundredths = rk & 1;
     if (rk & 2) {
         const auto whole = std::int32_t(rk) >> 2;
-        if (!hundredths) {
-            cell.kind = 'i';
-            cell.text = std::to_string(whole);
-            return cell;
-        }
-        cell.kind = 'd';
-        cell.text = hexBits(whole / 100.0);
+        cell.kind = hundredths ? 'd' : 'i';
+        cell.number = hundredths ? whole / 100.0 : whole;
         return cell;
     }
     const double value = std::bit_cast<double>(std::uint64_t(rk & 0xFFFFFFFC) << 32);
     cell.kind = 'd';
-    cell.text = hexBits(hundredths ? value / 100 : value);
+    cell.number = hundredths ? value / 100 : value;
+    return cell;
+}
+
+Cell numberCell(const char* bytes)
+{
+    Cell cell;
+    cell.kind = 'd';
+    std::memcpy(&cell.number, bytes, 8);
+    return cell;
+}
+
+Cell textCell(int row, int column, char kind, std::string text)
+{
+    Cell cell;
+    cell.row = row;
+    cell.column = column;
+    cell.kind = kind;
+    cell.text = std::move(text);
     return cell;
 }
 
@@ -468,7 +474,7 @@ Outcome Workbook::readGlobals()
             // Each text takes at least three bytes: a larger count is not what the record holds.
             if (*unique > m_stream.size() / 3)
                 return Outcome::Damaged;
-            m_strings.reserve(*unique);
+            m_strings.reserve(std::min<std::size_t>(*unique, 1 << 20));
             for (std::uint32_t i = 0; i < *unique; ++i) {
                 const auto count = records.number(2);
                 const auto text = count ? records.text(*count) : std::nullopt;
@@ -533,11 +539,9 @@ Outcome Workbook::readSheet(int index, std::vector<Cell>& cells)
     // A formula whose text result comes in the STRING record after it.
     std::optional<std::size_t> awaitingText;
     const auto number = [&](int row, int column, int xf, Cell cell) {
-        if (const QString* code = dateCode(xf); code && (cell.kind == 'd' || cell.kind == 'i')) {
-            const double value =
-                cell.kind == 'i' ? std::stod(cell.text) : std::bit_cast<double>(std::stoull(cell.text, nullptr, 16));
+        if (const QString* code = dateCode(xf)) {
             cell.kind = 'a';
-            cell.text = numberFormat::dateText(value, m_base1904, *code).toStdString();
+            cell.text = numberFormat::dateText(cell.number, m_base1904, *code).toStdString();
         }
         cell.row = row;
         cell.column = column;
@@ -575,11 +579,7 @@ Outcome Workbook::readSheet(int index, std::vector<Cell>& cells)
         case 0x0203: // NUMBER
             if (!place(b, 14, &row, &column, &xf))
                 return Outcome::Damaged;
-            {
-                double value;
-                std::memcpy(&value, b.data() + 6, 8);
-                number(row, column, xf, Cell{0, 0, 'd', hexBits(value)});
-            }
+            number(row, column, xf, numberCell(b.data() + 6));
             break;
         case 0x027E: // RK
             if (!place(b, 10, &row, &column, &xf))
@@ -604,8 +604,11 @@ Outcome Workbook::readSheet(int index, std::vector<Cell>& cells)
             const std::uint32_t i = u32(b.data() + 6);
             if (i >= m_strings.size())
                 return Outcome::Damaged;
-            if (!m_strings[i].empty())
-                found.push_back(Cell{row, column, 't', m_strings[i]});
+            if (!m_strings[i].empty()) {
+                Cell cell = textCell(row, column, 't', std::string());
+                cell.shared = i;
+                found.push_back(std::move(cell));
+            }
             break;
         }
         case 0x0204:   // LABEL
@@ -618,42 +621,40 @@ Outcome Workbook::readSheet(int index, std::vector<Cell>& cells)
             if (!text)
                 return Outcome::Damaged;
             if (!text->empty())
-                found.push_back(Cell{row, column, 't', *text});
+                found.push_back(textCell(row, column, 't', *text));
             break;
         }
         case 0x0205: // BOOLERR
             if (!place(b, 8, &row, &column, &xf))
                 return Outcome::Damaged;
             if (b[7] == 0)
-                found.push_back(Cell{row, column, 'b', b[6] ? "1" : "0"});
+                found.push_back(textCell(row, column, 'b', b[6] ? "1" : "0"));
             else
-                found.push_back(Cell{row, column, 'e', errorText(static_cast<unsigned char>(b[6]))});
+                found.push_back(textCell(row, column, 'e', errorText(static_cast<unsigned char>(b[6]))));
             break;
         case 0x0006: { // FORMULA: the value it was last computed to
             if (!place(b, 20, &row, &column, &xf))
                 return Outcome::Damaged;
             const char* result = b.data() + 6;
             if (u16(result + 6) != 0xFFFF) {
-                double value;
-                std::memcpy(&value, result, 8);
-                number(row, column, xf, Cell{0, 0, 'd', hexBits(value)});
+                number(row, column, xf, numberCell(result));
                 break;
             }
             switch (static_cast<unsigned char>(result[0])) {
             case 0: // text, in the STRING record that follows; unread until it comes
-                found.push_back(Cell{row, column, 'e', std::string()});
+                found.push_back(textCell(row, column, 'e', std::string()));
                 awaitingText = found.size() - 1;
                 break;
             case 1:
-                found.push_back(Cell{row, column, 'b', result[2] ? "1" : "0"});
+                found.push_back(textCell(row, column, 'b', result[2] ? "1" : "0"));
                 break;
             case 2:
-                found.push_back(Cell{row, column, 'e', errorText(static_cast<unsigned char>(result[2]))});
+                found.push_back(textCell(row, column, 'e', errorText(static_cast<unsigned char>(result[2]))));
                 break;
             case 3: // an empty text: an empty cell
                 break;
             default:
-                found.push_back(Cell{row, column, 'e', std::string()});
+                found.push_back(textCell(row, column, 'e', std::string()));
                 break;
             }
             break;
@@ -683,14 +684,22 @@ Outcome Workbook::readSheet(int index, std::vector<Cell>& cells)
         return Outcome::Damaged;
 
     // In row and then column order, the later of a cell given twice kept.
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
-    cells.clear();
+    // Writers give them in order: the sort (and its copy of the cells) is for the others.
+    const auto before = [](const Cell& a, const Cell& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    };
+    if (!std::is_sorted(found.begin(), found.end(), before))
+        std::stable_sort(found.begin(), found.end(), before);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (i + 1 < found.size() && found[i + 1].row == found[i].row && found[i + 1].column == found[i].column)
             continue;
-        cells.push_back(std::move(found[i]));
+        if (kept != i)
+            found[kept] = std::move(found[i]);
+        ++kept;
     }
+    found.resize(kept);
+    cells = std::move(found);
     return Outcome::Read;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace karven::biff {
@@ -19,9 +20,12 @@ struct Cell
 {
     int row = 0;
     int column = 0;
-    // 'i' an integer in decimal, 'd' a double's 64 bits in 16 hex digits, 't' text, 'a' a date as shown, 'b' "1"
-    // or "0", 'e' an error value ("#DIV/0!"), empty when the value could not be read. Texts in UTF-8.
+    // 'i' an integer and 'd' a double, in number; 't' text, 'a' a date as shown, 'b' "1" or "0", 'e' an error value
+    // ("#DIV/0!", empty when the value could not be read), in UTF-8: the cell's own text, or the workbook's shared
+    // string numbered shared (Workbook::textOf gives either).
     char kind = 't';
+    double number = 0;
+    std::int64_t shared = -1;
     std::string text;
 };
 
@@ -42,6 +46,10 @@ public:
     const QStringList& sheetNames() const { return m_names; }
     // The cells of a worksheet, in row and column order, a cell given twice once (its later value).
     Outcome readSheet(int index, std::vector<Cell>& cells);
+    std::string_view textOf(const Cell& cell) const
+    {
+        return cell.shared >= 0 ? std::string_view(m_strings[std::size_t(cell.shared)]) : std::string_view(cell.text);
+    }
 
 private:
     std::string m_stream; // the Workbook stream

@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -205,7 +207,19 @@ int read(const char* path, const QString& wantedName)
     std::printf("sheet %d %d %d\n", wanted, rows, columns);
     for (const karven::biff::Cell& cell : cells) {
         std::printf("%d %d %c ", cell.row, cell.column, cell.kind);
-        writeText(cell.text.c_str());
+        if (cell.kind == 'i') {
+            writeText(std::to_string(std::int32_t(cell.number)).c_str());
+        } else if (cell.kind == 'd') {
+            char text[17];
+            std::snprintf(text, sizeof text, "%016llx",
+                          static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(cell.number)));
+            writeText(text);
+        } else {
+            const std::string_view text = book.textOf(cell);
+            std::printf("%zu ", text.size());
+            writeBytes(text.data(), text.size());
+            writeBytes("\n", 1);
+        }
     }
     std::printf("end %zu\n", cells.size());
     return finished();

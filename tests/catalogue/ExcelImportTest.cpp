@@ -877,9 +877,11 @@ TEST_F(ExcelImportTest, PriceListsImportAsTheirSpreadsheetProgramShowsThem)
     const auto fixture = [](const char* name) {
         return QStringLiteral(KARVEN_SHEET_FIXTURES "/") + QString::fromLatin1(name);
     };
-    const QString dateRefusal = QStringLiteral(
-        "%1 bir tarih: \"01.05.2026\" (\"1.5\" gibi yazılan bir sayıyı hesap tablosu programı tarihe çevirmiş "
-        "olabilir; ondalık ayracı virgüldür, örn. 12,50).");
+    const auto dateRefusal = [](const char* what, const char* shown) {
+        return QStringLiteral("%1 bir tarih: \"%2\" (\"1.5\" gibi yazılan bir sayıyı hesap tablosu programı tarihe "
+                              "çevirmiş olabilir; ondalık ayracı virgüldür, örn. 12,50).")
+            .arg(QString::fromUtf8(what), QLatin1String(shown));
+    };
     const struct
     {
         const char* file;
@@ -887,11 +889,13 @@ TEST_F(ExcelImportTest, PriceListsImportAsTheirSpreadsheetProgramShowsThem)
         QList<QPair<const char*, QPair<const char*, const char*>>> stored; // barcode: sale price, stock
     } cases[] = {
         {"fiyat-tarih.xlsx",
-         {dateRefusal.arg(QStringLiteral("Birim alış fiyatı")), dateRefusal.arg(QStringLiteral("Birim satış fiyatı"))},
+         {dateRefusal("Birim alış fiyatı", "01.05.2026"), dateRefusal("Birim satış fiyatı", "01.05.2026")},
          {}},
         {"fiyat-tarih.xls",
-         {dateRefusal.arg(QStringLiteral("Birim alış fiyatı")), dateRefusal.arg(QStringLiteral("Birim satış fiyatı"))},
+         {dateRefusal("Birim alış fiyatı", "01.05.2026"), dateRefusal("Birim satış fiyatı", "01.05.2026")},
          {}},
+        // A shop's own list, its own date format.
+        {"damaged/date-in-price-column.xlsx", {dateRefusal("Birim satış fiyatı", "01.05.26")}, {}},
         {"formul.xls",
          {QStringLiteral("Birim satış fiyatı hücresinde bir hata değeri var: \"#DIV/0!\".")},
          {{"8690000000101", {"20", "24"}}, {"8690000000102", {"20", "20"}}, {"8690000000104", {"30", "0"}}}},
