@@ -1100,6 +1100,8 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
             QString stored;
             QString inlineText;
             bool hasInline = false;
+            bool hasValue = false;
+            bool formula = false;
             while (!xml.atEnd()) {
                 xml.readNext();
                 if (xml.isEndElement() && xml.name() == QLatin1String("c"))
@@ -1108,6 +1110,10 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
                     continue;
                 if (xml.name() == QLatin1String("v")) {
                     stored = xml.readElementText();
+                    hasValue = true;
+                } else if (xml.name() == QLatin1String("f")) {
+                    formula = true;
+                    xml.skipCurrentElement();
                 } else if (xml.name() == QLatin1String("is")) {
                     inlineText = readStringItem(xml, QLatin1String("is"));
                     hasInline = true;
@@ -1117,7 +1123,10 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
             }
 
             SheetCell cell;
-            if (type == QLatin1String("s")) {
+            if (formula && !hasValue && !hasInline) {
+                // A formula saved without the value it gives (some generators write none): not read as empty.
+                cell = {SheetCell::Type::Error, QString()};
+            } else if (type == QLatin1String("s")) {
                 bool ok = false;
                 const int index = stored.toInt(&ok);
                 if (!ok || index < 0 || index >= strings.size()) {

@@ -209,5 +209,22 @@ TEST(ShownValues, AFormulaValueThatCannotBeReadIsNoEmptyCell)
     }
 }
 
+// An .xlsx formula gives the value stored with it; one stored without any (as some generators write formulas) is
+// not read as empty but as a value that could not be read.
+TEST(ShownValues, AnXlsxFormulaWithoutItsValueIsNoEmptyCell)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("formul.xlsx"));
+    ASSERT_TRUE(test::writeHandmadeXlsx(
+        file,
+        {{QStringLiteral("Sayfa1"), "<row r=\"1\"><c r=\"A1\"><f>1+1</f></c><c r=\"B1\"><f>2*3</f><v>6</v></c>"
+                                    "<c r=\"C1\" t=\"str\"><f>\"a\"</f><v>a</v></c><c r=\"D1\" t=\"str\"><f>\"\"</f>"
+                                    "<v></v></c><c r=\"E1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c></row>"}}));
+    const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    EXPECT_EQ(read.sheet.denseRows(), QList<SheetRow>({{Err(""), N("6"), T("a"), E, Err("#DIV/0!")}}));
+}
+
 } // namespace
 } // namespace karven
