@@ -163,6 +163,12 @@ QString padded(qint64 value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
+// "mmmm" and "dddd" name the month and the day in full, "mmm" and "ddd" cut short.
+QLocale::FormatType nameFormat(int letters)
+{
+    return letters >= 4 ? QLocale::LongFormat : QLocale::ShortFormat;
+}
+
 } // namespace
 
 std::optional<QString> dateCode(int id, QStringView code)
@@ -215,20 +221,10 @@ QString dateText(double serial, bool base1904, QStringView code)
             text += t.count <= 2 ? padded(date.year() % 100, 2) : padded(date.year(), 4);
             break;
         case Token::Month:
-            if (t.count >= 4)
-                text += turkish.monthName(date.month(), QLocale::LongFormat);
-            else if (t.count == 3)
-                text += turkish.monthName(date.month(), QLocale::ShortFormat);
-            else
-                text += padded(date.month(), t.count);
+            text += t.count >= 3 ? turkish.monthName(date.month(), nameFormat(t.count)) : padded(date.month(), t.count);
             break;
         case Token::Day:
-            if (t.count >= 4)
-                text += turkish.dayName(date.dayOfWeek(), QLocale::LongFormat);
-            else if (t.count == 3)
-                text += turkish.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-            else
-                text += padded(date.day(), t.count);
+            text += t.count >= 3 ? turkish.dayName(date.dayOfWeek(), nameFormat(t.count)) : padded(date.day(), t.count);
             break;
         case Token::Hour: {
             qint64 shown = t.elapsed ? days * 24 + hour : hour;
