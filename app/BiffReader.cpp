@@ -18,7 +18,6 @@ constexpr std::size_t MaxFileSize = 256u * 1024 * 1024;
 // More cell records than a sheet within the program's limits (2 000 000 cells) can need, even given twice.
 constexpr std::size_t MaxCellRecords = 4000000;
 constexpr std::uint32_t EndOfChain = 0xFFFFFFFE;
-constexpr std::uint32_t FreeSector = 0xFFFFFFFF;
 
 std::uint16_t u16(const char* p)
 {
