@@ -265,9 +265,9 @@ public:
     }
     // An Excel text of count characters: its flags, then its letters one or two bytes each, a continuation
     // starting with the flags again; runs of rich text and phonetic data after it are passed over.
-    std::optional<std::string> text(std::size_t count, bool withFlags = true)
+    std::optional<std::string> text(std::size_t count)
     {
-        std::optional<std::uint32_t> flags = withFlags ? number(1) : std::optional<std::uint32_t>(0);
+        const std::optional<std::uint32_t> flags = number(1);
         if (!flags)
             return std::nullopt;
         std::size_t runs = 0;
@@ -558,11 +558,23 @@ Outcome Workbook::readSheet(int index, std::vector<Cell>& cells)
     // type was damaged reads as one), never a sheet read in part.
     bool used = false;
     bool ended = false;
+    // A chart drawn on the sheet is a stream of its own inside the sheet's, from its BOF to its EOF.
+    int nested = 0;
     while (!ended && records.next()) {
         if (found.size() > MaxCellRecords)
             return Outcome::Memory;
         const std::string_view b = records.body();
         const int type = records.type();
+        if (type == 0x0809) {
+            ++nested;
+            continue;
+        }
+        if (type == 0x000A && nested > 0) {
+            --nested;
+            continue;
+        }
+        if (nested > 0)
+            continue;
         ended = type == 0x000A;
         if (awaitingText && type != 0x0207 && type != 0x04BC && type != 0x0221 && type != 0x0236) {
             // The formula's text never came: the cell is not read as empty.

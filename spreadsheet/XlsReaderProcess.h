@@ -11,9 +11,10 @@
 
 namespace karven::workbook_detail {
 
-// An .xls is read by karven-xls (app/xlsreader.cpp), a program of its own beside the running one: the .xls
-// library crashes, loops or reads past its buffers on damaged files, and that must cost the reader alone. It
-// writes on its standard output, every line ending in "\n":
+// An .xls is read by karven-xls (app/xlsreader.cpp), a program of its own beside the running one: it reads every
+// offset and length from a file that may be damaged or hostile, and runs the .xls library for the older Excel
+// 5.0/95 files, which crashes, loops or reads past its buffers on damaged ones; that must cost the reader alone,
+// within its memory and processor limits. It writes on its standard output, every line ending in "\n":
 //
 //   KARVEN-XLS 2
 //   sheets <n>                            then n lines "<length> <name>", the names in UTF-8
