@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <algorithm>
@@ -386,6 +387,29 @@ TEST_F(XlsReaderTest, ACancelledReadEndsItsReader)
                               .arg(QDir::toNativeSeparators(fixture("damaged/xls-endless-alloc.xls"))));
     EXPECT_TRUE(read.sheet.rows.isEmpty());
     EXPECT_TRUE(test::childProcesses().isEmpty());
+}
+
+// The reader takes every offset and length from the file: a workbook cut short in its header, its sectors' table,
+// its streams or the records of its sheet is refused as damaged, never read as a shorter sheet. (Its last sector
+// holds only the directory's entries for the document's summary, which no read needs.)
+TEST_F(XlsReaderTest, AWorkbookCutShortIsRefusedNeverReadInPart)
+{
+    QFile source(fixture("formul.xls"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("kesik.xls"));
+    for (const qsizetype size :
+         {qsizetype(600), qsizetype(2048), qsizetype(4000), whole.size() / 2, whole.size() - 700}) {
+        QFile cut(file);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(cut.write(whole.left(size)), size);
+        cut.close();
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+        EXPECT_EQ(read.status, Status::Unreadable) << size;
+        EXPECT_EQ(read.error, unreadable(file, Damaged)) << size;
+        EXPECT_TRUE(read.sheet.rows.isEmpty()) << size;
+    }
+    QFile::remove(file);
 }
 
 // A text cell beginning with U+FEFF (valid UTF-8) was refused as a damaged file.
