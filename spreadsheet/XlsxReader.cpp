@@ -980,19 +980,23 @@ std::optional<DateStyles> readDateStyles(ZipArchive& zip, const QString& part, Q
         return std::nullopt;
     QHash<int, QString> codes;
     QList<int> formats; // each cell style's number format
+    // The workbook's own formats and its cell styles; those of conditional formats (dxfs) show no cell's value.
+    bool inFormats = false;
     bool inCellStyles = false;
     QXmlStreamReader xml(data.get());
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs"))
             inCellStyles = false;
+        if (xml.isEndElement() && xml.name() == QLatin1String("numFmts"))
+            inFormats = false;
         if (!xml.isStartElement())
             continue;
-        if (xml.name() == QLatin1String("cellXfs")) {
-            inCellStyles = true;
+        if (xml.name() == QLatin1String("cellXfs") || xml.name() == QLatin1String("numFmts")) {
+            (xml.name() == QLatin1String("cellXfs") ? inCellStyles : inFormats) = true;
             continue;
         }
-        const bool format = xml.name() == QLatin1String("numFmt");
+        const bool format = inFormats && xml.name() == QLatin1String("numFmt");
         const bool style = inCellStyles && xml.name() == QLatin1String("xf");
         if (!format && !style)
             continue;
