@@ -38,7 +38,7 @@ constexpr int UsageExit = 2;
 // The program that started this is gone: nobody waits for the cells.
 constexpr int OrphanExit = 4;
 
-// A workbook of 65 536 rows and 2 000 000 cells (the most a sheet may hold) takes about 200 MB and 3 s here.
+// A workbook of 65 536 rows and 2 000 000 cells (the most a sheet may hold) takes about 160 MB and 0,7 s here.
 // Unused under AddressSanitizer, whose shadow memory needs more address space than any limit allows.
 [[maybe_unused]] constexpr rlim_t MemoryLimit = rlim_t(1) << 30;
 constexpr rlim_t ProcessorSeconds = 60;

@@ -105,7 +105,7 @@ inline const QString XlsReaderParentVariable = QStringLiteral("KARVEN_XLS_PARENT
 
 // How the reader is started: the program and the arguments before the file and the sheet name, and the wall
 // time it may take. The largest .xls sheet within the limits (65 536 rows, 2 000 000 cells) takes the reader
-// 3 s of processor time; two minutes leave room for a slow and busy machine.
+// under a second of processor time (0,5 s here); two minutes leave room for a slow and busy machine.
 struct XlsReaderLaunch
 {
     QString program;
