@@ -341,6 +341,8 @@ TEST_F(ExcelImportWindow, ListsAreImportedAsTheirSpreadsheetProgramShowsThem)
     choose(dates, false);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
     EXPECT_EQ(grid()->model()->index(1, 3).data().toString(), QStringLiteral("01.05.2026"));
+    if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS"))
+        form->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") + QStringLiteral("/excelImport-dates.png"));
     testPrompt().clear();
     click(form, "BitBtn16");
     ASSERT_EQ(messages().size(), 1);
