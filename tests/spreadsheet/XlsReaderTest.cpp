@@ -145,6 +145,18 @@ TEST(XlsOutput, WhatAReaderMaySayBesidesTheCells)
     WorkbookRead read;
     parseXlsOutput(cases[7].output, QStringLiteral("Sayfa1"), read);
     EXPECT_EQ(read.sheet.cell(0, 0), SheetCell::text(text));
+
+    // A date as the workbook shows it, truth values, an error value and one that could not be read.
+    WorkbookRead kinds;
+    ASSERT_EQ(parseXlsOutput("KARVEN-XLS 2\nsheets 1\n6 Sayfa1\nsheet 0 1 5\n0 0 a 10 01.05.2026\n0 1 b 1 1\n"
+                             "0 2 b 1 0\n0 3 e 7 #DIV/0!\n0 4 e 0 \nend 5\n",
+                             QStringLiteral("Sayfa1"), kinds),
+              State::Done);
+    EXPECT_EQ(kinds.sheet.denseRows(), QList<SheetRow>({{{SheetCell::Type::Date, QStringLiteral("01.05.2026")},
+                                                         {SheetCell::Type::Boolean, QStringLiteral("1")},
+                                                         {SheetCell::Type::Boolean, QStringLiteral("0")},
+                                                         {SheetCell::Type::Error, QStringLiteral("#DIV/0!")},
+                                                         {SheetCell::Type::Error, QString()}}}));
 }
 
 // Anything but the reader's own form is the output of a damaged or dying reader: refused, nothing kept.
@@ -190,6 +202,9 @@ TEST(XlsOutput, AnythingElseIsRefused)
         {"a text beyond U+10FFFF", replaced("0 0 t 2 Ad", "0 0 t 4 \xF4\x90\x80\x80")},
         {"a text that ends inside a letter", replaced("0 0 t 2 Ad", "0 0 t 3 A\xE2\x82")},
         {"an unknown kind", replaced("0 0 t 2 Ad", "0 0 x 2 Ad")},
+        {"an empty date", replaced("0 0 t 2 Ad", "0 0 a 0 ")},
+        {"a truth value neither 1 nor 0", replaced("0 0 t 2 Ad", "0 0 b 2 Ad")},
+        {"an error value longer than any", replaced("0 0 t 2 Ad", "0 0 e 9 #DIV/0!!!")},
         {"two spaces", replaced("0 0 t 2 Ad", "0  0 t 2 Ad")},
         {"an integer beyond an int", replaced("0 1 i 2 -7", "0 1 i 10 2147483648")},
         {"minus zero", replaced("0 1 i 2 -7", "0 1 i 2 -0")},
