@@ -1,9 +1,12 @@
-// karven-xls <file.xls> <sheet name>: reads one worksheet of an Excel 97-2003 workbook with freexl and writes
-// what it found to its standard output, in the form spreadsheet/XlsReaderProcess.h describes and checks.
+// karven-xls <file.xls> <sheet name>: reads one worksheet of an Excel 97-2003 workbook and writes what it found to
+// its standard output, in the form spreadsheet/XlsReaderProcess.h describes and checks. An Excel 97-2003 workbook
+// (BIFF8) is read by BiffReader, which gives formula cells their values and reads empty texts; the older Excel
+// 5.0/95 workbooks by freexl, which reads neither.
 //
-// The program starts this for every .xls instead of calling freexl itself: on damaged files freexl frees invalid
+// The program starts this for every .xls instead of reading it itself: on damaged files freexl frees invalid
 // pointers, allocates without end or reads past its buffers. Here such a file costs this process alone, within
 // the limits it sets itself before it reads anything.
+#include "BiffReader.h"
 #include "ParentCheck.h"
 
 #include <QString>
@@ -11,12 +14,16 @@
 
 #include <freexl.h>
 
+#include <algorithm>
 #include <bit>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -31,7 +38,7 @@ constexpr int UsageExit = 2;
 // The program that started this is gone: nobody waits for the cells.
 constexpr int OrphanExit = 4;
 
-// A workbook of 65 536 rows and 2 000 000 cells (the most a sheet may hold) takes about 200 MB and 3 s here.
+// A workbook of 65 536 rows and 2 000 000 cells (the most a sheet may hold) takes about 160 MB and 0,7 s here.
 // Unused under AddressSanitizer, whose shadow memory needs more address space than any limit allows.
 [[maybe_unused]] constexpr rlim_t MemoryLimit = rlim_t(1) << 30;
 constexpr rlim_t ProcessorSeconds = 60;
@@ -143,9 +150,83 @@ private:
     const void* m_handle = nullptr;
 };
 
+// The sheets of the workbook and the first of the wanted name (-1 when none has it).
+int writeSheetNames(const QStringList& names, const QString& wantedName)
+{
+    int wanted = -1;
+    std::printf("sheets %lld\n", static_cast<long long>(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        writeText(names.at(i).toUtf8().constData());
+        if (wanted < 0 && names.at(i).compare(wantedName, Qt::CaseInsensitive) == 0)
+            wanted = int(i);
+    }
+    return wanted;
+}
+
+// Reads an Excel 5.0/95 workbook with freexl.
+int readOlder(const char* path, const QString& wantedName);
+
 int read(const char* path, const QString& wantedName)
 {
-    std::printf("KARVEN-XLS 1\n");
+    std::printf("KARVEN-XLS 2\n");
+    karven::biff::Workbook book;
+    using karven::biff::Outcome;
+    Outcome outcome = book.open(path);
+    if (outcome == Outcome::OlderFormat)
+        return readOlder(path, wantedName);
+    std::vector<karven::biff::Cell> cells;
+    int wanted = -1;
+    if (outcome == Outcome::Read) {
+        if (book.sheetNames().size() > 0xFFFF)
+            outcome = Outcome::Damaged;
+        else if ((wanted = writeSheetNames(book.sheetNames(), wantedName)) < 0)
+            return std::printf("nosheet\n"), finished();
+        else
+            outcome = book.readSheet(wanted, cells);
+    }
+    switch (outcome) {
+    case Outcome::Read:
+    case Outcome::OlderFormat:
+        break;
+    case Outcome::NotWorkbook:
+        return failed(FREEXL_BIFF_WORKBOOK_NOT_FOUND);
+    case Outcome::Password:
+        std::printf("error password\n");
+        return finished();
+    case Outcome::Damaged:
+        return failed(FREEXL_ILLEGAL_CELL_ROW_COL);
+    case Outcome::Memory:
+        return failed(FREEXL_INSUFFICIENT_MEMORY);
+    }
+    int rows = 0;
+    int columns = 0;
+    for (const karven::biff::Cell& cell : cells) {
+        rows = std::max(rows, cell.row + 1);
+        columns = std::max(columns, cell.column + 1);
+    }
+    std::printf("sheet %d %d %d\n", wanted, rows, columns);
+    for (const karven::biff::Cell& cell : cells) {
+        std::printf("%d %d %c ", cell.row, cell.column, cell.kind);
+        if (cell.kind == 'i') {
+            writeText(std::to_string(std::int32_t(cell.number)).c_str());
+        } else if (cell.kind == 'd') {
+            char text[17];
+            std::snprintf(text, sizeof text, "%016llx",
+                          static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(cell.number)));
+            writeText(text);
+        } else {
+            const std::string_view text = book.textOf(cell);
+            std::printf("%zu ", text.size());
+            writeBytes(text.data(), text.size());
+            writeBytes("\n", 1);
+        }
+    }
+    std::printf("end %zu\n", cells.size());
+    return finished();
+}
+
+int readOlder(const char* path, const QString& wantedName)
+{
     Workbook workbook;
     int rc = freexl_open(path, workbook.out());
     if (rc != FREEXL_OK)
@@ -250,5 +331,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Kullanım: karven-xls <dosya.xls> <sayfa adı>\n");
         return UsageExit;
     }
-    return read(argv[1], QString::fromUtf8(argv[2]));
+    try {
+        return read(argv[1], QString::fromUtf8(argv[2]));
+    } catch (const std::bad_alloc&) {
+        // Within the memory limit: the program is told, not left with a crash.
+        std::printf("error memory\n");
+        return finished();
+    }
 }

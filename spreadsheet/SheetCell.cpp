@@ -158,6 +158,7 @@ QString SheetCell::text() const
     case Type::Empty:
     case Type::Text:
     case Type::Error:
+    case Type::Date:
         break;
     }
     return value;

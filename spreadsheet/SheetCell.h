@@ -13,11 +13,13 @@ namespace karven {
 // One cell of a worksheet as the workbook types it.
 struct SheetCell
 {
-    enum class Type { Empty, Text, Number, Boolean, Error };
+    enum class Type { Empty, Text, Number, Boolean, Error, Date };
 
     Type type = Type::Empty;
     // Text: the string. Number: its exact decimal with "." and at most four decimals ("12.5", "8690000000001",
-    // "-0.25"). Boolean: "1" or "0". Error: the error code ("#N/A").
+    // "-0.25"). Boolean: "1" or "0". Error: the error code ("#N/A"), or empty where the value could not be read.
+    // Date: a number formatted as a date or time, as the spreadsheet program shows it ("01.05.2026"): never an
+    // amount, whatever its serial.
     QString value;
 
     static SheetCell text(const QString& text) { return {Type::Text, text}; }
@@ -34,7 +36,8 @@ struct SheetCell
     QString text() const;
 
     // An amount: a number cell's value; a text cell read as typed in Turkish ("1.234,50", "12,5"; "12.5" is
-    // refused). Nothing for anything else, or for more than four decimals or fourteen integer digits.
+    // refused). Nothing for anything else (a date among them), or for more than four decimals or fourteen integer
+    // digits.
     std::optional<Currency> amount() const;
 
     bool operator==(const SheetCell&) const = default;

@@ -398,6 +398,7 @@ bool buildWorkbook(const QString& path, const QString& file, const QString& shee
                 break;
             case SheetCell::Type::Text:
             case SheetCell::Type::Error:
+            case SheetCell::Type::Date:
                 if (cell.value.isEmpty())
                     continue;
                 rc = worksheet_write_string(sheet, rowIndex, columnIndex, cell.value.toUtf8().constData(), nullptr);

@@ -123,6 +123,18 @@ std::optional<SheetCell> cellOf(char kind, QByteArrayView payload)
         if (const std::optional<QString> text = utf8(payload))
             return SheetCell::text(*text);
         return std::nullopt;
+    case 'a':
+        if (const std::optional<QString> text = utf8(payload); text && !text->isEmpty())
+            return SheetCell{SheetCell::Type::Date, *text};
+        return std::nullopt;
+    case 'b':
+        if (payload == "1" || payload == "0")
+            return SheetCell{SheetCell::Type::Boolean, QString::fromLatin1(payload)};
+        return std::nullopt;
+    case 'e':
+        if (const std::optional<QString> text = utf8(payload); text && text->size() <= 8)
+            return SheetCell{SheetCell::Type::Error, *text};
+        return std::nullopt;
     default:
         return std::nullopt;
     }
@@ -242,7 +254,7 @@ XlsOutputParser::Step XlsOutputParser::step()
     }
     switch (m_expect) {
     case Expect::Magic:
-        if (*text != "KARVEN-XLS 1") {
+        if (*text != "KARVEN-XLS 2") {
             m_otherVersion = text->startsWith("KARVEN-XLS ");
             return Step::Failed;
         }

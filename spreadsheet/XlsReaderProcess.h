@@ -11,16 +11,19 @@
 
 namespace karven::workbook_detail {
 
-// An .xls is read by karven-xls (app/xlsreader.cpp), a program of its own beside the running one: the .xls
-// library crashes, loops or reads past its buffers on damaged files, and that must cost the reader alone. It
-// writes on its standard output, every line ending in "\n":
+// An .xls is read by karven-xls (app/xlsreader.cpp), a program of its own beside the running one: it reads every
+// offset and length from a file that may be damaged or hostile, and runs the .xls library for the older Excel
+// 5.0/95 files, which crashes, loops or reads past its buffers on damaged ones; that must cost the reader alone,
+// within its memory and processor limits. It writes on its standard output, every line ending in "\n":
 //
-//   KARVEN-XLS 1
+//   KARVEN-XLS 2
 //   sheets <n>                            then n lines "<length> <name>", the names in UTF-8
 //   sheet <index> <rows> <columns>        the first sheet whose name is the wanted one, and its size;
 //   <row> <column> <kind> <length> <text>   then a line for each cell present, in row and then column order:
 //                                           kind i (an integer in decimal), d (the 64 bits of a double in 16
-//                                           hex digits) or t (text in UTF-8)
+//                                           hex digits), t (text in UTF-8), a (a date as the workbook shows
+//                                           it), b (a truth value, 1 or 0) or e (an error value such as
+//                                           #DIV/0!, empty when the cell's value could not be read)
 //   end <count>                           the number of cell lines
 //
 // or "nosheet" in place of "sheet" when no sheet has that name, and "error <cause>" (memory, notxls, password,
@@ -102,7 +105,7 @@ inline const QString XlsReaderParentVariable = QStringLiteral("KARVEN_XLS_PARENT
 
 // How the reader is started: the program and the arguments before the file and the sheet name, and the wall
 // time it may take. The largest .xls sheet within the limits (65 536 rows, 2 000 000 cells) takes the reader
-// 3 s of processor time; two minutes leave room for a slow and busy machine.
+// under a second of processor time (0,5 s here); two minutes leave room for a slow and busy machine.
 struct XlsReaderLaunch
 {
     QString program;

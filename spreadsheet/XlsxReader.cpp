@@ -3,6 +3,7 @@
 #include "spreadsheet/WorkbookReader.h"
 
 #include "platform/QuotedText.h"
+#include "spreadsheet/NumberFormat.h"
 
 #include <QDir>
 #include <QHash>
@@ -305,7 +306,8 @@ private:
 // reader as UTF-8 under a declaration of our own, the part's own left out. The reader would decode whatever the
 // declaration names (EBCDIC among it, where the markup scan sees no tag); given only UTF-8 it decodes nothing but
 // what the scan follows. Spreadsheet programs write UTF-8; UTF-16 is read too, in either byte order, with or
-// without its mark; any other encoding, or a mark and a declaration that disagree, is refused.
+// without its mark, and the single-byte encodings the XML reader knows (ISO-8859-9, windows-1254); any other
+// encoding, or a mark and a declaration that disagree, is refused.
 class PartText
 {
 public:
@@ -330,8 +332,9 @@ public:
     QString refusal(const QString& part) const
     {
         const QString what = m_bytes.isEmpty()
-                                 ? QStringLiteral("\"%1\" bölümü \"%2\" kodlamasıyla yazılmış; yalnızca UTF-8 ve "
-                                                  "UTF-16 okunur (hesap tablosu programları UTF-8 yazar).")
+                                 ? QStringLiteral("\"%1\" bölümü \"%2\" kodlamasıyla yazılmış; yalnızca UTF-8, "
+                                                  "UTF-16 ve tek baytlık kodlamalar (ISO-8859-9, windows-1254 "
+                                                  "gibi) okunur (hesap tablosu programları UTF-8 yazar).")
                                        .arg(quotedPiece(part), quotedPiece(m_declared, 40))
                                  : QStringLiteral("\"%1\" bölümü %2 ile yazılmış, ama XML bildirimi \"%3\" diyor.")
                                        .arg(quotedPiece(part), m_bytes, quotedPiece(m_declared, 40));
@@ -408,11 +411,17 @@ private:
             const bool utf16 = name == QLatin1String("utf16");
             const bool le = name == QLatin1String("utf16le");
             const bool be = name == QLatin1String("utf16be");
-            if (!utf8 && !utf16 && !le && !be)
-                return refuse(*declared, {});
-            const bool agrees = m_form == Form::Utf8
-                                    ? utf8
-                                    : utf16 || (le && m_form == Form::Utf16LE) || (be && m_form == Form::Utf16BE);
+            if (!utf8 && !utf16 && !le && !be) {
+                // A single-byte encoding the XML reader would decode ("ISO-8859-9", "windows-1254"): its bytes
+                // are turned into UTF-8 as they come, so the scan sees what the reader is given.
+                if (m_form != Form::Utf8 || mark != 0 || !singleByte(*declared))
+                    return refuse(*declared, {});
+                m_decoder.emplace(declared->toLatin1().constData(), QStringConverter::Flag::Stateless);
+            }
+            const bool agrees =
+                m_decoder.has_value() ||
+                (m_form == Form::Utf8 ? utf8
+                                      : utf16 || (le && m_form == Form::Utf16LE) || (be && m_form == Form::Utf16BE));
             if (!agrees) {
                 static const QString Forms[] = {QStringLiteral("UTF-8"), QStringLiteral("UTF-16LE"),
                                                 QStringLiteral("UTF-16BE")};
@@ -420,8 +429,8 @@ private:
             }
         }
         if (m_form != Form::Utf8) {
-            m_utf16.emplace(m_form == Form::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                            QStringConverter::Flag::ConvertInitialBom);
+            m_decoder.emplace(m_form == Form::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                              QStringConverter::Flag::ConvertInitialBom);
         }
         // The part's own declaration's lines stay, so that the reader's line numbers are the part's.
         text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -432,6 +441,26 @@ private:
     }
 
     static bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    // An encoding of one character a byte that keeps ASCII as it is, so that its declaration, read as ASCII, is
+    // what it says: Latin and Turkish code pages, not EBCDIC, not multi-byte nor shifting ones.
+    static bool singleByte(const QString& name)
+    {
+        QStringDecoder decoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+        if (!decoder.isValid())
+            return false;
+        QByteArray bytes(255, Qt::Uninitialized);
+        for (int b = 1; b <= 255; ++b)
+            bytes[b - 1] = char(b);
+        const QString decoded = decoder(bytes);
+        if (decoder.hasError() || decoded.size() != bytes.size())
+            return false;
+        for (int b = 1; b < 0x80; ++b) {
+            if (decoded.at(b - 1) != QChar(b))
+                return false;
+        }
+        return true;
+    }
 
     // The value of "encoding" in "<?xml version="1.0" encoding="…"?>".
     static std::optional<QString> declaredEncoding(const QString& declaration)
@@ -454,12 +483,12 @@ private:
 
     void give(const char* data, qint64 size, QByteArray& text)
     {
-        if (!m_utf16) {
+        if (!m_decoder) {
             text.append(data, size);
             return;
         }
         // A character cut between two pieces is held by the decoder (a byte) or the encoder (a surrogate).
-        const QString decoded = (*m_utf16)(QByteArrayView(data, size));
+        const QString decoded = (*m_decoder)(QByteArrayView(data, size));
         text += QByteArray(m_utf8.encode(decoded));
     }
 
@@ -467,7 +496,7 @@ private:
     Form m_form = Form::Utf8;
     QByteArray m_start; // the first bytes, while the encoding is decided
     qsizetype m_textFrom = 0;
-    std::optional<QStringDecoder> m_utf16;
+    std::optional<QStringDecoder> m_decoder; // none for UTF-8, given as it is
     QStringEncoder m_utf8{QStringConverter::Utf8};
     QString m_declared; // the encoding refused, or the declaration's that disagrees with the bytes
     QString m_bytes;    // the bytes' own encoding, when it disagrees
@@ -586,6 +615,8 @@ public:
     bool cancelled() const { return m_pace.stopped(); }
     // Asks the caller now: the work between asks is counted by whoever asks.
     bool keepGoing() { return m_pace.ask(); }
+
+    bool contains(const QString& name) { return unzLocateFile(m_zip.get(), name.toUtf8().constData(), 2) == UNZ_OK; }
 
     // The part as a device read as it is inflated; nothing, with error set, when it is missing, damaged, larger
     // than most, or already read: a damaged workbook may name one part for many, and each would be inflated and
@@ -900,7 +931,8 @@ struct SheetEntry
     QString relationship;
 };
 
-std::optional<QList<SheetEntry>> readSheetList(ZipArchive& zip, const QString& part, QString* error)
+// The workbook's sheets, and whether its dates count from 1904 (as Excel for the Mac once wrote) instead of 1900.
+std::optional<QList<SheetEntry>> readSheetList(ZipArchive& zip, const QString& part, bool* base1904, QString* error)
 {
     const std::unique_ptr<ZipPartDevice> data = zip.stream(part, error, MaxListPartSize);
     if (!data)
@@ -909,6 +941,10 @@ std::optional<QList<SheetEntry>> readSheetList(ZipArchive& zip, const QString& p
     QXmlStreamReader xml(data.get());
     while (!xml.atEnd()) {
         xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("workbookPr")) {
+            const QStringView date1904 = xml.attributes().value(QLatin1String("date1904"));
+            *base1904 = date1904 == QLatin1String("1") || date1904 == QLatin1String("true");
+        }
         if (!xml.isStartElement() || xml.name() != QLatin1String("sheet"))
             continue;
         const QXmlStreamAttributes attributes = xml.attributes();
@@ -930,13 +966,75 @@ std::optional<QList<SheetEntry>> readSheetList(ZipArchive& zip, const QString& p
     return sheets;
 }
 
+// For each cell style (the workbook's cellXfs, by index), the code its numbers are shown with when they are dates
+// or times; nothing for the others.
+using DateStyles = QList<std::optional<QString>>;
+
+// Excel keeps at most 64 000 cell styles and about 250 number formats of a workbook's own.
+constexpr int MaxStyles = 65536;
+
+std::optional<DateStyles> readDateStyles(ZipArchive& zip, const QString& part, QString* error)
+{
+    const std::unique_ptr<ZipPartDevice> data = zip.stream(part, error);
+    if (!data)
+        return std::nullopt;
+    QHash<int, QString> codes;
+    QList<int> formats; // each cell style's number format
+    // The workbook's own formats and its cell styles; those of conditional formats (dxfs) show no cell's value.
+    bool inFormats = false;
+    bool inCellStyles = false;
+    QXmlStreamReader xml(data.get());
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs"))
+            inCellStyles = false;
+        if (xml.isEndElement() && xml.name() == QLatin1String("numFmts"))
+            inFormats = false;
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("cellXfs") || xml.name() == QLatin1String("numFmts")) {
+            (xml.name() == QLatin1String("cellXfs") ? inCellStyles : inFormats) = true;
+            continue;
+        }
+        const bool format = inFormats && xml.name() == QLatin1String("numFmt");
+        const bool style = inCellStyles && xml.name() == QLatin1String("xf");
+        if (!format && !style)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (codes.size() + formats.size() >= MaxStyles || entryTooLong(a)) {
+            *error = tooManyEntriesText(part);
+            return std::nullopt;
+        }
+        bool ok = false;
+        const int id = a.value(QLatin1String("numFmtId")).toInt(&ok);
+        if (format && ok)
+            codes.insert(id, a.value(QLatin1String("formatCode")).toString());
+        else if (style)
+            formats << (ok ? id : 0);
+    }
+    if (!endPart(xml, *data, part, error))
+        return std::nullopt;
+    DateStyles styles;
+    styles.reserve(formats.size());
+    for (const int id : std::as_const(formats))
+        styles << numberFormat::dateCode(id, codes.value(id));
+    return styles;
+}
+
 enum class CellsRead { Read, Failed, TooLarge };
 
 // Rows and cells without a number follow the previous ones; every number is taken only within Excel's own
 // worksheet, and a cell outside any row is refused: the sheet is damaged, and a guessed place would put its
 // rows one off.
+// A number in a date style is the date as the spreadsheet program shows it.
+struct CellStyles
+{
+    DateStyles dates;
+    bool base1904 = false;
+};
+
 CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& sheet, const QStringList& strings,
-                    SheetBuilder& builder, QString* error)
+                    const CellStyles& styles, SheetBuilder& builder, QString* error)
 {
     QXmlStreamReader xml(&data);
     bool worksheet = false;
@@ -998,10 +1096,16 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
             row = std::max(row, cellRow);
             column = cellColumn;
             const QStringView type = a.value(QLatin1String("t"));
+            bool styled = false;
+            const int style = a.value(QLatin1String("s")).toInt(&styled);
+            const std::optional<QString> dateCode =
+                styled && style >= 0 && style < styles.dates.size() ? styles.dates.at(style) : std::nullopt;
 
             QString stored;
             QString inlineText;
             bool hasInline = false;
+            bool hasValue = false;
+            bool formula = false;
             while (!xml.atEnd()) {
                 xml.readNext();
                 if (xml.isEndElement() && xml.name() == QLatin1String("c"))
@@ -1010,6 +1114,10 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
                     continue;
                 if (xml.name() == QLatin1String("v")) {
                     stored = xml.readElementText();
+                    hasValue = true;
+                } else if (xml.name() == QLatin1String("f")) {
+                    formula = true;
+                    xml.skipCurrentElement();
                 } else if (xml.name() == QLatin1String("is")) {
                     inlineText = readStringItem(xml, QLatin1String("is"));
                     hasInline = true;
@@ -1019,7 +1127,10 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
             }
 
             SheetCell cell;
-            if (type == QLatin1String("s")) {
+            if (formula && !hasValue && !hasInline) {
+                // A formula saved without the value it gives (some generators write none): not read as empty.
+                cell = {SheetCell::Type::Error, QString()};
+            } else if (type == QLatin1String("s")) {
                 bool ok = false;
                 const int index = stored.toInt(&ok);
                 if (!ok || index < 0 || index >= strings.size()) {
@@ -1044,7 +1155,9 @@ CellsRead readCells(ZipPartDevice& data, const QString& part, const QString& she
                                  .arg(quotedPiece(part), quotedPiece(stored));
                     return CellsRead::Failed;
                 }
-                cell = {SheetCell::Type::Number, *exact};
+                cell = dateCode ? SheetCell{SheetCell::Type::Date,
+                                            numberFormat::dateText(stored.toDouble(), styles.base1904, *dateCode)}
+                                : SheetCell{SheetCell::Type::Number, *exact};
             }
             if (!builder.set(cellRow, cellColumn, std::move(cell)))
                 return CellsRead::TooLarge;
@@ -1081,7 +1194,8 @@ void read(ZipArchive& zip, const QString& sheetName, WorkbookRead& result)
     const auto relationships = readRelationships(zip, workbookPart, error);
     if (!relationships)
         return;
-    const auto sheets = readSheetList(zip, workbookPart, error);
+    CellStyles styles;
+    const auto sheets = readSheetList(zip, workbookPart, &styles.base1904, error);
     if (!sheets)
         return;
 
@@ -1121,11 +1235,23 @@ void read(ZipArchive& zip, const QString& sheetName, WorkbookRead& result)
         strings = std::move(*read);
     }
 
+    // The cell styles tell dates from numbers; a workbook without them (or whose styles part is missing, as other
+    // readers take it) has none.
+    for (const Relationship& r : *relationships) {
+        if (!typeIs(r.type, QLatin1String("styles")) || !zip.contains(r.target))
+            continue;
+        auto read = readDateStyles(zip, r.target, error);
+        if (!read)
+            return;
+        styles.dates = std::move(*read);
+        break;
+    }
+
     const std::unique_ptr<ZipPartDevice> data = zip.stream(target->target, error);
     if (!data)
         return;
     SheetBuilder builder;
-    const CellsRead cells = readCells(*data, target->target, wanted->name, strings, builder, error);
+    const CellsRead cells = readCells(*data, target->target, wanted->name, strings, styles, builder, error);
     if (cells == CellsRead::TooLarge)
         result.status = WorkbookRead::Status::TooLarge;
     if (cells != CellsRead::Read)

@@ -62,9 +62,11 @@ seed() {
         done
         # The reader dies on the damaged ones before its output leaves it; the answers it gives seldom.
         find "$2" -empty -delete
-        printf 'KARVEN-XLS 1\nerror password\n' >"$2/password"
-        printf 'KARVEN-XLS 1\nsheets 0\nnosheet\n' >"$2/no-sheets"
-        printf 'KARVEN-XLS 1\nsheets 1\n6 SAYFA1\nsheet 0 2 3\n0 0 i 11 -2147483648\n1 2 t 0 \nend 2\n' >"$2/integers"
+        printf 'KARVEN-XLS 2\nerror password\n' >"$2/password"
+        printf 'KARVEN-XLS 2\nsheets 0\nnosheet\n' >"$2/no-sheets"
+        printf 'KARVEN-XLS 2\nsheets 1\n6 SAYFA1\nsheet 0 2 3\n0 0 i 11 -2147483648\n1 2 t 0 \nend 2\n' >"$2/integers"
+        printf 'KARVEN-XLS 2\nsheets 1\n6 Sayfa1\nsheet 0 1 4\n0 0 a 10 01.05.2026\n0 1 b 1 1\n0 2 e 7 #DIV/0!\n0 3 e 0 \nend 4\n' \
+            >"$2/dates-truths-errors"
         ;;
     templates | expressions)
         # The built-in templates and their expressions (the target writes them), the damaged templates the

@@ -109,6 +109,13 @@ struct ImportedRow
 std::optional<Currency> amountIn(const SheetCell& cell, const QString& what, bool quantity, QString* reason)
 {
     const std::optional<Currency> amount = cell.amount();
+    if (cell.type == SheetCell::Type::Date) {
+        // A spreadsheet program in a Turkish session makes a date of "1.5" typed for 1,5.
+        *reason = QStringLiteral("%1 bir tarih: \"%2\" (\"1.5\" gibi yazılan bir sayıyı hesap tablosu programı "
+                                 "tarihe çevirmiş olabilir; ondalık ayracı virgüldür, örn. 12,50).")
+                      .arg(what, quotedPiece(cell.text()));
+        return std::nullopt;
+    }
     if (!amount) {
         *reason = QStringLiteral("%1 geçerli bir sayı değil: \"%2\" (ondalık ayracı virgüldür, örn. 12,50).")
                       .arg(what, quotedPiece(cell.text()));
@@ -127,6 +134,24 @@ std::optional<Currency> amountIn(const SheetCell& cell, const QString& what, boo
     return amount;
 }
 
+// The first cell of the row whose value is an error ("#DIV/0!") or could not be read: the row is refused naming it,
+// never read as empty or as the error's text.
+std::optional<QString> errorCellProblem(const Sheet& sheet, int row)
+{
+    static const QString Titles[] = {QStringLiteral("Ürün adı"), QStringLiteral("Barkod"),
+                                     QStringLiteral("Birim alış fiyatı"), QStringLiteral("Birim satış fiyatı"),
+                                     QStringLiteral("Stok miktarı")};
+    for (int c = Name; c <= Stock; ++c) {
+        const SheetCell& cell = sheet.cell(row, c);
+        if (cell.type != SheetCell::Type::Error)
+            continue;
+        if (cell.value.isEmpty())
+            return QStringLiteral("%1 hücresinin değeri okunamadı.").arg(Titles[c]);
+        return QStringLiteral("%1 hücresinde bir hata değeri var: \"%2\".").arg(Titles[c], quotedPiece(cell.value));
+    }
+    return std::nullopt;
+}
+
 std::optional<ImportedRow> readRow(const Sheet& sheet, qsizetype r, QString* reason)
 {
     if (const std::optional<QString> problem = rowProblem(sheet, r)) {
@@ -134,6 +159,10 @@ std::optional<ImportedRow> readRow(const Sheet& sheet, qsizetype r, QString* rea
         return std::nullopt;
     }
     const int row = int(r);
+    if (const std::optional<QString> problem = errorCellProblem(sheet, row)) {
+        *reason = *problem;
+        return std::nullopt;
+    }
     ImportedRow imported;
     imported.name = sheet.cell(row, Name).text();
     imported.barcode = barcodeOf(sheet, r);

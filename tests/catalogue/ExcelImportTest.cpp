@@ -12,6 +12,7 @@
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
 #include "spreadsheet/WorkbookWriter.h"
+#include "spreadsheet/XlsReaderProcess.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -847,9 +848,13 @@ TEST_F(ExcelImportTest, ADamagedXlsIsRefusedAndAStoppedReadLoadsNothing)
     EXPECT_EQ(import.dataRowCount(), 0);
     EXPECT_TRUE(import.staged().isEmpty());
 
+    // A reader that never answers, as the .xls library once allocated without end on this file.
+    workbook_detail::setXlsReaderLaunch(workbook_detail::XlsReaderLaunch{
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 30"), QStringLiteral("xls")}});
     int polls = 0;
     const ExcelImport::Load stopped =
         import.load(QStringLiteral(KARVEN_DAMAGED_SHEETS "/xls-endless-alloc.xls"), false, [&] { return ++polls < 3; });
+    workbook_detail::setXlsReaderLaunch(std::nullopt);
     EXPECT_FALSE(stopped.loaded);
     EXPECT_FALSE(stopped.unreadable);
     EXPECT_TRUE(stopped.cancelled);
@@ -860,6 +865,70 @@ TEST_F(ExcelImportTest, ADamagedXlsIsRefusedAndAStoppedReadLoadsNothing)
 }
 
 } // namespace
+
+// Price lists as LibreOffice writes them in a Turkish session, imported as the program shows their cells. "1.5"
+// typed for a price is a date there: its row is refused saying so (it was stored as a price of 46.143,00 with the
+// success box), in .xlsx as in .xls. Formulas give their values: a stock of formulas is stored as computed (it was
+// 0 for a new product, the old stock kept for a known one); a price that is an error value refuses its row naming
+// the cell. An empty text cell is an empty stock.
+TEST_F(ExcelImportTest, PriceListsImportAsTheirSpreadsheetProgramShowsThem)
+{
+    const auto fixture = [](const char* name) {
+        return QStringLiteral(KARVEN_SHEET_FIXTURES "/") + QString::fromLatin1(name);
+    };
+    const auto dateRefusal = [](const char* what, const char* shown) {
+        return QStringLiteral("%1 bir tarih: \"%2\" (\"1.5\" gibi yazılan bir sayıyı hesap tablosu programı tarihe "
+                              "çevirmiş olabilir; ondalık ayracı virgüldür, örn. 12,50).")
+            .arg(QString::fromUtf8(what), QLatin1String(shown));
+    };
+    const struct
+    {
+        const char* file;
+        QStringList refused;                                               // the reasons, in row order
+        QList<QPair<const char*, QPair<const char*, const char*>>> stored; // barcode: sale price, stock
+    } cases[] = {
+        {"fiyat-tarih.xlsx",
+         {dateRefusal("Birim alış fiyatı", "01.05.2026"), dateRefusal("Birim satış fiyatı", "01.05.2026")},
+         {}},
+        {"fiyat-tarih.xls",
+         {dateRefusal("Birim alış fiyatı", "01.05.2026"), dateRefusal("Birim satış fiyatı", "01.05.2026")},
+         {}},
+        // A shop's own list, its own date format.
+        {"damaged/date-in-price-column.xlsx", {dateRefusal("Birim satış fiyatı", "01.05.26")}, {}},
+        {"formul.xls",
+         {QStringLiteral("Birim satış fiyatı hücresinde bir hata değeri var: \"#DIV/0!\".")},
+         {{"8690000000101", {"20", "24"}}, {"8690000000102", {"20", "20"}}, {"8690000000104", {"30", "0"}}}},
+        {"bos-metin.xls", {}, {{"8690000000101", {"20", "24"}}, {"8690000000102", {"20", "7"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        database.exec(QStringLiteral("DELETE FROM Urunler"));
+        // A known product with a stock of its own: a stock read as empty would keep it.
+        addKnown(QStringLiteral("Kahve"), QStringLiteral("8690000000102"), "5");
+        database.exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 70000"));
+        ExcelImport import(db());
+        const ExcelImport::Load load = import.load(fixture(c.file), false);
+        ASSERT_TRUE(load.loaded) << load.message.toStdString();
+        const ImportOutcome outcome = import.write();
+        ASSERT_TRUE(outcome.committed) << outcome.error.toStdString();
+        QStringList reasons;
+        for (const ImportOutcome::Refused& r : outcome.refused)
+            reasons << r.reason;
+        EXPECT_EQ(reasons, c.refused);
+        const QString message = ExcelImport::completionMessage(LabelChoice::None, outcome, false, {});
+        EXPECT_EQ(message.startsWith(QStringLiteral("İşleminiz Başarılı")), c.refused.isEmpty())
+            << message.toStdString();
+        for (const auto& [barcode, values] : c.stored) {
+            const Product p = known(barcode);
+            EXPECT_EQ(p.BirimSatisFiyati, money(values.first)) << barcode;
+            EXPECT_EQ(p.StoktakiBirimMiktari, money(values.second)) << barcode;
+        }
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(known("8690000000102").BirimSatisFiyati, money("5")) << "the refused row changed nothing";
+            EXPECT_EQ(productCount(), 1);
+        }
+    }
+}
 
 // A refused row quotes what its cell holds as a short piece: a cell of a hundred thousand letters is no message.
 TEST_F(ExcelImportTest, ARefusedRowQuotesItsCellShort)

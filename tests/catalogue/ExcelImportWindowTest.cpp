@@ -94,6 +94,7 @@ protected:
         delete form;
         delete browser;
         flushDeletes();
+        workbook_detail::setXlsReaderLaunch(std::nullopt);
     }
 
     QString workbook(const QString& name, const QList<SheetRow>& rows, const QString& sheet = QStringLiteral("Sayfa1"))
@@ -331,6 +332,42 @@ TEST_F(ExcelImportWindow, AFailedCheckOrAMissingSheetLeavesNoSheetLoaded)
     EXPECT_EQ(label29(), QStringLiteral("Toplam Ürün Sayısı :1"));
 }
 
+// Price lists as LibreOffice writes them in a Turkish session, through the window: a list whose prices are dates
+// shows its dates and gets no success box (it stored a price of 46.143,00 and said "İşleminiz Başarılı"); an .xls
+// whose stock and prices are formulas stores their values (the stock was 0, the prices refused the list).
+TEST_F(ExcelImportWindow, ListsAreImportedAsTheirSpreadsheetProgramShowsThem)
+{
+    const QString dates = QStringLiteral(KARVEN_SHEET_FIXTURES "/fiyat-tarih.xlsx");
+    choose(dates, false);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(grid()->model()->index(1, 3).data().toString(), QStringLiteral("01.05.2026"));
+    if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS"))
+        form->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") + QStringLiteral("/excelImport-dates.png"));
+    testPrompt().clear();
+    click(form, "BitBtn16");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_FALSE(messages().first().contains(QStringLiteral("Başarılı"))) << messages().first().toStdString();
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Hiçbir ürün kaydedilmedi: 2 satırın hiçbiri "
+                                                             "yazılamadı.")))
+        << messages().first().toStdString();
+    EXPECT_FALSE(products().byBarcode(QStringLiteral("8690000000102")));
+
+    reopen();
+    testPrompt().clear();
+    choose(QStringLiteral(KARVEN_SHEET_FIXTURES "/formul.xls"), false);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    testPrompt().clear();
+    click(form, "BitBtn16");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("3 ürün kaydedildi (eklenen: 3, güncellenen: 0), 1 satır "
+                                                             "kaydedilmedi.")))
+        << messages().first().toStdString();
+    const std::optional<Product> tea = products().byBarcode(QStringLiteral("8690000000101"));
+    ASSERT_TRUE(tea);
+    EXPECT_EQ(tea->StoktakiBirimMiktari, money("24"));
+    EXPECT_EQ(tea->BirimSatisFiyati, money("20"));
+}
+
 // A long write shows its progress and can be cancelled from it; cancelled, nothing is written, printed or
 // handed over.
 TEST_F(ExcelImportWindow, TheWriteCanBeCancelledFromItsProgressAndWritesNothing)
@@ -380,6 +417,9 @@ TEST_F(ExcelImportWindow, ALongReadCanBeCancelledFromItsProgress)
     const QString longName =
         QDir::current().absoluteFilePath(QStringLiteral("uzun-bir-dosya-adi-").repeated(12) + QStringLiteral(".xls"));
     ASSERT_TRUE(QFile::copy(damaged, longName));
+    // A reader that never answers, as the .xls library once allocated without end on this file.
+    workbook_detail::setXlsReaderLaunch(workbook_detail::XlsReaderLaunch{
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 30"), QStringLiteral("xls")}});
     for (const QString& file : {damaged, longName}) {
         SCOPED_TRACE(file.toStdString());
         testPrompt().clear();

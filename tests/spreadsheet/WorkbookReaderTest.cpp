@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -986,8 +987,9 @@ TEST_F(WorkbookReaderTest, APartIsReadInUtf8OrUtf16AndRefusedInAnyOtherEncoding)
     const QByteArray entity =
         "<!DOCTYPE worksheet [<!ENTITY e \"yer\">]>" + costly("<c r=\"A1\" t=\"inlineStr\"><is><t>&e;</t></is></c>");
     const auto other = [](const char* encoding) {
-        return QStringLiteral("\"xl/worksheets/sheet1.xml\" bölümü \"%1\" kodlamasıyla yazılmış; yalnızca UTF-8 ve "
-                              "UTF-16 okunur (hesap tablosu programları UTF-8 yazar).")
+        return QStringLiteral("\"xl/worksheets/sheet1.xml\" bölümü \"%1\" kodlamasıyla yazılmış; yalnızca UTF-8, "
+                              "UTF-16 ve tek baytlık kodlamalar (ISO-8859-9, windows-1254 gibi) okunur (hesap tablosu "
+                              "programları UTF-8 yazar).")
             .arg(QLatin1String(encoding));
     };
     const auto disagree = [](const char* bytes, const char* declared) {
@@ -1019,7 +1021,6 @@ TEST_F(WorkbookReaderTest, APartIsReadInUtf8OrUtf16AndRefusedInAnyOtherEncoding)
          other("IBM037")},
         {"ebcdic-turkish", "<?xml version='1.0' encoding='IBM1026'?>" + inEbcdic(costly(attributes).toStdString()),
          other("IBM1026")},
-        {"windows-1254", declaration("windows-1254") + sheet, other("windows-1254")},
         {"utf-32", QByteArray("\xFF\xFE\0\0", 4) + inUtf16(sheet, Utf16::LE, false), other("UTF-32")},
         // The bytes and the declaration disagree.
         {"utf-8-declared-utf-16", declaration("UTF-16") + costly(attributes), disagree("UTF-8", "UTF-16")},
@@ -1060,6 +1061,73 @@ TEST_F(WorkbookReaderTest, APartIsReadInUtf8OrUtf16AndRefusedInAnyOtherEncoding)
         else
             EXPECT_EQ(read.error.toStdString(),
                       (start + QStringLiteral(" Dosya bozuk ya da bir ürün listesi değil.")).toStdString());
+    }
+}
+
+// A part declared in a single-byte encoding, as older writers made them, is read as the XML reader reads it: its
+// bytes are made UTF-8 before the markup scan, so every bound holds on them as on UTF-8. Encodings of several bytes
+// a letter, or whose ASCII is not ASCII, stay refused; so does a UTF-8 mark before such a declaration.
+TEST_F(WorkbookReaderTest, APartInASingleByteEncodingIsReadWithinTheBounds)
+{
+    const QString word = QStringLiteral("Çikolata İÇECEK ğüşöı Şeker");
+    const QString longText = QStringLiteral("Şğİ").repeated(60000); // cut between the pieces the part comes in
+    const auto part = [&](const char* encoding, const QByteArray& inside) {
+        QStringEncoder encoder(encoding);
+        const QString sheet =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<worksheet "
+                           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>")
+                .arg(QLatin1String(encoding)) +
+            QString::fromUtf8(inside) + QStringLiteral("</sheetData></worksheet>");
+        return QByteArray(encoder(sheet));
+    };
+    const QByteArray cells = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + word.toUtf8() +
+                             "</t></is></c><c r=\"B1\"><v>12.5</v></c></row><row r=\"2\"><c r=\"A2\" "
+                             "t=\"inlineStr\"><is><t>" +
+                             longText.toUtf8() + "</t></is></c></row>";
+    QByteArray attributes = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"";
+    for (int i = 0; i < 2 * xlsxMarkupLimits::MaxTagAttributes; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    attributes += "><is><t>yer</t></is></c></row>";
+    const QString manyAttributes = QStringLiteral("\"xl/worksheets/sheet1.xml\" bölümünde çok fazla niteliği olan bir "
+                                                  "XML etiketi var; bir etikette en fazla 256 nitelik olabilir.");
+    const auto other = [](const char* encoding) {
+        return QStringLiteral("\"xl/worksheets/sheet1.xml\" bölümü \"%1\" kodlamasıyla yazılmış; yalnızca UTF-8, "
+                              "UTF-16 ve tek baytlık kodlamalar (ISO-8859-9, windows-1254 gibi) okunur (hesap tablosu "
+                              "programları UTF-8 yazar).")
+            .arg(QLatin1String(encoding));
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray part;
+        QString said; // empty: read
+    } cases[] = {
+        {"windows-1254", part("windows-1254", cells), {}},
+        {"iso-8859-9", part("ISO-8859-9", cells), {}},
+        {"latin5", part("latin5", cells), {}},
+        {"windows-1254-attributes", part("windows-1254", attributes), manyAttributes},
+        {"iso-8859-9-attributes", part("ISO-8859-9", attributes), manyAttributes},
+        {"utf-8-mark-windows-1254", "\xEF\xBB\xBF" + part("windows-1254", cells), other("windows-1254")},
+        {"shift-jis", part("Shift_JIS", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"), other("Shift_JIS")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(
+            test::writeInflatingXlsx(file, {}, {}, {QStringLiteral("xl/worksheets/sheet1.xml"), c.part, 0, {}}));
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+        if (c.said.isEmpty()) {
+            ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+            EXPECT_EQ(read.sheet.cell(0, 0), SheetCell::text(word));
+            EXPECT_EQ(read.sheet.cell(0, 1), N("12.5"));
+            EXPECT_TRUE(read.sheet.cell(1, 0) == SheetCell::text(longText));
+            continue;
+        }
+        EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable);
+        EXPECT_EQ(read.error.toStdString(),
+                  QStringLiteral("Excel dosyası okunamadı:\n%1\n%2 Dosya bozuk ya da bir ürün listesi değil.")
+                      .arg(quotedPath(QDir::toNativeSeparators(file)), c.said)
+                      .toStdString());
     }
 }
 

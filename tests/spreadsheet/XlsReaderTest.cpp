@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <algorithm>
@@ -44,7 +45,7 @@ QString unreadable(const QString& file, const QString& cause)
 
 // A reader's whole output for a workbook of two sheets, "Notlar" and "Sayfa1", the second of three rows and two
 // columns: "Ad" and -7 in the first row, 12.5 in the last.
-const QByteArray Good = "KARVEN-XLS 1\n"
+const QByteArray Good = "KARVEN-XLS 2\n"
                         "sheets 2\n"
                         "6 Notlar\n"
                         "6 Sayfa1\n"
@@ -97,38 +98,38 @@ TEST(XlsOutput, WhatAReaderMaySayBesidesTheCells)
         QStringList names;
     } cases[] = {
         {"memory",
-         "KARVEN-XLS 1\nerror memory\n",
+         "KARVEN-XLS 2\nerror memory\n",
          Status::Unreadable,
          QStringLiteral("Dosya okunurken çok bellek istedi: dosya bozuk ya da bu sürümde okunamıyor."),
          {}},
         {"password",
-         "KARVEN-XLS 1\nerror password\n",
+         "KARVEN-XLS 2\nerror password\n",
          Status::Unreadable,
          QStringLiteral("Dosya parola ile korunuyor."),
          {}},
         {"not an .xls",
-         "KARVEN-XLS 1\nerror notxls\n",
+         "KARVEN-XLS 2\nerror notxls\n",
          Status::Unreadable,
          QStringLiteral("Dosya bir .xls çalışma kitabı değil."),
          {}},
         {"a cell the library could not read",
-         "KARVEN-XLS 1\nsheets 1\n6 Sayfa1\nsheet 0 1 1\nerror damaged\n",
+         "KARVEN-XLS 2\nsheets 1\n6 Sayfa1\nsheet 0 1 1\nerror damaged\n",
          Status::Unreadable,
          Damaged,
          {QStringLiteral("Sayfa1")}},
         {"no sheet of the name",
-         "KARVEN-XLS 1\nsheets 1\n6 Notlar\nnosheet\n",
+         "KARVEN-XLS 2\nsheets 1\n6 Notlar\nnosheet\n",
          Status::NoSheet,
          {},
          {QStringLiteral("Notlar")}},
-        {"no sheets at all", "KARVEN-XLS 1\nsheets 0\nnosheet\n", Status::NoSheet, {}, {}},
+        {"no sheets at all", "KARVEN-XLS 2\nsheets 0\nnosheet\n", Status::NoSheet, {}, {}},
         {"an empty sheet, named in capitals",
-         "KARVEN-XLS 1\nsheets 1\n6 SAYFA1\nsheet 0 0 0\nend 0\n",
+         "KARVEN-XLS 2\nsheets 1\n6 SAYFA1\nsheet 0 0 0\nend 0\n",
          Status::Read,
          {},
          {QStringLiteral("SAYFA1")}},
         {"text with a line break, counted in bytes",
-         "KARVEN-XLS 1\nsheets 1\n6 Sayfa1\nsheet 0 1 1\n0 0 t " + QByteArray::number(bytes.size()) + " " + bytes +
+         "KARVEN-XLS 2\nsheets 1\n6 Sayfa1\nsheet 0 1 1\n0 0 t " + QByteArray::number(bytes.size()) + " " + bytes +
              "\nend 1\n",
          Status::Read,
          {},
@@ -144,6 +145,18 @@ TEST(XlsOutput, WhatAReaderMaySayBesidesTheCells)
     WorkbookRead read;
     parseXlsOutput(cases[7].output, QStringLiteral("Sayfa1"), read);
     EXPECT_EQ(read.sheet.cell(0, 0), SheetCell::text(text));
+
+    // A date as the workbook shows it, truth values, an error value and one that could not be read.
+    WorkbookRead kinds;
+    ASSERT_EQ(parseXlsOutput("KARVEN-XLS 2\nsheets 1\n6 Sayfa1\nsheet 0 1 5\n0 0 a 10 01.05.2026\n0 1 b 1 1\n"
+                             "0 2 b 1 0\n0 3 e 7 #DIV/0!\n0 4 e 0 \nend 5\n",
+                             QStringLiteral("Sayfa1"), kinds),
+              State::Done);
+    EXPECT_EQ(kinds.sheet.denseRows(), QList<SheetRow>({{{SheetCell::Type::Date, QStringLiteral("01.05.2026")},
+                                                         {SheetCell::Type::Boolean, QStringLiteral("1")},
+                                                         {SheetCell::Type::Boolean, QStringLiteral("0")},
+                                                         {SheetCell::Type::Error, QStringLiteral("#DIV/0!")},
+                                                         {SheetCell::Type::Error, QString()}}}));
 }
 
 // Anything but the reader's own form is the output of a damaged or dying reader: refused, nothing kept.
@@ -157,7 +170,7 @@ TEST(XlsOutput, AnythingElseIsRefused)
         QByteArray output;
     } cases[] = {
         {"nothing", ""},
-        {"another first line", replaced("KARVEN-XLS 1", "KARVEN-XLS 2")},
+        {"another first line", replaced("KARVEN-XLS 2", "KARVEN-XLS 0")},
         {"no first line", Good.sliced(Good.indexOf('\n') + 1)},
         {"lines ended by CR LF", QByteArray(Good).replace("\n", "\r\n")},
         {"more sheets counted than named", replaced("sheets 2", "sheets 3")},
@@ -168,7 +181,7 @@ TEST(XlsOutput, AnythingElseIsRefused)
         {"a name not in UTF-8", replaced("6 Notlar", "6 Not\xC3\x28r")},
         {"another sheet chosen than the one of the name", replaced("sheet 1 3 2", "sheet 0 3 2")},
         {"a chosen sheet that is not there", replaced("sheet 1 3 2", "sheet 2 3 2")},
-        {"no sheet said while one has the name", "KARVEN-XLS 1\nsheets 2\n6 Notlar\n6 Sayfa1\nnosheet\n"},
+        {"no sheet said while one has the name", "KARVEN-XLS 2\nsheets 2\n6 Notlar\n6 Sayfa1\nnosheet\n"},
         {"more rows than an .xls sheet has", replaced("sheet 1 3 2", "sheet 1 65537 2")},
         {"more columns than an .xls sheet has", replaced("sheet 1 3 2", "sheet 1 3 257")},
         {"a row beyond the sheet's size", replaced("2 1 d", "3 1 d")},
@@ -189,6 +202,9 @@ TEST(XlsOutput, AnythingElseIsRefused)
         {"a text beyond U+10FFFF", replaced("0 0 t 2 Ad", "0 0 t 4 \xF4\x90\x80\x80")},
         {"a text that ends inside a letter", replaced("0 0 t 2 Ad", "0 0 t 3 A\xE2\x82")},
         {"an unknown kind", replaced("0 0 t 2 Ad", "0 0 x 2 Ad")},
+        {"an empty date", replaced("0 0 t 2 Ad", "0 0 a 0 ")},
+        {"a truth value neither 1 nor 0", replaced("0 0 t 2 Ad", "0 0 b 2 Ad")},
+        {"an error value longer than any", replaced("0 0 t 2 Ad", "0 0 e 9 #DIV/0!!!")},
         {"two spaces", replaced("0 0 t 2 Ad", "0  0 t 2 Ad")},
         {"an integer beyond an int", replaced("0 1 i 2 -7", "0 1 i 10 2147483648")},
         {"minus zero", replaced("0 1 i 2 -7", "0 1 i 2 -0")},
@@ -198,8 +214,8 @@ TEST(XlsOutput, AnythingElseIsRefused)
         {"fewer cells counted than written", replaced("end 3", "end 2")},
         {"more cells counted than written", replaced("end 3", "end 4")},
         {"anything after the end", Good + "0 0 t 1 x\n"},
-        {"anything after an error", "KARVEN-XLS 1\nerror memory\nsheets 0\n"},
-        {"an unknown cause", "KARVEN-XLS 1\nerror nope\n"},
+        {"anything after an error", "KARVEN-XLS 2\nerror memory\nsheets 0\n"},
+        {"an unknown cause", "KARVEN-XLS 2\nerror nope\n"},
         {"an endless first line", QByteArray(100000, 'K')},
         {"an endless line among the cells", Good.left(Good.indexOf("0 0 t")) + QByteArray(100000, '1')},
     };
@@ -223,7 +239,7 @@ TEST(XlsOutput, ATextBeginningWithAByteOrderMarkIsKept)
 {
     const QByteArray bom = "\xEF\xBB\xBF";
     const QByteArray output =
-        "KARVEN-XLS 1\nsheets 2\n9 " + bom + "Notlar\n6 Sayfa1\nsheet 1 1 1\n0 0 t 5 " + bom + "Ad\nend 1\n";
+        "KARVEN-XLS 2\nsheets 2\n9 " + bom + "Notlar\n6 Sayfa1\nsheet 1 1 1\n0 0 t 5 " + bom + "Ad\nend 1\n";
     WorkbookRead read;
     EXPECT_EQ(parseXlsOutput(output, QStringLiteral("Sayfa1"), read), State::Done);
     ASSERT_EQ(read.status, Status::Read) << read.error.toStdString();
@@ -241,7 +257,7 @@ TEST(XlsOutput, TheLimitsHoldWhileTheOutputComes)
                      QByteArray::number(qstrlen(text)) + ' ' + text + '\n';
         return lines;
     };
-    const QByteArray head = "KARVEN-XLS 1\nsheets 1\n6 Sayfa1\nsheet 0 65536 256\n";
+    const QByteArray head = "KARVEN-XLS 2\nsheets 1\n6 Sayfa1\nsheet 0 65536 256\n";
 
     XlsOutputParser filled(QStringLiteral("Sayfa1"));
     filled.add(head);
@@ -270,7 +286,11 @@ TEST(XlsOutput, TheLimitsHoldWhileTheOutputComes)
 class XlsReaderTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { EXPECT_TRUE(test::childProcesses().isEmpty()) << "a reader was left behind"; }
+    void TearDown() override
+    {
+        workbook_detail::setXlsReaderLaunch(std::nullopt);
+        EXPECT_TRUE(test::childProcesses().isEmpty()) << "a reader was left behind";
+    }
 };
 
 // The files the .xls library crashes on, loops on or reads past its buffer on: each is refused with its cause,
@@ -287,7 +307,7 @@ TEST_F(XlsReaderTest, DamagedFilesAreRefusedInTurkish)
         {"damaged/xls-iconv-overread.xls",
          {QStringLiteral("Dosyanın karakter kümesi okunamadı: dosya bozuk ya da bu sürümde okunamıyor."), Damaged}},
         {"damaged/xls-endless-alloc.xls",
-         {QStringLiteral("Dosya okunurken çok bellek istedi: dosya bozuk ya da bu sürümde okunamıyor.")}},
+         {QStringLiteral("Dosya okunurken çok bellek istedi: dosya bozuk ya da bu sürümde okunamıyor."), Damaged}},
     };
     for (const auto& c : cases) {
         QElapsedTimer clock;
@@ -317,29 +337,29 @@ TEST_F(XlsReaderTest, AReaderThatFailsIsRefused)
         Status status;
         QString error;
     } cases[] = {
-        {"a whole output", "printf 'KARVEN-XLS 1\\nsheets 1\\n6 Notlar\\nnosheet\\n'", 60000, Status::NoSheet,
+        {"a whole output", "printf 'KARVEN-XLS 2\\nsheets 1\\n6 Notlar\\nnosheet\\n'", 60000, Status::NoSheet,
          QStringLiteral("Excel dosyasında \"Sayfa1\" adlı sayfa bulunamadı:\n%1").arg(QDir::toNativeSeparators(file))},
         {"killed by a signal", "kill -SEGV $$", 60000, Status::Unreadable, unreadable(file, Damaged)},
-        {"killed by a signal after a whole output", "printf 'KARVEN-XLS 1\\nsheets 0\\nnosheet\\n'; kill -SEGV $$",
+        {"killed by a signal after a whole output", "printf 'KARVEN-XLS 2\\nsheets 0\\nnosheet\\n'; kill -SEGV $$",
          60000, Status::Unreadable, unreadable(file, Damaged)},
-        {"aborted after a part", "printf 'KARVEN-XLS 1\\nsheets 1\\n'; kill -ABRT $$", 60000, Status::Unreadable,
+        {"aborted after a part", "printf 'KARVEN-XLS 2\\nsheets 1\\n'; kill -ABRT $$", 60000, Status::Unreadable,
          unreadable(file, Damaged)},
-        {"a whole output and a failure", "printf 'KARVEN-XLS 1\\nsheets 0\\nnosheet\\n'; exit 1", 60000,
+        {"a whole output and a failure", "printf 'KARVEN-XLS 2\\nsheets 0\\nnosheet\\n'; exit 1", 60000,
          Status::Unreadable, unreadable(file, Damaged)},
         {"nothing", "exit 0", 60000, Status::Unreadable, unreadable(file, Damaged)},
         {"another output", "echo \"$1\"", 60000, Status::Unreadable, unreadable(file, Damaged)},
         {"out of processor time", "exit 3", 60000, Status::Unreadable, unreadable(file, TooLong)},
         {"out of time", "exec sleep 60", 300, Status::Unreadable, unreadable(file, TooLong)},
-        {"out of time after its output", "printf 'KARVEN-XLS 1\\nsheets 0\\nnosheet\\n'; exec sleep 60", 300,
+        {"out of time after its output", "printf 'KARVEN-XLS 2\\nsheets 0\\nnosheet\\n'; exec sleep 60", 300,
          Status::Unreadable, unreadable(file, TooLong)},
         // A reader that cannot run (a library missing) or of another build says nothing of the file.
         {"not able to run", "exit 127", 60000, Status::Unreadable, unreadable(file, installedWrongly())},
         {"not allowed to run", "exit 126", 60000, Status::Unreadable, unreadable(file, installedWrongly())},
-        {"another version", "printf 'KARVEN-XLS 2\\nsheets 0\\nnosheet\\n'", 60000, Status::Unreadable,
+        {"another version", "printf 'KARVEN-XLS 0\\nsheets 0\\nnosheet\\n'", 60000, Status::Unreadable,
          unreadable(file, installedWrongly())},
-        {"another version, still running", "printf 'KARVEN-XLS 12\\n'; exec sleep 60", 60000, Status::Unreadable,
+        {"another version, still running", "printf 'KARVEN-XLS 21\\n'; exec sleep 60", 60000, Status::Unreadable,
          unreadable(file, installedWrongly())},
-        {"the same code after some output", "printf 'KARVEN-XLS 1\\n'; exit 127", 60000, Status::Unreadable,
+        {"the same code after some output", "printf 'KARVEN-XLS 2\\n'; exit 127", 60000, Status::Unreadable,
          unreadable(file, Damaged)},
     };
     for (const auto& c : cases) {
@@ -367,10 +387,12 @@ TEST_F(XlsReaderTest, AReaderThatFailsIsRefused)
                                    .arg(missing)));
 }
 
-// A caller that stops the read (the import's "İptal") ends the reader at once, even one that would allocate
-// for many seconds more.
+// A caller that stops the read (the import's "İptal") ends the reader at once, even one that would go on for
+// many seconds more (a stand-in that sleeps, as the .xls library once allocated on a damaged file).
 TEST_F(XlsReaderTest, ACancelledReadEndsItsReader)
 {
+    workbook_detail::setXlsReaderLaunch(XlsReaderLaunch{
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 60"), QStringLiteral("xls")}});
     int polls = 0;
     const WorkbookRead read = readWorkbookSheet(fixture("damaged/xls-endless-alloc.xls"), QStringLiteral("Sayfa1"),
                                                 [&] { return ++polls < 10; });
@@ -380,6 +402,29 @@ TEST_F(XlsReaderTest, ACancelledReadEndsItsReader)
                               .arg(QDir::toNativeSeparators(fixture("damaged/xls-endless-alloc.xls"))));
     EXPECT_TRUE(read.sheet.rows.isEmpty());
     EXPECT_TRUE(test::childProcesses().isEmpty());
+}
+
+// The reader takes every offset and length from the file: a workbook cut short in its header, its sectors' table,
+// its streams or the records of its sheet is refused as damaged, never read as a shorter sheet. (Its last sector
+// holds only the directory's entries for the document's summary, which no read needs.)
+TEST_F(XlsReaderTest, AWorkbookCutShortIsRefusedNeverReadInPart)
+{
+    QFile source(fixture("formul.xls"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("kesik.xls"));
+    for (const qsizetype size :
+         {qsizetype(600), qsizetype(2048), qsizetype(4000), whole.size() / 2, whole.size() - 700}) {
+        QFile cut(file);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(cut.write(whole.left(size)), size);
+        cut.close();
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+        EXPECT_EQ(read.status, Status::Unreadable) << size;
+        EXPECT_EQ(read.error, unreadable(file, Damaged)) << size;
+        EXPECT_TRUE(read.sheet.rows.isEmpty()) << size;
+    }
+    QFile::remove(file);
 }
 
 // A text cell beginning with U+FEFF (valid UTF-8) was refused as a damaged file.
@@ -461,7 +506,7 @@ TEST_F(XlsReaderTest, AReaderLeftByItsProgramLeavesAtOnce)
         shell.start();
         ASSERT_TRUE(shell.waitForFinished(60000)) << c.what;
         EXPECT_EQ(shell.exitCode(), c.exitCode) << c.what;
-        EXPECT_EQ(shell.readAllStandardOutput().startsWith("KARVEN-XLS 1\n"), c.output) << c.what;
+        EXPECT_EQ(shell.readAllStandardOutput().startsWith("KARVEN-XLS 2\n"), c.output) << c.what;
     }
 }
 
