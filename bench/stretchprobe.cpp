@@ -5,6 +5,7 @@
 // and to the end of the work, and the longest stretch without an answer: the largest gap between the ticks of a 10 ms
 // timer on the window's thread (from the click to the first tick and from the last to the end included).
 //
+// After the price change and after its undo, the next commit (one row, as a sale's) is timed.
 // --only day|export|stop|backup|price|group runs one case, --runs each case N times (the figures of every run printed).
 // FOLDER must hold a copy of the shop: the price change and its undo write to it (giving every price back), and the
 // backup goes to a temporary folder. Runs headless (QT_QPA_PLATFORM=offscreen unless set).
@@ -18,6 +19,7 @@
 // AYARI" and presses its Kaydet, which lays the template out over made-up sales before it keeps it.
 #include "WidgetClick.h"
 #include "data/Database.h"
+#include "data/Sql.h"
 #include "platform/NumericLocale.h"
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
@@ -274,6 +276,40 @@ void print(const char* name, const std::vector<Stretch>& runs)
     std::fflush(stdout);
 }
 
+// What the next commit takes, one row written on the program's connection as a sale writes its rows (into a scratch
+// table, removed after it): a log left unfolded by the work before it is folded there, on the window's thread.
+double nextCommitMs()
+{
+    const auto write = [](const QString& statement) {
+        QString error;
+        if (!Database::transaction(
+                Database::connection(),
+                [&](QString* e) {
+                    QSqlQuery q(Database::connection());
+                    return sql::exec(q, statement, {}, e);
+                },
+                &error))
+            qFatal("%s", qPrintable(error));
+    };
+    QElapsedTimer clock;
+    clock.start();
+    write(QStringLiteral("INSERT INTO Tablo1 (Alan1) VALUES ('karven-stretchprobe')"));
+    const double ms = clock.nsecsElapsed() / 1e6;
+    write(QStringLiteral("DELETE FROM Tablo1 WHERE Alan1 = 'karven-stretchprobe'"));
+    return ms;
+}
+
+void showCommits(const char* name, const std::vector<double>& runs)
+{
+    if (runs.empty())
+        return;
+    QString text;
+    for (const double ms : runs)
+        text += QString::number(ms / 1000, 'f', 3) + u' ';
+    std::printf("| %s | %s s |\n", name, qPrintable(text.trimmed()));
+    std::fflush(stdout);
+}
+
 // Prints a receipt as a printer's driver paints it: into a PDF, thrown away.
 class PdfPrinterSink final : public PrinterSink
 {
@@ -455,6 +491,7 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
     std::printf("| case | click to first answer (s) | longest stretch without an answer (s) | click to end (s) |\n"
                 "|---|---|---|---|\n");
     std::vector<Stretch> day, exported, stopped, backedUp, changed, undone, grouped, receipt;
+    std::vector<double> afterChange, afterUndo;
     const auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
     for (int i = 0; i < runs; ++i) {
         if (wanted("day")) {
@@ -522,11 +559,13 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
             changed.push_back(measure(
                 ticks, [] { press(QStringLiteral("degistir")); }, [] { return true; }));
             settle();
+            afterChange.push_back(nextCommitMs());
             std::fprintf(stderr, "Geri al\n");
             undone.push_back(measure(
                 ticks, [] { press(QStringLiteral("Label2"), QStringLiteral("formFiyatDegisiklikleri")); },
                 [] { return true; }));
             settle();
+            afterUndo.push_back(nextCommitMs());
             closeNamed(QStringLiteral("formFiyatDegisiklikleri"));
         }
         if (wanted("backup") || wanted("price") || receiptSetting)
@@ -556,7 +595,9 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
     show("the same, İptal once most products are read", stopped);
     show("database backup", backedUp);
     show("bulk price change over every group (+10 %)", changed);
+    showCommits("the next commit after it (one row, as a sale's)", afterChange);
     show("its undo", undone);
+    showCommits("the next commit after the undo", afterUndo);
     show("Gruplara Göre Detay of the largest group, all records: Göster", grouped);
     show("FİŞ AYARI: Kaydet with the template", receipt);
     SpreadsheetOpener::setInstance(nullptr);
