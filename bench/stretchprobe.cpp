@@ -17,6 +17,7 @@
 // (tests/support/CostlyPictures.h), a 5 600 × 5 600 PNG, 1 000 pictures of 1 400 × 1 400 and a receipt template for
 // each (jpeg, gif, pgm, foto, buyuk, satir .sablon), and ends. --only receipt --template FILE chooses FILE in "FİŞ
 // AYARI" and presses its Kaydet, which lays the template out over made-up sales before it keeps it.
+#include "ProcessMemory.h"
 #include "WidgetClick.h"
 #include "data/Database.h"
 #include "data/Sql.h"
@@ -491,7 +492,7 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
     std::printf("| case | click to first answer (s) | longest stretch without an answer (s) | click to end (s) |\n"
                 "|---|---|---|---|\n");
     std::vector<Stretch> day, exported, stopped, backedUp, changed, undone, grouped, receipt;
-    std::vector<double> afterChange, afterUndo;
+    std::vector<double> afterChange, afterUndo, heldAfterExport;
     const auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
     for (int i = 0; i < runs; ++i) {
         if (wanted("day")) {
@@ -516,6 +517,8 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
         if (wanted("export")) {
             std::fprintf(stderr, "Ürünler Excel Dışa Aktar\n");
             exported.push_back(exportEveryProduct());
+            settle();
+            heldAfterExport.push_back(bench::processStatusMiB("RssAnon:"));
         }
         if (wanted("stop")) {
             std::fprintf(stderr, "Ürünler Excel Dışa Aktar, İptal while the products are read\n");
@@ -592,6 +595,12 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
     };
     show("GÜN ÖZETİ, opened from its tile until painted", day);
     show("product export of every product", exported);
+    if (!heldAfterExport.empty()) {
+        QString text;
+        for (const double held : heldAfterExport)
+            text += QString::number(held, 'f', 0) + u' ';
+        std::printf("| the program's own memory after it (RssAnon, MiB) | %s |\n", qPrintable(text.trimmed()));
+    }
     show("the same, İptal once most products are read", stopped);
     show("database backup", backedUp);
     show("bulk price change over every group (+10 %)", changed);
@@ -600,6 +609,7 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
     showCommits("the next commit after the undo", afterUndo);
     show("Gruplara Göre Detay of the largest group, all records: Göster", grouped);
     show("FİŞ AYARI: Kaydet with the template", receipt);
+    std::printf("| peak memory of the run (VmHWM, MiB) | %.0f |\n", bench::peakMemoryMiB());
     SpreadsheetOpener::setInstance(nullptr);
     Prompt::setPrompt(nullptr);
     return 0;
