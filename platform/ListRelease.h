@@ -21,9 +21,16 @@ template <typename T> void releaseInSlices(QList<T>& list, const std::function<v
     list = QList<T>();
     if (!held.isDetached())
         return;
-    const bool longList = held.size() > 16 * slice;
+    // Given back every few slices: all at once, what a whole catalogue's rows held takes the C library a second.
+    constexpr int SlicesPerReturn = 16;
+    const bool longList = held.size() > SlicesPerReturn * slice;
+    int sinceReturn = 0;
     while (!held.isEmpty()) {
         held.resize(std::max<qsizetype>(0, held.size() - slice));
+        if (longList && ++sinceReturn == SlicesPerReturn) {
+            returnFreedMemory();
+            sinceReturn = 0;
+        }
         between();
     }
     held = QList<T>();
