@@ -110,9 +110,9 @@ int main(int argc, char* argv[])
         break;
     case Kind::Labels: {
         const LabelRows label = labelRowsFor(LabelLayout::current());
-        if (std::optional<QList<QVariantList>> rows = ProductStore(Database::connection())
-                                                          .listingRows<QVariantList>(ProductListing(), label.make,
-                                                                                     &error, ask))
+        if (std::optional<QList<QVariantList>> rows =
+                ProductStore(Database::connection())
+                    .listingRows<QVariantList>(ProductListing(), label.make, &error, ask))
             data = labelData(RowTable{label.columns, std::move(*rows)});
         break;
     }
