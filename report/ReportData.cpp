@@ -33,14 +33,6 @@ QVariant ReportDataSet::value(qsizetype row, const QString& field) const
     return column >= 0 && column < values.size() ? values.at(column) : QVariant();
 }
 
-QVariantMap ReportDataSet::rowMap(qsizetype row) const
-{
-    QVariantMap map;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        map.insert(columns.at(i), value(row, columns.at(i)));
-    return map;
-}
-
 void ReportData::addDataSet(const ReportDataSet& dataSet)
 {
     m_dataSets.insert(key(dataSet.name), dataSet);

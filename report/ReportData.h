@@ -24,8 +24,6 @@ struct ReportDataSet
     // The value of field in row: the column of that name, else the first whose name differs only in letter case;
     // empty when there is none.
     QVariant value(qsizetype row, const QString& field) const;
-    // A row as a map of its columns.
-    QVariantMap rowMap(qsizetype row) const;
 };
 
 // Data sets and report variables by name; names match without regard to letter case, as the
