@@ -11,6 +11,9 @@ namespace karven {
 // Gives the memory freed back to the system: the C library keeps what a program frees inside its heap for its next
 // allocations, so after a whole catalogue's rows the program would go on holding hundreds of megabytes.
 void returnFreedMemory();
+// Around letting go of a long list: small blocks freed meanwhile are merged as they are freed, not all at once when the
+// memory is given back (a second for a million products' rows).
+void mergeFreedBlocks(bool merge);
 
 // Lets go of a long list a slice at a time, with between called after each slice: the rows of a whole catalogue
 // take seconds to free, and the window answers meanwhile. list is empty afterwards; a list another copy still holds
@@ -21,20 +24,16 @@ template <typename T> void releaseInSlices(QList<T>& list, const std::function<v
     list = QList<T>();
     if (!held.isDetached())
         return;
-    // Given back every few slices: all at once, what a whole catalogue's rows held takes the C library a second.
-    constexpr int SlicesPerReturn = 16;
-    const bool longList = held.size() > SlicesPerReturn * slice;
-    int sinceReturn = 0;
+    const bool longList = held.size() > 16 * slice;
+    if (longList)
+        mergeFreedBlocks(true);
     while (!held.isEmpty()) {
         held.resize(std::max<qsizetype>(0, held.size() - slice));
-        if (longList && ++sinceReturn == SlicesPerReturn) {
-            returnFreedMemory();
-            sinceReturn = 0;
-        }
         between();
     }
     held = QList<T>();
     if (longList) {
+        mergeFreedBlocks(false);
         returnFreedMemory();
         between();
     }
