@@ -108,12 +108,14 @@ int main(int argc, char* argv[])
     case Kind::Products:
         data = productsReportData(Database::connection(), &error, ask);
         break;
-    case Kind::Labels:
-        if (const std::optional<QList<QVariantMap>> rows =
+    case Kind::Labels: {
+        const LabelRows label = labelRowsFor(LabelLayout::current());
+        if (std::optional<QList<QVariantList>> rows =
                 ProductStore(Database::connection())
-                    .listingRows<QVariantMap>(ProductListing(), labelRowsFor(LabelLayout::current()), &error, ask))
-            data = labelData(*rows);
+                    .listingRows<QVariantList>(ProductListing(), label.make, &error, ask))
+            data = labelData(RowTable{label.columns, std::move(*rows)});
         break;
+    }
     }
     if (!data)
         return fail(error);

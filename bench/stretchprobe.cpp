@@ -5,6 +5,7 @@
 // and to the end of the work, and the longest stretch without an answer: the largest gap between the ticks of a 10 ms
 // timer on the window's thread (from the click to the first tick and from the last to the end included).
 //
+// After the price change and after its undo, the next commit (one row, as a sale's) is timed.
 // --only day|export|stop|backup|price|group runs one case, --runs each case N times (the figures of every run printed).
 // FOLDER must hold a copy of the shop: the price change and its undo write to it (giving every price back), and the
 // backup goes to a temporary folder. Runs headless (QT_QPA_PLATFORM=offscreen unless set).
@@ -22,8 +23,10 @@
 // export), as its title bar's × asks; each run then says whether the close landed (the window closed, or for the main
 // window the ÇIKIŞ question was asked) and what the window told. --close-in export|backup|change|undo|group closes
 // in that case alone.
+#include "ProcessMemory.h"
 #include "WidgetClick.h"
 #include "data/Database.h"
+#include "data/Sql.h"
 #include "platform/NumericLocale.h"
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
@@ -338,6 +341,40 @@ void print(const char* name, const std::vector<Stretch>& runs)
     std::fflush(stdout);
 }
 
+// What the next commit takes, one row written on the program's connection as a sale writes its rows (into a scratch
+// table, removed after it): a log left unfolded by the work before it is folded there, on the window's thread.
+double nextCommitMs()
+{
+    const auto write = [](const QString& statement) {
+        QString error;
+        if (!Database::transaction(
+                Database::connection(),
+                [&](QString* e) {
+                    QSqlQuery q(Database::connection());
+                    return sql::exec(q, statement, {}, e);
+                },
+                &error))
+            qFatal("%s", qPrintable(error));
+    };
+    QElapsedTimer clock;
+    clock.start();
+    write(QStringLiteral("INSERT INTO Tablo1 (Alan1) VALUES ('karven-stretchprobe')"));
+    const double ms = clock.nsecsElapsed() / 1e6;
+    write(QStringLiteral("DELETE FROM Tablo1 WHERE Alan1 = 'karven-stretchprobe'"));
+    return ms;
+}
+
+void showCommits(const char* name, const std::vector<double>& runs)
+{
+    if (runs.empty())
+        return;
+    QString text;
+    for (const double ms : runs)
+        text += QString::number(ms / 1000, 'f', 3) + u' ';
+    std::printf("| %s | %s s |\n", name, qPrintable(text.trimmed()));
+    std::fflush(stdout);
+}
+
 // Prints a receipt as a printer's driver paints it: into a PDF, thrown away.
 class PdfPrinterSink final : public PrinterSink
 {
@@ -534,6 +571,7 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
     std::printf("| case | click to first answer (s) | longest stretch without an answer (s) | click to end (s) |\n"
                 "|---|---|---|---|\n");
     std::vector<Stretch> day, exported, stopped, backedUp, changed, undone, grouped, receipt;
+    std::vector<double> afterChange, afterUndo, heldAfterExport;
     const auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
     for (int i = 0; i < runs; ++i) {
         if (wanted("day")) {
@@ -562,6 +600,8 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
         if (wanted("export")) {
             std::fprintf(stderr, "Ürünler Excel Dışa Aktar\n");
             exported.push_back(exportEveryProduct());
+            settle();
+            heldAfterExport.push_back(bench::processStatusMiB("RssAnon:"));
         }
         if (wanted("stop")) {
             std::fprintf(stderr, "Ürünler Excel Dışa Aktar, İptal while the products are read\n");
@@ -622,6 +662,7 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
                     ticks, [] { press(QStringLiteral("degistir")); }, [] { return true; }));
             }
             settle();
+            afterChange.push_back(nextCommitMs());
             openPrices();
             std::fprintf(stderr, "Geri al\n");
             if (named<QLabel>(QStringLiteral("Label2"), QStringLiteral("formFiyatDegisiklikleri"))->isEnabled()) {
@@ -633,6 +674,7 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
                 std::fprintf(stderr, "  nothing to undo: the change was stopped\n");
             }
             settle();
+            afterUndo.push_back(nextCommitMs());
             closeNamed(QStringLiteral("formFiyatDegisiklikleri"));
         }
         if (wanted("backup") || wanted("price") || receiptSetting)
@@ -662,12 +704,21 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
     };
     show("GÜN ÖZETİ, opened from its tile until painted", day);
     show("product export of every product", exported);
+    if (!heldAfterExport.empty()) {
+        QString text;
+        for (const double held : heldAfterExport)
+            text += QString::number(held, 'f', 0) + u' ';
+        std::printf("| the program's own memory after it (RssAnon, MiB) | %s |\n", qPrintable(text.trimmed()));
+    }
     show("the same, İptal once most products are read", stopped);
     show("database backup", backedUp);
     show("bulk price change over every group (+10 %)", changed);
+    showCommits("the next commit after it (one row, as a sale's)", afterChange);
     show("its undo", undone);
+    showCommits("the next commit after the undo", afterUndo);
     show("Gruplara Göre Detay of the largest group, all records: Göster", grouped);
     show("FİŞ AYARI: Kaydet with the template", receipt);
+    std::printf("| peak memory of the run (VmHWM, MiB) | %.0f |\n", bench::peakMemoryMiB());
     SpreadsheetOpener::setInstance(nullptr);
     Prompt::setPrompt(nullptr);
     return 0;

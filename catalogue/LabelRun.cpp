@@ -1,6 +1,7 @@
 #include "catalogue/LabelRun.h"
 
 #include "catalogue/logic/LabelPrinting.h"
+#include "platform/ListRelease.h"
 #include "platform/Prompt.h"
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportPreview.h"
@@ -14,9 +15,9 @@ namespace {
 
 // The label rows, read under the run's progress; nothing with *error set when the read failed, and nothing with no
 // error when the user cancelled it.
-using LabelRows = std::function<std::optional<QList<QVariantMap>>(ReportWork& work, QString* error)>;
+using ReadLabelRows = std::function<std::optional<RowTable>(ReportWork& work, QString* error)>;
 
-void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* parent, bool jobPerProduct)
+void labelRun(const ReadLabelRows& readRows, const QString& templateFile, QWidget* parent, bool jobPerProduct)
 {
     QString error;
     if (!templateFile.isEmpty() && !LabelLayout::loadFile(templateFile, &error))
@@ -25,7 +26,7 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
     // Laid out before the printer is asked for: a label that cannot be printed is said first, not after the
     // shop has gone to the settings to choose a printer. The layout does not depend on the printer.
     ReportPages labels;
-    std::optional<QList<QVariantMap>> rows;
+    std::optional<RowTable> rows;
     error.clear();
     bool laidOut = false;
     {
@@ -37,7 +38,7 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
         }
         // A preview or a single job needs the pages alone: the rows of a whole catalogue go under the progress.
         if (rows && (!laidOut || !jobPerProduct || labelPrinterName().isEmpty())) {
-            work.letGo(*rows);
+            releaseInSlices(rows->rows, work.letGoBetween());
             rows.reset();
         }
         // "İptal" while the rows went: no box and no preview follow.
@@ -66,7 +67,7 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
     }
     // One job per label: "İptal" stops between two jobs, so no label is sent half.
     std::optional<PrintAnswer> refusal;
-    const qsizetype total = rows->size();
+    const qsizetype total = rows->rows.size();
     qsizetype sent = 0;
     {
         ReportWork work(parent, ReportWork::Step::Printing, int(total));
@@ -74,8 +75,8 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
         // While a job waits on the print service, the window answers at the label it has reached.
         const ReportKeepGoing waiting = [&](int) { return keepGoing(int(sent)); };
         while (sent < total) {
-            const PrintAnswer answer =
-                printReport(LabelLayout::current(), labelData(QList<QVariantMap>{rows->at(sent)}), printer, waiting);
+            const PrintAnswer answer = printReport(
+                LabelLayout::current(), labelData(RowTable{rows->columns, {rows->rows.at(sent)}}), printer, waiting);
             if (!answer.taken()) {
                 refusal = answer;
                 break;
@@ -83,7 +84,7 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
             if (!keepGoing(int(++sent)))
                 break;
         }
-        work.letGo(*rows);
+        releaseInSlices(rows->rows, work.letGoBetween());
     }
     if (refusal) {
         // A run the service stops midway says how far it went: those labels are out, the rest are not.
@@ -96,13 +97,14 @@ void labelRun(const LabelRows& readRows, const QString& templateFile, QWidget* p
     }
 }
 
-LabelRows given(const QList<Product>& products)
+ReadLabelRows given(const QList<Product>& products)
 {
     return [&products](ReportWork&, QString*) {
-        QList<QVariantMap> rows;
-        rows.reserve(products.size());
+        RowTable rows;
+        rows.columns = labelRow(Product()).keys();
+        rows.rows.reserve(products.size());
         for (const Product& p : products)
-            rows << labelRow(p);
+            rows.rows << labelRow(p).values();
         return std::optional(rows);
     };
 }
@@ -122,9 +124,13 @@ void runLabelPrintEach(const QList<Product>& products, const QString& templateFi
 void runLabelPrintEach(const QSqlDatabase& db, const ProductListing& listing, const QString& templateFile,
                        QWidget* parent)
 {
-    const auto read = [&](ReportWork& work, QString* error) {
-        return ProductStore(db).listingRows<QVariantMap>(listing, labelRowsFor(LabelLayout::current()), error,
-                                                         work.rowKeepGoing(), work.letGoBetween());
+    const auto read = [&](ReportWork& work, QString* error) -> std::optional<RowTable> {
+        const LabelRows label = labelRowsFor(LabelLayout::current());
+        std::optional<QList<QVariantList>> rows = ProductStore(db).listingRows<QVariantList>(
+            listing, label.make, error, work.rowKeepGoing(), work.letGoBetween());
+        if (!rows)
+            return std::nullopt;
+        return RowTable{label.columns, std::move(*rows)};
     };
     labelRun(read, templateFile, parent, true);
 }

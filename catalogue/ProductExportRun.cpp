@@ -56,13 +56,24 @@ void runProductExport(const QSqlDatabase& db, const ProductListing& listing, QWi
     QString message;
     {
         WorkProgress work(parent, QStringLiteral("KARVEN"), Reading);
-        QList<Product> listed = ProductStore(db).listing(listing, &message, [&] { return work.keepGoing(); });
-        if (work.cancelled())
+        // Each product made into its row as it is read: a whole catalogue's products are not held beside the sheet.
+        std::optional<QList<SheetRow>> rows = ProductStore(db).listingRows<SheetRow>(
+            listing, productExportRow, &message, [&] { return work.keepGoing(); }, [&] { work.keepGoing(); });
+        if (work.cancelled() || (!rows && message.isEmpty())) {
             message = ExportCancelled;
-        else if (message.isEmpty())
-            message = exportListed(listed, work);
-        // Under the progress too: a whole catalogue's products take a second or more to free.
-        releaseInSlices(listed, [&] { work.keepGoing(); });
+        } else if (rows) {
+            QList<SheetRow> sheet = productExportHead();
+            sheet.append(std::move(*rows));
+            rows.reset();
+            work.setLabel(Writing);
+            exportProductSheet(
+                std::move(sheet), &message,
+                [&](qint64 written, qint64 all) {
+                    work.setProgress(written, all);
+                    return work.keepGoing();
+                },
+                [&] { work.keepGoing(); });
+        }
     }
     tell(message, parent);
 }

@@ -1,5 +1,6 @@
 #include "data/Database.h"
 #include "data/DatabaseBackupHook.h"
+#include "data/DatabaseCommitHook.h"
 
 #include "data/DatabaseFiles.h"
 #include "data/Sql.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -254,16 +256,23 @@ bool Database::backup(const QSqlDatabase& db, const QString& target, QString* er
         // while the progress goes on being asked; a stop interrupts it (and the window answers until it has).
         std::atomic<bool> stop = false;
         const int version = userVersion(source);
-        auto finishing =
-            std::async(progress ? std::launch::async : std::launch::deferred,
-                       [dest, copyFile, version, &stop] { return finishCopy(dest, copyFile, version, stop); });
-        while (progress && finishing.wait_for(CheckWait) != std::future_status::ready) {
-            if (!progress(pages, pages) && !stop.exchange(true))
-                sqlite3_interrupt(dest);
+        // A thread that cannot start ends the backup as a failed one: the copy closed and gone.
+        try {
+            if (progress)
+                database_detail::startingThread();
+            auto finishing =
+                std::async(progress ? std::launch::async : std::launch::deferred,
+                           [dest, copyFile, version, &stop] { return finishCopy(dest, copyFile, version, stop); });
+            while (progress && finishing.wait_for(CheckWait) != std::future_status::ready) {
+                if (!progress(pages, pages) && !stop.exchange(true))
+                    sqlite3_interrupt(dest);
+            }
+            rc = finishing.get();
+            // The last question comes before the copy takes the backup's name.
+            stopped = stop.load() || (rc == SQLITE_OK && progress && !progress(pages, pages));
+        } catch (const std::system_error&) {
+            rc = SQLITE_NOMEM;
         }
-        rc = finishing.get();
-        // The last question comes before the copy takes the backup's name.
-        stopped = stop.load() || (rc == SQLITE_OK && progress && !progress(pages, pages));
     }
     const int closed = sqlite3_close(dest);
     if (rc == SQLITE_OK)

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <exception>
 #include <future>
+#include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,15 +28,32 @@ std::function<void()>& commitStepStartHook()
     return hook;
 }
 
+std::function<void()>& threadStartHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Thrown when a step's thread cannot be started (the system's threads or memory are spent).
+struct ThreadNotStarted
+{
+};
+
 // Runs step on a thread of its own, asking answer while it runs and once after it; whether answer said to go on
 // every time.
 bool runAnswering(const std::function<void()>& step, const std::function<bool()>& answer)
 {
-    auto running = std::async(std::launch::async, [&step] {
-        if (commitStepStartHook())
-            commitStepStartHook()();
-        step();
-    });
+    std::future<void> running;
+    try {
+        database_detail::startingThread();
+        running = std::async(std::launch::async, [&step] {
+            if (commitStepStartHook())
+                commitStepStartHook()();
+            step();
+        });
+    } catch (const std::system_error&) {
+        throw ThreadNotStarted{};
+    }
     bool goOn = true;
     // Asked on after a stop too: the window answers until the step is done.
     while (running.wait_for(StepWait) != std::future_status::ready)
@@ -54,14 +72,20 @@ void syncLog(const QByteArray& log)
     ::close(file);
 }
 
-// Folds the log back into the file, on a connection of its own (the program's is not used from two threads), so
-// that the next commit (a sale's, at the till) does not. Another reader may hold part of it back: the next fold
-// takes the rest.
+// Folds the log back into the file and empties it, on a connection of its own (the program's is not used from two
+// threads), so that the next commit (a sale's, at the till) neither folds it nor writes after it. A connection that
+// has read nothing does not know the file keeps a log, and SQLite's checkpoint there folds nothing: it reads first.
+// A reader that holds part of the log back makes the fold take what it can without waiting (SQLITE_BUSY): the next
+// fold takes the rest.
 void foldLog(const QByteArray& file)
 {
     sqlite3* own = nullptr;
-    if (sqlite3_open_v2(file.constData(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
-        sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (sqlite3_open_v2(file.constData(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+        sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        int logFrames = 0;
+        int foldedFrames = 0;
+        sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &foldedFrames);
+    }
     sqlite3_close(own);
 }
 
@@ -82,6 +106,17 @@ int autocheckpointPages(sqlite3* handle)
 void database_detail::setCommitStepStart(std::function<void()> hook)
 {
     commitStepStartHook() = std::move(hook);
+}
+
+void database_detail::setThreadStart(std::function<void()> hook)
+{
+    threadStartHook() = std::move(hook);
+}
+
+void database_detail::startingThread()
+{
+    if (threadStartHook())
+        threadStartHook()();
 }
 
 bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work, QString* error,
@@ -106,18 +141,9 @@ bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QStr
         sql::setError(error, failure(QStringLiteral("Veritabanı işlemi başlatılamadı.")));
         return false;
     }
-    QString workError;
-    bool ok = false;
-    try {
-        ok = work(&workError);
-    } catch (const std::exception& e) {
-        workError = QStringLiteral("Beklenmeyen hata: %1").arg(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        workError = QStringLiteral("Beklenmeyen hata.");
-    }
     // A long commit's log is put on the disk and folded back by threads of their own, not by the commit.
     const char* file = sqlite3_db_filename(handle, "main");
-    const bool longCommit = ok && outermost && answer && file && *file;
+    const bool longCommit = outermost && answer && file && *file;
     const int foldAfter = longCommit ? autocheckpointPages(handle) : 0;
     if (longCommit)
         sqlite3_wal_autocheckpoint(handle, 0);
@@ -125,14 +151,36 @@ bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QStr
         if (longCommit)
             sqlite3_wal_autocheckpoint(handle, foldAfter);
     });
-    if (longCommit && !runAnswering([log = QByteArray(sqlite3_filename_wal(file))] { syncLog(log); }, answer)) {
+    QString workError;
+    bool ok = false;
+    // The thread that puts the log on the disk starts in here too: one that cannot start undoes the work.
+    try {
+        ok = work(&workError);
+        if (ok && longCommit &&
+            !runAnswering([log = QByteArray(sqlite3_filename_wal(file))] { syncLog(log); }, answer)) {
+            ok = false;
+            workError = QStringLiteral("İşlem durduruldu, hiçbir değişiklik yapılmadı.");
+        }
+    } catch (const ThreadNotStarted&) {
         ok = false;
-        workError = QStringLiteral("İşlem durduruldu, hiçbir değişiklik yapılmadı.");
+        workError = QStringLiteral("İşlem tamamlanamadı, hiçbir değişiklik yapılmadı: %1")
+                        .arg(sql::resultCodeText(SQLITE_NOMEM));
+    } catch (const std::exception& e) {
+        ok = false;
+        workError = QStringLiteral("Beklenmeyen hata: %1").arg(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ok = false;
+        workError = QStringLiteral("Beklenmeyen hata.");
     }
     if (ok) {
         if (run(outermost ? "COMMIT" : "RELEASE karven")) {
-            if (longCommit)
-                runAnswering([path = QByteArray(file)] { foldLog(path); }, answer);
+            if (longCommit) {
+                try {
+                    runAnswering([path = QByteArray(file)] { foldLog(path); }, answer);
+                } catch (const ThreadNotStarted&) {
+                    // Committed whole all the same; the log is folded by a later commit.
+                }
+            }
             return true;
         }
         workError = failure(QStringLiteral("Veritabanı işlemi kaydedilemedi."));

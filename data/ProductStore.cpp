@@ -227,6 +227,7 @@ bool ProductStore::readListing(const ProductListing& listing,
                                QString* error) const
 {
     const Condition condition = listingCondition(listing);
+    const sql::UnmappedReads unmapped(m_db);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!sql::exec(q, listingSql(condition, QStringLiteral(", GrupAdi IS NULL")), condition.values, error))

@@ -7,15 +7,14 @@
 
 namespace karven {
 
-std::optional<QList<QVariantMap>> ReportRowsStore::customerDebts(QString* error) const
+std::optional<RowTable> ReportRowsStore::customerDebts(QString* error) const
 {
     return rows(QStringLiteral("SELECT MusteriNo, AdiSoyadi, TelefonNumarasi, ToplamBorc FROM Musteriler "
                                "ORDER BY MusteriNo"),
                 {}, {QStringLiteral("ToplamBorc")}, error);
 }
 
-std::optional<QList<QVariantMap>> ReportRowsStore::products(QString* error,
-                                                            const std::function<bool()>& keepGoing) const
+std::optional<RowTable> ReportRowsStore::products(QString* error, const std::function<bool()>& keepGoing) const
 {
     return rows(
         QStringLiteral("SELECT SeriNumarasi, UrunAdi, StoktakiBirimMiktari, BirimAlisFiyati, BirimSatisFiyati "
@@ -25,8 +24,7 @@ std::optional<QList<QVariantMap>> ReportRowsStore::products(QString* error,
         error, keepGoing);
 }
 
-std::optional<QList<QVariantMap>> ReportRowsStore::customerSaleLines(qint64 musteriNo, const DayRange& days,
-                                                                     QString* error) const
+std::optional<RowTable> ReportRowsStore::customerSaleLines(qint64 musteriNo, const DayRange& days, QString* error) const
 {
     return rows(QStringLiteral("SELECT l.SatisNo, l.SatisTarihi, l.UrunAdi, "
                                "l.BirimAdedi, l.BirimSatisFiyati, l.UrunSatisTutari, COALESCE(s.Kazanc, 0) AS Kazanc "
@@ -39,32 +37,36 @@ std::optional<QList<QVariantMap>> ReportRowsStore::customerSaleLines(qint64 must
                 error);
 }
 
-std::optional<QList<QVariantMap>> ReportRowsStore::rows(const QString& sql, const QVariantList& values,
-                                                        const QStringList& moneyFields, QString* error,
-                                                        const std::function<bool()>& keepGoing) const
+std::optional<RowTable> ReportRowsStore::rows(const QString& sql, const QVariantList& values,
+                                              const QStringList& moneyFields, QString* error,
+                                              const std::function<bool()>& keepGoing) const
 {
+    const sql::UnmappedReads unmapped(m_db);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!sql::exec(q, sql, values, error))
         return std::nullopt;
-    QList<QVariantMap> rows;
+    RowTable table;
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i)
+        table.columns.append(record.fieldName(i));
     while (q.next()) {
-        const QSqlRecord record = q.record();
-        QVariantMap row;
-        for (int i = 0; i < record.count(); ++i) {
-            const QString name = record.fieldName(i);
+        QVariantList row;
+        row.reserve(table.columns.size());
+        for (int i = 0; i < table.columns.size(); ++i) {
+            const QString& name = table.columns.at(i);
             if (moneyFields.contains(name))
-                row.insert(name, QVariant::fromValue(sql::readMoney(q.value(i))));
+                row.append(QVariant::fromValue(sql::readMoney(q.value(i))));
             else if (name == QLatin1String("SatisTarihi"))
-                row.insert(name, QDate::fromString(q.value(i).toString().left(10), Qt::ISODate));
+                row.append(QDate::fromString(q.value(i).toString().left(10), Qt::ISODate));
             else
-                row.insert(name, q.value(i));
+                row.append(q.value(i));
         }
-        rows.append(row);
+        table.rows.append(std::move(row));
         if (keepGoing && !keepGoing())
             return std::nullopt;
     }
-    return rows;
+    return table;
 }
 
 } // namespace karven

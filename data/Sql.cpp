@@ -96,6 +96,42 @@ void logFailure(const QString& what, int code, const QString& detail)
     qWarning().noquote() << "veritabanı hatası:" << what << "kod" << code << detail;
 }
 
+namespace {
+
+qint64 mappedBytes(sqlite3* handle)
+{
+    sqlite3_stmt* read = nullptr;
+    qint64 bytes = 0;
+    if (sqlite3_prepare_v2(handle, "PRAGMA mmap_size", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW) {
+        bytes = sqlite3_column_int64(read, 0);
+    }
+    sqlite3_finalize(read);
+    return bytes;
+}
+
+void setMappedBytes(sqlite3* handle, qint64 bytes)
+{
+    const QByteArray statement = "PRAGMA mmap_size = " + QByteArray::number(bytes);
+    sqlite3_exec(handle, statement.constData(), nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+UnmappedReads::UnmappedReads(const QSqlDatabase& db) : m_handle(handle(db))
+{
+    if (m_handle)
+        m_mapped = mappedBytes(m_handle);
+    if (m_mapped > 0)
+        setMappedBytes(m_handle, 0);
+}
+
+UnmappedReads::~UnmappedReads()
+{
+    if (m_mapped > 0)
+        setMappedBytes(m_handle, m_mapped);
+}
+
 QString likePattern(const QString& userText, NameMatch match)
 {
     QString escaped;

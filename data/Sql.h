@@ -37,6 +37,22 @@ QString resultCodeText(int code);
 // Logs a failure's English detail (SQLite's message and code) for whoever looks into it later.
 void logFailure(const QString& what, int code, const QString& detail);
 
+// While it lives, the connection reads the file's pages as the system's cache gives them instead of mapping them into
+// the program: a read through the whole catalogue would otherwise hold every page it touched as the program's own
+// memory (about 300 MB for a million products) beside the rows made of them.
+class UnmappedReads
+{
+public:
+    explicit UnmappedReads(const QSqlDatabase& db);
+    ~UnmappedReads();
+    UnmappedReads(const UnmappedReads&) = delete;
+    UnmappedReads& operator=(const UnmappedReads&) = delete;
+
+private:
+    sqlite3* m_handle;
+    qint64 m_mapped = 0;
+};
+
 // What a name search typed by the user matches: the text anywhere in the name, at its start, or the whole
 // name (Turkish letter case ignored in all three).
 enum class NameMatch { Contains, StartsWith, Whole };

@@ -18,9 +18,52 @@ QString key(const QString& name)
 
 } // namespace
 
+QVariant ReportDataSet::value(qsizetype row, const QString& field) const
+{
+    if (row < 0 || row >= rows.size())
+        return {};
+    const QVariantList& values = rows.at(row);
+    qsizetype column = columns.indexOf(field);
+    if (column < 0) {
+        for (qsizetype i = 0; i < columns.size() && column < 0; ++i) {
+            if (columns.at(i).compare(field, Qt::CaseInsensitive) == 0)
+                column = i;
+        }
+    }
+    return column >= 0 && column < values.size() ? values.at(column) : QVariant();
+}
+
 void ReportData::addDataSet(const ReportDataSet& dataSet)
 {
     m_dataSets.insert(key(dataSet.name), dataSet);
+}
+
+void ReportData::addDataSet(const QString& name, const QList<QVariantMap>& rows)
+{
+    QStringList columns;
+    for (const QVariantMap& row : rows) {
+        for (auto it = row.cbegin(); it != row.cend(); ++it) {
+            if (!columns.contains(it.key()))
+                columns.append(it.key());
+        }
+    }
+    // In a map's order, where a name of another letter case is looked for.
+    std::sort(columns.begin(), columns.end());
+    RowTable table{columns, {}};
+    table.rows.reserve(rows.size());
+    for (const QVariantMap& row : rows) {
+        QVariantList values;
+        values.reserve(columns.size());
+        for (const QString& column : std::as_const(columns))
+            values.append(row.value(column));
+        table.rows.append(std::move(values));
+    }
+    addTable(name, std::move(table));
+}
+
+void ReportData::addTable(const QString& name, RowTable table)
+{
+    addDataSet(ReportDataSet{name, std::move(table.columns), std::move(table.rows)});
 }
 
 const ReportDataSet* ReportData::dataSet(const QString& name) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Currency.h"
+#include "platform/RowTable.h"
 
 #include <QHash>
 #include <QList>
@@ -13,10 +14,16 @@ namespace karven {
 
 // The rows a report reads, handed in from memory. Values are QString, int/qint64, double,
 // karven::Currency (QVariant::fromValue) or QDate/QDateTime; a null QVariant is an empty column.
+// Each row holds the values of columns, in their order (a whole catalogue's rows take a fraction of a map per row).
 struct ReportDataSet
 {
     QString name;
-    QList<QVariantMap> rows;
+    QStringList columns;
+    QList<QVariantList> rows;
+
+    // The value of field in row: the column of that name, else the first whose name differs only in letter case;
+    // empty when there is none.
+    QVariant value(qsizetype row, const QString& field) const;
 };
 
 // Data sets and report variables by name; names match without regard to letter case, as the
@@ -25,7 +32,9 @@ class ReportData
 {
 public:
     void addDataSet(const ReportDataSet& dataSet);
-    void addDataSet(const QString& name, const QList<QVariantMap>& rows) { addDataSet({name, rows}); }
+    // Rows as maps: the columns are every name a row holds, in the maps' order; a name a row lacks reads as empty.
+    void addDataSet(const QString& name, const QList<QVariantMap>& rows);
+    void addTable(const QString& name, RowTable table);
     const ReportDataSet* dataSet(const QString& name) const;
     // Every data set, by name in alphabetical order (letter case aside).
     QList<ReportDataSet> dataSets() const;

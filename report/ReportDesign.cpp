@@ -588,13 +588,8 @@ QStringList designFieldChoices(const ReportData& sample)
 {
     QStringList choices{QStringLiteral("[Date]"), QStringLiteral("[Time]"), QStringLiteral("[Page#]")};
     for (const ReportDataSet& dataSet : sample.dataSets()) {
-        QStringList fields;
-        for (const QVariantMap& row : dataSet.rows) {
-            for (auto it = row.cbegin(); it != row.cend(); ++it) {
-                if (!fields.contains(it.key()))
-                    fields.append(it.key());
-            }
-        }
+        // The columns of a sample that has rows.
+        const QStringList fields = dataSet.rows.isEmpty() ? QStringList() : dataSet.columns;
         for (const QString& field : fields)
             choices.append(QStringLiteral("[%1.\"%2\"]").arg(dataSet.name, field));
     }

@@ -229,18 +229,7 @@ private:
             fail(QStringLiteral("veri kümesi yok: \"%1\"").arg(quotedPiece(dataSetName)));
             return {};
         }
-        const int row = m_scope->currentRows.value(key, 0);
-        if (row < 0 || row >= dataSet->rows.size())
-            return {};
-        const QVariantMap& values = dataSet->rows.at(row);
-        const auto exact = values.constFind(field);
-        if (exact != values.cend())
-            return exact.value();
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            if (it.key().compare(field, Qt::CaseInsensitive) == 0)
-                return it.value();
-        }
-        return {};
+        return dataSet->value(m_scope->currentRows.value(key, 0), field);
     }
 
     QVariant builtin(const QString& name)

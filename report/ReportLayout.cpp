@@ -1037,7 +1037,11 @@ private:
             if (fixed && seen.valid)
                 continue;
             QString problem;
-            const bool shown = reportConditionHolds(object.visibleIf, m_scope, &problem);
+            bool shown = false;
+            {
+                const WorkBooking booking(&m_meter, m_meter.conditionAccount(-1, i));
+                shown = reportConditionHolds(object.visibleIf, m_scope, &problem);
+            }
             QString text;
             if (problem.isEmpty() && shown && object.type != ReportObject::Type::Line)
                 text =
@@ -1057,7 +1061,7 @@ private:
             seen.text = text;
             QList<PlacedObject> placed;
             const WorkBooking booking(&m_meter, m_meter.objectAccount(-1, i));
-            placeObject(object, origin, &placed, false);
+            placeObject(object, origin, &placed, false, m_meter.conditionAccount(-1, i));
             seen.placed.reset();
             if (!placed.isEmpty())
                 seen.placed = placed.first();
@@ -1142,7 +1146,7 @@ private:
             const qsizetype before = placed.size();
             {
                 const WorkBooking booking(&m_meter, account);
-                placeObject(object, QPointF(), &placed, true);
+                placeObject(object, QPointF(), &placed, true, m_meter.conditionAccount(index, i));
             }
             if (placed.size() == before)
                 continue;
@@ -1284,12 +1288,19 @@ private:
         }
     }
 
-    void placeObject(const ReportObject& object, QPointF origin, QList<PlacedObject>* out, bool inBand)
+    // conditionAccount: where the work of the object's visibility condition is booked.
+    void placeObject(const ReportObject& object, QPointF origin, QList<PlacedObject>* out, bool inBand,
+                     int conditionAccount)
     {
         if (!spend(reportLayoutObjectWork))
             return;
         QString problem;
-        if (!reportConditionHolds(object.visibleIf, m_scope, &problem)) {
+        bool shown = false;
+        {
+            const WorkBooking booking(&m_meter, conditionAccount);
+            shown = reportConditionHolds(object.visibleIf, m_scope, &problem);
+        }
+        if (!shown) {
             if (!problem.isEmpty())
                 fail(problem);
             return;

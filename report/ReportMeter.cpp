@@ -111,10 +111,10 @@ ReportMeter::ReportMeter(const ReportTemplate& report, qint64 budget) : WorkMete
 {
     int next = 1; // 0: the report's own steps
     m_firstAccount.append(next);
-    next += 1 + int(report.pageObjects.size());
+    next += 1 + 2 * int(report.pageObjects.size());
     for (const ReportBand& band : report.bands) {
         m_firstAccount.append(next);
-        next += 1 + int(band.objects.size());
+        next += 1 + 2 * int(band.objects.size());
     }
 }
 
@@ -127,7 +127,13 @@ int ReportMeter::bandAccount(qsizetype band) const
 int ReportMeter::objectAccount(qsizetype band, qsizetype object) const
 {
     const int first = bandAccount(band);
-    return first > 0 && object >= 0 ? first + 1 + int(object) : first;
+    return first > 0 && object >= 0 ? first + 1 + 2 * int(object) : first;
+}
+
+int ReportMeter::conditionAccount(qsizetype band, qsizetype object) const
+{
+    const int first = bandAccount(band);
+    return first > 0 && object >= 0 ? first + 2 + 2 * int(object) : first;
 }
 
 QString ReportMeter::costliestPart() const
@@ -140,7 +146,7 @@ QString ReportMeter::costliestPart() const
         const qsizetype objects = band < 0 ? m_report->pageObjects.size() : m_report->bands.at(band).objects.size();
         qint64 spent = spentOn(bandAccount(band));
         for (qsizetype i = 0; i < objects; ++i)
-            spent += spentOn(objectAccount(band, i));
+            spent += spentOn(objectAccount(band, i)) + spentOn(conditionAccount(band, i));
         if (spent > most) {
             most = spent;
             costliest = band;
@@ -150,9 +156,13 @@ QString ReportMeter::costliestPart() const
         return {};
     const QList<ReportObject>& objects = costliest < 0 ? m_report->pageObjects : m_report->bands.at(costliest).objects;
     qsizetype object = -1;
+    qint64 objectSpent = 0;
     for (qsizetype i = 0; i < objects.size(); ++i) {
-        if (2 * spentOn(objectAccount(costliest, i)) > most)
+        const qint64 spent = spentOn(objectAccount(costliest, i)) + spentOn(conditionAccount(costliest, i));
+        if (2 * spent > most) {
             object = i;
+            objectSpent = spent;
+        }
     }
     QString band;
     QString inBand;
@@ -169,17 +179,25 @@ QString ReportMeter::costliestPart() const
     if (object < 0)
         return band;
     const ReportObject& o = objects.at(object);
+    // The condition, when it spent most of the object's work: the object itself may print little.
+    const bool condition = 2 * spentOn(conditionAccount(costliest, object)) > objectSpent;
+    // "nesnesi", or "nesnesinin" before its condition.
+    const auto noun = [condition](const char* itself, const char* itsCondition) {
+        return QString::fromUtf8(condition ? itsCondition : itself);
+    };
     QString what;
     if (!o.name.isEmpty())
-        what = QStringLiteral("\"%1\" nesnesi").arg(quotedPiece(o.name));
+        what = QStringLiteral("\"%1\" ").arg(quotedPiece(o.name)) + noun("nesnesi", "nesnesinin");
     else if (o.type == ReportObject::Type::Picture)
-        what = QStringLiteral("\"%1\" resmi").arg(quotedPiece(o.text));
+        what = QStringLiteral("\"%1\" ").arg(quotedPiece(o.text)) + noun("resmi", "resminin");
     else if (o.type == ReportObject::Type::Barcode)
-        what = QStringLiteral("\"%1\" barkodu").arg(quotedPiece(o.text));
+        what = QStringLiteral("\"%1\" ").arg(quotedPiece(o.text)) + noun("barkodu", "barkodunun");
     else if (o.type == ReportObject::Type::Text)
-        what = QStringLiteral("\"%1\" metni").arg(quotedPiece(o.text));
+        what = QStringLiteral("\"%1\" ").arg(quotedPiece(o.text)) + noun("metni", "metninin");
     else
-        what = QStringLiteral("%1. nesne").arg(object + 1);
+        what = QStringLiteral("%1. ").arg(object + 1) + noun("nesne", "nesnenin");
+    if (condition)
+        what += QStringLiteral(" görünürlük koşulu \"%1\"").arg(quotedPiece(o.visibleIf));
     return inBand + u' ' + what;
 }
 

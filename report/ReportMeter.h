@@ -90,13 +90,16 @@ public:
     explicit ReportMeter(qint64 budget = std::numeric_limits<qint64>::max()) : WorkMeter(budget) {}
     ReportMeter(const ReportTemplate& report, qint64 budget);
 
-    // The account of a band's own work, and of one of its objects; band -1: the page objects.
+    // The account of a band's own work, of one of its objects, and of that object's visibility condition; band -1: the
+    // page objects.
     int bandAccount(qsizetype band) const;
     int objectAccount(qsizetype band, qsizetype object) const;
+    int conditionAccount(qsizetype band, qsizetype object) const;
 
     // The part that spent most, in Turkish words ("\"MasterData1\" bandı", "\"MasterData1\" bandındaki \"Barkod1\"
     // barkodu"): the band whose objects and own steps spent most, or the one of its objects that spent most of that,
-    // when it spent more than half; empty before anything was booked to a band or object.
+    // when it spent more than half, or that object's visibility condition when it spent most of the object's work;
+    // empty before anything was booked to a band or object.
     QString costliestPart() const;
 
     // Spends units on the pictures from their own allowance, not from the budget; false once it is spent.
@@ -113,7 +116,8 @@ public:
 
 private:
     const ReportTemplate* m_report = nullptr;
-    QList<int> m_firstAccount; // the page objects first, then every band: its own account, then its objects'
+    // The page objects first, then every band: its own account, then for each object its own and its condition's.
+    QList<int> m_firstAccount;
     qint64 m_pictureWork = 0;
     qint64 m_picturePixels = 0;
 };

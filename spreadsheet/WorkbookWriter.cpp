@@ -362,8 +362,10 @@ namespace {
 bool buildWorkbook(const QString& path, const QString& file, const QString& sheetName, const QList<SheetRow>& rows,
                    QString* error, const RowsWritten& rowsWritten)
 {
+    // Each row goes to the library's scratch file as the next begins (its texts inline): a whole catalogue's cells
+    // held by the library took more memory than the rows given to it.
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    options.constant_memory = LXW_TRUE;
     lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file).constData(), &options);
     if (!workbook) {
         *error = QStringLiteral("Excel dosyası oluşturulamadı:\n%1").arg(quotedPath(QDir::toNativeSeparators(path)));

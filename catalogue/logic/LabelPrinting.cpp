@@ -68,7 +68,7 @@ QVariantMap labelRow(const Product& p)
     };
 }
 
-std::function<QVariantMap(const Product&)> labelRowsFor(const ReportTemplate& layout)
+LabelRows labelRowsFor(const ReportTemplate& layout)
 {
     QStringList texts;
     const auto take = [&texts](const QList<ReportObject>& objects) {
@@ -81,24 +81,33 @@ std::function<QVariantMap(const Product&)> labelRowsFor(const ReportTemplate& la
         take(band.objects);
     }
     const QString named = texts.join(QChar(0x1f));
-    QStringList unnamed;
-    const QVariantMap columns = labelRow(Product());
-    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
-        if (!named.contains(it.key(), Qt::CaseInsensitive))
-            unnamed << it.key();
+    QStringList columns;
+    const QVariantMap every = labelRow(Product());
+    for (auto it = every.cbegin(); it != every.cend(); ++it) {
+        if (named.contains(it.key(), Qt::CaseInsensitive))
+            columns << it.key();
     }
-    return [unnamed](const Product& product) {
-        QVariantMap row = labelRow(product);
-        for (const QString& column : unnamed)
-            row.remove(column);
-        return row;
-    };
+    return {columns, [columns](const Product& product) {
+                const QVariantMap row = labelRow(product);
+                QVariantList values;
+                values.reserve(columns.size());
+                for (const QString& column : columns)
+                    values.append(row.value(column));
+                return values;
+            }};
 }
 
 ReportData labelData(const QList<QVariantMap>& rows)
 {
     ReportData data;
     data.addDataSet(reportNames::products, rows);
+    return data;
+}
+
+ReportData labelData(RowTable rows)
+{
+    ReportData data;
+    data.addTable(reportNames::products, std::move(rows));
     return data;
 }
 

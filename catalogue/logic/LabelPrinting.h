@@ -32,9 +32,15 @@ public:
 ReportData labelData(const QList<Product>& products);
 QVariantMap labelRow(const Product& product);
 ReportData labelData(const QList<QVariantMap>& rows);
-// The row of a product with only the columns the label layout names (in any of its texts and conditions): the labels
-// of a whole catalogue keep their rows until printed, and a label names a few of the 22 columns.
-std::function<QVariantMap(const Product&)> labelRowsFor(const ReportTemplate& layout);
+ReportData labelData(RowTable rows);
+// The columns the label layout names (in any of its texts and conditions), and the row of a product with those alone:
+// the labels of a whole catalogue keep their rows until printed, and a label names a few of the 22 columns.
+struct LabelRows
+{
+    QStringList columns;
+    std::function<QVariantList(const Product&)> make;
+};
+LabelRows labelRowsFor(const ReportTemplate& layout);
 
 // One made-up product, for previews in the template editor and the checks of a chosen label template; its barcode
 // suits EAN-13 and Code 128 alike.

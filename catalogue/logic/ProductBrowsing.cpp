@@ -6,6 +6,7 @@
 #include "platform/QuotedText.h"
 #include "report/BuiltinReports.h"
 
+#include <QSet>
 #include <QVariantMap>
 
 namespace karven {
@@ -35,26 +36,34 @@ namespace {
 
 // The columns the inventory prints and sums, and no more: for the whole catalogue every further column of every row
 // would cost the report tens of megabytes.
-QVariantMap inventoryRow(const Product& p)
+const QStringList InventoryColumns = {
+    QStringLiteral("GrupAdi"),         QStringLiteral("SeriNumarasi"),
+    QStringLiteral("UrunAdi"),         QStringLiteral("StoktakiBirimMiktari"),
+    QStringLiteral("beden"),           QStringLiteral("renk"),
+    QStringLiteral("marka"),           QStringLiteral("model"),
+    QStringLiteral("BirimAlisFiyati"), QStringLiteral("BirimSatisFiyati"),
+};
+
+QVariantList inventoryRow(const Product& p)
 {
-    return QVariantMap{
-        {QStringLiteral("GrupAdi"), p.GrupAdi},
-        {QStringLiteral("SeriNumarasi"), p.SeriNumarasi},
-        {QStringLiteral("UrunAdi"), p.UrunAdi},
-        {QStringLiteral("StoktakiBirimMiktari"), QVariant::fromValue(p.StoktakiBirimMiktari)},
-        {QStringLiteral("beden"), p.beden},
-        {QStringLiteral("renk"), p.renk},
-        {QStringLiteral("marka"), p.marka},
-        {QStringLiteral("model"), p.model},
-        {QStringLiteral("BirimAlisFiyati"), QVariant::fromValue(p.BirimAlisFiyati)},
-        {QStringLiteral("BirimSatisFiyati"), QVariant::fromValue(p.BirimSatisFiyati)},
+    return QVariantList{
+        p.GrupAdi,
+        p.SeriNumarasi,
+        p.UrunAdi,
+        QVariant::fromValue(p.StoktakiBirimMiktari),
+        p.beden,
+        p.renk,
+        p.marka,
+        p.model,
+        QVariant::fromValue(p.BirimAlisFiyati),
+        QVariant::fromValue(p.BirimSatisFiyati),
     };
 }
 
-ReportData inventoryData(const QList<QVariantMap>& rows, const QString& shopName)
+ReportData inventoryData(QList<QVariantList> rows, const QString& shopName)
 {
     ReportData data;
-    data.addDataSet(reportNames::products, rows);
+    data.addTable(reportNames::products, RowTable{InventoryColumns, std::move(rows)});
     data.addDataSet(reportNames::shop, {{{QStringLiteral("UreticiAdi"), shopName}}});
     return data;
 }
@@ -63,11 +72,11 @@ ReportData inventoryData(const QList<QVariantMap>& rows, const QString& shopName
 
 ReportData inventoryReportData(const QList<Product>& products, const QString& shopName)
 {
-    QList<QVariantMap> rows;
+    QList<QVariantList> rows;
     rows.reserve(products.size());
     for (const Product& p : products)
         rows << inventoryRow(p);
-    return inventoryData(rows, shopName);
+    return inventoryData(std::move(rows), shopName);
 }
 
 std::optional<ReportData> inventoryReportData(const QSqlDatabase& db, ProductListing listing, QString* error,
@@ -78,11 +87,19 @@ std::optional<ReportData> inventoryReportData(const QSqlDatabase& db, ProductLis
     if (!shop && error && !error->isEmpty())
         return std::nullopt;
     listing.order = ProductListing::Order::ByGroupThenName;
-    const std::optional<QList<QVariantMap>> rows =
-        ProductStore(db).listingRows<QVariantMap>(listing, inventoryRow, error, keepGoing, between);
+    // A group's name is held once for all its products.
+    QSet<QString> groups;
+    const auto row = [&groups](const Product& p) {
+        QVariantList values = inventoryRow(p);
+        const auto known = groups.constFind(p.GrupAdi);
+        values[0] = known != groups.cend() ? *known : *groups.insert(p.GrupAdi);
+        return values;
+    };
+    std::optional<QList<QVariantList>> rows =
+        ProductStore(db).listingRows<QVariantList>(listing, row, error, keepGoing, between);
     if (!rows)
         return std::nullopt;
-    return inventoryData(*rows, shop ? shop->UreticiAdi : QString());
+    return inventoryData(std::move(*rows), shop ? shop->UreticiAdi : QString());
 }
 
 } // namespace karven

@@ -21,6 +21,14 @@ constexpr qsizetype SheetRowsPerQuestion = 1024;
 bool productExportSheet(const QList<Product>& products, QList<SheetRow>* sheet,
                         const std::function<bool()>& keepGoing = {});
 
+// A product's row of that sheet; the sheet's first two rows.
+SheetRow productExportRow(const Product& product);
+QList<SheetRow> productExportHead();
+
+// Writes the sheet (productExportHead and a row per product) to a new workbook and opens it, as exportProducts does.
+bool exportProductSheet(QList<SheetRow> sheet, QString* message, const RowsWritten& rowsWritten = {},
+                        const std::function<void()>& between = {});
+
 // Writes the products to a new workbook and opens it with the spreadsheet program. An empty list gives
 // NoProductsToExport and nothing is written. False with the Turkish message to show. rowsWritten is asked as the
 // sheet is made (with no row written yet, every SheetRowsPerQuestion products) and as its rows are written (see

@@ -9,11 +9,11 @@ namespace karven {
 
 namespace {
 
-bool addRows(const std::optional<QList<QVariantMap>>& rows, const QString& dataSet, ReportData& data)
+bool addRows(std::optional<RowTable> rows, const QString& dataSet, ReportData& data)
 {
     if (!rows)
         return false;
-    data.addDataSet(dataSet, *rows);
+    data.addTable(dataSet, std::move(*rows));
     return true;
 }
 

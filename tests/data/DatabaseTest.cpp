@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/DatabaseCommitHook.h"
 
 #include "data/Sql.h"
 #include "platform/FileWriter.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <system_error>
 #include <unistd.h>
 
 using karven::Currency;
@@ -314,6 +317,85 @@ TEST(Database, TransactionKeepsAllOrNothing)
         &error))
         << error.toStdString();
     EXPECT_EQ(column(t.db(), QStringLiteral("SELECT BedenAdi FROM Bedenler")), QStringList{QStringLiteral("S")});
+}
+
+// A long commit (a whole catalogue's prices) has its log folded back into the file after it and emptied, on a thread
+// of its own: the next commit, a sale's, neither folds it nor writes after it.
+TEST(Database, ALongCommitsLogIsFoldedIntoTheFileAndEmptied)
+{
+    TestDatabase t;
+    const QString log = t.path() + QStringLiteral("-wal");
+    const qint64 fileBefore = QFileInfo(t.path()).size();
+    const auto insert = [&](int rows) {
+        return [&t, rows](QString* e) {
+            QSqlQuery q(t.db());
+            for (int i = 0; i < rows; ++i) {
+                if (!karven::sql::exec(q, QStringLiteral("INSERT INTO Tablo1 (Alan1) VALUES (?)"),
+                                       {QString(4000, QLatin1Char('a' + i % 26))}, e))
+                    return false;
+            }
+            return true;
+        };
+    };
+    // About 2 000 pages, twice what SQLite folds at a commit by itself.
+    QString error;
+    int asked = 0;
+    ASSERT_TRUE(Database::transaction(t.db(), insert(2000), &error, [&] { return ++asked > 0; }))
+        << error.toStdString();
+    EXPECT_EQ(QFileInfo(log).size(), 0) << "the log was not emptied";
+    EXPECT_GT(QFileInfo(t.path()).size(), fileBefore + 2000 * 4000) << "the rows were not folded into the file";
+
+    ASSERT_TRUE(Database::transaction(t.db(), insert(1), &error)) << error.toStdString();
+    EXPECT_LT(QFileInfo(log).size(), 100 * 4096) << "the next commit wrote after the long one's log";
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM Tablo1")).toInt(), 2001);
+}
+
+// A thread that cannot be started (the system's threads or memory spent) ends a long commit before it commits: the
+// work is undone, the transaction is not left open and the next one runs. Once committed, a fold that cannot start
+// leaves the work whole.
+TEST(Database, ALongCommitWhoseThreadCannotStartLeavesNoTransactionOpen)
+{
+    TestDatabase t;
+    int started = 0;
+    int failing = 0;
+    karven::database_detail::setThreadStart([&] {
+        if (++started == failing)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    const auto unhook = qScopeGuard([] { karven::database_detail::setThreadStart({}); });
+    const auto insert = [&](const QString& size) {
+        return [&t, size](QString* e) {
+            QSqlQuery q(t.db());
+            return karven::sql::exec(q, QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES (?)"), {size}, e);
+        };
+    };
+    const struct
+    {
+        const char* what;
+        int failing;
+        bool done;
+    } cases[] = {
+        {"the log's sync before the commit", 1, false},
+        {"the fold after it", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        started = 0;
+        failing = c.failing;
+        t.exec(QStringLiteral("DELETE FROM Bedenler"));
+        QString error;
+        EXPECT_EQ(Database::transaction(t.db(), insert(QStringLiteral("XL")), &error, [] { return true; }), c.done);
+        EXPECT_EQ(started, c.failing);
+        EXPECT_EQ(error.isEmpty(), c.done) << error.toStdString();
+        if (!c.done) {
+            EXPECT_EQ(error, QStringLiteral("İşlem tamamlanamadı, hiçbir değişiklik yapılmadı: Bellek yetersiz."));
+        }
+        EXPECT_NE(sqlite3_get_autocommit(karven::sql::handle(t.db())), 0) << "the transaction was left open";
+        EXPECT_EQ(column(t.db(), QStringLiteral("SELECT BedenAdi FROM Bedenler")),
+                  c.done ? QStringList{QStringLiteral("XL")} : QStringList());
+        failing = 0;
+        EXPECT_TRUE(Database::transaction(t.db(), insert(QStringLiteral("S")), &error)) << error.toStdString();
+    }
 }
 
 namespace {

@@ -114,6 +114,36 @@ TEST(ProductStore, LabelsByIdsReadsManyProductsInFewStatements)
     EXPECT_TRUE(store.labelsByIds({}).isEmpty());
 }
 
+// A read through the whole catalogue does not map the file's pages into the program (they would count as its own
+// memory beside the rows made of them, 300 MB for a million products); the connection maps them again after it, also
+// after a stopped read.
+TEST(ProductStore, AWholeCatalogueIsReadWithoutMappingTheFile)
+{
+    TestDatabase t;
+    ProductStore store(t.db());
+    for (const char* name : {"Çay", "Şeker", "Un"}) {
+        Product p = product(QString::fromUtf8(name), QString::fromUtf8(name));
+        ASSERT_TRUE(store.insert(p));
+    }
+    const auto mapped = [&] { return t.scalar(QStringLiteral("PRAGMA mmap_size")).toLongLong(); };
+    const qint64 before = mapped();
+    ASSERT_GT(before, 0) << "the program maps the file";
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        QList<qint64> whileRead;
+        const std::optional<QList<QString>> read = store.listingRows<QString>(
+            ProductListing(),
+            [&](const Product& p) {
+                whileRead << mapped();
+                return p.UrunAdi;
+            },
+            nullptr, [&] { return !stop; });
+        EXPECT_EQ(read.has_value(), !stop);
+        EXPECT_EQ(whileRead, stop ? QList<qint64>{0} : QList<qint64>(3, 0));
+        EXPECT_EQ(mapped(), before);
+    }
+}
+
 TEST(ProductStore, ButtonsSearchesAndBarcodeCheck)
 {
     TestDatabase t;

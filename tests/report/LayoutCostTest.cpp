@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 #include <tuple>
 
@@ -581,20 +582,29 @@ TEST(LayoutCost, PaintingWhatAPagePrintsIsSpentWithTheLayoutOnEveryLine)
     for (int i = 0; i < 40; ++i)
         paragraphs.append(QStringLiteral("ab"));
     const ReportObject lines = reportText({0, 0, 20, 200}, paragraphs.join(u'\n'));
+    // Forty lines that hold no letter: each is still kept on the page, but none is drawn.
+    const ReportObject emptyLines = reportText({0, 0, 20, 200}, QString(39, u'\n'));
 
+    constexpr qint64 any = std::numeric_limits<qint64>::max();
     const struct
     {
         const char* what;
         ReportObject object;
         qint64 least;
+        qint64 most;
     } cases[] = {
-        {"barcode", barcode, qint64(symbol.bars.size()) * reportPaintBarWork},
-        {"framed box", framed, 4 * reportPaintStrokeWork + 3 * reportPaintFillWork},
-        {"forty lines", lines, 40 * (reportLayoutKeptLineWork + reportPaintLineWork)},
+        {"barcode", barcode, qint64(symbol.bars.size()) * reportPaintBarWork, any},
+        {"framed box", framed, 4 * reportPaintStrokeWork + 3 * reportPaintFillWork, any},
+        {"forty lines", lines, 40 * (reportLayoutKeptLineWork + reportPaintLineWork), any},
+        // Beyond the empty box's one line: 39 more kept, and the fit found again for its 39 letters.
+        {"forty empty lines", emptyLines, 39 * reportLayoutKeptLineWork,
+         39 * reportLayoutKeptLineWork + reportPaintLineWork},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_GE(unitsPerLineBeyondAnEmptyBox(c.object), c.least);
+        const qint64 units = unitsPerLineBeyondAnEmptyBox(c.object);
+        EXPECT_GE(units, c.least);
+        EXPECT_LT(units, c.most);
     }
 }
 
@@ -713,8 +723,9 @@ TEST(LayoutCost, ALayoutSpendsTheSameUnitsColdAndWarm)
     }
 }
 
-// A template refused for its work is told what in it costs the work: the one object that spent most of it, or the band
-// whose many objects did; the refusal never counts the data's lines (the caller says what it was tried on).
+// A template refused for its work is told what in it costs the work: the one object that spent most of it (or its
+// visibility condition, when that spent most of the object's work), or the band whose many objects did; the refusal
+// never counts the data's lines (the caller says what it was tried on).
 TEST(LayoutCost, ARefusalNamesThePartOfTheTemplateThatSpentMost)
 {
     ReportObject note = reportText({10, 0, 2, 4}, QStringLiteral("[Line#]") + QString(1180, QChar(u'Ş')));
@@ -753,6 +764,11 @@ TEST(LayoutCost, ARefusalNamesThePartOfTheTemplateThatSpentMost)
         {"one costly object", oneCostlyObject, 100, QStringLiteral("\"MasterData1\" bandındaki \"UzunNot\" nesnesi")},
         {"many boxes", manyBoxes, 100, QStringLiteral("\"MasterData1\" bandı")},
         {"a label", label, 0, QStringLiteral("\"Etiket\" bandındaki \"%1…\" metni").arg(QString(60, QChar(u'Ş')))},
+        // A field that prints little, shown by a condition that sums every line again for each line.
+        {"a field's visibility condition", fixture("sum-loops-in-visibleif.sablon"), 100,
+         QStringLiteral("\"M\" bandındaki \"[frxDBDatasetGeciciSatilanUrunler.\"UrunSatisTutari\"]\" metninin "
+                        "görünürlük koşulu \"%1SUM(1,…\"")
+             .arg(QStringLiteral("SUM(1,M)+").repeated(6))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,11 +2,13 @@
 
 #include "data/Database.h"
 #include "data/DatabaseBackupHook.h"
+#include "data/DatabaseCommitHook.h"
 #include "sale/SaleFixture.h"
 #include "support/ReadOnlyPath.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -14,6 +16,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +205,76 @@ TEST_F(DatabaseBackupTest, TheProgressIsAskedWhileTheCopyIsChecked)
         }
         Database::close(QStringLiteral("yedek"));
     }
+}
+
+// A damaged database is not backed up: its copy, made page by page, holds the same damage, which the copy's check
+// finds before the copy takes the backup's name. With or without the progress (the check then runs on a thread).
+TEST_F(DatabaseBackupTest, ADamagedDatabaseIsNotBackedUp)
+{
+    QTemporaryDir shop;
+    const QString path = QDir(shop.path()).filePath(QStringLiteral("veritabani.db"));
+    QString error;
+    ASSERT_TRUE(Database::create(path, &error)) << error.toStdString();
+    {
+        const OpenResult opened = Database::open(path, QStringLiteral("hasarli"));
+        ASSERT_TRUE(opened.ok()) << opened.error.toStdString();
+        QSqlQuery q(opened.db);
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                  "INSERT INTO Tablo1 (Alan1) SELECT printf('%.300c', 97 + i % 26) FROM n")));
+    }
+    Database::close(QStringLiteral("hasarli"));
+    // A page of the table's rows, well past the schema, overwritten.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(file.size() - 3 * 4096));
+        ASSERT_EQ(file.write(QByteArray(4096, '\x5a')), 4096);
+    }
+    {
+        const OpenResult opened = Database::open(path, QStringLiteral("hasarli"));
+        ASSERT_TRUE(opened.ok()) << "the schema still reads: " << opened.error.toStdString();
+        for (const bool withProgress : {false, true}) {
+            SCOPED_TRACE(withProgress);
+            const backup::Result result =
+                backup::run(opened.db, chosen(QStringLiteral("yedek")), fifthOfDecember,
+                            withProgress ? Database::BackupProgress([](qint64, qint64) { return true; })
+                                         : Database::BackupProgress());
+            EXPECT_FALSE(result.ok);
+            EXPECT_FALSE(result.cancelled);
+            EXPECT_EQ(result.message, QStringLiteral("HATA! Şuanda işleminizi gerçekleştiremiyoruz.\nVeritabanı "
+                                                     "yedeklenemedi:\n%1\nVeritabanı dosyası bozuk.")
+                                          .arg(chosen(QStringLiteral("yedek05.12.2026.db"))));
+            EXPECT_TRUE(
+                QDir(m_target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        }
+    }
+    Database::close(QStringLiteral("hasarli"));
+}
+
+// A check whose thread cannot be started (the system's threads or memory spent) ends the backup as a failed one: the
+// copy's connection closed, the copy gone, and the next backup runs.
+TEST_F(DatabaseBackupTest, ACheckWhoseThreadCannotStartLeavesNothingOpen)
+{
+    const auto openFiles = [] {
+        return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = openFiles();
+    database_detail::setThreadStart(
+        [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); });
+    const auto unhook = qScopeGuard([] { database_detail::setThreadStart({}); });
+    const backup::Result result =
+        backup::run(m_t.db(), chosen(QStringLiteral("yedek")), fifthOfDecember, [](qint64, qint64) { return true; });
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_TRUE(result.message.endsWith(QStringLiteral("\nBellek yetersiz."))) << result.message.toStdString();
+    EXPECT_EQ(openFiles(), before) << "the copy's connection was left open";
+    EXPECT_TRUE(QDir(m_target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+    database_detail::setThreadStart({});
+    const backup::Result next =
+        backup::run(m_t.db(), chosen(QStringLiteral("yedek")), fifthOfDecember, [](qint64, qint64) { return true; });
+    EXPECT_TRUE(next.ok) << next.message.toStdString();
 }
 
 TEST_F(DatabaseBackupTest, AFailedBackupSaysSoAndLeavesNothingBehind)

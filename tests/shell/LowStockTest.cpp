@@ -74,10 +74,9 @@ TEST(LowStock, ListsProductsAtOrBelowAPositiveLimit)
     const ReportData data = list.reportData(QStringLiteral("KARVEN MARKET"));
     const ReportDataSet* rows = data.dataSet(reportNames::lowStock);
     ASSERT_NE(rows, nullptr);
-    EXPECT_TRUE(rows->rows.at(expected.indexOf(QStringLiteral("bos stok")))
-                    .value(QStringLiteral("StoktakiBirimMiktari"))
-                    .isNull());
-    EXPECT_EQ(data.dataSet(reportNames::shop)->rows.first().value(QStringLiteral("UreticiAdi")).toString(),
+    EXPECT_TRUE(
+        rows->value(expected.indexOf(QStringLiteral("bos stok")), QStringLiteral("StoktakiBirimMiktari")).isNull());
+    EXPECT_EQ(data.dataSet(reportNames::shop)->value(0, QStringLiteral("UreticiAdi")).toString(),
               QStringLiteral("KARVEN MARKET"));
 }
 

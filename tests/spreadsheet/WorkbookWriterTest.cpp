@@ -190,7 +190,9 @@ TEST(WorkbookWriter, ANumberIsStoredAsTheShortestTextThatReadsBackAsIt)
         double read = 0;
         std::from_chars(digits.constData(), digits.constData() + digits.size(), read);
         EXPECT_EQ(read, c.cell.value.toDouble());
-        EXPECT_EQ(stored.value(QStringLiteral("B%1").arg(i + 1)).section(u'|', 0, 0), QStringLiteral(" t=\"s\""));
+        // Texts are written inline, row by row, and left as they are.
+        EXPECT_TRUE(sheet.contains(
+            QStringLiteral("<c r=\"B%1\" t=\"inlineStr\"><is><t>610.5599999999999</t></is></c>").arg(i + 1).toUtf8()));
         EXPECT_EQ(stored.value(QStringLiteral("C%1").arg(i + 1)), QStringLiteral(" t=\"b\"|1"));
     }
     const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
