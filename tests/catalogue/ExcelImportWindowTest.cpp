@@ -1023,7 +1023,11 @@ TEST_F(ExcelImportWindow, DISABLED_ActiveAgainAfterTheProgressAndTheBox)
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }, 10000))
             << what << ": the active window is "
             << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
-        EXPECT_EQ(activeX11Window(), quint64(form->winId())) << what;
+        // The window manager makes it active on its own time: Qt may hear of the focus before the root window's
+        // property says so, and on a busy machine the gap is long enough for one look to see no window at all.
+        quint64 active = 0;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (active = activeX11Window()) == quint64(form->winId()); }, 10000))
+            << what << ": the window manager's active window is " << active;
         // Alt+F4 closes the window in front, not the one behind it.
         ASSERT_TRUE(xdotoolDid({QStringLiteral("key"), QStringLiteral("alt+F4")})) << what;
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 10000)) << what << ": the import window stayed";
