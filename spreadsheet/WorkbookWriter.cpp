@@ -358,6 +358,8 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QList<Sh
 
 namespace {
 
+std::function<void()> writeOutStart;
+
 // path is the workbook as the user knows it, for messages; file the scratch copy the library writes.
 bool buildWorkbook(const QString& path, const QString& file, const QString& sheetName, const QList<SheetRow>& rows,
                    QString* error, const RowsWritten& rowsWritten)
@@ -423,6 +425,8 @@ bool buildWorkbook(const QString& path, const QString& file, const QString& shee
     // progress is asked after a stop too: it says that the work stops, and the window answers until it has.
     bool stopped = false;
     auto closing = std::async(rowsWritten ? std::launch::async : std::launch::deferred, [workbook] {
+        if (writeOutStart)
+            writeOutStart();
         errno = 0;
         const lxw_error closed = workbook_close(workbook);
         return std::pair{closed, errno};
@@ -451,5 +455,10 @@ bool buildWorkbook(const QString& path, const QString& file, const QString& shee
 }
 
 } // namespace
+
+void workbook_detail::setWriteOutStart(std::function<void()> hook)
+{
+    writeOutStart = std::move(hook);
+}
 
 } // namespace karven

@@ -24,4 +24,9 @@ bool writeWorkbook(const QString& path, const QString& sheetName, const QList<Sh
 // The width a column needs in Excel's units (the width of one digit) for its longest entry.
 double fittedColumnWidth(int longestText);
 
+namespace workbook_detail {
+// Tests hold the write-out of a built workbook here: called on the thread that writes it out, before it begins.
+void setWriteOutStart(std::function<void()> hook);
+} // namespace workbook_detail
+
 } // namespace karven

@@ -12,16 +12,21 @@
 #include "data/Sql.h"
 #include "spreadsheet/WorkbookFiles.h"
 #include "spreadsheet/WorkbookReader.h"
+#include "spreadsheet/WorkbookWriter.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <sqlite3.h>
+
+#include <atomic>
 
 using namespace karven;
 using namespace karven::test;
@@ -198,7 +203,15 @@ TEST_F(ProductExportTest, TheSheetIsMadeAndLetGoUnderTheProgress)
 // is written or opened.
 TEST_F(ProductExportTest, StoppedWhileTheWorkbookIsWrittenOutItSaysSoAndAnswersUntilTheWriteHasReturned)
 {
-    // Enough rows that the write-out outlasts a few answers of the window on any machine.
+    // The write-out is held until the window has answered twice after the stop: however fast the machine, the
+    // stop comes while the workbook is written out.
+    std::atomic_bool release = false;
+    workbook_detail::setWriteOutStart([&release] {
+        QDeadlineTimer bound(10000); // a write-out that is never asked about goes on all the same
+        while (!release && !bound.hasExpired())
+            QThread::msleep(5);
+    });
+    const auto unhook = qScopeGuard([] { workbook_detail::setWriteOutStart({}); });
     QList<Product> many(40000);
     for (qsizetype i = 0; i < many.size(); ++i) {
         many[i].UrunNo = i + 1;
@@ -222,7 +235,8 @@ TEST_F(ProductExportTest, StoppedWhileTheWorkbookIsWrittenOutItSaysSoAndAnswersU
         if (!progress)
             return;
         if (stopped) {
-            ++answersAfter;
+            if (++answersAfter == 2)
+                release = true;
             const auto* cancel = progress->findChild<QPushButton*>();
             seenAfter << (progress->isVisible() ? progress->labelText() : QStringLiteral("(gizli)")) +
                              (cancel && cancel->isEnabled() ? QStringLiteral(" +İptal") : QString());
