@@ -250,15 +250,20 @@ void TFormExcelAktar::printLabels(const QList<QVariantMap>& labels)
 {
     if (labels.isEmpty())
         return;
-    PrintAnswer answer;
+    QString error;
     {
-        // The window answers while the print service does.
-        ReportWork work(this, ReportWork::Step::Printing, 0, WorkProgress::Stop::NotCancellable);
-        answer = printReport(m_import.labelLayout(), ExcelImport::labelData(labels), m_import.labelPrinter(),
-                             work.keepGoing());
+        // The window answers while the template's pictures are decoded (so the labels have them the first time) and
+        // while the print service answers.
+        ReportWork work(this, ReportWork::Step::Layout, 0, WorkProgress::Stop::NotCancellable);
+        ReportPages pages;
+        if (work.layOut(m_import.labelLayout(), ExcelImport::labelData(labels), &pages, &error)) {
+            work.setStep(ReportWork::Step::Printing, pages.count());
+            const PrintAnswer answer = printerSink().print(pages, m_import.labelPrinter(), work.keepGoing());
+            error = answer.taken() ? QString() : answer.message;
+        }
     }
-    if (!answer.taken())
-        prompt().error(answer.message, Title, this);
+    if (!error.isEmpty())
+        prompt().error(error, Title, this);
 }
 
 void TFormExcelAktar::BitBtn16Click()

@@ -4,10 +4,11 @@
 
 namespace karven {
 
-bool saveReportPdf(const ReportTemplate& report, const ReportData& data, const QString& path, QString* error)
+bool saveReportPdf(const ReportTemplate& report, const ReportData& data, const QString& path, QString* error,
+                   const ReportPicturesPrepare& prepare)
 {
     ReportPages pages;
-    return layoutReport(report, data, QDateTime::currentDateTime(), &pages, error) &&
+    return layoutReportWithPictures(report, data, QDateTime::currentDateTime(), &pages, error, {}, prepare) &&
            writeReportPdf(pages, path, error);
 }
 

@@ -268,6 +268,27 @@ bool layoutReport(const ReportTemplate& report, const ReportData& data, const QD
     return done;
 }
 
+bool layoutReportWithPictures(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
+                              ReportPages* pages, QString* error, const ReportKeepGoing& keepGoing,
+                              const ReportPicturesPrepare& prepare)
+{
+    QList<ReportPictureWanted> wanted;
+    {
+        ReportPicturesMissed missed;
+        const bool laidOut = layoutReport(report, data, now, pages, error, keepGoing);
+        wanted = missed.wanted();
+        if (wanted.isEmpty() || (!laidOut && error->isEmpty()))
+            return laidOut;
+    }
+    QString problem;
+    if (!readyReportPictures(wanted, &problem, prepare)) {
+        *error = problem;
+        return false;
+    }
+    error->clear();
+    return layoutReport(report, data, now, pages, error, keepGoing);
+}
+
 bool checkReportLayout(const ReportTemplate& report, const ReportData& sample, QString* error)
 {
     QString problem;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ReportLayout.h"
+#include "report/ReportPictures.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -59,6 +60,14 @@ private:
 // layout fails; false and an empty error when keepGoing stopped it. *pages changes only when the layout is done.
 bool layoutReport(const ReportTemplate& report, const ReportData& data, const QDateTime& now, ReportPages* pages,
                   QString* error, const ReportKeepGoing& keepGoing = {}, ReportLayoutWork* work = nullptr);
+
+// Lays the report out as layoutReport does. The pictures it finds not ready are made ready first, by prepare (see
+// ReportPicturesPrepare; given none, they are decoded in the calling thread, which is then not the window's), and it
+// is laid out again with them: a printout or a PDF has its pictures the first time too. false and prepare's problem
+// when it gives false (an empty one: stopped).
+bool layoutReportWithPictures(const ReportTemplate& report, const ReportData& data, const QDateTime& now,
+                              ReportPages* pages, QString* error, const ReportKeepGoing& keepGoing = {},
+                              const ReportPicturesPrepare& prepare = {});
 
 // Lays the template out over made-up data and keeps no page: false and the layout's Turkish error text when it fails.
 // Where a template is chosen, what would stop its printing (or needs more work than a layout may do) is said there,

@@ -879,6 +879,15 @@ QString decodeReportPictures(const QList<ReportPictureWanted>& pictures, const s
     return problem;
 }
 
+bool readyReportPictures(const QList<ReportPictureWanted>& pictures, QString* problem,
+                         const ReportPicturesPrepare& prepare)
+{
+    if (prepare)
+        return prepare(pictures, problem);
+    *problem = decodeReportPictures(pictures);
+    return problem->isEmpty();
+}
+
 std::shared_ptr<ReportPicturesQueued> queueReportPictures(const QList<ReportPictureWanted>& pictures)
 {
     auto queued = std::make_shared<ReportPicturesQueued>();

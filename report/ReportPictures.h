@@ -85,6 +85,11 @@ QString decodeReportPictures(const QList<ReportPictureWanted>& pictures, const s
 // none decodes them in the calling thread, which is then not the window's.
 using ReportPicturesPrepare = std::function<bool(const QList<ReportPictureWanted>& pictures, QString* problem)>;
 
+// Makes the pictures ready by prepare, or decodes them in the calling thread when given none: false and a Turkish
+// problem when they could not be.
+bool readyReportPictures(const QList<ReportPictureWanted>& pictures, QString* problem,
+                         const ReportPicturesPrepare& prepare);
+
 // Pictures handed to the pictures' own thread, as queueReportPictures tells how far it is.
 struct ReportPicturesQueued
 {

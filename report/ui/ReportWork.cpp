@@ -93,26 +93,20 @@ bool ReportWork::rowRead()
 
 bool ReportWork::layOut(const ReportTemplate& report, const ReportData& data, ReportPages* pages, QString* error)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    QList<ReportPictureWanted> wanted;
-    {
-        ReportPicturesMissed missed;
-        const bool laidOut = layoutReport(report, data, now, pages, error, keepGoing());
-        wanted = missed.wanted();
-        if (wanted.isEmpty() || (!laidOut && error->isEmpty()))
-            return laidOut;
-    }
-    const std::shared_ptr<ReportPicturesQueued> queued = queueReportPictures(wanted);
-    while (queued->left > 0) {
-        if (!answer()) {
-            error->clear();
-            return false;
+    // A picture that could not be decoded prints as nothing, as at the till: only a stop ends the work.
+    const ReportPicturesPrepare wait = [this](const QList<ReportPictureWanted>& pictures, QString* problem) {
+        const std::shared_ptr<ReportPicturesQueued> queued = queueReportPictures(pictures);
+        while (queued->left > 0) {
+            if (!answer()) {
+                problem->clear();
+                return false;
+            }
+            QThread::msleep(5);
         }
-        QThread::msleep(5);
-    }
-    error->clear();
-    m_page = 0;
-    return layoutReport(report, data, now, pages, error, keepGoing());
+        m_page = 0;
+        return true;
+    };
+    return layoutReportWithPictures(report, data, QDateTime::currentDateTime(), pages, error, keepGoing(), wait);
 }
 
 bool ReportWork::answer()

@@ -155,9 +155,7 @@ bool laysOutOverSample(const ReportTemplate& report, const QString& what, QStrin
         }
         if (pass == 0 && !wanted.isEmpty()) {
             QString failed;
-            const bool prepared =
-                prepare ? prepare(wanted, &failed) : (failed = decodeReportPictures(wanted)).isEmpty();
-            if (prepared)
+            if (readyReportPictures(wanted, &failed, prepare))
                 continue;
             if (error)
                 *error = QStringLiteral("%1 kullanılamadı: %2").arg(what, failed);

@@ -14,7 +14,11 @@
 #include "platform/Prompt.h"
 #include "platform/QuotedText.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/SettingsStore.h"
 #include "platform/ui/QtPrompt.h"
+#include "report/BuiltinReports.h"
+#include "report/ReportPictures.h"
+#include "report/ReportTemplateFile.h"
 #include "spreadsheet/WorkbookWriter.h"
 #include "spreadsheet/XlsReaderProcess.h"
 
@@ -26,6 +30,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -716,6 +721,86 @@ TEST_F(ExcelImportWindow, TheLabelsAreReadOnceForTheMessageAndThePrint)
     EXPECT_TRUE(messages().first().contains(QStringLiteral("Şimdi Tüm Barkodlar basılmaya başlanacaktır.")));
     ASSERT_EQ(printer.jobs.size(), 1);
     EXPECT_EQ(printer.jobs[0].document.pages.size(), 3);
+}
+
+// Every box said shows after the template's pictures were decoded and forgets them, as a new start of the program
+// would: the labels printed after the message find their picture not decoded.
+class ForgettingPrompt final : public Prompt
+{
+public:
+    QStringList said;
+
+    QString openFileName(const QString&, const QString&, const QString&, QWidget*) override { return QString(); }
+    QString saveFileName(const QString&, const QString&, const QString&, QWidget*) override { return QString(); }
+
+protected:
+    void showInformation(const QString& text, const QString&, QWidget*) override { forget(text); }
+    void showWarning(const QString& text, const QString&, QWidget*) override { forget(text); }
+    void showError(const QString& text, const QString&, QWidget*) override { said << text; }
+    bool askQuestion(const QString&, const QString& text, QWidget*) override
+    {
+        said << text;
+        return false;
+    }
+    bool askOkCancel(const QString&, const QString& text, QWidget*) override
+    {
+        said << text;
+        return false;
+    }
+
+private:
+    void forget(const QString& text)
+    {
+        said << text;
+        EXPECT_TRUE(waitForReportPicturesForTests());
+        clearReportPictureCache();
+    }
+};
+
+// The labels printed straight after the write have the template's picture the first time: it is decoded under the
+// print's progress before they are laid out.
+TEST_F(ExcelImportWindow, TheLabelsAfterAWriteHaveTheTemplatesPictureTheFirstTime)
+{
+    SettingsStore(SettingsStore::Application::Lantika).setValue(QStringLiteral("BarkodTasarim"), QStringLiteral("1"));
+    QImage logo(300, 90, QImage::Format_RGB32);
+    logo.fill(Qt::darkCyan);
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("rozet.png"));
+    ASSERT_TRUE(logo.save(file));
+    ReportTemplate own = importLabelReport();
+    bool placed = false;
+    for (ReportBand& band : own.bands) {
+        for (ReportObject& object : band.objects) {
+            if (object.type == ReportObject::Type::Picture) {
+                object.text = file;
+                placed = true;
+            }
+        }
+    }
+    ASSERT_TRUE(placed);
+    QString error;
+    ASSERT_TRUE(saveReportTemplate(QStringLiteral("rozet.sablon"), own, &error)) << error.toStdString();
+    choose(workbook(QStringLiteral("etiket.xlsx"), header + QList<SheetRow>{{T("Su"), N("301"), N("1"), N("2"), E, E}}),
+           true);
+    part<QComboBox>(form, "ComboBox17")->setEditText(QStringLiteral("rozet.sablon"));
+    QTest::mouseClick(box("TumBARKOD"), Qt::LeftButton, {}, QPoint(8, box("TumBARKOD")->height() / 2));
+
+    ForgettingPrompt forgetting;
+    {
+        const ScriptedPrompt::Installer installed(forgetting);
+        click(form, "BitBtn16");
+    }
+    ASSERT_EQ(forgetting.said.size(), 1) << forgetting.said.join(u'|').toStdString();
+    EXPECT_TRUE(forgetting.said.first().contains(QStringLiteral("Şimdi Tüm Barkodlar basılmaya başlanacaktır.")));
+    ASSERT_EQ(printer.jobs.size(), 1);
+    QImage printed;
+    for (const PlacedObject& object : printer.jobs[0].document.pages.value(0).objects) {
+        if (object.object.type == ReportObject::Type::Picture)
+            printed = object.picture;
+    }
+    ASSERT_FALSE(printed.isNull()) << "the picture printed as nothing";
+    EXPECT_EQ(printed.pixel(printed.width() / 2, printed.height() / 2), QColor(Qt::darkCyan).rgb());
+    SettingsStore(SettingsStore::Application::Lantika).remove(QStringLiteral("BarkodTasarim"));
+    clearReportPictureCache();
 }
 
 // The labels of a long write are read behind a progress that has no "İptal": stopped, the labels would be left

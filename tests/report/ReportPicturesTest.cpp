@@ -3,6 +3,7 @@
 // by their file's content, and charged the same whether decoded now, kept or not ready.
 #include "ReportTestSupport.h"
 
+#include "report/Report.h"
 #include "report/ReportPictureDecoder.h"
 #include "report/ReportPictures.h"
 #include "support/CostlyPictures.h"
@@ -449,6 +450,57 @@ TEST_F(ReportPicturesTest, APictureNotReadyDoesNotHoldTheLayout)
     const Laid next = layOutAsTheTill(receipt(file), 1);
     EXPECT_EQ(next.decoders, 0);
     EXPECT_EQ(pictureOf(next).pixel(5, 5), QColor(Qt::blue).rgb());
+}
+
+// A PDF written by saveReportPdf has a picture not decoded before: it is made ready first, by the prepare given (the
+// window's wait) or in the calling thread. A prepare that fails writes no PDF and says why.
+TEST_F(ReportPicturesTest, APdfHasAPictureNotDecodedBefore)
+{
+    const QString file = path("logo.png");
+    ASSERT_TRUE(filled({200, 80}, Qt::blue).save(file));
+    struct Case
+    {
+        const char* name;
+        bool withPrepare;
+        bool prepared;
+    };
+    for (const Case& c : {Case{"in the calling thread", false, true}, Case{"by prepare", true, true},
+                          Case{"prepare fails", true, false}}) {
+        SCOPED_TRACE(c.name);
+        clearReportPictureCache();
+        QList<ReportPictureWanted> asked;
+        const ReportPicturesPrepare prepare = [&](const QList<ReportPictureWanted>& pictures, QString* problem) {
+            asked = pictures;
+            if (!c.prepared) {
+                *problem = QStringLiteral("durduruldu");
+                return false;
+            }
+            *problem = decodeReportPictures(pictures);
+            return problem->isEmpty();
+        };
+        const QString pdf = path("fis.pdf");
+        QFile::remove(pdf);
+        QString error;
+        const bool saved =
+            saveReportPdf(receipt(file), cart(1), pdf, &error, c.withPrepare ? prepare : ReportPicturesPrepare());
+        EXPECT_EQ(asked.size(), c.withPrepare ? 1 : 0);
+        if (!c.prepared) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(error, QStringLiteral("durduruldu"));
+            EXPECT_FALSE(QFile::exists(pdf));
+            continue;
+        }
+        ASSERT_TRUE(saved) << error.toStdString();
+        // The picture fills 50 × 20 mm from 1 mm inside the page's corner: its middle at 26 × 11 mm.
+        const QString stem = path("sayfa");
+        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                             QStringLiteral("-singlefile"), pdf, stem});
+        const QImage page(stem + QStringLiteral(".png"));
+        ASSERT_FALSE(page.isNull());
+        const QColor middle = page.pixelColor(qRound(26 / 25.4 * 100), qRound(11 / 25.4 * 100));
+        EXPECT_TRUE(middle.blue() > 200 && middle.red() < 60 && middle.green() < 60)
+            << "the picture printed as nothing: " << middle.name().toStdString();
+    }
 }
 
 // Whether a picture prints depends on its file: a decoder killed or stopped from outside, or one that crashed once, is
