@@ -70,6 +70,13 @@ QFont arial(int pixels, bool bold = false)
     return font;
 }
 
+// Enter reaches an editable box's line through the box, or through the completer while its list is open, by calls no
+// event filter sees; the line tells of it either way.
+template <typename Handler> void onEnterIn(QComboBox* box, const QObject* context, Handler&& handler)
+{
+    connectGuarded(box->lineEdit(), &QLineEdit::returnPressed, context, std::forward<Handler>(handler));
+}
+
 } // namespace
 
 TFormUrunSatis::TFormUrunSatis(const QSqlDatabase& db, const Session& session, QWidget* parent)
@@ -234,9 +241,7 @@ void TFormUrunSatis::buildControls()
             completer->complete();
     });
     wireNameCompletions(completer);
-    // Enter reaches the line through the box, or through the completer while its list is open, by calls no event
-    // filter sees; the line tells of it either way.
-    connectGuarded(urunAdi->lineEdit(), &QLineEdit::returnPressed, this, [this] { urunAdiKeyDown(Qt::Key_Return); });
+    onEnterIn(urunAdi, this, [this] { urunAdiKeyDown(Qt::Key_Return); });
     // The customers are few: a plain list of their names, searched by the completer.
     auto* customerNames = new QStringListModel(comboMusteriAdi);
     comboMusteriAdi->setModel(customerNames);
@@ -245,6 +250,7 @@ void TFormUrunSatis::buildControls()
     comboMusteriAdi->completer()->setFilterMode(Qt::MatchContains);
     connectGuarded(comboMusteriAdi->lineEdit(), &QLineEdit::textEdited, this, [this] { comboMusteriAdiChange(); });
     connectGuarded(comboMusteriAdi, &QComboBox::activated, this, [this] { comboMusteriAdiChange(); });
+    onEnterIn(comboMusteriAdi, this, [this] { digerKeyDown(); });
 
     addButton("BitBtn1", "sSpeedButton15", QStringLiteral("Stok\r\nListesi"), saleBlue(),
               &TFormUrunSatis::BitBtn1Click);

@@ -416,9 +416,6 @@ bool TFormUrunSatis::eventFilter(QObject* watched, QEvent* event)
                 } else {
                     consumed = seriNumarasiKeyPress(key);
                 }
-            } else if (watched == comboMusteriAdi->lineEdit() && isEnter(key->key())) {
-                digerKeyDown();
-                consumed = true;
             } else if (watched == indirim) {
                 consumed = indirimKeyPress(key);
             }

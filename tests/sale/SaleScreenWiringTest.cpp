@@ -8,11 +8,13 @@
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CashierSale.h"
 #include "support/WindowDriver.h"
+#include "support/X11Display.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -167,6 +169,61 @@ TEST_F(SaleScreenWindows, EnterInTheNameBoxAddsTheNameTypedOrChosenAndLeavingEmp
     ASSERT_EQ(grid()->model()->rowCount(), 2);
     EXPECT_EQ(cell(0, 1), QStringLiteral("KEPEK EKMEĞİ"));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// Enter in the customer box moves the focus on, with the box empty or a customer chosen, at a real keyboard: the keys
+// come through the X server to whatever has them, the box's own list while it is open.
+TEST_F(SaleScreenWindows, DISABLED_EnterInTheCustomerBoxMovesTheFocusOnAndKeepsTheCustomer)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    addCustomer(QStringLiteral("Ahmet Şahin"));
+    const qint64 ayse = addCustomer(QStringLiteral("Ayşe Yılmaz"));
+    TFormUrunSatis& screen = showWired();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    auto* box = child<QComboBox>("comboMusteriAdi");
+    const auto until = [](const std::function<bool()>& done) {
+        return waitFor(
+            [&] {
+                QCoreApplication::processEvents();
+                return done();
+            },
+            10000);
+    };
+    const auto key = [&](const char* name, const std::function<bool()>& done) {
+        ASSERT_TRUE(xdotoolDid({QStringLiteral("key"), QLatin1String(name)})) << name;
+        ASSERT_TRUE(until(done)) << name << " went unanswered; the keys are at "
+                                 << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                 : QStringLiteral("no widget"))
+                                        .toStdString();
+    };
+    QWidget* next = child("indirim"); // the box after it in the tab chain
+
+    // The box empty.
+    box->setFocus();
+    ASSERT_TRUE(until([&] { return QApplication::focusWidget() == box; }));
+    key("Return", [&] { return QApplication::focusWidget() == next; });
+
+    // A customer chosen from the box's list with the arrows and Enter, which closes the list and leaves the keys
+    // in the box; the next Enter moves them on.
+    box->setFocus();
+    ASSERT_TRUE(until([&] { return QApplication::focusWidget() == box; }));
+    key("F4", [] { return QApplication::activePopupWidget() != nullptr; });
+    key("Down", [&] { return box->view()->currentIndex().row() == 1; });
+    key("Down", [&] { return box->view()->currentIndex().row() == 2; });
+    key("Return", [] { return QApplication::activePopupWidget() == nullptr; });
+    EXPECT_EQ(box->currentText(), QStringLiteral("Ayşe Yılmaz"));
+    EXPECT_EQ(screen.sale().customerNo(), ayse);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    key("Return", [&] { return QApplication::focusWidget() == next; });
+    EXPECT_EQ(box->currentText(), QStringLiteral("Ayşe Yılmaz"));
+    EXPECT_EQ(screen.sale().customerNo(), ayse);
+    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().texts().join(" | ").toStdString();
+}
+
+TEST(SaleScreenOnX11, EnterInTheCustomerBoxMovesTheFocusOnAndKeepsTheCustomer)
+{
+    runDisabledTestOnX11("SaleScreenWindows", "EnterInTheCustomerBoxMovesTheFocusOnAndKeepsTheCustomer");
 }
 
 TEST_F(SaleScreenWindows, ProductListDoubleClickAddsTheProduct)
