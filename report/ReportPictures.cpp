@@ -77,13 +77,62 @@ std::optional<ReportPictureDecoderLaunch>& launchOverride()
     return launch;
 }
 
-// The decoder ends itself when its processor time is spent; the wall time is for a decoder that waits (a stalled
-// share, a stopped process), with room for a busy machine or a sanitized build, which run it many times slower. It is
-// no verdict on the file: nobody waits on it but the pictures' own thread.
-int wallLimitMs(qint64 pixels)
+// The decoder ends itself when its processor time is spent. It runs at a low priority, so on a busy machine it may
+// get a small share of a core for minutes: how long it takes on the clock is no measure of the file. What frees the
+// pictures' thread is a decoder whose processor time stands still (a stopped process, one swapped out or waiting on
+// a hung file system) for this long, or the clock far past anything a share of a core could need. Neither is a
+// verdict on the file: nobody waits on it but the pictures' own thread.
+constexpr qint64 StalledMs = 15000;
+
+qint64 wallLimitMs(qint64 pixels)
 {
-    return int(std::min<qint64>(10 * reportPictureTimeMs(pixels) + 10000, std::numeric_limits<int>::max()));
+    return 100 * reportPictureTimeMs(pixels) + 60000;
 }
+
+// The processor time a process has had, in clock ticks; -1 where it cannot be read.
+qint64 processorTicks(qint64 pid)
+{
+    const int fd = ::open(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char buffer[1024];
+    const ssize_t size = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (size <= 0)
+        return -1;
+    const QByteArray line(buffer, size);
+    // The name in brackets may hold blanks; the state is the first field after it, utime and stime the 12th and 13th.
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+    if (nameEnd < 0 || fields.size() < 13)
+        return -1;
+    bool user = false;
+    bool system = false;
+    const qint64 ticks = fields.at(11).toLongLong(&user) + fields.at(12).toLongLong(&system);
+    return user && system ? ticks : -1;
+}
+
+// Whether a running decoder has to be given up: its processor time stood still for StalledMs, or the clock ran far
+// past its allowance.
+class DecoderWatch
+{
+public:
+    DecoderWatch() { m_sinceAdvance.start(); }
+
+    bool givenUp(const QProcess& decoder, qint64 elapsedMs, qint64 pixels)
+    {
+        const qint64 ticks = processorTicks(decoder.processId());
+        if (ticks < 0 || ticks != m_ticks) {
+            m_ticks = ticks;
+            m_sinceAdvance.restart();
+        }
+        return m_sinceAdvance.elapsed() > StalledMs || elapsedMs > wallLimitMs(pixels);
+    }
+
+private:
+    qint64 m_ticks = -1;
+    QElapsedTimer m_sinceAdvance;
+};
 
 // The decoder's output taken in pieces as it comes; anything but the form of ReportPictureDecoder.h is Damaged.
 class DecoderOutput
@@ -318,11 +367,14 @@ Decoded decodeOnce(const QString& path, QSize box, const std::function<bool()>& 
     }
     DecoderOutput output(box);
     qint64 received = 0;
-    const auto limitMs = [&] {
-        return launch.timeLimitMs > 0 ? launch.timeLimitMs : wallLimitMs(pixelsOf(output.source()));
+    DecoderWatch watch;
+    const auto givenUp = [&] {
+        // A stand-in decoder of the tests has a plain time limit.
+        return launch.timeLimitMs > 0 ? clock.elapsed() > launch.timeLimitMs
+                                      : watch.givenUp(decoder, clock.elapsed(), pixelsOf(output.source()));
     };
     while (output.state() == DecoderOutput::State::Reading) {
-        if (clock.elapsed() > limitMs() || (keepGoing && !keepGoing())) {
+        if (givenUp() || (keepGoing && !keepGoing())) {
             endDecoder(decoder, path, "süresi doldu");
             result.failure = Failure::Killed;
             return result;

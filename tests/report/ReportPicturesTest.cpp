@@ -503,6 +503,31 @@ TEST_F(ReportPicturesTest, APdfHasAPictureNotDecodedBefore)
     }
 }
 
+// The program's own decoder runs at a low priority, and on a busy machine may get a small share of a core for a long
+// time: it is given up only when its processor time stands still (here: stopped), never for the clock alone, and that
+// is no verdict on the file.
+TEST_F(ReportPicturesTest, ADecoderWhoseProcessorTimeStandsStillIsGivenUpWithoutAVerdict)
+{
+    const QString file = path("logo.png");
+    ASSERT_TRUE(filled({40, 20}, Qt::blue).save(file));
+    // No time limit of the stand-in's own: the program's watch decides, as for the real decoder.
+    setReportPictureDecoderLaunch(standIn(QStringLiteral("kill -STOP $$; exec \"$0\" \"$@\""), 0));
+    QElapsedTimer clock;
+    clock.start();
+    QString problem;
+    const Laid first = layOut(receipt(file), 1, &problem);
+    const qint64 tookMs = clock.elapsed();
+    setReportPictureDecoderLaunch(std::nullopt);
+    EXPECT_EQ(problem, QStringLiteral("\"%1\" resmi hazırlanamadı: resim okuyucusu dışarıdan durduruldu ya da yanıt "
+                                      "vermedi. Yeniden deneyin.")
+                           .arg(file));
+    // Given up for the standstill, well before the clock's bound (over a minute) would.
+    EXPECT_LT(tookMs, 50000);
+    const Laid again = layOut(receipt(file), 1);
+    EXPECT_EQ(again.decoders, 1);
+    EXPECT_EQ(pictureOf(again).pixel(5, 5), QColor(Qt::blue).rgb());
+}
+
 // Whether a picture prints depends on its file: a decoder killed or stopped from outside, or one that crashed once, is
 // no verdict (the picture prints once a decoder answers), and only a decoder that crashes on it twice refuses it.
 TEST_F(ReportPicturesTest, OnlyTheFileDecidesWhetherItsPicturePrints)
