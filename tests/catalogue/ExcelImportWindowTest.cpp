@@ -1113,6 +1113,9 @@ TEST_F(ExcelImportWindow, DISABLED_ActiveAgainAfterTheProgressAndTheBox)
         quint64 active = 0;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (active = activeX11Window()) == quint64(form->winId()); }, 10000))
             << what << ": the window manager's active window is " << active;
+        // The keys go where the server's focus is, which the window manager moves after its property.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (active = focusedX11Window()) == quint64(form->winId()); }, 10000))
+            << what << ": the focus is in " << active;
         // Alt+F4 closes the window in front, not the one behind it.
         ASSERT_TRUE(xdotoolDid({QStringLiteral("key"), QStringLiteral("alt+F4")})) << what;
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 10000)) << what << ": the import window stayed";

@@ -80,6 +80,14 @@ quint64 activeX11Window()
     return output.toULongLong();
 }
 
+quint64 focusedX11Window()
+{
+    QString output;
+    if (!runXdotool(QProcessEnvironment::systemEnvironment(), {QStringLiteral("getwindowfocus")}, &output))
+        return 0;
+    return output.toULongLong();
+}
+
 void runDisabledTestOnX11(const char* fixture, const char* name)
 {
     X11Display x11;

@@ -72,6 +72,8 @@ bool xdotoolDid(const QStringList& arguments);
 // The X window with the keyboard as the window manager says (_NET_ACTIVE_WINDOW), on this program's display; 0 when
 // none or off X11.
 quint64 activeX11Window();
+// The window that has the X server's input focus, where a key goes; 0 when it cannot be told.
+quint64 focusedX11Window();
 
 // Runs the one test fixture.DISABLED_name of this test program again on an X server of its own with openbox (see
 // X11Display), and expects it to pass; skipped where Xvfb is missing.
