@@ -13,18 +13,24 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <future>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
 namespace karven {
 
 namespace {
+
+// How often a write asks its caller while the file goes to the disk.
+constexpr std::chrono::milliseconds AnswerWait{10};
 
 QMutex& deviceMutex()
 {
@@ -497,7 +503,8 @@ bool PreparedFile::prepare(const QString& path, const QByteArray& content, QStri
         path, [&](QIODevice& out) { return out.write(content) == content.size(); }, error);
 }
 
-bool PreparedFile::prepare(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error)
+bool PreparedFile::prepare(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error,
+                           const std::function<bool()>& answer)
 {
     discard();
     forget();
@@ -542,9 +549,30 @@ bool PreparedFile::prepare(const QString& path, const std::function<bool(QIODevi
     DescriptorDevice device(out);
     const bool written = write(device);
     const bool flushed = device.flushGathered();
-    bool ok = flushed && written && ::fsync(out) == 0;
+    bool ok = flushed && written;
     int cause = ok ? 0 : errno;
-    if (!written && flushed) {
+    bool stopped = false;
+    if (ok) {
+        // What the kernel still holds of a long file takes a while to reach the disk: the flush runs beside the
+        // caller, which answers meanwhile and may stop the write until the file takes its name.
+        const auto flushToDisk = [out] { return ::fsync(out) == 0 ? 0 : errno; };
+        if (answer) {
+            std::future<int> flushing;
+            try {
+                flushing = std::async(std::launch::async, flushToDisk);
+            } catch (const std::system_error&) {
+                flushing = std::async(std::launch::deferred, flushToDisk);
+            }
+            while (flushing.wait_for(AnswerWait) == std::future_status::timeout)
+                stopped = !answer() || stopped;
+            cause = flushing.get();
+            stopped = !answer() || stopped;
+        } else {
+            cause = flushToDisk();
+        }
+        ok = cause == 0;
+    }
+    if ((!written && flushed) || stopped) {
         // The writer stopped (cancelled, or its own failure it reports itself): no file, and nothing to say.
         ::close(out);
         discard();
@@ -617,10 +645,11 @@ bool writeFileWhole(const QString& path, const QByteArray& content, QString* err
     return file.prepare(path, content, error) && file.put(error);
 }
 
-bool writeFileStreamed(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error)
+bool writeFileStreamed(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error,
+                       const std::function<bool()>& answer)
 {
     PreparedFile file;
-    return file.prepare(path, write, error) && file.put(error);
+    return file.prepare(path, write, error, answer) && file.put(error);
 }
 
 } // namespace karven
