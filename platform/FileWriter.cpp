@@ -32,6 +32,26 @@ namespace {
 // How often a write asks its caller while the file goes to the disk.
 constexpr std::chrono::milliseconds AnswerWait{10};
 
+// Runs a flush to the disk (what the kernel still holds of a long file takes a while to get there) beside the caller,
+// asking answer every AnswerWait meanwhile and once after it; without answer, or when no thread can be started, in
+// the caller. Its errno (0 when it went well); *stopped tells whether an answer said to stop.
+int flushBeside(const std::function<int()>& flush, const std::function<bool()>& answer, bool* stopped)
+{
+    if (!answer)
+        return flush();
+    std::future<int> flushing;
+    try {
+        flushing = std::async(std::launch::async, flush);
+    } catch (const std::system_error&) {
+        flushing = std::async(std::launch::deferred, flush);
+    }
+    while (flushing.wait_for(AnswerWait) == std::future_status::timeout)
+        *stopped = !answer() || *stopped;
+    const int cause = flushing.get();
+    *stopped = !answer() || *stopped;
+    return cause;
+}
+
 QMutex& deviceMutex()
 {
     static QMutex mutex;
@@ -553,23 +573,8 @@ bool PreparedFile::prepare(const QString& path, const std::function<bool(QIODevi
     int cause = ok ? 0 : errno;
     bool stopped = false;
     if (ok) {
-        // What the kernel still holds of a long file takes a while to reach the disk: the flush runs beside the
-        // caller, which answers meanwhile and may stop the write until the file takes its name.
-        const auto flushToDisk = [out] { return ::fsync(out) == 0 ? 0 : errno; };
-        if (answer) {
-            std::future<int> flushing;
-            try {
-                flushing = std::async(std::launch::async, flushToDisk);
-            } catch (const std::system_error&) {
-                flushing = std::async(std::launch::deferred, flushToDisk);
-            }
-            while (flushing.wait_for(AnswerWait) == std::future_status::timeout)
-                stopped = !answer() || stopped;
-            cause = flushing.get();
-            stopped = !answer() || stopped;
-        } else {
-            cause = flushToDisk();
-        }
+        // The caller answers meanwhile and may stop the write until the file takes its name.
+        cause = flushBeside([out] { return ::fsync(out) == 0 ? 0 : errno; }, answer, &stopped);
         ok = cause == 0;
     }
     if ((!written && flushed) || stopped) {
@@ -593,7 +598,7 @@ bool PreparedFile::prepare(const QString& path, const std::function<bool(QIODevi
     return true;
 }
 
-bool PreparedFile::put(QString* error)
+bool PreparedFile::put(QString* error, const std::function<bool()>& answer)
 {
     if (m_temporary.isEmpty())
         return fail(error, failure(m_path, ENOENT));
@@ -612,7 +617,9 @@ bool PreparedFile::put(QString* error)
     const int folder =
         ::open(encoded(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
-        ::fsync(folder);
+        // Too late to stop: the file is whole in its place.
+        bool stopped = false;
+        flushBeside([folder] { return ::fsync(folder) == 0 ? 0 : errno; }, answer, &stopped);
         ::close(folder);
     }
     return true;
@@ -649,7 +656,7 @@ bool writeFileStreamed(const QString& path, const std::function<bool(QIODevice& 
                        const std::function<bool()>& answer)
 {
     PreparedFile file;
-    return file.prepare(path, write, error, answer) && file.put(error);
+    return file.prepare(path, write, error, answer) && file.put(error, answer);
 }
 
 } // namespace karven
