@@ -6,7 +6,9 @@
 // timer on the window's thread (from the click to the first tick and from the last to the end included).
 //
 // After the price change and after its undo, the next commit (one row, as a sale's) is timed.
-// --only day|export|stop|backup|price|group runs one case, --runs each case N times (the figures of every run printed).
+// --only day|export|stop|backup|price|group|inventory runs one case, --runs each case N times (the figures of every run
+// printed). inventory, run only when named: "Envanter Detay RAPORLA" of every product in the products' window, then
+// its preview's "PDF Kaydet" (into a temporary folder) and "Kapat"; printed for the whole chain and for the PDF alone.
 // FOLDER must hold a copy of the shop: the price change and its undo write to it (giving every price back), and the
 // backup goes to a temporary folder. Runs headless (QT_QPA_PLATFORM=offscreen unless set).
 //
@@ -46,6 +48,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -279,6 +282,52 @@ QWidget* shownWindow(const QString& name)
     }
     return nullptr;
 }
+
+// The longest stretch without a tick between two moments of the clock (both ends included).
+double longestBetween(const Ticks& ticks, qint64 from, qint64 to)
+{
+    qint64 last = from;
+    double longest = 0;
+    for (const qint64 tick : ticks.ticks()) {
+        if (tick <= from || tick > to)
+            continue;
+        longest = std::max(longest, double(tick - last) / 1e6);
+        last = tick;
+    }
+    return std::max(longest, double(to - last) / 1e6);
+}
+
+// Once the inventory's preview shows, presses its "PDF Kaydet" and then "Kapat": the times of the PDF's press and of
+// its end, to measure that step alone.
+class SavePdfFromThePreview
+{
+public:
+    explicit SavePdfFromThePreview(const Ticks& ticks) : m_ticks(ticks)
+    {
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            QWidget* preview = shownWindow(QStringLiteral("ReportPreview"));
+            if (pdfPressed >= 0 || !preview)
+                return;
+            m_watch.stop();
+            shown = m_ticks.now();
+            settle(); // the preview's first page painted
+            pdfPressed = m_ticks.now();
+            karven::bench::clickInTheMiddle(
+                named<QPushButton>(QStringLiteral("pdfButton"), QStringLiteral("ReportPreview")));
+            pdfEnded = m_ticks.now();
+            settle();
+            named<QPushButton>(QStringLiteral("kapatButton"), QStringLiteral("ReportPreview"))->click();
+        });
+        m_watch.start(10);
+    }
+    qint64 shown = -1;
+    qint64 pdfPressed = -1;
+    qint64 pdfEnded = -1;
+
+private:
+    const Ticks& m_ticks;
+    QTimer m_watch;
+};
 
 // Closes a window (the main window's back-office windows and the tool windows above it delete themselves); one that
 // a window manager's close has closed already is left.
@@ -570,9 +619,11 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
 
     std::printf("| case | click to first answer (s) | longest stretch without an answer (s) | click to end (s) |\n"
                 "|---|---|---|---|\n");
-    std::vector<Stretch> day, exported, stopped, backedUp, changed, undone, grouped, receipt;
+    std::vector<Stretch> day, exported, stopped, backedUp, changed, undone, grouped, receipt, inventory, inventoryPdf;
     std::vector<double> afterChange, afterUndo, heldAfterExport;
     const auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
+    // The inventory of the whole catalogue takes minutes: run when named alone.
+    const bool inventoryWanted = only == QLatin1String("inventory");
     for (int i = 0; i < runs; ++i) {
         if (wanted("day")) {
             Painted shown(QStringLiteral("formBugununSatislari"));
@@ -697,6 +748,36 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
             closeNamed(QStringLiteral("formGrupEkstresi"));
             closeNamed(QStringLiteral("formTumSatislar"));
         }
+        if (inventoryWanted) {
+            // "Envanter Detay RAPORLA" of every product (no filter), its preview's "PDF Kaydet", then "Kapat".
+            press(QStringLiteral("sSpeedButton4"));
+            settle(1000);
+            std::fprintf(stderr, "Envanter Detay RAPORLA, PDF Kaydet\n");
+            prompt.saveAs = QDir(backups.path()).filePath(QStringLiteral("envanter.pdf"));
+            SavePdfFromThePreview user(ticks);
+            const Stretch whole = measure(
+                ticks, [] { press(QStringLiteral("BitBtn6"), QStringLiteral("formUrunBilgileriD")); },
+                [] { return true; });
+            if (user.pdfEnded < 0)
+                qFatal("the preview never showed");
+            Stretch pdf;
+            pdf.longestMs = longestBetween(ticks, user.pdfPressed, user.pdfEnded);
+            pdf.totalMs = double(user.pdfEnded - user.pdfPressed) / 1e6;
+            pdf.firstAnswerMs = pdf.totalMs;
+            for (const qint64 tick : ticks.ticks()) {
+                if (tick > user.pdfPressed) {
+                    pdf.firstAnswerMs = double(tick - user.pdfPressed) / 1e6;
+                    break;
+                }
+            }
+            inventory.push_back(whole);
+            inventoryPdf.push_back(pdf);
+            std::fprintf(stderr, "  PDF %lld bytes\n", qlonglong(QFileInfo(prompt.saveAs).size()));
+            QFile::remove(prompt.saveAs);
+            prompt.saveAs = QDir(backups.path()).filePath(QStringLiteral("yedek.db"));
+            settle();
+            closeNamed(QStringLiteral("formUrunBilgileriD"));
+        }
     }
     const auto show = [](const char* name, const std::vector<Stretch>& runs) {
         if (!runs.empty())
@@ -718,6 +799,8 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
     showCommits("the next commit after the undo", afterUndo);
     show("Gruplara Göre Detay of the largest group, all records: Göster", grouped);
     show("FİŞ AYARI: Kaydet with the template", receipt);
+    show("Envanter Detay RAPORLA of every product, from the click until its preview is closed", inventory);
+    show("its PDF Kaydet, from the press to the file written", inventoryPdf);
     std::printf("| peak memory of the run (VmHWM, MiB) | %.0f |\n", bench::peakMemoryMiB());
     SpreadsheetOpener::setInstance(nullptr);
     Prompt::setPrompt(nullptr);

@@ -13,18 +13,44 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <future>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
 namespace karven {
 
 namespace {
+
+// How often a write asks its caller while the file goes to the disk.
+constexpr std::chrono::milliseconds AnswerWait{10};
+
+// Runs a flush to the disk (what the kernel still holds of a long file takes a while to get there) beside the caller,
+// asking answer every AnswerWait meanwhile and once after it; without answer, or when no thread can be started, in
+// the caller. Its errno (0 when it went well); *stopped tells whether an answer said to stop.
+int flushBeside(const std::function<int()>& flush, const std::function<bool()>& answer, bool* stopped)
+{
+    if (!answer)
+        return flush();
+    std::future<int> flushing;
+    try {
+        flushing = std::async(std::launch::async, flush);
+    } catch (const std::system_error&) {
+        flushing = std::async(std::launch::deferred, flush);
+    }
+    while (flushing.wait_for(AnswerWait) == std::future_status::timeout)
+        *stopped = !answer() || *stopped;
+    const int cause = flushing.get();
+    *stopped = !answer() || *stopped;
+    return cause;
+}
 
 QMutex& deviceMutex()
 {
@@ -497,7 +523,8 @@ bool PreparedFile::prepare(const QString& path, const QByteArray& content, QStri
         path, [&](QIODevice& out) { return out.write(content) == content.size(); }, error);
 }
 
-bool PreparedFile::prepare(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error)
+bool PreparedFile::prepare(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error,
+                           const std::function<bool()>& answer)
 {
     discard();
     forget();
@@ -542,9 +569,15 @@ bool PreparedFile::prepare(const QString& path, const std::function<bool(QIODevi
     DescriptorDevice device(out);
     const bool written = write(device);
     const bool flushed = device.flushGathered();
-    bool ok = flushed && written && ::fsync(out) == 0;
+    bool ok = flushed && written;
     int cause = ok ? 0 : errno;
-    if (!written && flushed) {
+    bool stopped = false;
+    if (ok) {
+        // The caller answers meanwhile and may stop the write until the file takes its name.
+        cause = flushBeside([out] { return ::fsync(out) == 0 ? 0 : errno; }, answer, &stopped);
+        ok = cause == 0;
+    }
+    if ((!written && flushed) || stopped) {
         // The writer stopped (cancelled, or its own failure it reports itself): no file, and nothing to say.
         ::close(out);
         discard();
@@ -565,7 +598,7 @@ bool PreparedFile::prepare(const QString& path, const std::function<bool(QIODevi
     return true;
 }
 
-bool PreparedFile::put(QString* error)
+bool PreparedFile::put(QString* error, const std::function<bool()>& answer)
 {
     if (m_temporary.isEmpty())
         return fail(error, failure(m_path, ENOENT));
@@ -584,7 +617,9 @@ bool PreparedFile::put(QString* error)
     const int folder =
         ::open(encoded(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
-        ::fsync(folder);
+        // Too late to stop: the file is whole in its place.
+        bool stopped = false;
+        flushBeside([folder] { return ::fsync(folder) == 0 ? 0 : errno; }, answer, &stopped);
         ::close(folder);
     }
     return true;
@@ -617,10 +652,11 @@ bool writeFileWhole(const QString& path, const QByteArray& content, QString* err
     return file.prepare(path, content, error) && file.put(error);
 }
 
-bool writeFileStreamed(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error)
+bool writeFileStreamed(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error,
+                       const std::function<bool()>& answer)
 {
     PreparedFile file;
-    return file.prepare(path, write, error) && file.put(error);
+    return file.prepare(path, write, error, answer) && file.put(error, answer);
 }
 
 } // namespace karven

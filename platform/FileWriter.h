@@ -20,8 +20,11 @@ bool writeFileWhole(const QString& path, const QByteArray& content, QString* err
 
 // As writeFileWhole, for bytes that write puts into out as it makes them (a long report's PDF is never held whole).
 // write's false (the work was cancelled, or failed and says so itself) leaves the file as it was: false, with an
-// empty error text unless a write to the disk failed first.
-bool writeFileStreamed(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error = nullptr);
+// empty error text unless a write to the disk failed first. With answer, the flush to disk runs beside the caller,
+// which is asked answer every 10 ms meanwhile and once after it: a false leaves the file as it was too. The
+// folder's flush after the rename runs beside the caller too, asking answer, whose false comes too late then.
+bool writeFileStreamed(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error = nullptr,
+                       const std::function<bool()>& answer = {});
 
 // Two steps, for a change that must be stored elsewhere between them (button pictures): prepare() writes
 // and flushes the bytes under a temporary name beside the target; put() gives them the target's name;
@@ -38,8 +41,10 @@ public:
 
     bool prepare(const QString& path, const QByteArray& content, QString* error = nullptr);
     // The bytes as write makes them (see writeFileStreamed).
-    bool prepare(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error = nullptr);
-    bool put(QString* error = nullptr);
+    bool prepare(const QString& path, const std::function<bool(QIODevice& out)>& write, QString* error = nullptr,
+                 const std::function<bool()>& answer = {});
+    // With answer, the folder goes to the disk beside the caller, asked answer meanwhile (see writeFileStreamed).
+    bool put(QString* error = nullptr, const std::function<bool()>& answer = {});
     void discard();
 
     // The temporary file while it waits; empty before prepare() and once put() or discard() has placed or

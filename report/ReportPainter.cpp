@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <functional>
 #include <limits>
 
 namespace karven {
@@ -226,6 +227,9 @@ bool writeReportPdf(const ReportPages& pages, const QString& path, QString* erro
     bool painted = false;
     QString paintFailure;
     QString fileFailure;
+    // While the file goes to the disk the last page is asked again: the window answers, and a stop leaves no file.
+    const int count = pages.count();
+    const auto answer = keepGoing ? std::function<bool()>([&] { return keepGoing(count); }) : std::function<bool()>();
     const bool written = writeFileStreamed(
         path,
         [&](QIODevice& out) {
@@ -233,12 +237,14 @@ bool writeReportPdf(const ReportPages& pages, const QString& path, QString* erro
             painted = paintPdf(out, pages, &paintFailure, keepGoing);
             return painted;
         },
-        &fileFailure);
+        &fileFailure, answer);
     if (written)
         return true;
     if (error) {
-        if (!painting || painted)
+        if (!painting || (painted && !fileFailure.isEmpty()))
             *error = QStringLiteral("PDF dosyası yazılamadı:\n%1").arg(fileFailure);
+        else if (painted)
+            error->clear(); // stopped while the file went to the disk
         else if (!paintFailure.isEmpty())
             *error = QStringLiteral("\"%1\" PDF dosyası yazılamadı.").arg(path);
         else

@@ -294,6 +294,17 @@ TEST(LongReport, StoppedOrFailedPdfLeavesTheFileAsItWasAndNoTemporary)
     EXPECT_EQ(folderEntries(folder.path()), QStringList{QStringLiteral("envanter.pdf")});
     EXPECT_EQ(readFileWhole(path).value_or(QByteArray()), QByteArray("önceki rapor"));
 
+    // Stopped while the whole PDF goes to the disk, the last page asked again meanwhile: the earlier file stays.
+    int lastPageAsked = 0;
+    EXPECT_FALSE(writeReportPdf(pages, path, &error, [&](int page) {
+        lastPageAsked += page == pages.count();
+        return lastPageAsked < 2;
+    }));
+    EXPECT_GE(lastPageAsked, 2);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(folderEntries(folder.path()), QStringList{QStringLiteral("envanter.pdf")});
+    EXPECT_EQ(readFileWhole(path).value_or(QByteArray()), QByteArray("önceki rapor"));
+
     // A disk that fills up while the pages are written: said, and the earlier file stays.
     setFileWriteDeviceForTests(QStringLiteral("/dev/full"));
     EXPECT_FALSE(writeReportPdf(pages, path, &error));
