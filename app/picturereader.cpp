@@ -79,7 +79,8 @@ void setLimits()
     const rlimit core{0, 0};
     setrlimit(RLIMIT_CORE, &core);
     // A last stop for a process that cannot take the timer's signal, past the largest picture's time.
-    const rlim_t seconds = rlim_t(reportPictureTimeMs(reportPictureMostPixels) * Slower / 1000 + 10);
+    const rlim_t seconds =
+        rlim_t(reportPictureTimeMs(reportPictureMostPixels, reportPictureLargestFile) * Slower / 1000 + 10);
     const rlimit processor{seconds, seconds + 5};
     setrlimit(RLIMIT_CPU, &processor);
     std::signal(SIGXCPU, outOfTime);
@@ -161,7 +162,7 @@ int decode(const char* path, QSize box)
         std::fflush(stdout);
         if (tooLarge(source))
             return answer("large");
-        allowProcessorTime(reportPictureTimeMs(qint64(source.width()) * source.height()));
+        allowProcessorTime(reportPictureTimeMs(qint64(source.width()) * source.height(), content.size()));
     }
     QImage image = reader.read();
     if (image.isNull())

@@ -42,17 +42,23 @@ inline constexpr qint64 reportPictureMostPrintedPixels = qint64(2048) * 2048;
 // well-formed pictures take on a busy one: a 36-megapixel progressive JPEG takes 0,9 s of processor time quiet and
 // 1,0 s with 16 busy processes on 8 cores, against 19 s here; the ill-formed ones that run for minutes run out of it.
 // Nobody waits for it: pictures are decoded beside the window.
+// A small picture may be a large file (64 MB of blanks before one sample of a PGM take its decoder about 1 s): each
+// byte of the file has its share too, so that such a file is decided the same on every machine.
 inline constexpr int reportPictureStartMs = 1000;
 inline constexpr double reportPictureNsPerPixel = 500;
+inline constexpr double reportPictureNsPerFileByte = 100;
 inline constexpr int reportPictureTimeExit = 3;
 // The environment variable that hands the reader the program's process id (see XlsReaderProcess.h).
 inline constexpr char reportPictureParentVariable[] = "KARVEN_PICTURE_PARENT";
 
-// The processor time a picture of so many pixels may take to decode and scale, in milliseconds.
-inline qint64 reportPictureTimeMs(qint64 pixels)
+// The processor time a picture of so many pixels, in a file of so many bytes, may take to decode and scale, in
+// milliseconds.
+inline qint64 reportPictureTimeMs(qint64 pixels, qint64 fileBytes)
 {
     return reportPictureStartMs +
-           qint64(std::ceil(double(std::max<qint64>(0, pixels)) * reportPictureNsPerPixel / 1e6));
+           qint64(std::ceil((double(std::max<qint64>(0, pixels)) * reportPictureNsPerPixel +
+                             double(std::max<qint64>(0, fileBytes)) * reportPictureNsPerFileByte) /
+                            1e6));
 }
 
 // The box of size millimetres in printer dots, at most a side that no printout reaches.

@@ -86,7 +86,7 @@ constexpr qint64 StalledMs = 15000;
 
 qint64 wallLimitMs(qint64 pixels)
 {
-    return 100 * reportPictureTimeMs(pixels) + 60000;
+    return 100 * reportPictureTimeMs(pixels, reportPictureLargestFile) + 60000;
 }
 
 // The processor time a process has had, in clock ticks; -1 where it cannot be read.

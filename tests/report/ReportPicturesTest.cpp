@@ -187,8 +187,6 @@ TEST_F(ReportPicturesTest, CostlyPicturesAreRefusedByTheDecodersBoundsNamingThem
          tooSlow(QStringLiteral("%1")), 2},
         {"uzayan.gif", [](const QString& file) { return writeRunOnGif(file, 1700 * 1024); },
          tooSlow(QStringLiteral("%1")), 2},
-        {"bosluklu.pgm", [](const QString& file) { return writePaddedPgm(file, 60 * 1024 * 1024); },
-         tooSlow(QStringLiteral("%1")), 2},
         {"foto.bmp",
          [](const QString& file) {
              QImage photo(8000, 6000, QImage::Format_Mono);
@@ -208,10 +206,12 @@ TEST_F(ReportPicturesTest, CostlyPicturesAreRefusedByTheDecodersBoundsNamingThem
         EXPECT_EQ(first.error, c.refusal.arg(file));
         EXPECT_EQ(first.decoders, c.decoders);
         if (c.decoders == 2) {
-            // Each decoder had its whole processor time (a 1 × 1 picture's, the JPEG's 2 048 × 2 048), no more.
+            // Each decoder had its whole processor time (a 1 × 1 picture's, the JPEG's 2 048 × 2 048, and the file's
+            // bytes' share), no more.
             const QSize size = QImageReader(file).size();
             const double bound =
-                double(reportPictureTimeMs(qint64(std::max(1, size.width())) * std::max(1, size.height()))) *
+                double(reportPictureTimeMs(qint64(std::max(1, size.width())) * std::max(1, size.height()),
+                                           QFileInfo(file).size())) *
                 sanitizedSlower / 1000;
             EXPECT_GE(spent, 2 * bound * 0.98);
             EXPECT_LE(spent, 2 * bound + 2);
@@ -220,6 +220,21 @@ TEST_F(ReportPicturesTest, CostlyPicturesAreRefusedByTheDecodersBoundsNamingThem
         EXPECT_EQ(again.error, first.error);
         EXPECT_EQ(again.decoders, 0);
     }
+}
+
+// A small picture in a large file (60 MB of blanks before the one sample of a 1 × 1 PGM) costs its decoder about a
+// second of reading: its bytes have their share of the processor time, so it prints on every machine, not on a fast
+// one alone.
+TEST_F(ReportPicturesTest, ASmallPictureInALargeFileIsPaidByItsBytesAndPrints)
+{
+    const QString file = path("bosluklu.pgm");
+    ASSERT_TRUE(writePaddedPgm(file, 60 * 1024 * 1024));
+    QString problem;
+    const Laid laid = layOut(receipt(file), 1, &problem);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_TRUE(laid.done) << laid.error.toStdString();
+    EXPECT_EQ(laid.decoders, 1);
+    EXPECT_FALSE(pictureOf(laid).isNull());
 }
 
 // A decoder that does not answer within its wall time (stopped, on a stalled share) is stopped; that says nothing of

@@ -231,7 +231,6 @@ TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyPictureInItsTemplateIsReco
     const Case cases[] = {
         {"jpeg.sablon", QStringLiteral("\"bos-taramalar.jpg\" ") + slow, 2},
         {"gif.sablon", QStringLiteral("\"uzayan.gif\" ") + slow, 2},
-        {"pgm.sablon", QStringLiteral("\"title.pgm\" ") + slow, 2},
         {"foto.sablon",
          QStringLiteral("\"foto.bmp\" resmi çok büyük: 8.000 × 6.000 nokta (en çok 36 milyon nokta). "
                         "Resmi küçültüp yeniden kaydedin."),
@@ -241,7 +240,6 @@ TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyPictureInItsTemplateIsReco
     const QDir here(folder());
     ASSERT_TRUE(writeEmptyScansJpeg(here.filePath(QStringLiteral("bos-taramalar.jpg")), 2048, 30000));
     ASSERT_TRUE(writeRunOnGif(here.filePath(QStringLiteral("uzayan.gif")), 1700 * 1024));
-    ASSERT_TRUE(writePaddedPgm(here.filePath(QStringLiteral("title.pgm")), 60 * 1024 * 1024));
     QImage photo(8000, 6000, QImage::Format_Mono);
     photo.fill(1);
     ASSERT_TRUE(photo.save(here.filePath(QStringLiteral("foto.bmp"))));
@@ -257,7 +255,6 @@ TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyPictureInItsTemplateIsReco
     };
     ASSERT_TRUE(writeTemplate("jpeg.sablon", QStringLiteral("bos-taramalar.jpg"), {}));
     ASSERT_TRUE(writeTemplate("gif.sablon", QStringLiteral("uzayan.gif"), {}));
-    ASSERT_TRUE(writeTemplate("pgm.sablon", QStringLiteral("title.pgm"), {}));
     ASSERT_TRUE(writeTemplate("foto.sablon", QStringLiteral("foto.bmp"), {}));
     ASSERT_TRUE(writeTemplate("satir.sablon", {}, QStringLiteral("p[Line#].png")));
 
