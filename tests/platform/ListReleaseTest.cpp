@@ -29,6 +29,9 @@ double ownMemoryMiB()
 // back to the system.
 TEST(ListRelease, ALongListLetGoGivesItsMemoryBack)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps freed memory in its own quarantine";
+#endif
     const double before = ownMemoryMiB();
     ASSERT_GT(before, 0);
     QList<QByteArray> rows;

@@ -183,7 +183,7 @@ TEST_F(ReportPicturesTest, CostlyPicturesAreRefusedByTheDecodersBoundsNamingThem
     const QString large = QStringLiteral("\"%1\" resmi çok büyük: 8.000 × 6.000 nokta (en çok 36 milyon nokta). Resmi "
                                          "küçültüp yeniden kaydedin.");
     const Case cases[] = {
-        {"bos-taramalar.jpg", [](const QString& file) { return writeEmptyScansJpeg(file, 2048, 30000); },
+        {"bos-taramalar.jpg", [](const QString& file) { return writeEmptyScansJpeg(file, 2048, EmptyScans); },
          tooSlow(QStringLiteral("%1")), 2},
         {"uzayan.gif", [](const QString& file) { return writeRunOnGif(file, 1700 * 1024); },
          tooSlow(QStringLiteral("%1")), 2},

@@ -238,7 +238,7 @@ TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyPictureInItsTemplateIsReco
         {"satir.sablon", files, 1},
     };
     const QDir here(folder());
-    ASSERT_TRUE(writeEmptyScansJpeg(here.filePath(QStringLiteral("bos-taramalar.jpg")), 2048, 30000));
+    ASSERT_TRUE(writeEmptyScansJpeg(here.filePath(QStringLiteral("bos-taramalar.jpg")), 2048, EmptyScans));
     ASSERT_TRUE(writeRunOnGif(here.filePath(QStringLiteral("uzayan.gif")), 1700 * 1024));
     QImage photo(8000, 6000, QImage::Format_Mono);
     photo.fill(1);

@@ -10,6 +10,9 @@ namespace karven::test {
 // A progressive JPEG of side × side pixels whose scans (thousands of them) carry no data: a decoder goes over every
 // block of the picture for each scan.
 bool writeEmptyScansJpeg(const QString& path, int side, int scans);
+// Scans enough that a 2 048 × 2 048 one costs its decoder about 24 s of processor time: twice its allowance in a
+// sanitized build, which allows four times as much, and far past it in the program.
+inline constexpr int EmptyScans = 90000;
 // A GIF whose frame is 1 × 1 but whose compressed data goes on for about dataBytes, each code naming the longest
 // string the decoder's table holds.
 bool writeRunOnGif(const QString& path, int dataBytes);
