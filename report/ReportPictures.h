@@ -110,7 +110,7 @@ qsizetype reportPicturesPending();
 bool waitForReportPicturesForTests(int timeoutMs = 60000);
 
 // How the decoder is started: the program and the arguments before the file and the box, and the wall time it may
-// take (0: as the picture's size allows, see ReportPictureDecoder.h).
+// take (0: no clock of its own; it is given up when its processor time stands still, see ReportPictures.cpp).
 struct ReportPictureDecoderLaunch
 {
     QString program;
