@@ -18,6 +18,8 @@ constexpr std::size_t MaxFileSize = 256u * 1024 * 1024;
 // More cell records than a sheet within the program's limits (2 000 000 cells) can need, even given twice.
 constexpr std::size_t MaxCellRecords = 4000000;
 constexpr std::uint32_t EndOfChain = 0xFFFFFFFE;
+// No entry of the compound file's directory.
+constexpr std::uint32_t NoEntry = 0xFFFFFFFF;
 
 std::uint16_t u16(const char* p)
 {
@@ -51,11 +53,12 @@ public:
         if ((shift != 9 && shift != 12) || miniShift != 6)
             return Outcome::Damaged;
         m_sectorSize = std::size_t(1) << shift;
-        m_sectors = (m_file.size() - 512 + m_sectorSize - 1) / m_sectorSize;
+        // The header takes the first sector: with sectors of 4 096 bytes, its 512 bytes and padding.
+        m_sectors = m_file.size() > m_sectorSize ? (m_file.size() - 1) / m_sectorSize : 0;
         if (!readFat(h))
             return Outcome::Damaged;
         std::string directory;
-        if (!chain(u32(h + 48), directory, m_fat, m_sectorSize, nullptr))
+        if (!chain(u32(h + 48), directory, nullptr))
             return Outcome::Damaged;
         m_miniCutoff = u32(h + 56);
         const std::uint32_t miniFatStart = u32(h + 60);
@@ -80,38 +83,60 @@ public:
             }
             return i == a.size() && !b[i];
         };
-        std::optional<std::size_t> root;
-        std::optional<std::size_t> found;
         for (std::size_t at = 0; at + 128 <= directory.size(); at += 128) {
             const int type = static_cast<unsigned char>(directory[at + 66]);
             const int nameBytes = u16(directory.data() + at + 64);
             // A name is at most 31 letters and its end, two bytes each.
             if (type != 0 && (nameBytes > 64 || nameBytes % 2 != 0))
                 return Outcome::Damaged;
-            if (type == 5 && !root)
-                root = at;
-            if (type == 2 && !found && sameName(entryName(at), name))
-                found = at;
         }
-        if (!root)
+        // The root storage is the first entry. Its children are a tree of siblings under its child entry; another
+        // storage's children (an embedded object's own workbook) are not the file's.
+        const std::size_t entries = directory.size() / 128;
+        if (entries == 0 || directory[66] != 5)
             return Outcome::Damaged;
+        const std::size_t root = 0;
+        std::optional<std::size_t> found;
+        std::vector<bool> seen(entries, false);
+        seen[0] = true;
+        std::vector<std::uint32_t> pending{u32(directory.data() + 76)};
+        while (!pending.empty() && !found) {
+            const std::uint32_t id = pending.back();
+            pending.pop_back();
+            if (id == NoEntry)
+                continue;
+            if (id >= entries || seen[id])
+                return Outcome::Damaged;
+            seen[id] = true;
+            const std::size_t at = std::size_t(id) * 128;
+            if (directory[at + 66] == 2 && sameName(entryName(at), name))
+                found = at;
+            pending.push_back(u32(directory.data() + at + 68));
+            pending.push_back(u32(directory.data() + at + 72));
+        }
         if (!found)
             return Outcome::NotWorkbook;
+        // The .xls library takes the first stream of the name anywhere in the directory.
+        m_firstOfName = true;
+        for (std::size_t at = 0; at < *found; at += 128) {
+            if (directory[at + 66] == 2 && sameName(entryName(at), name))
+                m_firstOfName = false;
+        }
         const std::uint32_t start = u32(directory.data() + *found + 116);
         const std::uint64_t size = u32(directory.data() + *found + 120);
         if (size > m_file.size())
             return Outcome::Damaged;
         if (size >= m_miniCutoff) {
-            if (!chain(start, out, m_fat, m_sectorSize, &size))
+            if (!chain(start, out, &size))
                 return Outcome::Damaged;
             return Outcome::Read;
         }
         // A small stream: its pieces lie in the root's stream, chained through the small allocation table.
         std::string miniFatBytes;
         std::string miniStream;
-        const std::uint64_t rootSize = u32(directory.data() + *root + 120);
-        if (rootSize > m_file.size() || !chain(miniFatStart, miniFatBytes, m_fat, m_sectorSize, nullptr) ||
-            !chain(u32(directory.data() + *root + 116), miniStream, m_fat, m_sectorSize, &rootSize))
+        const std::uint64_t rootSize = u32(directory.data() + root + 120);
+        if (rootSize > m_file.size() || !chain(miniFatStart, miniFatBytes, nullptr) ||
+            !chain(u32(directory.data() + root + 116), miniStream, &rootSize))
             return Outcome::Damaged;
         std::vector<std::uint32_t> miniFat(miniFatBytes.size() / 4);
         for (std::size_t i = 0; i < miniFat.size(); ++i)
@@ -121,10 +146,14 @@ public:
         return Outcome::Read;
     }
 
+    // Whether the stream found is the first of its name in the directory: another storage's may come before it.
+    bool firstOfName() const { return m_firstOfName; }
+
 private:
     bool readFat(const char* h)
     {
-        // The sectors of the allocation table: 109 named in the header, the rest in a chain of sectors.
+        // The sectors of the allocation table: 109 named in the header, the rest in a chain of sectors. Both kinds
+        // are read whole: a file that ends inside one is damaged.
         std::vector<std::uint32_t> fatSectors;
         const std::uint32_t count = u32(h + 44);
         if (count > m_sectors)
@@ -134,39 +163,45 @@ private:
         std::uint32_t next = u32(h + 68);
         std::size_t steps = 0;
         while (fatSectors.size() < count) {
-            if (next >= m_sectors || ++steps > m_sectors)
+            const std::string_view s = sector(next);
+            if (s.size() != m_sectorSize || ++steps > m_sectors)
                 return false;
-            const char* s = sector(next);
             const std::size_t perSector = m_sectorSize / 4 - 1;
             for (std::size_t i = 0; i < perSector && fatSectors.size() < count; ++i)
-                fatSectors.push_back(u32(s + 4 * i));
-            next = u32(s + 4 * perSector);
+                fatSectors.push_back(u32(s.data() + 4 * i));
+            next = u32(s.data() + 4 * perSector);
         }
+        m_fat.clear();
         m_fat.reserve(fatSectors.size() * (m_sectorSize / 4));
-        for (const std::uint32_t s : fatSectors) {
-            if (s >= m_sectors)
+        for (const std::uint32_t index : fatSectors) {
+            const std::string_view s = sector(index);
+            if (s.size() != m_sectorSize)
                 return false;
-            const char* p = sector(s);
             for (std::size_t i = 0; i < m_sectorSize / 4; ++i)
-                m_fat.push_back(u32(p + 4 * i));
+                m_fat.push_back(u32(s.data() + 4 * i));
         }
         return true;
     }
 
-    const char* sector(std::uint32_t index) const { return m_file.data() + 512 + std::size_t(index) * m_sectorSize; }
+    // The bytes of a sector as far as the file holds them: the last may be cut short, one beyond the file has none.
+    // Every sector is read through here.
+    std::string_view sector(std::uint32_t index) const
+    {
+        if (index >= m_sectors)
+            return {};
+        return std::string_view(m_file).substr((std::size_t(index) + 1) * m_sectorSize, m_sectorSize);
+    }
 
     // The bytes of a chain of the file's sectors, cut to size when one is given (and then the chain must hold it).
-    bool chain(std::uint32_t start, std::string& out, const std::vector<std::uint32_t>& fat, std::size_t unit,
-               const std::uint64_t* size)
+    bool chain(std::uint32_t start, std::string& out, const std::uint64_t* size)
     {
         out.clear();
         std::vector<bool> seen(m_sectors, false);
-        for (std::uint32_t s = start; s != EndOfChain; s = fat[s]) {
-            if (s >= m_sectors || s >= fat.size() || seen[s])
+        for (std::uint32_t s = start; s != EndOfChain; s = m_fat[s]) {
+            if (s >= m_sectors || s >= m_fat.size() || seen[s])
                 return false;
             seen[s] = true;
-            const std::size_t from = 512 + std::size_t(s) * unit;
-            out.append(m_file.data() + from, std::min(unit, m_file.size() - from));
+            out.append(sector(s));
             if (size && out.size() >= *size)
                 break;
         }
@@ -197,11 +232,14 @@ private:
     }
 
     const std::string& m_file;
+    bool m_firstOfName = true;
     std::size_t m_sectorSize = 512;
     std::size_t m_sectors = 0;
     std::uint32_t m_miniCutoff = 4096;
     std::vector<std::uint32_t> m_fat;
 };
+
+} // namespace
 
 // Records of the workbook stream from an offset: each a type and its bytes, any CONTINUE records after it joined
 // to it as pieces of their own (a text cut between them starts the next piece with its flags again).
@@ -267,6 +305,9 @@ public:
     // starting with the flags again; runs of rich text and phonetic data after it are passed over.
     std::optional<std::string> text(std::size_t count)
     {
+        // Some writers leave out the flags of a text of no letters where its record ends.
+        if (count == 0 && atEnd())
+            return std::string();
         const std::optional<std::uint32_t> flags = number(1);
         if (!flags)
             return std::nullopt;
@@ -318,6 +359,12 @@ public:
     }
 
 private:
+    // Whether every byte of the record and its continuations was read.
+    bool atEnd() const
+    {
+        return m_piece >= m_pieces.size() || (m_piece + 1 == m_pieces.size() && m_offset == m_pieces[m_piece].size());
+    }
+
     bool take()
     {
         const std::size_t length = u16(m_stream.data() + m_at + 2);
@@ -338,6 +385,8 @@ private:
     std::size_t m_offset = 0;
     bool m_damaged = false;
 };
+
+namespace {
 
 // An RK number: a double's upper 30 bits or a 30-bit integer, perhaps a hundredth of it.
 Cell rkCell(std::uint32_t rk)
@@ -427,20 +476,105 @@ Outcome Workbook::readStream(const std::string& file)
 {
     CompoundFile compound(file);
     const Outcome workbook = compound.stream(u"Workbook", m_stream);
+    m_libraryReadsAnother = !compound.firstOfName();
     if (workbook != Outcome::NotWorkbook)
         return workbook;
     // Excel 5.0 and 95 named their stream "Book".
-    std::string older;
-    return compound.stream(u"Book", older) == Outcome::Read ? Outcome::OlderFormat : Outcome::NotWorkbook;
+    if (compound.stream(u"Book", m_stream) != Outcome::Read)
+        return Outcome::NotWorkbook;
+    m_bookStream = true;
+    m_libraryReadsAnother = !compound.firstOfName();
+    return Outcome::Read;
+}
+
+namespace {
+
+// The name of an Excel 5.0/95 workbook's code page (its CODEPAGE record), as the converter knows it.
+QByteArray codePageName(int codePage)
+{
+    switch (codePage) {
+    case 367:
+        return "US-ASCII";
+    case 874:
+        return "windows-874";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "Big5";
+    case 10000:
+    case 32768:
+        return "macintosh";
+    case 32769:
+        return "windows-1252";
+    default:
+        break;
+    }
+    if (codePage >= 1250 && codePage <= 1258)
+        return "windows-" + QByteArray::number(codePage);
+    if (codePage >= 437 && codePage <= 869)
+        return "IBM" + QByteArray::number(codePage);
+    return QByteArray();
+}
+
+} // namespace
+
+Outcome Workbook::readText(Records& records, std::size_t count, std::string& out)
+{
+    if (!m_older) {
+        std::optional<std::string> text = records.text(count);
+        if (!text)
+            return Outcome::Damaged;
+        out = std::move(*text);
+        return Outcome::Read;
+    }
+    std::string bytes;
+    if (!records.bytes(count, &bytes))
+        return Outcome::Damaged;
+    if (!m_decoder) {
+        const QByteArray name = codePageName(m_codePage);
+        if (name.isEmpty())
+            return Outcome::Charset;
+        m_decoder.emplace(name.constData(), QStringDecoder::Flag::Stateless);
+        if (!m_decoder->isValid())
+            return Outcome::Charset;
+    }
+    const QString text = (*m_decoder)(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (m_decoder->hasError())
+        return Outcome::Charset;
+    out = text.toStdString();
+    return Outcome::Read;
 }
 
 Outcome Workbook::readGlobals()
 {
     Records records(m_stream, 0);
-    if (!records.next() || records.type() != 0x0809 || records.body().size() < 4)
-        return records.damaged() || m_stream.size() < 4 ? Outcome::Damaged : Outcome::NotWorkbook;
-    if (u16(records.body().data()) != 0x0600)
+    const bool bof = records.next() && records.type() == 0x0809 && records.body().size() >= 4;
+    const int version = bof ? u16(records.body().data()) : 0;
+    if (version == 0x0500) {
+        // Its globals are read once the .xls library, which reads its other cells, has taken the file.
+        m_older = true;
         return Outcome::OlderFormat;
+    }
+    if (m_bookStream || (bof && version != 0x0600))
+        return Outcome::OlderFormat; // read by the .xls library alone
+    if (!bof)
+        return records.damaged() || m_stream.size() < 4 ? Outcome::Damaged : Outcome::NotWorkbook;
+    return readGlobalRecords(records);
+}
+
+Outcome Workbook::readOlderGlobals()
+{
+    Records records(m_stream, 0);
+    records.next(); // its BOF, read by open
+    return readGlobalRecords(records);
+}
+
+Outcome Workbook::readGlobalRecords(Records& records)
+{
     while (records.next()) {
         const std::string_view b = records.body();
         switch (records.type()) {
@@ -451,13 +585,21 @@ Outcome Workbook::readGlobals()
                 return Outcome::Damaged;
             m_base1904 = u16(b.data()) == 1;
             break;
+        case 0x0042: // CODEPAGE: the texts' code page in Excel 5.0/95, before any text
+            if (b.size() < 2)
+                return Outcome::Damaged;
+            if (m_older && !m_decoder)
+                m_codePage = u16(b.data());
+            break;
         case 0x041E: { // FORMAT
             const auto id = records.number(2);
-            const auto count = records.number(2);
-            const auto code = count ? records.text(*count) : std::nullopt;
-            if (!code)
+            const auto count = records.number(m_older ? 1 : 2);
+            std::string code;
+            if (!count)
                 return Outcome::Damaged;
-            m_formats.emplace_back(int(*id), QString::fromStdString(*code));
+            if (const Outcome text = readText(records, *count, code); text != Outcome::Read)
+                return text;
+            m_formats.emplace_back(int(*id), QString::fromStdString(code));
             break;
         }
         case 0x00E0: // XF
@@ -466,6 +608,8 @@ Outcome Workbook::readGlobals()
             m_xfFormats.push_back(u16(b.data() + 2));
             break;
         case 0x00FC: { // SST
+            if (m_older)
+                break;
             const auto total = records.number(4);
             const auto unique = records.number(4);
             if (!total || !unique)
@@ -484,17 +628,21 @@ Outcome Workbook::readGlobals()
             break;
         }
         case 0x0085: { // BOUNDSHEET
-            if (b.size() < 8)
+            if (b.size() < (m_older ? 7u : 8u))
                 return Outcome::Damaged;
             const std::uint32_t offset = u32(b.data());
             const int kind = static_cast<unsigned char>(b[5]);
             records.bytes(6);
             const auto count = records.number(1);
-            const auto name = count ? records.text(*count) : std::nullopt;
-            if (!name)
+            std::string name;
+            if (!count)
                 return Outcome::Damaged;
-            if (kind == 0) { // a worksheet; charts and macro sheets hold no cells to read
-                m_names << QString::fromStdString(*name);
+            if (const Outcome text = readText(records, *count, name); text != Outcome::Read)
+                return text;
+            // A worksheet; charts and macro sheets hold no cells to read. The .xls library, which reads the
+            // older workbooks' cells, names every sheet.
+            if (kind == 0 || m_older) {
+                m_names << QString::fromStdString(name);
                 m_sheetOffsets.push_back(offset);
             }
             break;
@@ -510,7 +658,7 @@ Outcome Workbook::readGlobals()
                 }
                 m_dateCodes.push_back(numberFormat::dateCode(id, code));
             }
-            return Outcome::Read;
+            return m_older ? Outcome::OlderFormat : Outcome::Read;
         }
         default:
             break;
@@ -580,6 +728,9 @@ Outcome Workbook::readSheet(int index, std::vector<Cell>& cells)
             // The formula's text never came: the cell is not read as empty.
             awaitingText.reset();
         }
+        // In an Excel 5.0/95 workbook the .xls library reads the other cells.
+        if (m_older && type != 0x0200 && type != 0x0006 && type != 0x0207)
+            continue;
         int row = 0, column = 0, xf = 0;
         switch (type) {
         case 0x0200: // DIMENSIONS
@@ -672,16 +823,18 @@ Outcome Workbook::readSheet(int index, std::vector<Cell>& cells)
         }
         case 0x0207: { // STRING: the text a formula gave
             const auto count = records.number(2);
-            const auto text = count ? records.text(*count) : std::nullopt;
-            if (!text)
+            std::string text;
+            if (!count)
                 return Outcome::Damaged;
+            if (const Outcome read = readText(records, *count, text); read != Outcome::Read)
+                return read;
             if (awaitingText) {
                 Cell& cell = found[*awaitingText];
-                if (text->empty()) {
+                if (text.empty()) {
                     found.erase(found.begin() + std::ptrdiff_t(*awaitingText));
                 } else {
                     cell.kind = 't';
-                    cell.text = *text;
+                    cell.text = std::move(text);
                 }
                 awaitingText.reset();
             }

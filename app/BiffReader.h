@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <cstdint>
@@ -31,20 +32,33 @@ struct Cell
 
 enum class Outcome {
     Read,
-    OlderFormat, // an Excel 5.0/95 workbook (BIFF5/BIFF7): not read here
+    OlderFormat, // an Excel 5.0/95 workbook (BIFF5/BIFF7): its cells other than formulas not read here
     NotWorkbook, // no compound file, or no workbook in it
     Password,
     Damaged,
-    Memory, // larger than this reader reads
+    Memory,  // larger than this reader reads
+    Charset, // an Excel 5.0/95 workbook's text in a code page not known, or not in its code page
 };
+
+class Records;
 
 class Workbook
 {
 public:
+    // Read, or OlderFormat for an Excel 5.0/95 workbook, whose other cells the .xls library reads.
     Outcome open(const char* path);
-    // The worksheets' names, in the workbook's order.
+    // The worksheets' names, in the workbook's order; in an Excel 5.0/95 workbook every sheet's, as the .xls
+    // library names them.
     const QStringList& sheetNames() const { return m_names; }
-    // The cells of a worksheet, in row and column order, a cell given twice once (its later value).
+    // Whether open found an Excel 5.0/95 workbook whose formulas readSheet gives, once readOlderGlobals has read its
+    // sheet list and styles (OlderFormat when it did).
+    bool readsOlderFormulas() const { return m_older; }
+    Outcome readOlderGlobals();
+    // Whether the .xls library, given an Excel 5.0/95 workbook, would read another stream than the root storage's
+    // (an embedded object's of the same name, before it in the directory).
+    bool libraryReadsAnother() const { return m_libraryReadsAnother; }
+    // The cells of a worksheet, in row and column order, a cell given twice once (its later value); in an Excel
+    // 5.0/95 workbook its formulas alone.
     Outcome readSheet(int index, std::vector<Cell>& cells);
     std::string_view textOf(const Cell& cell) const
     {
@@ -60,9 +74,17 @@ private:
     std::vector<std::pair<int, QString>> m_formats;
     std::vector<std::optional<QString>> m_dateCodes; // each cell style's, when it shows dates
     bool m_base1904 = false;
+    bool m_bookStream = false; // the stream was Excel 5.0/95's "Book"
+    bool m_libraryReadsAnother = false;
+    bool m_older = false;  // an Excel 5.0/95 workbook: texts of bytes in its code page
+    int m_codePage = 1252; // Excel's own until its CODEPAGE record says another
+    std::optional<QStringDecoder> m_decoder;
 
     Outcome readStream(const std::string& file);
     Outcome readGlobals();
+    Outcome readGlobalRecords(Records& records);
+    // A text of count letters, in UTF-8: Damaged, or Charset for one not in the workbook's code page.
+    Outcome readText(Records& records, std::size_t count, std::string& out);
     const QString* dateCode(int xf) const;
 };
 

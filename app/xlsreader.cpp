@@ -1,7 +1,7 @@
 // karven-xls <file.xls> <sheet name>: reads one worksheet of an Excel 97-2003 workbook and writes what it found to
 // its standard output, in the form spreadsheet/XlsReaderProcess.h describes and checks. An Excel 97-2003 workbook
 // (BIFF8) is read by BiffReader, which gives formula cells their values and reads empty texts; the older Excel
-// 5.0/95 workbooks by freexl, which reads neither.
+// 5.0/95 workbooks by freexl, which gives no formula a value, and their formulas by BiffReader.
 //
 // The program starts this for every .xls instead of reading it itself: on damaged files freexl frees invalid
 // pointers, allocates without end or reads past its buffers. Here such a file costs this process alone, within
@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -163,8 +164,49 @@ int writeSheetNames(const QStringList& names, const QString& wantedName)
     return wanted;
 }
 
-// Reads an Excel 5.0/95 workbook with freexl.
-int readOlder(const char* path, const QString& wantedName);
+// Ends the output with why the workbook's own reader could not read it.
+int refused(karven::biff::Outcome outcome)
+{
+    using karven::biff::Outcome;
+    switch (outcome) {
+    case Outcome::NotWorkbook:
+        return failed(FREEXL_BIFF_WORKBOOK_NOT_FOUND);
+    case Outcome::Password:
+        std::printf("error password\n");
+        return finished();
+    case Outcome::Memory:
+        return failed(FREEXL_INSUFFICIENT_MEMORY);
+    case Outcome::Charset:
+        return failed(FREEXL_UNSUPPORTED_CHARSET);
+    case Outcome::Read:
+    case Outcome::OlderFormat:
+    case Outcome::Damaged:
+        break;
+    }
+    return failed(FREEXL_ILLEGAL_CELL_ROW_COL);
+}
+
+void writeCell(const karven::biff::Workbook& book, const karven::biff::Cell& cell)
+{
+    std::printf("%d %d %c ", cell.row, cell.column, cell.kind);
+    if (cell.kind == 'i') {
+        writeText(std::to_string(std::int32_t(cell.number)).c_str());
+    } else if (cell.kind == 'd') {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx",
+                      static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(cell.number)));
+        writeText(text);
+    } else {
+        const std::string_view text = book.textOf(cell);
+        std::printf("%zu ", text.size());
+        writeBytes(text.data(), text.size());
+        writeBytes("\n", 1);
+    }
+}
+
+// Reads an Excel 5.0/95 workbook: its cells with freexl, which gives no formula's value, and its formulas with the
+// workbook's own reader.
+int readOlder(const char* path, const QString& wantedName, karven::biff::Workbook& book);
 
 int read(const char* path, const QString& wantedName)
 {
@@ -172,8 +214,11 @@ int read(const char* path, const QString& wantedName)
     karven::biff::Workbook book;
     using karven::biff::Outcome;
     Outcome outcome = book.open(path);
+    // The library would read an embedded object's sheet, not the one spreadsheet programs show.
+    if (outcome == Outcome::OlderFormat && book.libraryReadsAnother())
+        return refused(Outcome::Damaged);
     if (outcome == Outcome::OlderFormat)
-        return readOlder(path, wantedName);
+        return readOlder(path, wantedName, book);
     std::vector<karven::biff::Cell> cells;
     int wanted = -1;
     if (outcome == Outcome::Read) {
@@ -184,20 +229,8 @@ int read(const char* path, const QString& wantedName)
         else
             outcome = book.readSheet(wanted, cells);
     }
-    switch (outcome) {
-    case Outcome::Read:
-    case Outcome::OlderFormat:
-        break;
-    case Outcome::NotWorkbook:
-        return failed(FREEXL_BIFF_WORKBOOK_NOT_FOUND);
-    case Outcome::Password:
-        std::printf("error password\n");
-        return finished();
-    case Outcome::Damaged:
-        return failed(FREEXL_ILLEGAL_CELL_ROW_COL);
-    case Outcome::Memory:
-        return failed(FREEXL_INSUFFICIENT_MEMORY);
-    }
+    if (outcome != Outcome::Read)
+        return refused(outcome);
     int rows = 0;
     int columns = 0;
     for (const karven::biff::Cell& cell : cells) {
@@ -205,27 +238,13 @@ int read(const char* path, const QString& wantedName)
         columns = std::max(columns, cell.column + 1);
     }
     std::printf("sheet %d %d %d\n", wanted, rows, columns);
-    for (const karven::biff::Cell& cell : cells) {
-        std::printf("%d %d %c ", cell.row, cell.column, cell.kind);
-        if (cell.kind == 'i') {
-            writeText(std::to_string(std::int32_t(cell.number)).c_str());
-        } else if (cell.kind == 'd') {
-            char text[17];
-            std::snprintf(text, sizeof text, "%016llx",
-                          static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(cell.number)));
-            writeText(text);
-        } else {
-            const std::string_view text = book.textOf(cell);
-            std::printf("%zu ", text.size());
-            writeBytes(text.data(), text.size());
-            writeBytes("\n", 1);
-        }
-    }
+    for (const karven::biff::Cell& cell : cells)
+        writeCell(book, cell);
     std::printf("end %zu\n", cells.size());
     return finished();
 }
 
-int readOlder(const char* path, const QString& wantedName)
+int readOlder(const char* path, const QString& wantedName, karven::biff::Workbook& book)
 {
     Workbook workbook;
     int rc = freexl_open(path, workbook.out());
@@ -244,18 +263,35 @@ int readOlder(const char* path, const QString& wantedName)
         return failed(FREEXL_BIFF_ILLEGAL_SHEET_INDEX);
 
     int wanted = -1;
+    QString wantedSheet;
     std::printf("sheets %u\n", sheetCount);
     for (unsigned int i = 0; i < sheetCount; ++i) {
         const char* name = nullptr;
         if ((rc = freexl_get_worksheet_name(handle, quint16(i), &name)) != FREEXL_OK)
             return failed(rc);
         writeText(name);
-        if (wanted < 0 && fromUtf8(name).compare(wantedName, Qt::CaseInsensitive) == 0)
+        if (wanted < 0 && fromUtf8(name).compare(wantedName, Qt::CaseInsensitive) == 0) {
             wanted = int(i);
+            wantedSheet = fromUtf8(name);
+        }
     }
     if (wanted < 0) {
         std::printf("nosheet\n");
         return finished();
+    }
+
+    // The sheet's formulas, from the same sheet as the library's cells (the same place in the same list of sheets),
+    // in row and column order.
+    std::vector<karven::biff::Cell> formulas;
+    if (book.readsOlderFormulas()) {
+        using karven::biff::Outcome;
+        if (const Outcome globals = book.readOlderGlobals(); globals != Outcome::OlderFormat)
+            return refused(globals);
+        const QStringList& names = book.sheetNames();
+        if (names.size() != qsizetype(sheetCount) || names.at(wanted) != wantedSheet)
+            return failed(FREEXL_ILLEGAL_CELL_ROW_COL);
+        if (const Outcome outcome = book.readSheet(wanted, formulas); outcome != Outcome::Read)
+            return refused(outcome);
     }
 
     unsigned int rows = 0;
@@ -263,10 +299,36 @@ int readOlder(const char* path, const QString& wantedName)
     if ((rc = freexl_select_active_worksheet(handle, quint16(wanted))) != FREEXL_OK ||
         (rc = freexl_worksheet_dimensions(handle, &rows, &columns)) != FREEXL_OK)
         return failed(rc);
-    std::printf("sheet %d %u %u\n", wanted, rows, unsigned(columns));
+    unsigned int shownRows = rows;
+    unsigned int shownColumns = columns;
+    for (const karven::biff::Cell& cell : formulas) {
+        shownRows = std::max(shownRows, unsigned(cell.row) + 1);
+        shownColumns = std::max(shownColumns, unsigned(cell.column) + 1);
+    }
+    std::printf("sheet %d %u %u\n", wanted, shownRows, shownColumns);
     unsigned long long count = 0;
+    // The formulas go out among the library's cells, each in its place; the library gives none of its own there.
+    std::size_t nextFormula = 0;
+    const auto writeFormulasBefore = [&](unsigned int row, unsigned int column) {
+        for (; nextFormula < formulas.size(); ++nextFormula, ++count) {
+            const karven::biff::Cell& cell = formulas[nextFormula];
+            if (unsigned(cell.row) > row || (unsigned(cell.row) == row && unsigned(cell.column) >= column))
+                break;
+            writeCell(book, cell);
+        }
+    };
+    const auto formulaAt = [&](unsigned int row, unsigned int column) {
+        return nextFormula < formulas.size() && unsigned(formulas[nextFormula].row) == row &&
+               unsigned(formulas[nextFormula].column) == column;
+    };
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
+            writeFormulasBefore(r, c);
+            if (formulaAt(r, c)) {
+                writeCell(book, formulas[nextFormula++]);
+                ++count;
+                continue;
+            }
             FreeXL_CellValue value;
             if ((rc = freexl_get_cell_value(handle, r, c, &value)) != FREEXL_OK)
                 return failed(rc);
@@ -301,6 +363,7 @@ int readOlder(const char* path, const QString& wantedName)
             ++count;
         }
     }
+    writeFormulasBefore(std::numeric_limits<unsigned int>::max(), 0);
     std::printf("end %llu\n", count);
     return finished();
 }

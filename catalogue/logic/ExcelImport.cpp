@@ -134,8 +134,9 @@ std::optional<Currency> amountIn(const SheetCell& cell, const QString& what, boo
     return amount;
 }
 
-// The first cell of the row whose value is an error ("#DIV/0!") or could not be read: the row is refused naming it,
-// never read as empty or as the error's text.
+// The first cell of the row whose value is an error ("#DIV/0!") or could not be read, among the columns stored with
+// the product: the row is refused naming it, never read as empty or as the error's text. The label column is only
+// printed, and shows what the cell shows.
 std::optional<QString> errorCellProblem(const Sheet& sheet, int row)
 {
     static const QString Titles[] = {QStringLiteral("Ürün adı"), QStringLiteral("Barkod"),

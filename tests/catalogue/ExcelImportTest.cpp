@@ -12,6 +12,7 @@
 #include "report/BuiltinReports.h"
 #include "report/ReportTemplateFile.h"
 #include "spreadsheet/WorkbookWriter.h"
+#include "spreadsheet/XlsFiles.h"
 #include "spreadsheet/XlsReaderProcess.h"
 
 #include <QDir>
@@ -268,6 +269,54 @@ TEST_F(ExcelImportTest, WriteAddsUpdatesAndRefusesRowByRow)
     EXPECT_EQ(refused[1].mid(0, 5), rows[4].mid(0, 5));
     EXPECT_EQ(refused[1][5].value, outcome.refused[0].reason);
     EXPECT_EQ(refused[2][0].value, longName);
+}
+
+// An error value ("#N/A") or a value that could not be read, in any column stored with the product (name, barcode,
+// prices, stock), refuses its row naming the cell; never read as the error's text or as empty. The label column is
+// only printed on the labels: there the label shows the error's text, as the spreadsheet program shows the cell,
+// and nothing for a value that could not be read.
+TEST_F(ExcelImportTest, AnErrorValueRefusesItsRowInTheStoredColumnsAndIsTheLabelsText)
+{
+    const SheetCell notAvailable{SheetCell::Type::Error, QStringLiteral("#N/A")};
+    const SheetCell unread{SheetCell::Type::Error, QString()};
+    const SheetRow good = {T(QStringLiteral("Çay")),   N("8690000000001"), N("10"), N("20"), N("24"),
+                           T(QStringLiteral("Etiket"))};
+    const QStringList titles = {QStringLiteral("Ürün adı"), QStringLiteral("Barkod"),
+                                QStringLiteral("Birim alış fiyatı"), QStringLiteral("Birim satış fiyatı"),
+                                QStringLiteral("Stok miktarı")};
+    QList<SheetRow> rows;
+    QStringList expected;
+    for (qsizetype column = 0; column < titles.size(); ++column) {
+        for (const SheetCell& cell : {notAvailable, unread}) {
+            SheetRow row = good;
+            row[column] = cell;
+            rows << row;
+            expected << (cell.value.isEmpty()
+                             ? QStringLiteral("%1 hücresinin değeri okunamadı.").arg(titles.at(column))
+                             : QStringLiteral("%1 hücresinde bir hata değeri var: \"#N/A\".").arg(titles.at(column)));
+        }
+    }
+    SheetRow labelled = good;
+    labelled[5] = notAvailable;
+    SheetRow labelUnread = good;
+    labelUnread[1] = N("8690000000002");
+    labelUnread[5] = unread;
+    rows << labelled << labelUnread;
+    ExcelImport import(db());
+    ASSERT_TRUE(import.check(sheetOf(rows), true).isEmpty());
+    const ImportOutcome outcome = import.write();
+    ASSERT_TRUE(outcome.committed) << outcome.error.toStdString();
+    QStringList reasons;
+    for (const ImportOutcome::Refused& refused : outcome.refused)
+        reasons << refused.reason;
+    EXPECT_EQ(reasons.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    EXPECT_EQ(outcome.added, 2);
+    EXPECT_EQ(productCount(), 2);
+    EXPECT_EQ(known("8690000000001").StoktakiBirimMiktari, money("24"));
+    const QList<QVariantMap> labels = import.labelRows(LabelChoice::All);
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0].value(QStringLiteral("Alan6")).toString(), QStringLiteral("#N/A"));
+    EXPECT_EQ(labels[1].value(QStringLiteral("Alan6")).toString(), QString());
 }
 
 TEST_F(ExcelImportTest, WritingAgainUpdatesEveryRowAndListsOnlyItsOwnRefusals)
@@ -868,9 +917,9 @@ TEST_F(ExcelImportTest, ADamagedXlsIsRefusedAndAStoppedReadLoadsNothing)
 
 // Price lists as LibreOffice writes them in a Turkish session, imported as the program shows their cells. "1.5"
 // typed for a price is a date there: its row is refused saying so (it was stored as a price of 46.143,00 with the
-// success box), in .xlsx as in .xls. Formulas give their values: a stock of formulas is stored as computed (it was
-// 0 for a new product, the old stock kept for a known one); a price that is an error value refuses its row naming
-// the cell. An empty text cell is an empty stock.
+// success box), in .xlsx as in .xls. Formulas give their values, in Excel 97-2003 as in 5.0/95: a stock of formulas
+// is stored as computed (it was 0 for a new product, the old stock kept for a known one); a price that is an error
+// value refuses its row naming the cell. An empty text cell is an empty stock.
 TEST_F(ExcelImportTest, PriceListsImportAsTheirSpreadsheetProgramShowsThem)
 {
     const auto fixture = [](const char* name) {
@@ -896,6 +945,10 @@ TEST_F(ExcelImportTest, PriceListsImportAsTheirSpreadsheetProgramShowsThem)
         // A shop's own list, its own date format.
         {"damaged/date-in-price-column.xlsx", {dateRefusal("Birim satış fiyatı", "01.05.26")}, {}},
         {"formul.xls",
+         {QStringLiteral("Birim satış fiyatı hücresinde bir hata değeri var: \"#DIV/0!\".")},
+         {{"8690000000101", {"20", "24"}}, {"8690000000102", {"20", "20"}}, {"8690000000104", {"30", "0"}}}},
+        // The same list as Gnumeric saves it in Excel 5.0/95.
+        {"formul-95.xls",
          {QStringLiteral("Birim satış fiyatı hücresinde bir hata değeri var: \"#DIV/0!\".")},
          {{"8690000000101", {"20", "24"}}, {"8690000000102", {"20", "20"}}, {"8690000000104", {"30", "0"}}}},
         {"bos-metin.xls", {}, {{"8690000000101", {"20", "24"}}, {"8690000000102", {"20", "7"}}}},
@@ -928,6 +981,32 @@ TEST_F(ExcelImportTest, PriceListsImportAsTheirSpreadsheetProgramShowsThem)
             EXPECT_EQ(productCount(), 1);
         }
     }
+}
+
+// A price list with an embedded object (a table pasted from another workbook keeps that workbook inside the list,
+// its own "Workbook" stream first in the file's directory): the prices imported are the list's own, the ones the
+// spreadsheet program shows, not the embedded sheet's.
+TEST_F(ExcelImportTest, AListWithAnEmbeddedWorkbookImportsItsOwnPrices)
+{
+    using namespace xls;
+    const auto list = [](double sale) {
+        return workbookStream({}, label(0, 0, "Ürün Adı") + label(1, 0, "Çay 500 g") + number(1, 1, 8690000000101) +
+                                      number(1, 2, 10) + number(1, 3, sale) + number(1, 4, 24));
+    };
+    // The root's child is entry 3, the list; the object's storage, entry 1, is its sibling and holds entry 2.
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("gomulu.xls"));
+    ASSERT_TRUE(writeFile(file, compoundFile({{QStringLiteral("Root Entry"), 5, {}, NoEntry, NoEntry, 3},
+                                              {QStringLiteral("MBD0001"), 1, {}, NoEntry, NoEntry, 2},
+                                              {QStringLiteral("Workbook"), 2, list(99)},
+                                              {QStringLiteral("Workbook"), 2, list(20), 1}})));
+    ExcelImport import(db());
+    const ExcelImport::Load load = import.load(file, false);
+    ASSERT_TRUE(load.loaded) << load.message.toStdString();
+    const ImportOutcome outcome = import.write();
+    ASSERT_TRUE(outcome.committed) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.added, 1);
+    EXPECT_EQ(known("8690000000101").BirimSatisFiyati, money("20"));
+    EXPECT_EQ(known("8690000000101").StoktakiBirimMiktari, money("24"));
 }
 
 // A refused row quotes what its cell holds as a short piece: a cell of a hundred thousand letters is no message.

@@ -339,7 +339,8 @@ TEST_F(ExcelImportWindow, AFailedCheckOrAMissingSheetLeavesNoSheetLoaded)
 
 // Price lists as LibreOffice writes them in a Turkish session, through the window: a list whose prices are dates
 // shows its dates and gets no success box (it stored a price of 46.143,00 and said "İşleminiz Başarılı"); an .xls
-// whose stock and prices are formulas stores their values (the stock was 0, the prices refused the list).
+// whose stock and prices are formulas stores their values (the stock was 0, the prices refused the list), in Excel
+// 97-2003 as in 5.0/95.
 TEST_F(ExcelImportWindow, ListsAreImportedAsTheirSpreadsheetProgramShowsThem)
 {
     const QString dates = QStringLiteral(KARVEN_SHEET_FIXTURES "/fiyat-tarih.xlsx");
@@ -371,6 +372,29 @@ TEST_F(ExcelImportWindow, ListsAreImportedAsTheirSpreadsheetProgramShowsThem)
     ASSERT_TRUE(tea);
     EXPECT_EQ(tea->StoktakiBirimMiktari, money("24"));
     EXPECT_EQ(tea->BirimSatisFiyati, money("20"));
+
+    // The same list as Gnumeric saves it in Excel 5.0/95, over a known product with a stock of its own: its
+    // formulas' stock is stored (it was 0 for the new product and the old stock for the known one, with the success
+    // box).
+    reopen();
+    database.exec(QStringLiteral("DELETE FROM Urunler"));
+    addProduct(QStringLiteral("Kahve"), QStringLiteral("8690000000102"), "5");
+    database.exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 70000"));
+    testPrompt().clear();
+    choose(QStringLiteral(KARVEN_SHEET_FIXTURES "/formul-95.xls"), false);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    testPrompt().clear();
+    click(form, "BitBtn16");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("3 ürün kaydedildi (eklenen: 2, güncellenen: 1), 1 satır "
+                                                             "kaydedilmedi.")))
+        << messages().first().toStdString();
+    for (const auto& [barcode, stock] : {std::pair{"8690000000101", "24"}, std::pair{"8690000000102", "20"}}) {
+        const std::optional<Product> p = products().byBarcode(QString::fromLatin1(barcode));
+        ASSERT_TRUE(p) << barcode;
+        EXPECT_EQ(p->StoktakiBirimMiktari, money(stock)) << barcode;
+        EXPECT_EQ(p->BirimSatisFiyati, money("20")) << barcode;
+    }
 }
 
 // A long write shows its progress and can be cancelled from it; cancelled, nothing is written, printed or

@@ -136,13 +136,35 @@ TEST(ShownValues, TheWorkbooksBaseAndOwnFormatAreRead)
     EXPECT_EQ(read.sheet.cell(1, 3), N("2.75"));
 }
 
+// A conditional format's number format (in the styles' dxfs) shows no cell's own value, even under the number of one
+// of the cells' formats: the list reads as its cell styles say.
+TEST(ShownValues, AConditionalFormatsNumberFormatIsNoCellsOwn)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QList<QPair<QString, QByteArray>> parts = test::readZipParts(fixture("fiyat-tarih.xlsx"));
+    for (auto& [name, bytes] : parts) {
+        if (name == QLatin1String("xl/styles.xml")) {
+            // The cells' 164 is "General", their 165 "dd/mm/yyyy": the conditional formats' the other way round.
+            ASSERT_TRUE(bytes.contains("</cellStyles>"));
+            bytes.replace("</cellStyles>", "</cellStyles><dxfs count=\"2\"><dxf><numFmt numFmtId=\"164\" "
+                                           "formatCode=\"dd.mm.yyyy\"/></dxf><dxf><numFmt numFmtId=\"165\" "
+                                           "formatCode=\"0.00\"/></dxf></dxfs>");
+        }
+    }
+    const QString file = folder.filePath(QStringLiteral("kosullu.xlsx"));
+    ASSERT_TRUE(test::writeZip(file, parts));
+    const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    EXPECT_EQ(read.sheet.cell(1, 2), D("01.05.2026"));
+    EXPECT_EQ(read.sheet.cell(1, 3), N("2.75"));
+}
+
 // An .xls of formulas gives each the value it was last computed to, as LibreOffice shows it: numbers, a text (in
 // the record after the formula), truth values, an error value; a formula giving an empty text is an empty cell.
-// The .xls library gave no cell for any of them.
+// The same list in Excel 5.0/95, as Gnumeric saves it, reads alike. The .xls library gave no cell for any of them.
 TEST(ShownValues, AFormulaCellOfAnXlsGivesItsValue)
 {
-    const WorkbookRead read = readWorkbookSheet(fixture("formul.xls"), QStringLiteral("Sayfa1"));
-    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
     const QList<SheetRow> expected = {
         {T("Ürün Adı"), T("Barkod"), T("Alış Fiyatı"), T("Satış Fiyatı"), T("Stok"), T("Etiket"), T("Not")},
         {T("Çay 500 g"), N("8690000000101"), N("10"), N("20"), N("24"), T("Çay etiketi"), B(true)},
@@ -150,7 +172,23 @@ TEST(ShownValues, AFormulaCellOfAnXlsGivesItsValue)
         {T("Su 0,5 L"), N("8690000000103"), N("3"), Err("#DIV/0!"), N("5"), E, E},
         {T("Şeker 1 kg"), N("8690000000104"), N("20"), N("30"), E, E, E},
     };
-    EXPECT_EQ(read.sheet.denseRows(), expected);
+    for (const char* file : {"formul.xls", "formul-95.xls"}) {
+        SCOPED_TRACE(file);
+        const WorkbookRead read = readWorkbookSheet(fixture(file), QStringLiteral("Sayfa1"));
+        ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+        EXPECT_EQ(read.sheet.denseRows(), expected);
+    }
+}
+
+// An Excel 5.0/95 workbook's other sheet, named in its code page (windows-1254): a formula's text in Turkish letters
+// from that code page, and a formula's date as the workbook shows it. A date typed in a cell is the .xls library's
+// text, as it always was.
+TEST(ShownValues, AnExcel95SheetsFormulasAreReadInItsCodePage)
+{
+    const WorkbookRead read = readWorkbookSheet(fixture("formul-95.xls"), QStringLiteral("Diğer"));
+    ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+    EXPECT_EQ(read.sheetNames, QStringList({QStringLiteral("Sayfa1"), QStringLiteral("Diğer")}));
+    EXPECT_EQ(read.sheet.denseRows(), QList<SheetRow>({{T("2026-05-01"), D("01.05.2026")}, {T("Dağ çileği"), E}}));
 }
 
 // An .xls holding an empty text cell (the .xls library refused it as a workbook without sheets) is read, the cell
@@ -168,33 +206,43 @@ TEST(ShownValues, AnEmptyTextCellOfAnXlsIsEmpty)
 }
 
 // A formula whose value cannot be read (an error code no program writes; a text result whose record is missing)
-// is an error cell without a code: its row is refused naming it, never read as empty.
+// is an error cell without a code, in Excel 97-2003 as in 5.0/95: its row is refused naming it, never read as
+// empty.
 TEST(ShownValues, AFormulaValueThatCannotBeReadIsNoEmptyCell)
 {
     QFile source(fixture("formul.xls"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QByteArray original = source.readAll();
+    QFile older(fixture("formul-95.xls"));
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    const QByteArray original95 = older.readAll();
     const struct
     {
         const char* name;
+        const QByteArray& file;
         QByteArray from;
         QByteArray to;
         int row;
         int column;
     } cases[] = {
         // The error value's code (0x07, #DIV/0!) made one no program writes.
-        {"error code", QByteArray("\x02\x00\x07\x00\x00\x00\xFF\xFF", 8),
+        {"error code", original, QByteArray("\x02\x00\x07\x00\x00\x00\xFF\xFF", 8),
          QByteArray("\x02\x00\x55\x00\x00\x00\xFF\xFF", 8), 3, 3},
         // The STRING record with the label's text ("Çay etiketi", 11 letters of one byte) made one of no meaning.
-        {"text record", QByteArray("\x07\x02\x0E\x00\x0B\x00\x00\xC7", 8),
+        {"text record", original, QByteArray("\x07\x02\x0E\x00\x0B\x00\x00\xC7", 8),
          QByteArray("\xFF\x01\x0E\x00\x0B\x00\x00\xC7", 8), 1, 5},
+        // The same in Excel 5.0/95, whose STRING record holds the letters without flags.
+        {"error code 95", original95, QByteArray("\x02\x00\x07\x00\x00\x00\xFF\xFF", 8),
+         QByteArray("\x02\x00\x55\x00\x00\x00\xFF\xFF", 8), 3, 3},
+        {"text record 95", original95, QByteArray("\x07\x02\x0D\x00\x0B\x00\xC7", 7),
+         QByteArray("\xFF\x01\x0D\x00\x0B\x00\xC7", 7), 1, 5},
     };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(original.count(c.from), 1);
-        QByteArray bytes = original;
+        ASSERT_EQ(c.file.count(c.from), 1);
+        QByteArray bytes = c.file;
         bytes.replace(c.from, c.to);
         const QString file = folder.filePath(QString::fromLatin1(c.name) + QStringLiteral(".xls"));
         QFile out(file);

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Regenerates tests/spreadsheet/fixtures/formul-95.xls: an Excel 5.0/95 workbook (BIFF7) as Gnumeric saves it in a
+# Turkish session (code page 1254), the .xls library reading its cells and the program's own reader its formulas.
+# Its sheet "Sayfa1" holds the rows of formul.xls (tools/make-sheet-fixtures.sh): stock, sale price, label and a
+# note as formulas, each keeping the value it was last computed to; its sheet "Diğer" a date typed in a date style,
+# the same date as a formula, and a formula's text of Turkish letters. Keep it equal to the tables in
+# tests/spreadsheet/ShownValuesTest.cpp.
+# Needs Debian's gnumeric (ssconvert) and the locale sources of the locales package; the Turkish locale is made
+# into a temporary folder (the machine's locales stay as they are).
+set -euo pipefail
+out="$(cd "$(dirname "$0")/.." && pwd)/tests/spreadsheet/fixtures"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/locale"
+localedef -i tr_TR -f UTF-8 "$work/locale/tr_TR.UTF-8"
+
+# Gnumeric's own file: formulas in its syntax, each computed when ssconvert loads it.
+cat >"$work/formul-95.gnumeric" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<gnm:Workbook xmlns:gnm="http://www.gnumeric.org/v10.dtd">
+  <gnm:SheetNameIndex><gnm:SheetName>Sayfa1</gnm:SheetName><gnm:SheetName>Diğer</gnm:SheetName></gnm:SheetNameIndex>
+  <gnm:Sheets>
+    <gnm:Sheet>
+      <gnm:Name>Sayfa1</gnm:Name>
+      <gnm:MaxCol>6</gnm:MaxCol><gnm:MaxRow>4</gnm:MaxRow>
+      <gnm:Cells>
+        <gnm:Cell Row="0" Col="0" ValueType="60">Ürün Adı</gnm:Cell>
+        <gnm:Cell Row="0" Col="1" ValueType="60">Barkod</gnm:Cell>
+        <gnm:Cell Row="0" Col="2" ValueType="60">Alış Fiyatı</gnm:Cell>
+        <gnm:Cell Row="0" Col="3" ValueType="60">Satış Fiyatı</gnm:Cell>
+        <gnm:Cell Row="0" Col="4" ValueType="60">Stok</gnm:Cell>
+        <gnm:Cell Row="0" Col="5" ValueType="60">Etiket</gnm:Cell>
+        <gnm:Cell Row="0" Col="6" ValueType="60">Not</gnm:Cell>
+        <gnm:Cell Row="1" Col="0" ValueType="60">Çay 500 g</gnm:Cell>
+        <gnm:Cell Row="1" Col="1" ValueType="40">8690000000101</gnm:Cell>
+        <gnm:Cell Row="1" Col="2" ValueType="40">10</gnm:Cell>
+        <gnm:Cell Row="1" Col="3">=C2*2</gnm:Cell>
+        <gnm:Cell Row="1" Col="4">=4*6</gnm:Cell>
+        <gnm:Cell Row="1" Col="5">="Çay "&amp;"etiketi"</gnm:Cell>
+        <gnm:Cell Row="1" Col="6">=C2&gt;5</gnm:Cell>
+        <gnm:Cell Row="2" Col="0" ValueType="60">Kahve 100 g</gnm:Cell>
+        <gnm:Cell Row="2" Col="1" ValueType="40">8690000000102</gnm:Cell>
+        <gnm:Cell Row="2" Col="2" ValueType="40">12.5</gnm:Cell>
+        <gnm:Cell Row="2" Col="3">=ROUND(C3*1.6,2)</gnm:Cell>
+        <gnm:Cell Row="2" Col="4">=C3+7.5</gnm:Cell>
+        <gnm:Cell Row="2" Col="6">=1=2</gnm:Cell>
+        <gnm:Cell Row="3" Col="0" ValueType="60">Su 0,5 L</gnm:Cell>
+        <gnm:Cell Row="3" Col="1" ValueType="40">8690000000103</gnm:Cell>
+        <gnm:Cell Row="3" Col="2" ValueType="40">3</gnm:Cell>
+        <gnm:Cell Row="3" Col="3">=1/0</gnm:Cell>
+        <gnm:Cell Row="3" Col="4" ValueType="40">5</gnm:Cell>
+        <gnm:Cell Row="4" Col="0" ValueType="60">Şeker 1 kg</gnm:Cell>
+        <gnm:Cell Row="4" Col="1" ValueType="40">8690000000104</gnm:Cell>
+        <gnm:Cell Row="4" Col="2" ValueType="40">20</gnm:Cell>
+        <gnm:Cell Row="4" Col="3" ValueType="40">30</gnm:Cell>
+        <gnm:Cell Row="4" Col="4">=""</gnm:Cell>
+      </gnm:Cells>
+    </gnm:Sheet>
+    <gnm:Sheet>
+      <gnm:Name>Diğer</gnm:Name>
+      <gnm:MaxCol>1</gnm:MaxCol><gnm:MaxRow>1</gnm:MaxRow>
+      <gnm:Styles>
+        <gnm:StyleRegion startCol="0" startRow="0" endCol="1" endRow="0"><gnm:Style Format="dd.mm.yyyy"/></gnm:StyleRegion>
+      </gnm:Styles>
+      <gnm:Cells>
+        <gnm:Cell Row="0" Col="0" ValueType="40">46143</gnm:Cell>
+        <gnm:Cell Row="0" Col="1">=DATE(2026,5,1)</gnm:Cell>
+        <gnm:Cell Row="1" Col="0">="Dağ "&amp;"çileği"</gnm:Cell>
+      </gnm:Cells>
+    </gnm:Sheet>
+  </gnm:Sheets>
+</gnm:Workbook>
+XML
+LOCPATH="$work/locale" LC_ALL=tr_TR.UTF-8 ssconvert --export-type=Gnumeric_Excel:excel_biff7 \
+    "$work/formul-95.gnumeric" "$out/formul-95.xls" 2>/dev/null
+ls -l "$out/formul-95.xls"
