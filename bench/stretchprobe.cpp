@@ -5,7 +5,8 @@
 // and to the end of the work, and the longest stretch without an answer: the largest gap between the ticks of a 10 ms
 // timer on the window's thread (from the click to the first tick and from the last to the end included).
 //
-// After the price change and after its undo, the next commit (one row, as a sale's) is timed.
+// For the price change and its undo, the longest stretch without an answer from the moment its progress says that the
+// commit began is printed apart; after each, the next commit (one row, as a sale's) is timed.
 // --only day|export|stop|backup|price|group|inventory runs one case, --runs each case N times (the figures of every run
 // printed). inventory, run only when named: "Envanter Detay RAPORLA" of every product in the products' window, then
 // its preview's "PDF Kaydet" (into a temporary folder) and "Kapat"; printed for the whole chain and for the PDF alone.
@@ -27,6 +28,7 @@
 // in that case alone.
 #include "ProcessMemory.h"
 #include "WidgetClick.h"
+#include "catalogue/logic/BulkPriceChange.h"
 #include "data/Database.h"
 #include "data/Sql.h"
 #include "platform/NumericLocale.h"
@@ -296,6 +298,51 @@ double longestBetween(const Ticks& ticks, qint64 from, qint64 to)
     }
     return std::max(longest, double(to - last) / 1e6);
 }
+
+// Watches, from now on, for the price change's progress saying that its commit began (its label, read by a 10 ms
+// timer on the window's thread): the longest stretch without an answer from the two ticks before that sight to the
+// end of the ticks shows what the commit costs the window, a commit that holds the window's thread included in full.
+class CommitSeen
+{
+public:
+    explicit CommitSeen(const Ticks& ticks) : m_ticks(ticks)
+    {
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            if (m_seen >= 0)
+                return;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                const auto* progress = qobject_cast<QProgressDialog*>(widget);
+                if (progress && (progress->labelText() == priceChangeText::changeCommitting ||
+                                 progress->labelText() == priceChangeText::undoCommitting))
+                    m_seen = m_ticks.now();
+            }
+        });
+        m_watch.start(10);
+    }
+
+    // In milliseconds; 0 when the commit was not seen.
+    double longestMs() const
+    {
+        const std::vector<qint64>& ticks = m_ticks.ticks();
+        if (m_seen < 0 || ticks.empty())
+            return 0;
+        // The tick of the same pass as the sight may come first: the stretch before it counts too.
+        qint64 from = m_seen;
+        qint64 last = m_seen;
+        for (const qint64 tick : ticks) {
+            if (tick > m_seen)
+                break;
+            from = last;
+            last = tick;
+        }
+        return longestBetween(m_ticks, std::min(from, last), ticks.back());
+    }
+
+private:
+    const Ticks& m_ticks;
+    QTimer m_watch;
+    qint64 m_seen = -1;
+};
 
 // Once the inventory's preview shows, presses its "PDF Kaydet" and then "Kapat": the times of the PDF's press and of
 // its end, to measure that step alone.
@@ -620,7 +667,7 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
     std::printf("| case | click to first answer (s) | longest stretch without an answer (s) | click to end (s) |\n"
                 "|---|---|---|---|\n");
     std::vector<Stretch> day, exported, stopped, backedUp, changed, undone, grouped, receipt, inventory, inventoryPdf;
-    std::vector<double> afterChange, afterUndo, heldAfterExport;
+    std::vector<double> afterChange, afterUndo, heldAfterExport, changeCommit, undoCommit;
     const auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
     // The inventory of the whole catalogue takes minutes: run when named alone.
     const bool inventoryWanted = only == QLatin1String("inventory");
@@ -709,8 +756,10 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
             std::fprintf(stderr, "Fiyat değişikliği\n");
             {
                 const WindowManagerClose close(closeFor("change"), QStringLiteral("formFiyatDegisiklikleri"), prompt);
+                const CommitSeen commit(ticks);
                 changed.push_back(measure(
                     ticks, [] { press(QStringLiteral("degistir")); }, [] { return true; }));
+                changeCommit.push_back(commit.longestMs());
             }
             settle();
             afterChange.push_back(nextCommitMs());
@@ -718,9 +767,11 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
             std::fprintf(stderr, "Geri al\n");
             if (named<QLabel>(QStringLiteral("Label2"), QStringLiteral("formFiyatDegisiklikleri"))->isEnabled()) {
                 const WindowManagerClose close(closeFor("undo"), QStringLiteral("formFiyatDegisiklikleri"), prompt);
+                const CommitSeen commit(ticks);
                 undone.push_back(measure(
                     ticks, [] { press(QStringLiteral("Label2"), QStringLiteral("formFiyatDegisiklikleri")); },
                     [] { return true; }));
+                undoCommit.push_back(commit.longestMs());
             } else {
                 std::fprintf(stderr, "  nothing to undo: the change was stopped\n");
             }
@@ -794,8 +845,10 @@ int run(const QString& folder, int runs, const QString& only, const QString& tem
     show("the same, İptal once most products are read", stopped);
     show("database backup", backedUp);
     show("bulk price change over every group (+10 %)", changed);
+    showCommits("its commit, from the moment it began: longest stretch without an answer", changeCommit);
     showCommits("the next commit after it (one row, as a sale's)", afterChange);
     show("its undo", undone);
+    showCommits("its commit, from the moment it began: longest stretch without an answer", undoCommit);
     showCommits("the next commit after the undo", afterUndo);
     show("Gruplara Göre Detay of the largest group, all records: Göster", grouped);
     show("FİŞ AYARI: Kaydet with the template", receipt);

@@ -3,10 +3,33 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include <atomic>
 #include <functional>
+#include <mutex>
+
+struct sqlite3;
 
 namespace karven {
+
+// Stops a Database::quickCheck() that runs on another thread. SQLite's walk of the file's pages asks no progress
+// handler, so a flag alone is seen only once the walk is done (seconds at a large shop, more when the file is not
+// cached): stop() interrupts the check's connection itself (sqlite3_interrupt), and the check returns within a few
+// pages. Any thread may call stop(), as often as it likes.
+class QuickCheckStop
+{
+public:
+    void stop();
+    bool stopped() const;
+
+private:
+    friend class Database;
+    // The check's connection while it runs; false when the stop came first.
+    bool attach(sqlite3* handle);
+    void detach();
+
+    mutable std::mutex m_mutex;
+    sqlite3* m_handle = nullptr;
+    bool m_stopped = false;
+};
 
 struct OpenResult
 {
@@ -80,20 +103,28 @@ public:
     // Runs work in one transaction (a savepoint inside an open one): keeps its writes when work returns true,
     // undoes all of them when it returns false, throws or the commit fails. The error text is work's own, or
     // a Turkish text of the failure.
-    //
-    // answer, when given, is for work that writes much of the file (a bulk price change over a whole catalogue, a
-    // quarter of a second or more to put on the disk and as long to fold back into it): the commit of an outermost
-    // transaction then puts the log on the disk on a thread of its own before it commits, and folds the log back
-    // into the file on a thread and connection of its own after, asking answer meanwhile and once before the
-    // commit. answer false before the commit undoes the work as a false from work does; once the commit has begun,
-    // the work is kept whole whatever answer says.
     static bool transaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work,
-                            QString* error = nullptr, const std::function<bool()>& answer = {});
+                            QString* error = nullptr);
+
+    // As transaction(), for work that writes much of the file (a bulk price change over a whole catalogue: a second
+    // or more to put on the disk and as long to fold back into it), asking answer all along so that the window
+    // answers. An outermost transaction on a file runs on a connection of its own to db's file, opened for it and
+    // closed after, which nothing else uses: its commit can run beside the window while the window goes on (reading
+    // through db, say). After work, the log is put on the disk, the transaction commits and the log is folded back
+    // into the file, each on a thread of its own, answer asked meanwhile. work writes through the connection it is
+    // given (within), never through db. answer false before the commit undoes the work as a false from work does.
+    // committing, when given, is called on this thread just before the commit: from then on the work is kept whole,
+    // or fails whole with an error, whatever answer says. With no answer (or inside an open transaction) work runs
+    // on db and commits on this thread.
+    static bool longTransaction(const QSqlDatabase& db,
+                                const std::function<bool(const QSqlDatabase& within, QString* error)>& work,
+                                QString* error, const std::function<bool()>& answer,
+                                const std::function<void()>& committing = {});
 
     // SQLite's quick check of the file at path, on a read-only connection of its own (any thread may run it):
     // the Turkish message pointing to the backup when a page is damaged, else an empty text. A check that
-    // cannot run, or is cancelled through *cancel, finds nothing.
-    static QString quickCheck(const QString& path, const std::atomic<bool>* cancel = nullptr);
+    // cannot run, or is stopped through *stop, finds nothing.
+    static QString quickCheck(const QString& path, QuickCheckStop* stop = nullptr);
 };
 
 } // namespace karven

@@ -101,26 +101,27 @@ int autocheckpointPages(sqlite3* handle)
     return pages;
 }
 
-} // namespace
-
-void database_detail::setCommitStepStart(std::function<void()> hook)
+// Commits the open transaction: on a thread of its own while answer is asked, when given (nothing else may use the
+// connection meanwhile), else here. What answer says no longer matters: the commit is under way.
+bool commit(sqlite3* handle, const std::function<bool()>& answer)
 {
-    commitStepStartHook() = std::move(hook);
+    int result = SQLITE_OK;
+    const std::function<void()> step = [&] { result = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr); };
+    if (!answer) {
+        step();
+        return result == SQLITE_OK;
+    }
+    try {
+        runAnswering(step, answer);
+    } catch (const ThreadNotStarted&) {
+        step(); // the work is kept whole all the same, only without answering
+    }
+    return result == SQLITE_OK;
 }
 
-void database_detail::setThreadStart(std::function<void()> hook)
-{
-    threadStartHook() = std::move(hook);
-}
-
-void database_detail::startingThread()
-{
-    if (threadStartHook())
-        threadStartHook()();
-}
-
-bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work, QString* error,
-                           const std::function<bool()>& answer)
+// The transaction of Database::transaction() and longTransaction() on db, a long commit when answer is given.
+bool runTransaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work, QString* error,
+                    const std::function<bool()>& answer, const std::function<void()>& committing)
 {
     sqlite3* handle = sql::handle(db);
     if (!handle) {
@@ -141,7 +142,7 @@ bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QStr
         sql::setError(error, failure(QStringLiteral("Veritabanı işlemi başlatılamadı.")));
         return false;
     }
-    // A long commit's log is put on the disk and folded back by threads of their own, not by the commit.
+    // A long commit's log is put on the disk, committed and folded back by threads of their own.
     const char* file = sqlite3_db_filename(handle, "main");
     const bool longCommit = outermost && answer && file && *file;
     const int foldAfter = longCommit ? autocheckpointPages(handle) : 0;
@@ -173,7 +174,13 @@ bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QStr
         workError = QStringLiteral("Beklenmeyen hata.");
     }
     if (ok) {
-        if (run(outermost ? "COMMIT" : "RELEASE karven")) {
+        if (outermost && committing) {
+            try {
+                committing();
+            } catch (...) { // the commit is what matters
+            }
+        }
+        if (outermost ? commit(handle, longCommit ? answer : std::function<bool()>()) : run("RELEASE karven")) {
             if (longCommit) {
                 try {
                     runAnswering([path = QByteArray(file)] { foldLog(path); }, answer);
@@ -196,6 +203,59 @@ bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QStr
     sql::setError(error, workError.isEmpty() ? QStringLiteral("İşlem tamamlanamadı, hiçbir değişiklik yapılmadı.")
                                              : workError);
     return false;
+}
+
+} // namespace
+
+void database_detail::setCommitStepStart(std::function<void()> hook)
+{
+    commitStepStartHook() = std::move(hook);
+}
+
+void database_detail::setThreadStart(std::function<void()> hook)
+{
+    threadStartHook() = std::move(hook);
+}
+
+void database_detail::startingThread()
+{
+    if (threadStartHook())
+        threadStartHook()();
+}
+
+bool Database::transaction(const QSqlDatabase& db, const std::function<bool(QString* error)>& work, QString* error)
+{
+    return runTransaction(db, work, error, {}, {});
+}
+
+bool Database::longTransaction(const QSqlDatabase& db,
+                               const std::function<bool(const QSqlDatabase& within, QString* error)>& work,
+                               QString* error, const std::function<bool()>& answer,
+                               const std::function<void()>& committing)
+{
+    sqlite3* handle = sql::handle(db);
+    const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    if (!answer || !file || !*file || sqlite3_get_autocommit(handle) == 0)
+        return runTransaction(
+            db, [&](QString* e) { return work(db, e); }, error, {}, committing);
+    // A connection nothing else knows: its commit runs on another thread while the window answers, and whatever the
+    // window reads meanwhile goes through db.
+    static std::atomic<int> opened = 0;
+    const QString name = QStringLiteral("%1-uzun-%2").arg(db.connectionName()).arg(++opened);
+    const auto closeOwn = qScopeGuard([&] { close(name); });
+    QSqlDatabase own;
+    {
+        const OpenResult result = open(QString::fromUtf8(file), name);
+        if (!result.ok()) {
+            sql::setError(error, QStringLiteral("Veritabanı işlemi başlatılamadı.\n%1").arg(result.error));
+            return false;
+        }
+        own = result.db;
+    }
+    const bool done = runTransaction(
+        own, [&](QString* e) { return work(own, e); }, error, answer, committing);
+    own = QSqlDatabase();
+    return done;
 }
 
 } // namespace karven

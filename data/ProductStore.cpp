@@ -4,6 +4,7 @@
 #include "data/NameSearch.h"
 #include "platform/TurkishText.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
@@ -439,20 +440,21 @@ NameListStep ProductStore::nameListStep(const QString& text, const NameListPosit
         fewCandidates = probe.value(0).toInt() <= lookAt;
     }
     if (text.isEmpty()) {
-        sqlText = QStringLiteral("SELECT UrunAdiSira, UrunAdi, UrunNo, 1 FROM Urunler WHERE %1 ORDER BY %2 LIMIT ?")
+        sqlText = QStringLiteral("SELECT UrunAdiSira, UrunAdi, UrunNo, 1, BirimSatisFiyati, SeriNumarasi FROM Urunler "
+                                 "WHERE %1 ORDER BY %2 LIMIT ?")
                       .arg(after.sql, search.order());
         values = after.values;
     } else if (fewCandidates) {
         // The candidates first (CROSS JOIN keeps that order of the loops), then sorted: never a walk of the names.
-        sqlText = QStringLiteral("SELECT UrunAdiSira, UrunAdi, UrunNo, 1 FROM "
+        sqlText = QStringLiteral("SELECT UrunAdiSira, UrunAdi, UrunNo, 1, BirimSatisFiyati, SeriNumarasi FROM "
                                  "(SELECT rowid AS Aday FROM UrunAdiDizini WHERE UrunAdiDizini MATCH ?) "
                                  "CROSS JOIN Urunler ON UrunNo = Aday "
                                  "WHERE instr(UrunAdiArama, ?) > 0 AND %1 ORDER BY %2 LIMIT ?")
                       .arg(after.sql, search.order());
         values = QVariantList{index, folded} + after.values;
     } else {
-        sqlText = QStringLiteral("SELECT UrunAdiSira, UrunAdi, UrunNo, instr(UrunAdiArama, ?) > 0 FROM Urunler "
-                                 "WHERE %1 ORDER BY %2 LIMIT ?")
+        sqlText = QStringLiteral("SELECT UrunAdiSira, UrunAdi, UrunNo, instr(UrunAdiArama, ?) > 0, BirimSatisFiyati, "
+                                 "SeriNumarasi FROM Urunler WHERE %1 ORDER BY %2 LIMIT ?")
                       .arg(after.sql, search.order());
         values = QVariantList{folded} + after.values;
         limit = lookAt;
@@ -462,17 +464,46 @@ NameListStep ProductStore::nameListStep(const QString& text, const NameListPosit
     if (!sql::exec(q, sqlText, values + QVariantList{limit}, error))
         return step;
     int looked = 0;
-    while (q.next()) {
+    bool full = false;
+    while (!full && q.next()) {
         ++looked;
         step.position = {true, q.value(0), q.value(1).toString(), q.value(2).toLongLong()};
         if (q.value(3).toBool()) {
-            step.names << step.position.name;
-            if (step.names.size() == count)
-                return step;
+            step.entries.append(
+                {step.position.urunNo, step.position.name, sql::readMoney(q.value(4)), q.value(5).toString()});
+            full = step.entries.size() == count;
         }
     }
-    step.end = looked < limit;
+    step.end = !full && looked < limit;
+    if (!markSharedNames(step.entries, error))
+        return {};
     return step;
+}
+
+bool ProductStore::markSharedNames(QList<NameListEntry>& entries, QString* error) const
+{
+    // After the read, for the entries it gave alone: inside it, the look-up would run for every product it sorts.
+    if (entries.isEmpty())
+        return true;
+    QVariantList numbers;
+    for (const NameListEntry& entry : entries)
+        numbers << entry.urunNo;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!sql::exec(q,
+                   QStringLiteral("SELECT UrunNo FROM Urunler AS Bu WHERE UrunNo IN (%1) AND EXISTS (SELECT 1 FROM "
+                                  "Urunler AS Ayni WHERE Ayni.UrunAdiSira = Bu.UrunAdiSira AND Ayni.UrunAdi = "
+                                  "Bu.UrunAdi AND Ayni.UrunNo <> Bu.UrunNo)")
+                       .arg(inListPlaceholders(numbers.size())),
+                   numbers, error)) {
+        return false;
+    }
+    QSet<qint64> shared;
+    while (q.next())
+        shared.insert(q.value(0).toLongLong());
+    for (NameListEntry& entry : entries)
+        entry.nameShared = shared.contains(entry.urunNo);
+    return true;
 }
 
 bool ProductStore::barcodeTaken(const QString& barcode, qint64 exceptUrunNo, QString* error) const

@@ -32,10 +32,20 @@ struct NameListPosition
     qint64 urunNo = 0;
 };
 
+// One product of a name list: what tells it apart from others of the same name, and its number to sell it by.
+struct NameListEntry
+{
+    qint64 urunNo = 0;
+    QString name;
+    Currency price; // BirimSatisFiyati
+    QString barcode;
+    bool nameShared = false; // another product has exactly this name
+};
+
 // What one read of product names gave, and where the next one starts.
 struct NameListStep
 {
-    QStringList names;
+    QList<NameListEntry> entries;
     NameListPosition position;
     bool end = false; // no product lies after position
 };
@@ -177,9 +187,9 @@ public:
 
     // All product names in Turkish order, duplicates once.
     QStringList allNames(QString* error = nullptr) const;
-    // One bounded read of product names in Turkish name order, one name per product, from just after `from`: of
+    // One bounded read of product names in Turkish name order, one entry per product, from just after `from`: of
     // every product, or of those whose name contains text (Turkish letter case ignored). It gives at most count
-    // names and, for a text, looks at no more than lookAt products, so that a read costs the same whatever the
+    // entries and, for a text, looks at no more than lookAt products, so that a read costs the same whatever the
     // catalogue's size; one that found fewer names without reaching the end goes on from its position.
     NameListStep nameListStep(const QString& text, const NameListPosition& from, int count, int lookAt,
                               QString* error = nullptr) const;
@@ -234,6 +244,8 @@ private:
         bool operator==(const GroupKey&) const = default;
         friend size_t qHash(const GroupKey& key, size_t seed = 0) { return qHashMulti(seed, key.null, key.name); }
     };
+    // Sets nameShared of each entry whose exact name another product has too.
+    bool markSharedNames(QList<NameListEntry>& entries, QString* error) const;
     bool readListing(const ProductListing& listing,
                      const std::function<bool(const Product&, const GroupKey& group)>& take, QString* error) const;
     // Whether group a comes before group b in the listing's order: no group first, then Turkish order.

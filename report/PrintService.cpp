@@ -1,9 +1,14 @@
 #include "report/PrintService.h"
 
+#include <QSize>
+
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <memory>
+#include <optional>
 
 namespace karven {
 
@@ -39,6 +44,15 @@ struct DestFree
 {
     void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
 };
+
+struct IppDelete
+{
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+
+// How far a queue's size may lie from the printout's and still be its size, in hundredths of a millimetre: the print
+// service's own tolerance when it matches a size to a driver's (5 points).
+constexpr int paperTolerance = 176;
 
 // A connection of this thread's own to the service, whose every wait asks bound. Empty when the service cannot be
 // reached: not running (refused at once), or silent until the bound (bound.gaveUp).
@@ -86,6 +100,7 @@ QString refusalReason(ipp_status_t status)
     case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
         return QStringLiteral("yazıcı PDF belgesi kabul etmiyor");
     case IPP_STATUS_ERROR_REQUEST_ENTITY:
+    case IPP_STATUS_ERROR_REQUEST_VALUE: // the client library's name for a document over the service's request size
         return QStringLiteral("iş, yazıcı hizmetinin kabul ettiği boyutu aşıyor");
     case IPP_STATUS_ERROR_BUSY:
     case IPP_STATUS_ERROR_TOO_MANY_JOBS:
@@ -95,6 +110,40 @@ QString refusalReason(ipp_status_t status)
     default:
         return QStringLiteral("yazıcı hizmeti işi reddetti");
     }
+}
+
+// The sizes the queue offers ("media-supported"), asked on the job's connection. None for a queue that names none
+// (a raw queue takes the document as it is), and none when the service would not say: the job then asks for the
+// printout's own size.
+QStringList queueMedia(http_t* http, const char* queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "media-supported");
+    const std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http, request, "/"));
+    QStringList names;
+    ipp_attribute_t* media = response ? ippFindAttribute(response.get(), "media-supported", IPP_TAG_ZERO) : nullptr;
+    for (int i = 0; media && i < ippGetCount(media); ++i)
+        names.append(QString::fromUtf8(ippGetString(media, i, nullptr)));
+    return names;
+}
+
+// "58 × 183,5 mm", as the shop writes a size.
+QString shownSize(const QSizeF& size)
+{
+    const auto millimetres = [](double value) {
+        QString text = QString::number(value, 'f', 2);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        return text.replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    return QStringLiteral("%1 × %2 mm").arg(millimetres(size.width()), millimetres(size.height()));
 }
 
 PrintAnswer refused(const QString& printerName, ipp_status_t status)
@@ -152,6 +201,51 @@ PrinterList PrinterList::noAnswer()
 
 namespace printservice {
 
+JobPaper jobPaper(const QSizeF& pageSize, const QStringList& queueMedia)
+{
+    const int width = qRound(pageSize.width() * 100);
+    const int length = qRound(pageSize.height() * 100);
+    JobPaper paper;
+    bool listsSizes = false;
+    std::optional<QSize> customMin;
+    std::optional<QSize> customMax;
+    int nearest = std::numeric_limits<int>::max();
+    for (const QString& name : queueMedia) {
+        const QByteArray keyword = name.toUtf8();
+        const pwg_media_t* media = pwgMediaForPWG(keyword.constData());
+        if (!media)
+            media = pwgMediaForLegacy(keyword.constData());
+        if (!media)
+            continue;
+        // Copied at once: the library gives every custom size in one buffer of the thread's.
+        const QSize size(media->width, media->length);
+        // The custom sizes a queue takes, from custom_min_… to custom_max_….
+        if (keyword.startsWith("custom_min_")) {
+            customMin = size;
+            continue;
+        }
+        if (keyword.startsWith("custom_max_")) {
+            customMax = size;
+            continue;
+        }
+        listsSizes = true;
+        const int widthOff = std::abs(size.width() - width);
+        const int lengthOff = std::abs(size.height() - length);
+        if (widthOff <= paperTolerance && lengthOff <= paperTolerance && widthOff + lengthOff < nearest) {
+            nearest = widthOff + lengthOff;
+            paper.media = keyword;
+        }
+    }
+    if (!paper.media.isEmpty())
+        return paper;
+    if (const pwg_media_t* own = pwgMediaForSize(width, length))
+        paper.media = own->pwg;
+    const bool custom = customMin && customMax && width >= customMin->width() && width <= customMax->width() &&
+                        length >= customMin->height() && length <= customMax->height();
+    paper.offered = !listsSizes || custom;
+    return paper;
+}
+
 PrinterList printers(QDeadlineTimer deadline, const std::atomic_bool* abandoned)
 {
     PrinterList list;
@@ -184,8 +278,8 @@ PrinterList printers(QDeadlineTimer deadline, const std::atomic_bool* abandoned)
     return list;
 }
 
-PrintAnswer submitPdf(const QString& printerName, const QByteArray& pdf, const QString& title, QDeadlineTimer deadline,
-                      const std::atomic_bool* abandoned)
+PrintAnswer submitPdf(const QString& printerName, const QByteArray& pdf, const QSizeF& pageSize, const QString& title,
+                      QDeadlineTimer deadline, const std::atomic_bool* abandoned)
 {
     Bound bound{deadline, abandoned};
     const Connection http = connect(bound);
@@ -209,8 +303,15 @@ PrintAnswer submitPdf(const QString& printerName, const QByteArray& pdf, const Q
             return PrintAnswer::noAnswer(printerName);
         return noPrinter(printerName);
     }
+    // Without a size of its own the job would take the queue's default paper: a receipt in the middle of an A4 page.
+    const JobPaper paper = jobPaper(pageSize, queueMedia(http.get(), dest->name));
+    if (bound.gaveUp)
+        return PrintAnswer::noAnswer(printerName);
+    cups_option_t* options = nullptr;
+    const int optionCount = paper.media.isEmpty() ? 0 : cupsAddOption("media", paper.media.constData(), 0, &options);
     const QByteArray titleText = title.toUtf8();
-    const int job = cupsCreateJob(http.get(), dest->name, titleText.constData(), 0, nullptr);
+    const int job = cupsCreateJob(http.get(), dest->name, titleText.constData(), optionCount, options);
+    cupsFreeOptions(optionCount, options);
     if (job == 0)
         return failed(printerName, bound);
 
@@ -238,6 +339,10 @@ PrintAnswer submitPdf(const QString& printerName, const QByteArray& pdf, const Q
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
     if (state && qstrcmp(state, "5") == 0)
         answer.message += QStringLiteral(" Yazıcı duraklatılmış; iş, yazıcı yeniden başlatılınca basılacak.");
+    if (!paper.offered)
+        answer.message +=
+            QStringLiteral(" Yazıcıda %1 kağıt tanımlı değil; iş, yazıcının varsayılan kağıdına basılacak.")
+                .arg(shownSize(pageSize));
     return answer;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -47,10 +48,26 @@ namespace printservice {
 
 PrinterList printers(QDeadlineTimer deadline, const std::atomic_bool* abandoned = nullptr);
 
-// Hands a PDF document to the named printer ("Default" or empty: the service's default printer) as one job titled
-// title, and says what the service answered.
-PrintAnswer submitPdf(const QString& printerName, const QByteArray& pdf, const QString& title, QDeadlineTimer deadline,
-                      const std::atomic_bool* abandoned = nullptr);
+// The paper a job asks for (its IPP "media"), so that the queue's default paper does not take the printout's place.
+struct JobPaper
+{
+    QByteArray media;
+    // false when the queue lists its sizes and neither one of them nor its custom sizes take the printout's: the
+    // service then prints on the queue's default paper.
+    bool offered = true;
+};
+
+// The paper for pages of pageSize (millimetres, width by height as printed) on a queue that offers queueMedia (its
+// "media-supported" names; none for a queue that takes the document as it is): the queue's own size within the
+// service's tolerance of 5 points (1,76 mm), the nearest of them; else the printout's own size by its self-describing
+// name, which the service takes as a custom size (a receipt on a roll as long as the receipt).
+JobPaper jobPaper(const QSizeF& pageSize, const QStringList& queueMedia);
+
+// Hands a PDF document whose pages measure pageSize (millimetres) to the named printer ("Default" or empty: the
+// service's default printer) as one job titled title, asking for paper of that size (jobPaper), and says what the
+// service answered.
+PrintAnswer submitPdf(const QString& printerName, const QByteArray& pdf, const QSizeF& pageSize, const QString& title,
+                      QDeadlineTimer deadline, const std::atomic_bool* abandoned = nullptr);
 
 } // namespace printservice
 

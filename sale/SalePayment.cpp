@@ -37,24 +37,36 @@ bool layoutReceipt(const ReportTemplate& report, const ReportData& data, ReportP
     return layoutReport(receiptReport(), data, now, pages, error);
 }
 
-QString receiptFailure(const QString& why)
+// Which sale's receipt failed, by the number it prints as "Fiş No", the time it was paid and the amount charged, so
+// that the cashier knows whose receipt it was when the news comes customers later; and why.
+QString receiptFailure(const Sale& sale, const QTime& paid, const QString& why)
 {
-    return QStringLiteral("Satış kaydedildi, ancak fiş yazdırılamadı. %1").arg(why);
+    return QStringLiteral("Fiş No %1, saat %2, tutar %3: Satış kaydedildi, ancak fiş yazdırılamadı. %4")
+        .arg(QString::number(sale.header.SatisNo), paid.toString(QStringLiteral("HH:mm")),
+             moneyText(sale.header.ToplamTutar), why);
 }
 
-// The cashier hears of a receipt the print service did not take once it is known, over the till as it is then.
-void tellReceiptLater(PendingPrint& job, QWidget* opener)
+void tell(const SaleNews& news, const QString& text, QWidget* opener)
 {
-    job.whenKnown(nullptr, [till = QPointer<QWidget>(opener)](const PrintAnswer& answer) {
+    if (news)
+        news(text);
+    else
+        prompt().warning(text, opener);
+}
+
+// The cashier hears of a receipt the print service did not take once it is known.
+void tellReceiptLater(PendingPrint& job, const Sale& sale, const QTime& paid, const SaleNews& news, QWidget* opener)
+{
+    job.whenKnown(nullptr, [=, till = QPointer<QWidget>(opener)](const PrintAnswer& answer) {
         if (!answer.taken())
-            prompt().warning(receiptFailure(answer.message), till);
+            tell(news, receiptFailure(sale, paid, answer.message), till);
     });
 }
 
 // Posts the sale, then makes its receipt from what was posted. The sale stays posted whatever the
-// receipt does; a receipt that fails is reported.
+// receipt does; a receipt that fails is news of the posted sale.
 SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt receipt,
-                                    const ReceiptSettings& settings, QWidget* opener)
+                                    const ReceiptSettings& settings, QWidget* opener, const SaleNews& news)
 {
     SalePayment::Outcome outcome;
     Sale posted;
@@ -64,6 +76,7 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
         prompt().warning(result.message, opener);
         return outcome;
     }
+    const QTime paid = QTime::currentTime();
     outcome.result = SalePayment::Result::Posted;
     outcome.sale = posted;
     if (receipt == Receipt::None)
@@ -85,15 +98,15 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
             done = outcome.printed;
             error = known->message;
         } else {
-            tellReceiptLater(*outcome.receipt, opener);
+            tellReceiptLater(*outcome.receipt, posted, paid, news, opener);
         }
     } else if (done) {
         done = SalePayment::output().preview(pages, settings.printer, opener, &error);
         outcome.previewed = done;
     }
     if (!done) {
-        outcome.receiptError = receiptFailure(error);
-        prompt().warning(outcome.receiptError, opener);
+        outcome.receiptError = receiptFailure(posted, paid, error);
+        tell(news, outcome.receiptError, opener);
     }
     return outcome;
 }
@@ -134,7 +147,7 @@ ReceiptOutput& SalePayment::output()
 }
 
 bool SalePayment::pay(CashierSale& sale, PaymentType type, QWidget* opener,
-                      std::function<void(const Outcome&)> finished)
+                      std::function<void(const Outcome&)> finished, SaleNews news)
 {
     const auto finish = [finished](const Outcome& outcome) {
         if (finished)
@@ -155,13 +168,13 @@ bool SalePayment::pay(CashierSale& sale, PaymentType type, QWidget* opener,
     const ReceiptSettings settings = ReceiptSettings::read(type);
     switch (settings.mode) {
     case ReceiptMode::Print:
-        finish(postAndReceipt(sale, type, Receipt::Print, settings, opener));
+        finish(postAndReceipt(sale, type, Receipt::Print, settings, opener, news));
         return true;
     case ReceiptMode::Preview:
-        finish(postAndReceipt(sale, type, Receipt::Preview, settings, opener));
+        finish(postAndReceipt(sale, type, Receipt::Preview, settings, opener, news));
         return true;
     case ReceiptMode::None:
-        finish(postAndReceipt(sale, type, Receipt::None, settings, opener));
+        finish(postAndReceipt(sale, type, Receipt::None, settings, opener, news));
         return true;
     case ReceiptMode::Ask:
         break;
@@ -181,11 +194,11 @@ bool SalePayment::pay(CashierSale& sale, PaymentType type, QWidget* opener,
             return;
         }
         if (answer == ReceiptAnswer::Hayir) {
-            finish(postAndReceipt(*guardedSale, type, Receipt::None, settings, guardedOpener));
+            finish(postAndReceipt(*guardedSale, type, Receipt::None, settings, guardedOpener, news));
             return;
         }
         // "EVET" reads the printer and the template again: they may have changed while the question waited.
-        finish(postAndReceipt(*guardedSale, type, Receipt::Preview, ReceiptSettings::read(type), guardedOpener));
+        finish(postAndReceipt(*guardedSale, type, Receipt::Preview, ReceiptSettings::read(type), guardedOpener, news));
     });
     return *done;
 }

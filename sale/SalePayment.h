@@ -46,11 +46,17 @@ public:
     virtual bool preview(const ReportPages& pages, const QString& printer, QWidget* parent, QString* error);
 };
 
+// News of a posted sale that comes after its payment: its receipt was not printed, and why. The till shows it where
+// it does not take the keyboard (a scanner types at any moment). Called on the window's thread, at once or when the
+// print service answers.
+using SaleNews = std::function<void(const QString& text)>;
+
 // One payment of the sale screen: NakitSatisClick, KartliSatisClick and veresiyeSatisGizliClick call
 // SalePayment::pay. Empty-cart test (cash and card), receipt mode of the payment type, the question when
-// the mode asks, posting, then the receipt from the posted sale. Messages go through the prompt; a print
-// failure is reported and the sale stays posted. The till never waits on the print service: the payment is over
-// once the sale is posted and its receipt handed over, and what the service answered is told when it is known.
+// the mode asks, posting, then the receipt from the posted sale. Messages go through the prompt, but a receipt that
+// failed is news of a sale already paid: it goes to news, naming the sale, and the sale stays posted. The till never
+// waits on the print service: the payment is over once the sale is posted and its receipt handed over, and what the
+// service answered is told when it is known.
 class SalePayment
 {
 public:
@@ -66,16 +72,17 @@ public:
         bool printed = false;     // the print service took the receipt, when it answered at once
         bool previewed = false;
         QString message;      // the message shown for Refused
-        QString receiptError; // a receipt that could not be printed or previewed (shown as well)
+        QString receiptError; // a receipt that could not be printed or previewed (told as news as well)
         // The receipt's job: the print service's answer comes beside the till, and a job it does not take (or does
-        // not answer for in time) is told to the cashier then.
+        // not answer for in time) is told as news then.
         std::shared_ptr<PendingPrint> receipt;
     };
 
     // Runs the payment. finished (optional) is called exactly once when the payment is over: at once, or
-    // after the question window is answered. Returns true when it finished at once.
+    // after the question window is answered. Returns true when it finished at once. Without news (a caller with no
+    // till to show it on) a receipt that failed is told through the prompt.
     static bool pay(CashierSale& sale, PaymentType type, QWidget* opener = nullptr,
-                    std::function<void(const Outcome&)> finished = {});
+                    std::function<void(const Outcome&)> finished = {}, SaleNews news = {});
 
     // Test hooks: nullptr puts the real ones back (TFormDialog, printer sink and ReportPreview).
     static void setAsker(ReceiptAsker* asker);

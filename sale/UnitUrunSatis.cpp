@@ -12,6 +12,7 @@
 #include "quicksale/QuickSaleGrid.h"
 #include "quicksale/logic/QuickSaleLayout.h"
 #include "sale/SaleAnnounce.h"
+#include "sale/SaleNoticeBar.h"
 #include "sale/SaleScreenWiring.h"
 #include "sale/UnitUrunSatisWidgets.h"
 #include "sale/logic/CartModel.h"
@@ -124,6 +125,7 @@ void TFormUrunSatis::FormCreate()
     constructionStep([&] { applyLayout(saleScreenLayout(screen)); });
     constructionStep([&] { setUpScale(); });
     constructionStep([&] { m_grid->applyLayout(quickSaleLayout(screen)); });
+    constructionStep([&] { placeNotices(screen); });
     constructionStep([&] { applyPageLook(); });
     // Amounts, quantities and the barcode show whole at every screen size, a barcode with letters too.
     keepTextsFitted(this);
@@ -235,6 +237,7 @@ void TFormUrunSatis::buildControls()
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     urunAdi->setCompleter(completer);
     connectGuarded(urunAdi->lineEdit(), &QLineEdit::textEdited, this, [this, completer](const QString& text) {
+        forgetChosenName();
         m_nameCompletions->showContaining(text);
         reportOnce(m_nameCompletions->lastErrorText());
         if (!text.isEmpty() && m_nameCompletions->rowCount() > 0)
@@ -319,12 +322,15 @@ void TFormUrunSatis::buildControls()
     connectGuarded(m_grid, &QuickSaleGrid::selectorMenuRequested, this,
                    [this](QPoint pos) { sSpeedButton55MouseDown(pos); });
 
+    m_notices = new SaleNoticeBar(this);
+
     // The weight is shown as the scale sends it. A scale that fails while polling says so every time it is
-    // lost: each loss is one signal, and polling only starts again with the next opening.
+    // lost: each loss is one signal, and polling only starts again with the next opening. The loss comes at any
+    // moment, so it is news, not a box.
     connect(&m_scale, &ScaleReader::gramajChanged, gramaj, &QLabel::setText);
     connect(&m_scale, &ScaleReader::failed, this, [this](const QString& error) {
         gramaj->setVisible(m_scale.isPolling());
-        prompt().error(error, this);
+        m_notices->add(error);
     });
 
     setTabOrder(seriNumarasi, urunAdi);
@@ -370,6 +376,11 @@ void TFormUrunSatis::applyLayout(const SaleScreenLayout& layout)
     urunAdi->completer()->popup()->setMinimumWidth(DBGrid1->geometry().right() - urunAdi->geometry().left() + 1);
 }
 
+void TFormUrunSatis::placeNotices(QSize screen)
+{
+    m_notices->setGeometry(saleNoticeArea(saleScreenLayout(screen), quickSaleLayout(screen)));
+}
+
 void TFormUrunSatis::wireNameCompletions(QCompleter* completer)
 {
     QAbstractItemView* popup = completer->popup();
@@ -395,6 +406,32 @@ void TFormUrunSatis::wireNameCompletions(QCompleter* completer)
     // A read that failed ends its search; it is told once.
     connectGuarded(m_nameCompletions, &ProductNameList::searchSettled, this,
                    [this] { reportOnce(m_nameCompletions->lastErrorText()); });
+
+    // Products may share a name: the row chosen, in the completions or in the box's own list, names the product
+    // sold. The line shows the row's name first (its own connections come before these), then the row is taken.
+    connectGuarded(completer, qOverload<const QModelIndex&>(&QCompleter::highlighted), this,
+                   [this](const QModelIndex& row) { chooseNameRow(row); });
+    connectGuarded(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+                   [this](const QModelIndex& row) { chooseNameRow(row); });
+    connectGuarded(urunAdi, &QComboBox::activated, this,
+                   [this](int row) { chooseNameRow(m_productNames->index(row, 0)); });
+    // Any other text in the box names no row.
+    connectGuarded(urunAdi->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text != m_chosenName)
+            forgetChosenName();
+    });
+}
+
+void TFormUrunSatis::chooseNameRow(const QModelIndex& row)
+{
+    m_chosenUrunNo = row.data(ProductNameList::ProductNumberRole).toLongLong();
+    m_chosenName = m_chosenUrunNo == 0 ? QString() : row.data(Qt::EditRole).toString();
+}
+
+void TFormUrunSatis::forgetChosenName()
+{
+    m_chosenUrunNo = 0;
+    m_chosenName.clear();
 }
 
 void TFormUrunSatis::refreshNameLists()
@@ -516,6 +553,7 @@ void TFormUrunSatis::resetForOpening()
     const QSize screen = ScreenMetrics::primaryScreenSize();
     constructionStep([this] { setUpScale(); });
     constructionStep([&] { m_grid->applyLayout(quickSaleLayout(screen)); });
+    constructionStep([&] { placeNotices(screen); });
     constructionStep([this] { applyPageLook(); });
     focusBarcode();
 }

@@ -27,6 +27,7 @@ class ProductNameList;
 struct AddResult;
 class QuickSaleGrid;
 class SaleButtonPanel;
+class SaleNoticeBar;
 class SaleScreenWiring;
 struct SaleScreenLayout;
 
@@ -91,8 +92,13 @@ private:
     void FormCreate();
     void buildControls();
     void applyLayout(const SaleScreenLayout& layout);
+    void placeNotices(QSize screen);
     void applyFonts(int screenWidth);
     void wireNameCompletions(QCompleter* completer);
+    // A row of the name box's lists chosen (keys or mouse): its product is the one Enter adds while the box shows
+    // its name.
+    void chooseNameRow(const QModelIndex& row);
+    void forgetChosenName();
     void refreshNameLists();
     // Fills the two name lists when a showing left them to fill; called after the first paint and before
     // either box takes a key, a click or the focus.
@@ -175,6 +181,8 @@ private:
     QString m_label450;
     QString m_lastReported;
     bool m_nameListsDue = false;
+    qint64 m_chosenUrunNo = 0; // the product of the name row chosen, 0 when none is
+    QString m_chosenName;
 
     QLineEdit* Edit2 = nullptr;
     QLineEdit* seriNumarasi = nullptr;
@@ -189,6 +197,7 @@ private:
     QTableView* DBGrid1 = nullptr;
     CartModel* m_cart = nullptr;
     QuickSaleGrid* m_grid = nullptr;
+    SaleNoticeBar* m_notices = nullptr; // what the till hears later
     QMenu* PopupMenu1 = nullptr;
     QMenu* PopupMenu2 = nullptr;
     SaleButtonPanel* m_multiplierButtons[8] = {};

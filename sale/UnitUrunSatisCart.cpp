@@ -8,6 +8,7 @@
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/SaleAnnounce.h"
+#include "sale/SaleNoticeBar.h"
 #include "sale/SalePayment.h"
 #include "sale/UnitARATOPLAM.h"
 #include "sale/UnitUrunSatisWidgets.h"
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 
 #include <algorithm>
@@ -147,7 +149,11 @@ void TFormUrunSatis::urunAdiKeyDown(int key)
 {
     if (!isEnter(key) || urunAdi->currentText().isEmpty())
         return;
-    showAddResult(m_sale->addByName(urunAdi->currentText(), scaleReading()));
+    // A row chosen from the lists adds its own product; a name typed adds the first product of that name.
+    const qint64 chosen = urunAdi->currentText() == m_chosenName ? m_chosenUrunNo : 0;
+    forgetChosenName();
+    showAddResult(chosen != 0 ? m_sale->addProduct(chosen, scaleReading())
+                              : m_sale->addByName(urunAdi->currentText(), scaleReading()));
 }
 
 void TFormUrunSatis::listedengelenUrunClick(qint64 urunNo)
@@ -363,13 +369,21 @@ void TFormUrunSatis::veresiyeSatisGizliClick()
 
 void TFormUrunSatis::pay(PaymentType type)
 {
-    // The question window may answer later; the screen shows the emptied sale once the sale is posted.
-    SalePayment::pay(*m_sale, type, this, [this](const SalePayment::Outcome& outcome) {
-        if (outcome.result == SalePayment::Result::Posted)
-            ButtonSilClick(nullptr);
-        else
-            focusBarcode();
-    });
+    // The question window may answer later; the screen shows the emptied sale once the sale is posted. A receipt
+    // that failed is told on the screen's notice: the print service may answer while the next customer is scanned.
+    const QPointer<SaleNoticeBar> notices(m_notices);
+    SalePayment::pay(
+        *m_sale, type, this,
+        [this](const SalePayment::Outcome& outcome) {
+            if (outcome.result == SalePayment::Result::Posted)
+                ButtonSilClick(nullptr);
+            else
+                focusBarcode();
+        },
+        [notices](const QString& news) {
+            if (notices)
+                notices->add(news);
+        });
 }
 
 void TFormUrunSatis::sSpeedButton22Click()

@@ -3,13 +3,13 @@
 #include "sale/UnitUrunSatis.h"
 
 #include "data/ShopStore.h"
+#include "platform/ProgramEnd.h"
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/logic/CashierSale.h"
 #include "sale/logic/ProductNameList.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -95,7 +95,7 @@ void TFormUrunSatis::Button3Click()
             if (m_openers.endProgram)
                 m_openers.endProgram();
             else
-                QCoreApplication::quit();
+                endProgram();
         }
     } else if (prompt().question(QStringLiteral("POS Ekranını Kapatmak İstediğinizden Emin misiniz ?"), this)) {
         close(); // FormClose empties the cart and stops the scale
@@ -210,6 +210,7 @@ void TFormUrunSatis::digerKeyDown()
 
 void TFormUrunSatis::urunAdiExit()
 {
+    forgetChosenName();
     urunAdi->setEditText(QString());
     // A search still looking for names stops with the box it served.
     m_nameCompletions->showContaining(QString());

@@ -29,6 +29,7 @@
 #include "platform/ui/TextFitting.h"
 #include "platform/ui/ToolWindow.h"
 #include "platform/ui/WindowShape.h"
+#include "platform/ui/WorkProgress.h"
 #include "quicksale/UnitURUN_RENK_DEGISTIRME.h"
 #include "report/BuiltinReports.h"
 #include "report/ui/ReportPreview.h"
@@ -512,13 +513,28 @@ void TMdiForm::sSpeedButton14Click()
 
 void TMdiForm::MenuCikisClick()
 {
-    if (prompt().question(QStringLiteral("ÇIKIŞ"), QStringLiteral("Çıkış Yapmak İstediğinizden Emin misiniz ?"), this))
-        emit programEndRequested();
+    const bool yes =
+        prompt().question(QStringLiteral("ÇIKIŞ"), QStringLiteral("Çıkış Yapmak İstediğinizden Emin misiniz ?"), this);
+    // The window manager's closes given while the question showed (its × pressed again) are answered with it.
+    WorkProgress::closeAnswered(this);
+    if (yes)
+        requestProgramEnd();
+}
+
+void TMdiForm::requestProgramEnd()
+{
+    m_endRequested = true;
+    emit programEndRequested();
 }
 
 void TMdiForm::closeEvent(QCloseEvent* event)
 {
-    // The program ends through programEndRequested alone, once the user has said so.
+    // The program ends through programEndRequested alone, once the user has said so; a close that comes after
+    // that (held while a box showed) lets the end through without asking again.
+    if (m_endRequested) {
+        event->accept();
+        return;
+    }
     event->ignore();
     guarded([this] { MenuCikisClick(); });
 }
@@ -579,7 +595,7 @@ void TMdiForm::attachSaleScreen(TFormUrunSatis& screen)
     // The same way out as "ÇIKIŞ": the program ends once the handler has returned.
     openers.endProgram = [self] {
         if (self)
-            emit self->programEndRequested();
+            self->requestProgramEnd();
     };
 }
 
@@ -682,7 +698,7 @@ void TMdiForm::Timer1Timer()
     StartupSignIn::begin(m_accounts, m_cashierFlags, this, m_saleScreen, [this](const StartupOutcome& outcome) {
         switch (outcome.kind) {
         case StartupOutcome::Kind::EndProgram:
-            emit programEndRequested();
+            requestProgramEnd();
             return;
         case StartupOutcome::Kind::SignedIn:
             m_session = outcome.session;

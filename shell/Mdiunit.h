@@ -129,6 +129,9 @@ private:
     void backOfficeClosed(QObject* gone);
     void placeChildren();
     void databaseSwitched();
+    // The user said "Evet" to the end (or closed the start's sign-in): asked once, from now on a close lets it
+    // through.
+    void requestProgramEnd();
 
     Session& m_session;
     QPointer<TFormUrunSatis> m_saleScreen;
@@ -140,6 +143,7 @@ private:
     QString m_butonAdiRENK;
     QColor m_bannerBackground;
     QColor m_bannerText;
+    bool m_endRequested = false;
 
     QLabel* Image1 = nullptr;
     QLabel* Image2 = nullptr;

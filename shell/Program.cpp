@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "platform/NumericLocale.h"
+#include "platform/ProgramEnd.h"
 #include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/AfterPaint.h"
@@ -82,8 +83,7 @@ int runProgram(int argc, char** argv)
         // Who signs in: the main window's start-up timer fills it in, the sale screen records it on each sale.
         Session session;
         TMdiForm mainWindow(session);
-        QObject::connect(&mainWindow, &TMdiForm::programEndRequested, &app, &QCoreApplication::quit,
-                         Qt::QueuedConnection);
+        QObject::connect(&mainWindow, &TMdiForm::programEndRequested, &app, &endProgram);
 
         // The sale screen lives for the whole run, above the main window.
         auto saleScreen = createSaleScreen(session);

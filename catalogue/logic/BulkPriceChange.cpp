@@ -1,6 +1,5 @@
 #include "catalogue/logic/BulkPriceChange.h"
 
-#include "data/CommitStart.h"
 #include "data/Database.h"
 #include "data/PriceChangeStore.h"
 #include "data/ProductStore.h"
@@ -45,11 +44,15 @@ private:
 };
 
 // Asks the progress while the commit puts a whole catalogue's prices on the disk (with every product done), when
-// there is a progress; remembers a stop, which takes the work back until the commit begins.
+// there is a progress; remembers a stop, which takes the work back until the commit begins (a stop after that stops
+// nothing, and a commit that fails then says why).
 class CommitProgress
 {
 public:
-    explicit CommitProgress(const BulkPriceChange::Progress& progress) : m_progress(progress) {}
+    CommitProgress(const BulkPriceChange::Progress& progress, const BulkPriceChange::Committing& committing)
+        : m_progress(progress), m_committing(committing)
+    {
+    }
 
     int total = 0;
 
@@ -58,15 +61,26 @@ public:
         if (!m_progress)
             return {};
         return [this] {
-            m_stopped = !m_progress(total, total) || m_stopped;
+            const bool goOn = m_progress(total, total);
+            m_stopped = m_stopped || (!goOn && !m_began);
             return !m_stopped;
+        };
+    }
+    std::function<void()> began()
+    {
+        return [this] {
+            m_began = true;
+            if (m_committing)
+                m_committing();
         };
     }
     bool stopped() const { return m_stopped; }
 
 private:
     const BulkPriceChange::Progress& m_progress;
+    const BulkPriceChange::Committing& m_committing;
     bool m_stopped = false;
+    bool m_began = false;
 };
 
 } // namespace
@@ -138,13 +152,12 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
         return outcome;
     }
     ReadProgress reading(progress);
-    CommitProgress commitProgress(progress);
-    const CommitStart told(m_db, committing);
-    outcome.done = Database::transaction(
+    CommitProgress commitProgress(progress, committing);
+    outcome.done = Database::longTransaction(
         m_db,
-        [&](QString* error) {
-            ProductStore products(m_db);
-            PriceChangeStore record(m_db);
+        [&](const QSqlDatabase& db, QString* error) {
+            ProductStore products(db);
+            PriceChangeStore record(db);
             const QList<ProductPrices> selected = products.salePrices(kategoriNo, error, std::ref(reading));
             if (reading.stopped()) {
                 outcome.cancelled = true;
@@ -178,7 +191,7 @@ BulkPriceChange::Outcome BulkPriceChange::change(const std::optional<int>& kateg
             }
             return true;
         },
-        &outcome.error, commitProgress.answer());
+        &outcome.error, commitProgress.answer(), commitProgress.began());
     if (!outcome.done) {
         if (commitProgress.stopped()) {
             outcome.cancelled = true;
@@ -196,13 +209,12 @@ BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress, const C
 {
     Outcome outcome;
     ReadProgress reading(progress);
-    CommitProgress commitProgress(progress);
-    const CommitStart told(m_db, committing);
-    outcome.done = Database::transaction(
+    CommitProgress commitProgress(progress, committing);
+    outcome.done = Database::longTransaction(
         m_db,
-        [&](QString* error) {
-            ProductStore products(m_db);
-            PriceChangeStore record(m_db);
+        [&](const QSqlDatabase& db, QString* error) {
+            ProductStore products(db);
+            PriceChangeStore record(db);
             const std::optional<PriceChangeQuestion> question = record.question(error);
             if (!error->isEmpty())
                 return false;
@@ -248,7 +260,7 @@ BulkPriceChange::Outcome BulkPriceChange::undo(const Progress& progress, const C
             }
             return record.clear(error);
         },
-        &outcome.error, commitProgress.answer());
+        &outcome.error, commitProgress.answer(), commitProgress.began());
     if (!outcome.done) {
         if (commitProgress.stopped()) {
             outcome.cancelled = true;

@@ -73,8 +73,9 @@ public:
     // selection, and while the commit puts the prices on the disk with both the count in the selection. False stops
     // the work, which then changes nothing, until the commit begins: from then on the work is done whole.
     using Progress = std::function<bool(int done, int total)>;
-    // Called once as the commit begins (on the thread that commits, before it puts anything on the disk): the work
-    // is done whole from then on, or fails whole with an error, whatever the progress says.
+    // Called once, on the caller's thread, as the commit begins (before it puts anything on the disk; with a progress
+    // the commit runs on a thread of its own after it): the work is done whole from then on, or fails whole with an
+    // error, whatever the progress says.
     using Committing = std::function<void()>;
 
     struct Outcome

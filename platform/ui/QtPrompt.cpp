@@ -8,14 +8,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMargins>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -30,9 +35,20 @@ QWidget* ownerWindow(QWidget* parent)
     return parent ? parent : QApplication::activeWindow();
 }
 
+// The width of the widest line of text, laid out without breaks.
+int unbrokenWidth(const QTextDocument& text)
+{
+    const std::unique_ptr<QTextDocument> laid(text.clone());
+    QTextOption option = laid->defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    laid->setDefaultTextOption(option);
+    return int(std::ceil(laid->idealWidth())) + 1;
+}
+
 // The box's text, laid out between words and, where a run of letters is wider than the box (a long path, a damaged
 // file's value of digits), within the run, so that it never runs past the box's edge and hides the "…" that cuts it.
 // Only the layout breaks the run: the text stays as given, and a name selected and copied from the box is the name.
+// Its size is the box's to set (see Box::fitText), from the text and the screen alone.
 class BoxText final : public QTextEdit
 {
 public:
@@ -49,41 +65,34 @@ public:
         viewport()->setAutoFillBackground(false);
         document()->setDocumentMargin(0);
         setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
     }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
+    int naturalWidth() const { return unbrokenWidth(*document()); }
+
+    // The width of the widest piece the layout cannot break between words (a run of letters without blanks or
+    // hyphens, a long path): no narrower text shows it unbroken.
+    int widestRun() const
+    {
+        const std::unique_ptr<QTextDocument> laid(document()->clone());
+        QTextOption option = laid->defaultTextOption();
+        option.setWrapMode(QTextOption::WordWrap);
+        laid->setDefaultTextOption(option);
+        laid->setTextWidth(1);
+        laid->size(); // laid out
+        qreal widest = 0;
+        for (QTextBlock block = laid->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* lines = block.layout();
+            for (int line = 0; line < lines->lineCount(); ++line)
+                widest = std::max(widest, lines->lineAt(line).naturalTextWidth());
+        }
+        return int(std::ceil(widest)) + 1;
+    }
+
+    int heightAt(int width) const
     {
         const std::unique_ptr<QTextDocument> laid(document()->clone());
         laid->setTextWidth(std::max(1, width));
         return int(std::ceil(laid->size().height()));
-    }
-    QSize sizeHint() const override
-    {
-        const int width = naturalWidth();
-        return {width, heightForWidth(width)};
-    }
-    // As a message box's own label: as wide as the text up to half the screen (500 pixels at most), the width the
-    // box has before it wraps.
-    QSize minimumSizeHint() const override
-    {
-        int width = naturalWidth();
-        if (const QScreen* shown = screen())
-            width = std::min(width, std::min(shown->availableGeometry().width() / 2, 500));
-        return {width, heightForWidth(width)};
-    }
-
-private:
-    int naturalWidth() const
-    {
-        const std::unique_ptr<QTextDocument> laid(document()->clone());
-        QTextOption option = laid->defaultTextOption();
-        option.setWrapMode(QTextOption::NoWrap);
-        laid->setDefaultTextOption(option);
-        return int(std::ceil(laid->idealWidth())) + 1;
     }
 };
 
@@ -114,7 +123,11 @@ void showWrapping(QMessageBox& box, const QString& text)
     label->hide();
 }
 
-// A box that makes room for its text as its own label's text has (QMessageBox sizes itself by that label).
+// Room for the window manager's title bar and borders, which a box has only once it shows.
+constexpr QSize WindowFrame(16, 64);
+
+// A box whose text is laid out as its own label's would be, at the size the text and the screen give: the width a
+// window system hands a new window first is not the text's.
 class Box final : public QMessageBox
 {
 public:
@@ -123,15 +136,92 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
+        if (auto* shown = findChild<BoxText*>(); shown && !event->spontaneous())
+            fitText(*shown);
+        // Sizes the box around its parts and centres it on its window, within the screen.
         QMessageBox::showEvent(event);
-        auto* shown = findChild<BoxText*>();
-        if (!shown)
-            return;
-        const int textWidth = std::max(shown->width(), shown->minimumSizeHint().width());
-        const int boxWidth = width() - shown->width() + textWidth;
-        const int boxHeight = height() - shown->height() + shown->heightForWidth(textWidth);
-        setFixedSize(boxWidth, boxHeight);
     }
+
+private:
+    // As a message box's label: as wide as the text up to half the screen (500 pixels at most) with the box; wider,
+    // broken between words at that width, or as wide as its widest run of letters up to the widest box the screen
+    // takes; a run wider still breaks within. Taller than the screen leaves room for, the text scrolls inside the
+    // box and the buttons stay on the screen.
+    void fitText(BoxText& shown)
+    {
+        const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (!on)
+            return;
+        const QRect available = on->availableGeometry();
+        // What the box takes beside its text, with a text as large as the screen: neither the buttons nor the icon
+        // are that wide or tall.
+        shown.setFixedSize(available.size());
+        layout()->invalidate();
+        const QSize beside = layout()->totalMinimumSize() - available.size();
+        const int softLimit = std::min(available.width() / 2, 500) - beside.width();
+        const int hardLimit = (available.width() <= 1024 ? available.width() - WindowFrame.width()
+                                                         : std::min(available.width() - 480, 1000)) -
+                              beside.width();
+
+        const QMargins margins = shown.contentsMargins();
+        const int sides = margins.left() + margins.right();
+        int width = shown.naturalWidth() + sides;
+        if (width > softLimit)
+            width = std::max(1, std::min(std::max(softLimit, shown.widestRun() + sides), hardLimit));
+        int height = shown.heightAt(width - sides) + margins.top() + margins.bottom();
+        const int room = std::max(available.height() - WindowFrame.height() - beside.height(), 1);
+        if (height > room) {
+            shown.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            width = std::min(width + shown.verticalScrollBar()->sizeHint().width(), std::max(hardLimit, 1));
+            height = room;
+        }
+        shown.setFixedSize(width, height);
+    }
+};
+
+// Holds back the deletion of a box's window, and of the windows it lies in, while the box shows: a window closed
+// then (a close that lands as its box goes, the end of the program) would be deleted in the box's event loop, taking
+// the box along from under its caller, and the code after the box would run on it. Each one held is deleted once
+// the box has returned, when control is back in the event loop that closed it.
+class DeletionHold final : public QObject
+{
+public:
+    explicit DeletionHold(QWidget* window)
+    {
+        for (QWidget* part = window; part; part = part->parentWidget()) {
+            part->installEventFilter(this);
+            m_watched.append(part);
+        }
+    }
+
+    ~DeletionHold() override
+    {
+        for (const QPointer<QObject>& part : std::as_const(m_watched)) {
+            if (part)
+                part->removeEventFilter(this);
+        }
+        for (const QPointer<QObject>& part : std::as_const(m_held)) {
+            if (part)
+                part->deleteLater();
+        }
+    }
+
+    DeletionHold(const DeletionHold&) = delete;
+    DeletionHold& operator=(const DeletionHold&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::DeferredDelete)
+            return false;
+        if (!m_held.contains(watched))
+            m_held.append(watched);
+        return true;
+    }
+
+private:
+    QList<QPointer<QObject>> m_watched;
+    QList<QPointer<QObject>> m_held;
 };
 
 // Runs a box whose buttons are given as (role, text) in order; returns the index of the pressed one.
@@ -142,6 +232,7 @@ int runBox(QMessageBox::Icon icon, const QString& title, const QString& text, QW
     WorkProgress::keepClosesUnderBoxes();
     const QPointer<QWidget> owner = ownerWindow(parent);
     const int pressed = [&] {
+        const DeletionHold held(owner);
         Box box(owner);
         box.setIcon(icon);
         box.setWindowTitle(title);
@@ -213,6 +304,7 @@ QString runFileDialog(QFileDialog::AcceptMode mode, const QString& title, const 
     WorkProgress::keepClosesUnderBoxes();
     const QPointer<QWidget> owner = ownerWindow(parent);
     const QStringList chosen = [&] {
+        const DeletionHold held(owner);
         QFileDialog dialog(owner, title, directory, filter);
         dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks |
                           QFileDialog::DontUseCustomDirectoryIcons);

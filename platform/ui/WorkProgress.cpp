@@ -48,15 +48,35 @@ const char* const HandlesCloseProperty = "karvenHandlesCloseDuringWork";
 // loop with no box of its own open: a window deleted on close inside a box's loop (the work's message, shown over it)
 // would take the box along. While work runs it goes to the work's guard at once, which stops the work when the window
 // is the work's own, and holds it back again for after the work.
-void closeOnceNoBoxIsOpen(const QPointer<QWidget>& window, int afterMs)
+// One for each window however often it was closed meanwhile: a window that asks on its close asks once.
+QList<QPointer<QWidget>>& closesHeld()
+{
+    static QList<QPointer<QWidget>> held;
+    held.removeAll(nullptr);
+    return held;
+}
+
+void waitToClose(const QPointer<QWidget>& window, int afterMs)
 {
     QTimer::singleShot(afterMs, window, [window] {
+        if (!closesHeld().contains(window))
+            return; // answered meanwhile
         const QWidget* modal = QApplication::activeModalWidget();
-        if (workRunning == 0 && modal && modal != window)
-            closeOnceNoBoxIsOpen(window, AnswerEveryMs);
-        else
-            window->close();
+        if (workRunning == 0 && modal && modal != window) {
+            waitToClose(window, AnswerEveryMs);
+            return;
+        }
+        closesHeld().removeAll(window);
+        window->close();
     });
+}
+
+void closeOnceNoBoxIsOpen(const QPointer<QWidget>& window, int afterMs)
+{
+    if (!window || closesHeld().contains(window))
+        return;
+    closesHeld().append(window);
+    waitToClose(window, afterMs);
 }
 
 // The window manager's close of a window under a modal one (a progress, a box, a file dialog), which Qt drops: held
@@ -166,6 +186,11 @@ private:
 void WorkProgress::keepClosesUnderBoxes()
 {
     keepBlockedCloses();
+}
+
+void WorkProgress::closeAnswered(QWidget* window)
+{
+    closesHeld().removeAll(window);
 }
 
 void WorkProgress::handlesCloseDuringWork(QWidget* window)

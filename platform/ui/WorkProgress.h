@@ -23,12 +23,14 @@ namespace karven {
 // has changed (a cashier's second click, a key that starts other work). Once the modal progress shows, the system
 // drops input to the windows under it the same way.
 //
-// A window's close is not such input and always arrives, the window manager's (its ×, Alt+F4) on X11 too, whatever
-// the moment: before the progress shows, under it, and under a box shown before, during or after the work (see
-// keepClosesUnderBoxes()). No window closes while the work runs: a close of the owner's window (or one it lies in)
-// stops the work and happens once the work has returned and no box is open over it; a close of another window
-// happens then too (the progress's own close, like "İptal", stops the work). A window that handles a close during
-// work itself (telling the work to stop from its own close event) says so with handlesCloseDuringWork().
+// A window's close is not such input and is kept, the window manager's (its ×, Alt+F4) on X11 too: before the
+// progress shows, under it, and under a box shown before, during or after the work (see keepClosesUnderBoxes()).
+// Through openbox some closes given under a long work's progress were lost all the same (13 of 40 in one trial, the
+// work finishing whole): such a close may need repeating. No window closes while the work runs: a close of the
+// owner's window (or one it lies in) stops the work and happens once the work has returned and no box is open over
+// it; a close of another window happens then too (the progress's own close, like "İptal", stops the work). A window
+// that handles a close during work itself (telling the work to stop from its own close event) says so with
+// handlesCloseDuringWork().
 //
 // Once a progress that showed goes, the owner's window is active again (see activateAgain()).
 class WorkProgress
@@ -69,6 +71,10 @@ public:
     // progress blocks is not dropped as Qt drops it: during work it is taken as above, else it happens once no box
     // is open over the window.
     static void keepClosesUnderBoxes();
+    // window has just asked the user about its own close and had the answer: its closes held back meanwhile (the
+    // window manager's, while the question's box blocked it) were answered with it and do not ask again. However
+    // often a window was closed while held back, it closes once.
+    static void closeAnswered(QWidget* window);
 
 private:
     class CloseGuard;

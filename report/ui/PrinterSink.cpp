@@ -64,12 +64,14 @@ std::shared_ptr<PendingPrint> SystemPrinterSink::start(const ReportPages& pages,
     if (!paintReportPdf(pages, &pdf, &problem, told))
         return PendingPrint::known(PrintAnswer::notMade(printerName));
 
+    // Every page has the template's size (an endless page is the only one): the job asks for the paper of its first.
+    const QSizeF pageSize = pages.page(0).size;
     const QDeadlineTimer deadline(printServiceBoundMs());
     auto pending = std::make_shared<PendingPrint>(deadline, PrintAnswer::noAnswer(printerName));
     // The thread holds the answer, not the caller: a caller that stopped waiting leaves it nothing to reach.
-    std::thread([pending, pdf = std::move(pdf), printerName, deadline] {
-        pending->set(
-            printservice::submitPdf(printerName, pdf, QStringLiteral("KARVEN"), deadline, pending->abandoned()));
+    std::thread([pending, pdf = std::move(pdf), pageSize, printerName, deadline] {
+        pending->set(printservice::submitPdf(printerName, pdf, pageSize, QStringLiteral("KARVEN"), deadline,
+                                             pending->abandoned()));
     }).detach();
     return pending;
 }

@@ -1,11 +1,22 @@
 #include "sale/logic/ProductNameList.h"
 
+#include "platform/Formats.h"
+
 namespace karven {
 
 namespace {
 
 // Names the list of every product reads when its view scrolls to the end.
 constexpr int PageSize = 200;
+
+// A row as the list shows it: a name that several products share tells which of them it is.
+QString rowText(const NameListEntry& entry)
+{
+    if (!entry.nameShared)
+        return entry.name;
+    const QString withPrice = QStringLiteral("%1 — %2").arg(entry.name, moneyText(entry.price));
+    return entry.barcode.isEmpty() ? withPrice : QStringLiteral("%1 — Barkod: %2").arg(withPrice, entry.barcode);
+}
 
 } // namespace
 
@@ -46,9 +57,9 @@ void ProductNameList::restart(const QString& text, bool all)
     beginResetModel();
     m_text = text;
     m_all = all;
-    m_names.clear();
+    m_entries.clear();
     if (all)
-        m_names << QString();
+        m_entries.append(NameListEntry());
     m_position = {};
     m_end = !all && text.isEmpty();
     m_wanted = 0;
@@ -58,14 +69,24 @@ void ProductNameList::restart(const QString& text, bool all)
 
 int ProductNameList::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_names.size());
+    return parent.isValid() ? 0 : int(m_entries.size());
 }
 
 QVariant ProductNameList::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_names.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || index.row() >= m_entries.size())
         return {};
-    return m_names.at(index.row());
+    const NameListEntry& entry = m_entries.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return rowText(entry);
+    case Qt::EditRole:
+        return entry.name;
+    case ProductNumberRole:
+        return entry.urunNo;
+    default:
+        return {};
+    }
 }
 
 bool ProductNameList::canFetchMore(const QModelIndex& parent) const
@@ -90,9 +111,9 @@ bool ProductNameList::read(int count, int lookAt)
     }
     m_position = step.position;
     m_end = step.end;
-    if (!step.names.isEmpty()) {
-        beginInsertRows({}, int(m_names.size()), int(m_names.size() + step.names.size()) - 1);
-        m_names += step.names;
+    if (!step.entries.isEmpty()) {
+        beginInsertRows({}, int(m_entries.size()), int(m_entries.size() + step.entries.size()) - 1);
+        m_entries += step.entries;
         endInsertRows();
     }
     return true;
@@ -102,9 +123,9 @@ void ProductNameList::searchStep()
 {
     if (m_wanted <= 0 || m_end)
         return;
-    const qsizetype before = m_names.size();
+    const qsizetype before = m_entries.size();
     const bool readOk = read(m_wanted, ProductsPerStep);
-    m_wanted -= int(m_names.size() - before);
+    m_wanted -= int(m_entries.size() - before);
     if (readOk && m_wanted > 0 && !m_end) {
         m_nextStep.start();
         return;

@@ -4,18 +4,19 @@
 
 #include <QAbstractListModel>
 #include <QSqlDatabase>
-#include <QStringList>
 #include <QTimer>
 
 namespace karven {
 
 // The product names of the sale screen's name box, read from the database as they are shown (a shop has hundreds
-// of thousands): one item per product, in Turkish name order. Over every product the list starts with an empty
-// item and reads a page more whenever its view asks. Over a typed text it holds the names containing it (the box's
-// completions): a screenful at first and a screenful more on showMore(), looked for in steps that each read a
-// bounded number of products, the first at once and the rest from the event loop, so that no key waits on the
-// catalogue's size. It never offers its view to fetch more: Qt's completer asks for more after every change it sees
-// of its model, which would read every match.
+// of thousands): one item per product, in Turkish name order. Each item carries its product's number
+// (ProductNumberRole), so that the product of the row chosen is the one sold; products that share a name show their
+// price and barcode beside it (DisplayRole), while the box and the line take the bare name (EditRole). Over every
+// product the list starts with an empty item and reads a page more whenever its view asks. Over a typed text it holds
+// the names containing it (the box's completions): a screenful at first and a screenful more on showMore(), looked for
+// in steps that each read a bounded number of products, the first at once and the rest from the event loop, so that no
+// key waits on the catalogue's size. It never offers its view to fetch more: Qt's completer asks for more after every
+// change it sees of its model, which would read every match.
 class ProductNameList : public QAbstractListModel
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
     static constexpr int Screenful = 15;
     // The products one step of a search looks at: well within a frame's work.
     static constexpr int ProductsPerStep = 1000;
+    // An item's UrunNo (qint64; 0 for the empty item).
+    static constexpr int ProductNumberRole = Qt::UserRole + 1;
 
     explicit ProductNameList(const QSqlDatabase& db, QObject* parent = nullptr);
 
@@ -62,7 +65,7 @@ private:
     QSqlDatabase m_db;
     QString m_text;
     bool m_all = false;
-    QStringList m_names;
+    QList<NameListEntry> m_entries;
     NameListPosition m_position;
     bool m_end = true;
     int m_wanted = 0; // names the search still looks for

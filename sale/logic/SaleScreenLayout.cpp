@@ -1,6 +1,9 @@
 #include "sale/logic/SaleScreenLayout.h"
 
 #include "platform/Rounding.h"
+#include "quicksale/logic/QuickSaleLayout.h"
+
+#include <algorithm>
 
 namespace karven {
 
@@ -105,6 +108,22 @@ SaleScreenLayout saleScreenLayout(QSize screen)
     l.cartTitleFontPoints = proportional(sw, 11, 1000);
     l.cartCellFontPoints = proportional(sw, 9, 1000);
     return l;
+}
+
+QRect saleNoticeArea(const SaleScreenLayout& sale, const QuickSaleLayout& quickSale)
+{
+    // A gap of a few pixels from whatever lies above and from the screen's edges.
+    constexpr int gap = 3;
+    int above = quickSale.page.bottom();
+    for (const QRect& slot : quickSale.selector)
+        above = std::max(above, slot.bottom());
+    for (const NamedRect& control : sale.controls()) {
+        if (control.rect != sale.sPanel469) // the blue strip runs the whole height, beside the area
+            above = std::max(above, control.rect.bottom());
+    }
+    const int left = sale.sPanel469.right() + 1 + gap;
+    const int top = above + 1 + gap;
+    return QRect(QPoint(left, top), QPoint(sale.screen.width() - 1 - gap, sale.screen.height() - 1 - gap));
 }
 
 QList<NamedRect> SaleScreenLayout::controls() const

@@ -84,4 +84,11 @@ struct SaleScreenLayout
 
 SaleScreenLayout saleScreenLayout(QSize screen);
 
+struct QuickSaleLayout;
+
+// Where the sale screen shows the news that comes later (SaleNoticeBar): the strip along the bottom, below the
+// controls of the left column and the quick-sale buttons, from the blue strip to the right edge; it covers none of
+// them.
+QRect saleNoticeArea(const SaleScreenLayout& sale, const QuickSaleLayout& quickSale);
+
 } // namespace karven

@@ -8,13 +8,21 @@
 
 namespace karven {
 
+namespace {
+
+constexpr unsigned long StopAgainMs = 100;
+
+} // namespace
+
 DatabaseCheck::DatabaseCheck(QObject* parent) : QObject(parent) {}
 
 DatabaseCheck::~DatabaseCheck()
 {
     if (m_thread) {
-        m_cancel->store(true);
-        m_thread->wait();
+        // Told again while it runs: a stop that came just as the check's statement started is lost.
+        do {
+            m_stop->stop();
+        } while (!m_thread->wait(StopAgainMs));
         delete m_thread;
     }
 }
@@ -32,9 +40,9 @@ void DatabaseCheck::start(const QString& path, qint64 backgroundFromBytes)
         report(Database::quickCheck(path));
         return;
     }
-    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    m_stop = std::make_shared<QuickCheckStop>();
     auto found = std::make_shared<QString>();
-    m_thread = QThread::create([path, found, cancel = m_cancel] { *found = Database::quickCheck(path, cancel.get()); });
+    m_thread = QThread::create([path, found, stop = m_stop] { *found = Database::quickCheck(path, stop.get()); });
     connect(m_thread, &QThread::finished, this, [this, found] {
         m_thread->deleteLater();
         m_thread = nullptr;

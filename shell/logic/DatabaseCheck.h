@@ -3,12 +3,13 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <memory>
 
 class QThread;
 
 namespace karven {
+
+class QuickCheckStop;
 
 // The check of the shop database at start (SQLite's quick check): a bad page is noticed before the shop
 // writes a day's sales onto it. A small file is checked at once; a large one on a thread of its own, so the
@@ -20,7 +21,7 @@ public:
     static constexpr qint64 kBackgroundFromBytes = 32 * 1024 * 1024;
 
     explicit DatabaseCheck(QObject* parent = nullptr);
-    // A check still running is cancelled and waited for.
+    // A check still running is stopped and waited for: a few pages of SQLite's walk, not the whole file.
     ~DatabaseCheck() override;
 
     // Checks the file at path; files of backgroundFromBytes and more are checked in the background. damaged()
@@ -36,7 +37,7 @@ private:
     void report(const QString& message);
 
     QThread* m_thread = nullptr;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::shared_ptr<QuickCheckStop> m_stop;
 };
 
 } // namespace karven

@@ -194,7 +194,8 @@ TEST_F(BulkPriceChangeTest, TheProgressIsAskedWhileTheProductsAreRead)
         EXPECT_EQ(stopped.error, undo ? priceChangeText::undoCancelled : priceChangeText::changeCancelled);
         EXPECT_EQ(state(), before);
 
-        const StatementCounter writes(db(), QStringLiteral("UPDATE Urunler"));
+        const StatementCounter writes(db(), QStringLiteral("UPDATE Urunler"),
+                                      TraceWatch::Connections::AndOpenedMeanwhile);
         ASSERT_TRUE(writes.isWatching());
         int askedBeforeTheFirstWrite = 0;
         const BulkPriceChange::Outcome done = run([&](int, int) {
@@ -207,15 +208,15 @@ TEST_F(BulkPriceChangeTest, TheProgressIsAskedWhileTheProductsAreRead)
     }
 }
 
-// A whole catalogue's prices take a quarter of a second or more to put on the disk at the commit, and as long to
-// fold back into the file after it: both run apart while the progress goes on being asked, with every product done.
-// A stop while they go on the disk takes the change (or the undo) back; once committed, it is whole. Each step is held
+// A whole catalogue's prices take a second or more to put on the disk and commit, and as long to fold back into the
+// file after it: each step runs apart while the progress goes on being asked, with every product done. A stop while
+// the log goes on the disk takes the change (or the undo) back; once the commit began, it is whole. Each step is held
 // here until the progress has been asked a few times.
 TEST_F(BulkPriceChangeTest, TheProgressIsAskedWhileTheCommitPutsThePricesOnTheDisk)
 {
     std::atomic<int> asked = 0;
-    std::atomic<int> step = 0; // of the commit, the one held: 1 the log put on the disk, 2 folded back into the file
-    std::array<std::atomic<int>, 2> askedWhileHeld{};
+    std::atomic<int> step = 0; // of the commit, the one held: 1 the log put on the disk, 2 the commit, 3 the fold
+    std::array<std::atomic<int>, 3> askedWhileHeld{};
     database_detail::setCommitStepStart([&] {
         const int held = step++;
         const int before = asked.load();
@@ -241,9 +242,10 @@ TEST_F(BulkPriceChangeTest, TheProgressIsAskedWhileTheCommitPutsThePricesOnTheDi
     };
     for (const Case& c : {
              Case{"a change stopped while it goes on the disk", false, 1, false, breadBefore, 1},
-             Case{"a change stopped while it is folded into the file", false, 2, true, breadAfter, 2},
+             Case{"a change stopped while it commits", false, 2, true, breadAfter, 3},
              Case{"its undo stopped while it goes on the disk", true, 1, false, breadAfter, 1},
-             Case{"its undo", true, 0, true, breadBefore, 2},
+             Case{"its undo", true, 0, true, breadBefore, 3},
+             Case{"a change stopped while it is folded into the file", false, 3, true, breadAfter, 3},
          }) {
         SCOPED_TRACE(c.what);
         asked = 0;

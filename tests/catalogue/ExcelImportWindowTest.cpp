@@ -3,6 +3,7 @@
 #include "support/FakePrinterSink.h"
 #include "support/FakeSpreadsheetOpener.h"
 #include "support/Money.h"
+#include "support/RealBoxes.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 #include "support/X11Display.h"
@@ -926,6 +927,28 @@ TEST_F(ExcelImportWindow, AValueOfMillionsOfLettersIsRefusedWithAShortMessage)
         EXPECT_TRUE(refusal.text.contains(QChar(0x2026)));
         EXPECT_EQ(part<QTableView>(form, QStringLiteral("DBGrid1"))->model()->rowCount(), 0);
     }
+}
+
+// A close that lands while a box of the window shows (the read's refusal here; as the end of the program closes every
+// window, or a close held while the box showed lands in the turn it goes) closes the window once the box has
+// returned. Deleted in the box's event loop, the window took the box on the stack along ("double free or
+// corruption"). Nothing is written, and the opener is usable again.
+TEST_F(ExcelImportWindow, ClosedWhileItsBoxShowsItGoesOnceTheBoxHasReturned)
+{
+    const RealBoxes boxes;
+    QSignalSpy closed(form.data(), &TFormExcelAktar::closed);
+    const CloseWhileTheBoxShows closing(form);
+    testPrompt().setNextAnswer(false);
+    testPrompt().setNextFileName(QStringLiteral(KARVEN_DAMAGED_SHEETS "/xls-bad-free.xls"));
+    click(form, "BitBtn14");
+    EXPECT_TRUE(closing.told().startsWith(QStringLiteral("Excel dosyası okunamadı"))) << closing.told().toStdString();
+    EXPECT_TRUE(closing.windowThereAfterItsClose());
+    flushDeletes();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(browser->isEnabled());
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), 0);
+    EXPECT_TRUE(childProcesses().isEmpty());
 }
 
 // On a real window system: the window manager's close (Alt+F4 on X11) and the user's clicks and keys reach the

@@ -1,9 +1,11 @@
 #include "CatalogueFixture.h"
 #include "support/Money.h"
 #include "support/ReadOnlyPath.h"
+#include "support/RealBoxes.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 #include "support/X11Display.h"
+#include "support/db/HeldDisk.h"
 #include "support/db/SlowStatements.h"
 
 #include "catalogue/UnitFiyatDegisiklikleri.h"
@@ -97,6 +99,16 @@ protected:
     Product bread, soap, tea;
     QPointer<QWidget> settings;
     QPointer<TformFiyatDegisiklikleri> form;
+};
+
+// Made before the window's database, so that every connection of the test goes through the held disk.
+struct HeldDiskFirst
+{
+    HeldDisk disk;
+};
+
+class PriceChangeWindowOnAHeldDisk : protected HeldDiskFirst, public PriceChangeWindow
+{
 };
 
 TEST_F(PriceChangeWindow, OpensOverTheDisabledSettingsWindow)
@@ -346,7 +358,7 @@ TEST_F(PriceChangeWindow, AStopSaysWhetherTheWorkWasDoneBeforeTheWindowGoes)
             .toLongLong();
     };
     enum class Stop { Cancel, Escape, WindowSystem, BackOffice };
-    std::atomic<int> holdStep = 0; // 1: the log put on the disk (before the commit), 2: folded back (after it)
+    std::atomic<int> holdStep = 0; // 1: the log put on the disk (before the commit), 2: the commit
     std::atomic<bool> stopGiven = false;
     std::atomic<int> step = 0;
     database_detail::setCommitStepStart([&] {
@@ -447,6 +459,76 @@ TEST_F(PriceChangeWindow, AStopSaysWhetherTheWorkWasDoneBeforeTheWindowGoes)
     }
 }
 
+// The commit of the change (and of its undo) waits on the disk beside the window: with every write, sync and
+// truncation of the database held from the click on, the window goes on answering (its timers fire, the progress says
+// the work is being committed and offers no "İptal", a close through the window system is taken) until the disk is let
+// go; the work is then whole, the window says so and closes.
+TEST_F(PriceChangeWindowOnAHeldDisk, TheWindowAnswersWhileTheCommitWaitsOnTheDisk)
+{
+    const auto sum = [this] {
+        return database.scalar(QStringLiteral("SELECT SUM(BirimSatisFiyati) + SUM(BirimSatisFiyati2) FROM Urunler"))
+            .toLongLong();
+    };
+    const qint64 original = sum();
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "the undo" : "the change");
+        openOnScreenFor(undo);
+        typeRate(QStringLiteral("10"));
+        const qint64 before = sum();
+        const int heldBefore = disk.counts().held;
+        int ticksWhileHeld = 0;
+        bool saidCommitting = false;
+        bool closeGiven = false;
+        QTimer answering;
+        answering.setInterval(10);
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            if (disk.waiting() == 0)
+                return;
+            ++ticksWhileHeld;
+            auto* progress = qobject_cast<QProgressDialog*>(topLevel(QStringLiteral("workProgress")));
+            if (!progress || !progress->isVisible())
+                return;
+            const auto* cancel = progress->findChild<QPushButton*>();
+            saidCommitting =
+                progress->labelText() == (undo ? priceChangeText::undoCommitting : priceChangeText::changeCommitting) &&
+                !(cancel && cancel->isVisible());
+            if (!closeGiven) {
+                if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS"))
+                    progress->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") +
+                                          QStringLiteral("/priceCommittingOnAHeldDisk.png"));
+                form->windowHandle()->close();
+                closeGiven = true;
+            } else if (saidCommitting && ticksWhileHeld >= 3) {
+                disk.release();
+            }
+        });
+        answering.start();
+        disk.hold();
+        testPrompt().setNextAnswer(true);
+        undo ? clickLabel(form, "Label2") : click(form, "degistir");
+        disk.letGo();
+        answering.stop();
+        flushDeletes();
+        EXPECT_GT(disk.counts().held, heldBefore) << "the commit wrote nothing through the held disk";
+        EXPECT_EQ(disk.counts().onMakersThread, 0) << "the window's thread waited on the disk";
+        EXPECT_EQ(disk.counts().byDeadline, 0) << "the window did not answer while the commit waited on the disk";
+        EXPECT_GE(ticksWhileHeld, 3);
+        EXPECT_TRUE(saidCommitting);
+        EXPECT_TRUE(closeGiven);
+        EXPECT_TRUE(form.isNull()) << "the window stayed";
+        // Whole: every price raised by 10 % (all of them are multiples of 0,001), or every price given back.
+        if (undo)
+            EXPECT_EQ(sum(), original);
+        else
+            EXPECT_EQ(sum() * 10, before * 11);
+        EXPECT_EQ(PriceChangeRecord::read(db()).present(), !undo);
+        ASSERT_EQ(testPrompt().shown().size(), 2) << testPrompt().texts().join(u'|').toStdString();
+        EXPECT_EQ(testPrompt().shown()[1].text, undo ? priceChangeText::undone + priceChangeText::undoneThoughStopped
+                                                     : priceChangeText::changedThoughStopped);
+        delete form;
+    }
+}
+
 TEST_F(PriceChangeWindow, TheRateBoxKeepsWholeNumbersInRangeAndFractionsAsTyped)
 {
     open();
@@ -515,7 +597,7 @@ TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseUnderTheProgress)
         ASSERT_TRUE(QTest::qWaitForWindowActive(form)) << what;
         const qint64 before = sum();
         const bool recorded = PriceChangeRecord::read(db()).present();
-        const SlowProductWrites slow(db(), "UPDATE Urunler");
+        const SlowProductWrites slow(db(), "UPDATE Urunler", 3, TraceWatch::Connections::AndOpenedMeanwhile);
         bool asked = false;
         QTimer watch;
         watch.setInterval(20);
@@ -542,7 +624,29 @@ TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseUnderTheProgress)
     }
 }
 
-// The window manager's close once the commit of the change (or of its undo) has begun: its fold held until the
+// A close that lands while the box after the change shows (as the end of the program closes every window, or a close
+// held while the box showed lands in the turn it goes) closes the window once the box has returned: deleted in the
+// box's event loop, the window took the box on the stack along, and the code after the box read the deleted window.
+// The change was done whole before the box, and nothing more is written.
+TEST_F(PriceChangeWindow, ClosedWhileItsBoxShowsItGoesOnceTheBoxHasReturned)
+{
+    open();
+    const RealBoxes boxes;
+    typeRate(QStringLiteral("15"));
+    const CloseWhileTheBoxShows closing(form);
+    testPrompt().setNextAnswer(true);
+    click(form, "degistir");
+    EXPECT_EQ(closing.told(), QStringLiteral("Fiyatlar Değiştirildi."));
+    EXPECT_TRUE(closing.windowThereAfterItsClose());
+    flushDeletes();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(settings->isEnabled());
+    EXPECT_EQ(price(bread), money("11.4885"));
+    EXPECT_EQ(price(soap), money("23"));
+    EXPECT_TRUE(PriceChangeRecord::read(db()).present());
+}
+
+// The window manager's close once the commit of the change (or of its undo) has begun: the commit held until the
 // close has reached the program. The work is done whole, the window says so, and then closes.
 TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseDuringTheCommit)
 {
@@ -554,11 +658,11 @@ TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseDuringTheCommit)
     WorkProgress::keepClosesUnderBoxes(); // before the watch below, which then sees the close first
     const DeleteWindowSeen arrived;
     std::atomic<int> step = 0;
-    std::atomic<bool> folding = false;
+    std::atomic<bool> committing = false;
     database_detail::setCommitStepStart([&] {
-        if (++step != 2) // the log folded back, after the commit
+        if (++step != 2) // the commit, after the log went on the disk
             return;
-        folding = true;
+        committing = true;
         const int before = arrived.seen;
         QElapsedTimer waited;
         waited.start();
@@ -572,11 +676,11 @@ TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseDuringTheCommit)
         openOnScreenFor(undo);
         const qint64 before = sum();
         step = 0;
-        folding = false;
+        committing = false;
         bool asked = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, form, [&] {
-            if (!asked && folding)
+            if (!asked && committing)
                 asked = askWindowManagerToClose(form->winId());
         });
         watch.start(20);

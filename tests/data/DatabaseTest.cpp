@@ -4,6 +4,7 @@
 #include "data/Sql.h"
 #include "platform/FileWriter.h"
 #include "support/ReadOnlyPath.h"
+#include "support/db/HeldDisk.h"
 #include "support/db/TestDatabase.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@
 using karven::Currency;
 using karven::Database;
 using karven::OpenResult;
+using karven::test::HeldDisk;
 using karven::test::ReadOnlyPath;
 using karven::test::TestDatabase;
 
@@ -327,8 +329,8 @@ TEST(Database, ALongCommitsLogIsFoldedIntoTheFileAndEmptied)
     const QString log = t.path() + QStringLiteral("-wal");
     const qint64 fileBefore = QFileInfo(t.path()).size();
     const auto insert = [&](int rows) {
-        return [&t, rows](QString* e) {
-            QSqlQuery q(t.db());
+        return [rows](const QSqlDatabase& db, QString* e) {
+            QSqlQuery q(db);
             for (int i = 0; i < rows; ++i) {
                 if (!karven::sql::exec(q, QStringLiteral("INSERT INTO Tablo1 (Alan1) VALUES (?)"),
                                        {QString(4000, QLatin1Char('a' + i % 26))}, e))
@@ -340,19 +342,68 @@ TEST(Database, ALongCommitsLogIsFoldedIntoTheFileAndEmptied)
     // About 2 000 pages, twice what SQLite folds at a commit by itself.
     QString error;
     int asked = 0;
-    ASSERT_TRUE(Database::transaction(t.db(), insert(2000), &error, [&] { return ++asked > 0; }))
+    ASSERT_TRUE(Database::longTransaction(t.db(), insert(2000), &error, [&] { return ++asked > 0; }))
         << error.toStdString();
     EXPECT_EQ(QFileInfo(log).size(), 0) << "the log was not emptied";
     EXPECT_GT(QFileInfo(t.path()).size(), fileBefore + 2000 * 4000) << "the rows were not folded into the file";
 
-    ASSERT_TRUE(Database::transaction(t.db(), insert(1), &error)) << error.toStdString();
+    ASSERT_TRUE(Database::transaction(
+        t.db(), [&](QString* e) { return insert(1)(t.db(), e); }, &error))
+        << error.toStdString();
     EXPECT_LT(QFileInfo(log).size(), 100 * 4096) << "the next commit wrote after the long one's log";
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM Tablo1")).toInt(), 2001);
 }
 
+// A long commit waits on the disk beside its caller, on a connection of its own: while every write and sync of the
+// file is held, the caller is asked on and reads through its own connection what was committed before (a read there
+// neither waits for the commit nor sees a part of it); once the disk goes on, the work is there whole.
+TEST(Database, ALongCommitWaitsOnTheDiskBesideItsCallerWhoReadsOn)
+{
+    HeldDisk disk; // before the database, which then goes through it
+    TestDatabase t;
+    const auto count = [&] { return t.scalar(QStringLiteral("SELECT COUNT(*) FROM Bedenler")).toInt(); };
+    const int before = count();
+    int askedWhileHeld = 0;
+    QList<int> readWhileHeld;
+    disk.hold();
+    QString error;
+    const bool done = Database::longTransaction(
+        t.db(),
+        [](const QSqlDatabase& db, QString* e) {
+            QSqlQuery q(db);
+            for (const char* size : {"XS", "XL", "XXL"}) {
+                if (!karven::sql::exec(q, QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES (?)"),
+                                       {QString::fromLatin1(size)}, e))
+                    return false;
+            }
+            return true;
+        },
+        &error,
+        [&] {
+            if (disk.waiting() > 0) {
+                readWhileHeld << count();
+                if (++askedWhileHeld % 3 == 0)
+                    disk.release();
+            }
+            return true;
+        });
+    disk.letGo();
+    ASSERT_TRUE(done) << error.toStdString();
+    EXPECT_GT(disk.counts().held, 0) << "the commit wrote nothing through the held disk";
+    EXPECT_EQ(disk.counts().onMakersThread, 0) << "the caller's thread waited on the disk";
+    EXPECT_EQ(disk.counts().byDeadline, 0) << "the caller was not asked while the commit waited on the disk";
+    EXPECT_GE(askedWhileHeld, 3);
+    // The commit is held first (then the fold after it): what was committed before, then the work whole.
+    ASSERT_FALSE(readWhileHeld.isEmpty());
+    EXPECT_EQ(readWhileHeld.first(), before);
+    for (const int read : std::as_const(readWhileHeld))
+        EXPECT_TRUE(read == before || read == before + 3) << read;
+    EXPECT_EQ(count(), before + 3);
+}
+
 // A thread that cannot be started (the system's threads or memory spent) ends a long commit before it commits: the
-// work is undone, the transaction is not left open and the next one runs. Once committed, a fold that cannot start
-// leaves the work whole.
+// work is undone, the transaction is not left open and the next one runs. Once the commit began, the work is whole:
+// a commit whose thread cannot start commits on the caller's, and a fold that cannot start leaves it as it is.
 TEST(Database, ALongCommitWhoseThreadCannotStartLeavesNoTransactionOpen)
 {
     TestDatabase t;
@@ -364,8 +415,8 @@ TEST(Database, ALongCommitWhoseThreadCannotStartLeavesNoTransactionOpen)
     });
     const auto unhook = qScopeGuard([] { karven::database_detail::setThreadStart({}); });
     const auto insert = [&](const QString& size) {
-        return [&t, size](QString* e) {
-            QSqlQuery q(t.db());
+        return [size](const QSqlDatabase& db, QString* e) {
+            QSqlQuery q(db);
             return karven::sql::exec(q, QStringLiteral("INSERT INTO Bedenler (BedenAdi) VALUES (?)"), {size}, e);
         };
     };
@@ -374,9 +425,11 @@ TEST(Database, ALongCommitWhoseThreadCannotStartLeavesNoTransactionOpen)
         const char* what;
         int failing;
         bool done;
+        int started; // threads asked for
     } cases[] = {
-        {"the log's sync before the commit", 1, false},
-        {"the fold after it", 2, true},
+        {"the log's sync before the commit", 1, false, 1},
+        {"the commit", 2, true, 3},
+        {"the fold after it", 3, true, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -384,8 +437,8 @@ TEST(Database, ALongCommitWhoseThreadCannotStartLeavesNoTransactionOpen)
         failing = c.failing;
         t.exec(QStringLiteral("DELETE FROM Bedenler"));
         QString error;
-        EXPECT_EQ(Database::transaction(t.db(), insert(QStringLiteral("XL")), &error, [] { return true; }), c.done);
-        EXPECT_EQ(started, c.failing);
+        EXPECT_EQ(Database::longTransaction(t.db(), insert(QStringLiteral("XL")), &error, [] { return true; }), c.done);
+        EXPECT_EQ(started, c.started);
         EXPECT_EQ(error.isEmpty(), c.done) << error.toStdString();
         if (!c.done) {
             EXPECT_EQ(error, QStringLiteral("İşlem tamamlanamadı, hiçbir değişiklik yapılmadı: Bellek yetersiz."));
@@ -394,7 +447,9 @@ TEST(Database, ALongCommitWhoseThreadCannotStartLeavesNoTransactionOpen)
         EXPECT_EQ(column(t.db(), QStringLiteral("SELECT BedenAdi FROM Bedenler")),
                   c.done ? QStringList{QStringLiteral("XL")} : QStringList());
         failing = 0;
-        EXPECT_TRUE(Database::transaction(t.db(), insert(QStringLiteral("S")), &error)) << error.toStdString();
+        EXPECT_TRUE(Database::transaction(
+            t.db(), [&](QString* e) { return insert(QStringLiteral("S"))(t.db(), e); }, &error))
+            << error.toStdString();
     }
 }
 
@@ -538,8 +593,9 @@ TEST(Database, TheQuickCheckFindsADamagedPageAndPointsToTheBackup)
         logged.clear();
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& message) { logged << message; });
-        const std::atomic<bool> cancelled{true};
-        const QString found = Database::quickCheck(path, &cancelled);
+        karven::QuickCheckStop stopped;
+        stopped.stop();
+        const QString found = Database::quickCheck(path, &stopped);
         qInstallMessageHandler(previous);
         EXPECT_EQ(found, QString());
         EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();

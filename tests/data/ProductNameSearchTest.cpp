@@ -99,25 +99,33 @@ protected:
         return ids;
     }
 
-    // The names a list reads step by step, each step giving at most count names and looking at no more than
+    // The products a list reads step by step, each step giving at most count entries and looking at no more than
     // lookAt products, until it has `wanted` or reaches the end.
-    QStringList listed(const QString& text, int wanted, int count, int lookAt) const
+    QList<NameListEntry> listedEntries(const QString& text, int wanted, int count, int lookAt) const
     {
-        QStringList names;
+        QList<NameListEntry> entries;
         NameListPosition position;
         // Every step takes at least one product further, so the catalogue bounds the loop.
-        for (int steps = 0; names.size() < wanted && steps < 3000; ++steps) {
+        for (int steps = 0; entries.size() < wanted && steps < 3000; ++steps) {
             QString error;
             const NameListStep step = ProductStore(m_db.db()).nameListStep(
-                text, position, std::min(count, int(wanted - names.size())), lookAt, &error);
+                text, position, std::min(count, int(wanted - entries.size())), lookAt, &error);
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-            EXPECT_LE(step.names.size(), count);
-            names += step.names;
+            EXPECT_LE(step.entries.size(), count);
+            entries += step.entries;
             if (step.end || !error.isEmpty())
                 break;
             EXPECT_TRUE(step.position.started);
             position = step.position;
         }
+        return entries;
+    }
+
+    QStringList listed(const QString& text, int wanted, int count, int lookAt) const
+    {
+        QStringList names;
+        for (const NameListEntry& entry : listedEntries(text, wanted, count, lookAt))
+            names << entry.name;
         return names;
     }
 
@@ -185,6 +193,55 @@ TEST_F(ProductNameSearchTest, AListReadInBoundedStepsShowsWhatWalkingEveryNameFo
         for (const auto& [count, lookAt] : {std::pair{7, 7}, {7, 40}, {15, 2000}})
             EXPECT_EQ(listed(u8(text), int(expected.size()) + 5, count, lookAt), expected);
     }
+}
+
+TEST_F(ProductNameSearchTest, EachListedProductCarriesItsNumberAndWhatTellsItApartFromOthersOfItsName)
+{
+    // Products of one name, each with a price and a barcode of its own; one name differs in letter case only.
+    m_db.exec(QStringLiteral("UPDATE Urunler SET BirimSatisFiyati = UrunNo * 1250"));
+    ProductStore store(m_db.db());
+    for (const char* name : {"TAVUK DÖNER", "TAVUK DÖNER", "Tavuk Döner", "TAVUK DÖNER DÜRÜM"}) {
+        Product p;
+        p.UrunAdi = u8(name);
+        p.SeriNumarasi =
+            QStringLiteral("869%1").arg(m_db.scalar(QStringLiteral("SELECT MAX(UrunNo) FROM Urunler")).toInt());
+        p.BirimSatisFiyati = Currency::fromRaw(132188 * 100);
+        QString error;
+        ASSERT_TRUE(store.insert(p, &error)) << error.toStdString();
+    }
+    QSqlQuery q(m_db.db());
+    ASSERT_TRUE(
+        q.prepare(QStringLiteral("SELECT UrunAdi, BirimSatisFiyati, SeriNumarasi, (SELECT COUNT(*) FROM Urunler "
+                                 "AS b WHERE b.UrunAdi = a.UrunAdi AND b.UrunNo <> a.UrunNo) > 0 "
+                                 "FROM Urunler AS a WHERE UrunNo = ?")));
+    int shared = 0;
+    for (const char* text : {"", "süt", "ka", "ÇİKOLATA", "ığ", "tavuk döner"}) {
+        SCOPED_TRACE(text);
+        QList<qint64> expected = walkingEveryName(u8(text), sql::NameMatch::Contains);
+        if (!*text) {
+            QSqlQuery nameless(m_db.db());
+            ASSERT_TRUE(
+                nameless.exec(QStringLiteral("SELECT UrunNo FROM Urunler WHERE UrunAdi IS NULL ORDER BY UrunNo")));
+            QList<qint64> first;
+            while (nameless.next())
+                first << nameless.value(0).toLongLong();
+            expected = first + expected;
+        }
+        const QList<NameListEntry> entries = listedEntries(u8(text), int(expected.size()) + 5, 7, 40);
+        QList<qint64> listedNumbers;
+        for (const NameListEntry& entry : entries) {
+            listedNumbers << entry.urunNo;
+            q.addBindValue(entry.urunNo);
+            ASSERT_TRUE(q.exec() && q.next());
+            EXPECT_EQ(entry.name, q.value(0).toString());
+            EXPECT_EQ(entry.price, Currency::fromRaw(q.value(1).toLongLong()));
+            EXPECT_EQ(entry.barcode, q.value(2).toString());
+            EXPECT_EQ(entry.nameShared, q.value(3).toBool()) << entry.urunNo << " " << entry.name.toStdString();
+            shared += entry.nameShared ? 1 : 0;
+        }
+        EXPECT_EQ(listedNumbers, expected);
+    }
+    EXPECT_GT(shared, 2) << "the catalogue repeats names";
 }
 
 TEST_F(ProductNameSearchTest, ListAndKeyboardShowTheSameFirstRows)

@@ -4,21 +4,35 @@
 
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
+#include "support/X11Display.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 
 using karven::prompt;
@@ -132,12 +146,13 @@ struct SeenBox
     Qt::TextFormat format = Qt::AutoText;
     bool onTop = false;
     QSize size;
-    // The width and height the text needs at least, and what it has.
+    // The width and height of the text as laid out, and what it has.
     int textWidth = 0;
     int labelWidth = 0;
     int textHeight = 0;
     int labelHeight = 0;
-    bool copy = false; // Ctrl+C pressed in the box, as a user copies its text
+    bool scrolls = false; // the text taller than the box, which scrolls it
+    bool copy = false;    // Ctrl+C pressed in the box, as a user copies its text
     QString copied;
 };
 
@@ -155,11 +170,13 @@ void answerNextBox(const QString& button, SeenBox& seen)
         seen.format = box->textFormat();
         seen.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         seen.size = box->size();
-        if (auto* shown = box->findChild<QWidget*>(QStringLiteral("boxText"))) {
-            seen.textWidth = shown->minimumSizeHint().width();
-            seen.labelWidth = shown->width();
-            seen.textHeight = shown->heightForWidth(shown->width());
-            seen.labelHeight = shown->height();
+        if (auto* shown = box->findChild<QTextEdit*>(QStringLiteral("boxText"))) {
+            // The text as laid out in the box, against the room it has there.
+            seen.textWidth = int(std::ceil(shown->document()->idealWidth()));
+            seen.labelWidth = shown->viewport()->width();
+            seen.textHeight = int(std::ceil(shown->document()->size().height()));
+            seen.labelHeight = shown->viewport()->height();
+            seen.scrolls = shown->verticalScrollBar()->isVisible();
         }
         if (qEnvironmentVariableIsSet("KARVEN_WALK_GRABS") && seen.copy)
             box->grab().save(qEnvironmentVariable("KARVEN_WALK_GRABS") + QStringLiteral("/longFileNameBox.png"));
@@ -290,4 +307,236 @@ TEST(QtPrompt, ALongFileNameWrapsInTheBoxAndCopiesWhole)
     EXPECT_LE(seen.textWidth, seen.labelWidth);
     EXPECT_LE(seen.textHeight, seen.labelHeight);
     EXPECT_LE(seen.size.width(), 1024);
+}
+
+// A window closed while a box or file dialog of its own shows (a close that lands as the box goes, the end of the
+// program closing every window) goes once the box has returned and control is back in the event loop: deleted in the
+// box's own loop, it took the box from under its caller ("double free or corruption"), and the caller's code after
+// the box ran on a deleted window. So too when the window closed is one the box's window lies in.
+TEST(QtPrompt, AWindowClosedUnderItsBoxGoesOnceTheBoxHasReturned)
+{
+    karven::QtPrompt real;
+    const struct
+    {
+        const char* what;
+        std::function<void(QWidget* parent)> show;
+    } boxes[] = {
+        {"information", [&](QWidget* parent) { real.information(QStringLiteral("Kaydedildi."), parent); }},
+        {"warning", [&](QWidget* parent) { real.warning(QStringLiteral("Dikkat"), parent); }},
+        {"error", [&](QWidget* parent) { real.error(QStringLiteral("Hata"), parent); }},
+        {"question", [&](QWidget* parent) { real.question(QStringLiteral("Emin misiniz ?"), parent); }},
+        {"ok or cancel",
+         [&](QWidget* parent) { real.okCancel(QStringLiteral("KARVEN"), QStringLiteral("?"), parent); }},
+        {"open file",
+         [&](QWidget* parent) { real.openFileName(QStringLiteral("Aç"), QDir::currentPath(), QString(), parent); }},
+        {"save file",
+         [&](QWidget* parent) { real.saveFileName(QStringLiteral("Kaydet"), QDir::currentPath(), QString(), parent); }},
+    };
+    for (const auto& box : boxes) {
+        for (const bool inside : {false, true}) {
+            const std::string what = std::string(box.what) + (inside ? ", the window it lies in closed" : "");
+            // A window deleted on close; the box's own window is it, or a window inside it (a back-office window in
+            // the main window).
+            QPointer<QWidget> window = new QWidget;
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            QPointer<QWidget> owner = inside ? new QWidget(window) : window.data();
+            window->show();
+            bool closed = false;
+            bool answered = false;
+            QTimer watch;
+            watch.setInterval(10);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!shown || !shown->isVisible())
+                    return;
+                if (!closed) {
+                    closed = true;
+                    window->close();
+                    return; // the box's loop goes on with the close done
+                }
+                if (!answered) {
+                    answered = true;
+                    shown->reject();
+                }
+            });
+            bool ownerAfterTheBox = false;
+            bool ownerAfterAnswering = false;
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                watch.start();
+                box.show(owner);
+                watch.stop();
+                // The caller's code after the box, which may let the window answer, still has its window.
+                ownerAfterTheBox = !owner.isNull();
+                QCoreApplication::processEvents();
+                ownerAfterAnswering = !owner.isNull();
+                loop.quit();
+            });
+            loop.exec();
+            EXPECT_TRUE(closed && answered) << what;
+            EXPECT_TRUE(ownerAfterTheBox) << what;
+            EXPECT_TRUE(ownerAfterAnswering) << what;
+            // Back in the event loop the window is gone.
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(window.isNull()) << what;
+            delete window.data();
+        }
+    }
+}
+
+namespace {
+
+// Where a label breaks a line between words: after a blank or a hyphen, before a blank.
+bool betweenWords(const QString& text, qsizetype at)
+{
+    return at <= 0 || at >= text.size() || text.at(at - 1).isSpace() || text.at(at - 1) == u'-' ||
+           text.at(at).isSpace();
+}
+
+// The runs of letters the box's text breaks within, each from the last place between words before the break to the
+// next one after it.
+QStringList runsBroken(const QTextEdit& shown)
+{
+    QStringList broken;
+    for (QTextBlock block = shown.document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const QTextLayout* laid = block.layout();
+        for (int line = 0; line + 1 < laid->lineCount(); ++line) {
+            const qsizetype end = laid->lineAt(line).textStart() + laid->lineAt(line).textLength();
+            if (betweenWords(text, end))
+                continue;
+            qsizetype from = end - 1;
+            while (!betweenWords(text, from))
+                --from;
+            qsizetype to = end + 1;
+            while (!betweenWords(text, to))
+                ++to;
+            broken << text.mid(from, to - from);
+        }
+    }
+    return broken;
+}
+
+// The lines the box's text takes as laid out.
+int linesShown(const QTextEdit& shown)
+{
+    int lines = 0;
+    for (QTextBlock block = shown.document()->begin(); block.isValid(); block = block.next())
+        lines += block.layout()->lineCount();
+    return lines;
+}
+
+} // namespace
+
+// On a desktop, where the window system sizes a new window, a box lays its text out as a message box's own label:
+// a short message on one line, a long one broken between words at a readable width, a run of letters wider than the
+// box (a path) broken within only where it must, a text taller than the screen scrolled inside the box; the box and
+// its buttons within the screen, and the text copied from it the text.
+TEST(QtPrompt, DISABLED_BoxesReadWholeOnTheDesktop)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QString path = QStringLiteral("/home/magaza/Belgeler/KARVEN/yedekler/2026/aralik/") + QString(50, u'ş') +
+                         QStringLiteral("/veritabani-yedek-2026-12-14.db");
+    QStringList tallLines;
+    for (int line = 1; line <= karven::Prompt::BoxLines; ++line)
+        tallLines << QStringLiteral("%1 WWWWW WWWWW WWWWW WWWWW WWWWW WWWWW WW").arg(line, 3, 10, QLatin1Char('0'));
+    enum class Shape { OneLine, BetweenWords, PathBroken, Scrolled };
+    const struct
+    {
+        const char* what;
+        QString text;
+        Shape shape;
+    } cases[] = {
+        {"short", QStringLiteral("Bu Ürün Kayıtlı Değil."), Shape::OneLine},
+        {"picture refused",
+         QStringLiteral("Fiş tasarımı kaydedilemedi: \"/home/magaza/Resimler/kampanya.jpg\" resmi çok büyük: 8.000 × "
+                        "6.000 nokta (en çok 40 milyon nokta). Resmi küçültüp yeniden kaydedin."),
+         Shape::BetweenWords},
+        {"long path", QStringLiteral("Veritabanı \"%1\" dosyasına yedeklendi.").arg(path), Shape::PathBroken},
+        {"taller than the screen at a readable width", tallLines.join(QLatin1Char('\n')), Shape::Scrolled},
+    };
+    const QString grabs = qEnvironmentVariable("KARVEN_WALK_GRABS");
+    karven::QtPrompt real;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* shown = box ? box->findChild<QTextEdit*>(QStringLiteral("boxText")) : nullptr;
+            if (!shown) {
+                ADD_FAILURE() << "no box with its text";
+                if (box)
+                    box->done(0);
+                return;
+            }
+            // As the user sees it: shown, framed and given the keyboard by the window manager.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return box->isActiveWindow(); }, 10000));
+            looked = true;
+            const QRect screen = box->screen()->geometry();
+            const int room = shown->viewport()->width();
+            const int natural = int(std::ceil(QFontMetricsF(shown->document()->defaultFont())
+                                                  .horizontalAdvance(shown->toPlainText().split(u'\n').first())));
+            EXPECT_TRUE(screen.contains(box->frameGeometry()))
+                << box->frameGeometry().x() << "," << box->frameGeometry().y() << " " << box->frameGeometry().width()
+                << "x" << box->frameGeometry().height();
+            for (QAbstractButton* button : box->buttons())
+                EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+            const QStringList broken = runsBroken(*shown);
+            switch (c.shape) {
+            case Shape::OneLine:
+                EXPECT_GE(room, natural);
+                EXPECT_EQ(linesShown(*shown), 1) << room << " pixels for " << natural;
+                break;
+            case Shape::BetweenWords:
+                EXPECT_GT(linesShown(*shown), 1);
+                EXPECT_TRUE(broken.isEmpty()) << broken.join(u'|').toStdString() << " in " << room << " pixels";
+                // As wide as a message box reads: half the screen, 500 pixels at most, with the box.
+                EXPECT_LE(box->width(), std::min(screen.width() / 2, 500));
+                EXPECT_GE(room, std::min(screen.width() / 2, 500) / 2);
+                break;
+            case Shape::PathBroken: {
+                const QFontMetricsF metrics(shown->document()->defaultFont());
+                EXPECT_FALSE(broken.isEmpty());
+                for (const QString& run : broken)
+                    EXPECT_GT(metrics.horizontalAdvance(run), room) << run.toStdString();
+                break;
+            }
+            case Shape::Scrolled:
+                EXPECT_TRUE(broken.isEmpty()) << broken.join(u'|').toStdString();
+                EXPECT_TRUE(shown->verticalScrollBar()->isVisible());
+                EXPECT_GT(shown->verticalScrollBar()->maximum(), 0);
+                EXPECT_EQ(shown->verticalScrollBar()->value(), 0) << "the text shows from its start";
+                break;
+            }
+            if (!grabs.isEmpty())
+                box->screen()->grabWindow(0).save(QStringLiteral("%1/box-%2x%3-%4.png")
+                                                      .arg(grabs)
+                                                      .arg(screen.width())
+                                                      .arg(screen.height())
+                                                      .arg(QString::fromLatin1(c.what).replace(u' ', u'-')));
+            // Selected whole and copied, as a user copies a name from it.
+            QGuiApplication::clipboard()->clear();
+            shown->selectAll();
+            QTest::keyClick(shown, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+            // "Tamam" by its key, as the user answers.
+            if (!karven::test::xdotoolDid({QStringLiteral("key"), QStringLiteral("Return")}) ||
+                !QTest::qWaitFor([&] { return !box->isVisible(); }, 10000)) {
+                ADD_FAILURE() << "the box did not take its key";
+                box->done(0);
+            }
+        });
+        real.information(c.text, QStringLiteral("KARVEN"), nullptr);
+        EXPECT_TRUE(looked);
+    }
+}
+
+TEST(QtPromptOnX11, BoxesReadWholeOnAWideScreen)
+{
+    karven::test::runDisabledTestOnX11("QtPrompt", "BoxesReadWholeOnTheDesktop");
+}
+
+TEST(QtPromptOnX11, BoxesReadWholeOnTheSmallestScreen)
+{
+    karven::test::runDisabledTestOnX11("QtPrompt", "BoxesReadWholeOnTheDesktop", QSize(1024, 768));
 }

@@ -1,10 +1,12 @@
 #include "ReportTestSupport.h"
 
 #include "report/BuiltinReports.h"
+#include "report/ReportPainter.h"
 #include "report/ui/PrinterSink.h"
 #include "report/ui/ReportPreview.h"
 #include "support/TestEnvironment.h"
 #include "support/TestPrintService.h"
+#include "support/WindowDriver.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -20,6 +22,34 @@ namespace {
 ReportPages labels()
 {
     return ReportPages(twoLabels());
+}
+
+// The size of a PDF's first page in points, as pdfinfo reads it; empty when it is no PDF.
+QSizeF pdfPageSize(const QByteArray& pdf)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sayfa.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"))
+                                             .match(runTool(QStringLiteral("pdfinfo"), {path}));
+    return size.hasMatch() ? QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) : QSizeF();
+}
+
+QSizeF points(const QSizeF& millimetres)
+{
+    return millimetres / 25.4 * 72;
+}
+
+// A report of one A4 page.
+ReportDocument a4Report()
+{
+    ReportTemplate report;
+    report.bands.append(reportBand(ReportBand::Kind::ReportTitle, QStringLiteral("ReportTitle1"), 10,
+                                   {reportText({0, 0, 100, 6}, QStringLiteral("GÜN SONU RAPORU"), 13)}));
+    return laidOut(report, ReportData());
 }
 
 // A print service of the test's own, with a queue for each state a shop's desktop can put one in.
@@ -160,4 +190,126 @@ TEST_F(PrintServiceTest, PreviewSaysSentOnlyForAJobTheServiceTook)
     EXPECT_TRUE(preview.printReport());
     EXPECT_TRUE(preview.statusText().startsWith(QStringLiteral("Yazıcıya gönderildi. İş numarası: ")))
         << preview.statusText().toStdString();
+}
+
+TEST(PrintServicePaper, EachJobAsksForThePaperOfItsPrintout)
+{
+    TestPrintService service;
+    ASSERT_TRUE(service.started()) << service.failure().toStdString();
+    ASSERT_TRUE(service.addPrinter(QStringLiteral("A4Kagit"), false,
+                                   {QStringLiteral("-o"), QStringLiteral("media-default=iso_a4_210x297mm")}))
+        << service.failure().toStdString();
+    ASSERT_TRUE(service.addRollPrinter(QStringLiteral("Rulo"))) << service.failure().toStdString();
+
+    // The receipt is as long as its content: its own size is named to the hundredth of a millimetre.
+    const ReportDocument receipt = laidOut(receiptReport(), sampleReceiptData("0", "48.25"));
+    const QSizeF receiptSize = receipt.pages.first().size;
+    const QString receiptLength = QString::number(receiptSize.height(), 'f', 2).remove(QRegularExpression(R"(\.?0+$)"));
+    const QString receiptMedia = QStringLiteral("custom_58x%1mm_58x%1mm").arg(receiptLength);
+    const QString notOnRoll =
+        QStringLiteral(" Yazıcıda 210 × 297 mm kağıt tanımlı değil; iş, yazıcının varsayılan kağıdına basılacak.");
+    struct Case
+    {
+        const char* printer;
+        const char* printout;
+        ReportDocument document;
+        QString media;  // the job's, as the service keeps it
+        QString said;   // what follows the job's number in the answer
+        QSizeF printed; // the page the roll printer got after the service's filter, in millimetres
+    };
+    const Case cases[] = {
+        // A raw queue passes the PDF on as it is: the job names its size for whatever lies behind the queue.
+        {"A4Kagit", "receipt", receipt, receiptMedia, {}, {}},
+        {"A4Kagit", "label", twoLabels(), QStringLiteral("custom_78x38mm_78x38mm"), {}, {}},
+        {"A4Kagit", "A4 report", a4Report(), QStringLiteral("iso_a4_210x297mm"), {}, {}},
+        // The roll printer's driver: the receipt as long as it is, the label on the driver's own label, and an A4
+        // page, which it has not, on its default paper, as the answer says.
+        {"Rulo", "receipt", receipt, receiptMedia, {}, receiptSize},
+        {"Rulo", "label", twoLabels(), QStringLiteral("custom_77.96x38.1mm_77.96x38.1mm"), {}, {77.96, 38.1}},
+        {"Rulo", "A4 report", a4Report(), QStringLiteral("iso_a4_210x297mm"), notOnRoll, {58, 210}},
+    };
+    SystemPrinterSink sink;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.printer) + " " + c.printout);
+        const PrintAnswer answer = sink.print(ReportPages(c.document), QString::fromLatin1(c.printer), {});
+        ASSERT_TRUE(answer.taken()) << answer.message.toStdString();
+        EXPECT_EQ(answer.message.toStdString(),
+                  (QStringLiteral("Yazıcıya gönderildi. İş numarası: %1.").arg(answer.jobId) + c.said).toStdString());
+        EXPECT_EQ(service.jobAttribute(answer.jobId, "media").join(QLatin1Char('|')).toStdString(),
+                  c.media.toStdString());
+        // The document the service keeps has the printout's own page, to the whole point.
+        const QSizeF spooled = pdfPageSize(service.jobDocument(answer.jobId));
+        const QSizeF own = points(c.document.pages.first().size);
+        EXPECT_NEAR(spooled.width(), own.width(), 0.5);
+        EXPECT_NEAR(spooled.height(), own.height(), 0.5);
+        if (c.printed.isEmpty())
+            continue;
+        ASSERT_TRUE(service.waitUntilDone(answer.jobId));
+        // 9: completed, the driver's filter done.
+        EXPECT_EQ(service.jobAttribute(answer.jobId, "job-state"), QStringList{QStringLiteral("9")});
+        const QSizeF printed = pdfPageSize(service.printedOutput(QString::fromLatin1(c.printer)));
+        EXPECT_NEAR(printed.width(), points(c.printed).width(), 0.5);
+        EXPECT_NEAR(printed.height(), points(c.printed).height(), 0.5);
+    }
+}
+
+TEST(PrintServiceRefusal, ADocumentRefusedAfterItsJobWasMadeIsToldAsNotPrinted)
+{
+    // The service takes requests up to 4 KB: the job's creation, not the labels' document.
+    constexpr qint64 limit = 4 * 1024;
+    TestPrintService service(limit);
+    ASSERT_TRUE(service.started()) << service.failure().toStdString();
+    ASSERT_TRUE(service.addPrinter(QStringLiteral("Alir"))) << service.failure().toStdString();
+    QByteArray pdf;
+    ASSERT_TRUE(paintReportPdf(labels(), &pdf, nullptr));
+    ASSERT_GT(pdf.size(), limit);
+
+    ReportPreview preview(labels(), QStringLiteral("Alir"));
+    click(&preview, QStringLiteral("yazdirButton"));
+    const QString said =
+        QStringLiteral("\"Alir\" yazıcısı işi almadı: iş, yazıcı hizmetinin kabul ettiği boyutu aşıyor "
+                       "(client-error-request-value-too-long). Yazdırılamadı.");
+    EXPECT_EQ(preview.statusText().toStdString(), said.toStdString());
+    EXPECT_EQ(testPrompt().texts().join(QLatin1Char('|')).toStdString(), said.toStdString());
+    // The job the service made for it was cancelled (7): it does not wait there for a document that never comes.
+    EXPECT_EQ(service.jobAttribute(1, "job-state"), QStringList{QStringLiteral("7")})
+        << service.jobList().toStdString();
+}
+
+TEST(PrintServicePaper, AJobTakesTheQueuesNearestSizeElseItsOwn)
+{
+    const QStringList roll{QStringLiteral("custom_57x210mm_57x210mm"), QStringLiteral("custom_58.5x210mm_58.5x210mm"),
+                           QStringLiteral("custom_min_25x25mm"), QStringLiteral("custom_max_80x3000mm")};
+    struct Case
+    {
+        const char* name;
+        QSizeF size;
+        QStringList queue;
+        const char* media;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a queue naming no size", {58, 183.5}, {}, "custom_58x183.5mm_58x183.5mm", true},
+        {"a standard size by its own name", {210, 297}, {}, "iso_a4_210x297mm", true},
+        {"the nearest of two within 1,76 mm", {58, 210}, roll, "custom_58.5x210mm_58.5x210mm", true},
+        {"the queue's size to its measure",
+         {209.9, 297.04},
+         {QStringLiteral("iso_a4_210x297mm")},
+         "iso_a4_210x297mm",
+         true},
+        {"a roll's custom size", {58, 183.5}, roll, "custom_58x183.5mm_58x183.5mm", true},
+        {"just out of the tolerance",
+         {58, 208.2},
+         {QStringLiteral("custom_58x210mm_58x210mm")},
+         "custom_58x208.2mm_58x208.2mm",
+         false},
+        {"wider than the roll", {90, 150}, roll, "custom_90x150mm_90x150mm", false},
+        {"longer than the roll", {58, 3000.5}, roll, "custom_58x3000.5mm_58x3000.5mm", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const printservice::JobPaper paper = printservice::jobPaper(c.size, c.queue);
+        EXPECT_EQ(paper.media.toStdString(), c.media);
+        EXPECT_EQ(paper.offered, c.offered);
+    }
 }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -91,19 +92,24 @@ protected:
 
     void setMode(PaymentType type, const QString& mode) { ASSERT_TRUE(receiptModeSetting(type).set(mode)); }
 
+    // Pays as the till does, keeping the news of the sale it tells on its screen.
     SalePayment::Outcome pay(PaymentType type)
     {
         SalePayment::Outcome outcome;
         bool finished = false;
-        SalePayment::pay(*m_sale, type, nullptr, [&](const SalePayment::Outcome& o) {
-            outcome = o;
-            finished = true;
-        });
+        SalePayment::pay(
+            *m_sale, type, nullptr,
+            [&](const SalePayment::Outcome& o) {
+                outcome = o;
+                finished = true;
+            },
+            [this](const QString& news) { m_news << news; });
         EXPECT_TRUE(finished);
         return outcome;
     }
 
     ScriptedAsker m_asker;
+    QStringList m_news;
     RecordingOutput m_output;
     FakePrinterSink m_printer{{QStringLiteral("Fis58")}};
 };
@@ -225,8 +231,21 @@ TEST_F(SalePaymentTest, PrintFailureIsReportedAndTheSaleStaysPosted)
     EXPECT_FALSE(outcome.printed);
     EXPECT_EQ(count("Satislar"), 1);
     EXPECT_TRUE(m_sale->isEmpty());
+    // News of the paid sale, naming it, for the till's notice: no box opens under the next customer's scan.
+    EXPECT_TRUE(testPrompt().texts().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
+    ASSERT_EQ(m_news.size(), 1);
+    const QRegularExpression news(
+        QStringLiteral("^Fiş No 1, saat \\d\\d:\\d\\d, tutar 10,00: Satış kaydedildi, ancak fiş yazdırılamadı\\. "
+                       "\"Olmayan Yazıcı\" adlı yazıcı bulunamadı\\. Yazdırılamadı\\.$"));
+    EXPECT_TRUE(m_news.first().contains(news)) << m_news.first().toStdString();
+    EXPECT_EQ(outcome.receiptError, m_news.first());
+
+    // A caller with no screen to show news on is told in a box.
+    scan(m_tea);
+    SalePayment::pay(*m_sale, PaymentType::Kart);
+    EXPECT_EQ(count("Satislar"), 2);
     ASSERT_EQ(testPrompt().texts().size(), 1);
-    EXPECT_TRUE(testPrompt().texts()[0].startsWith(QStringLiteral("Satış kaydedildi, ancak fiş yazdırılamadı.")));
+    EXPECT_TRUE(testPrompt().texts()[0].startsWith(QStringLiteral("Fiş No 2, saat ")));
 }
 
 TEST_F(SalePaymentTest, TemplateFileOrBuiltIn)

@@ -6,6 +6,7 @@
 #include "quicksale/QuickSaleGrid.h"
 #include "quicksale/QuickSaleSelectorButton.h"
 #include "quicksale/logic/QuickSaleLayout.h"
+#include "sale/SaleNoticeBar.h"
 #include "sale/logic/CashierSale.h"
 #include "sale/logic/ProductNameList.h"
 #include "sale/logic/SaleScreenLayout.h"
@@ -521,7 +522,12 @@ TEST_F(SaleScreenTest, EveryLossOfTheScaleIsToldAndAWeighedProductNeedsAFreshWei
         QFile::remove(port);
         ASSERT_TRUE(QFile::link(scale.devicePath(), port));
     };
-    const auto losses = [&] { return prompt().texts().filter(QStringLiteral("bağlantı kesildi")).size(); };
+    // A loss comes at any moment, while a scanner may be typing: it is told on the screen's notice, not in a box.
+    const auto losses = [&] {
+        const auto* notices = child<SaleNoticeBar>("SaleNoticeBar");
+        EXPECT_TRUE(prompt().texts().filter(QStringLiteral("bağlantı kesildi")).isEmpty());
+        return notices->isVisible() ? notices->waiting().filter(QStringLiteral("bağlantı kesildi")).size() : 0;
+    };
     SettingsStore settings;
     settings.setValue(QStringLiteral("CASSW1"), QStringLiteral("1"));
     settings.setValue(QStringLiteral("CASSW1Port"), port);
@@ -570,4 +576,9 @@ TEST_F(SaleScreenTest, EveryLossOfTheScaleIsToldAndAWeighedProductNeedsAFreshWei
     ASSERT_TRUE(QTest::qWaitFor([&] { return gramaj->text() == QLatin1String("00.500"); }, 15000));
     second.hangUp();
     EXPECT_TRUE(QTest::qWaitFor([&] { return losses() == 2; }, 15000)) << prompt().texts().join(" | ").toStdString();
+    const QString shown = child<SaleNoticeBar>("SaleNoticeBar")->fullText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("(1/2) CAS SW1 terazisinin portu \"")) &&
+                shown.endsWith(QStringLiteral("\" ile bağlantı kesildi; ağırlık okunamıyor. Terazinin kablosunu "
+                                              "kontrol edip satış ekranını yeniden açınız.")))
+        << shown.toStdString();
 }

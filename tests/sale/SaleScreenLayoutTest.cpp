@@ -1,5 +1,7 @@
 #include "sale/logic/SaleScreenLayout.h"
 
+#include "quicksale/logic/QuickSaleLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -176,4 +178,42 @@ TEST(SaleScreenLayout, EveryControlNamedOnce)
     }
     EXPECT_TRUE(names.contains(QStringLiteral("BitBtn18")));
     EXPECT_TRUE(names.contains(QStringLiteral("xLabel4")));
+}
+
+TEST(SaleScreenLayout, TheNoticeLiesAlongTheBottomOverNoControlAtTheUsualTillSizes)
+{
+    struct Case
+    {
+        QSize screen;
+        QRect area; // where the grabs of the screen were looked at; empty: not looked at
+    };
+    const Case cases[] = {
+        {{1024, 768}, {22, 730, 999, 35}},
+        {{1366, 768}, {28, 730, 1335, 35}},
+        {{1280, 1024}, {}},
+        {{1920, 1080}, {}},
+        {{1280, 800}, {}},
+        {{1440, 900}, {}},
+        {{1600, 900}, {}},
+        {{1280, 720}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.width() * 10000 + c.screen.height());
+        const SaleScreenLayout sale = saleScreenLayout(c.screen);
+        const QuickSaleLayout quickSale = quickSaleLayout(c.screen);
+        const QRect area = saleNoticeArea(sale, quickSale);
+        if (!c.area.isEmpty()) {
+            EXPECT_EQ(area, c.area);
+        }
+        // From the blue strip to the right edge, on the screen, room for two lines of small letters.
+        EXPECT_TRUE(QRect(QPoint(0, 0), c.screen).contains(area));
+        EXPECT_LE(area.left(), sale.sPanel469.right() + 4);
+        EXPECT_GE(area.right(), c.screen.width() - 4);
+        EXPECT_GE(area.height(), 24);
+        for (const NamedRect& control : sale.controls())
+            EXPECT_FALSE(control.rect.intersects(area)) << control.name.toStdString();
+        EXPECT_FALSE(quickSale.page.intersects(area));
+        for (const QRect& slot : quickSale.selector)
+            EXPECT_FALSE(slot.intersects(area));
+    }
 }

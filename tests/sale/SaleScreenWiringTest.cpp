@@ -90,6 +90,8 @@ protected:
     QString total() const { return child<QLabel>("labelToplamTutar")->text(); }
     int currentRow() const { return grid()->selectionModel()->selectedRows().value(0).row(); }
     QString parkingCaption() const { return child<SaleButtonPanel>("sPanel471")->caption(); }
+
+    void sellTheRowChosenAmongProductsOfOneName();
 };
 
 } // namespace
@@ -169,6 +171,157 @@ TEST_F(SaleScreenWindows, EnterInTheNameBoxAddsTheNameTypedOrChosenAndLeavingEmp
     ASSERT_EQ(grid()->model()->rowCount(), 2);
     EXPECT_EQ(cell(0, 1), QStringLiteral("KEPEK EKMEĞİ"));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// Products that share a name: the name box's rows tell them apart by price and barcode, and the row chosen, by keys or
+// by mouse, in the completions or in the box's own list, is the product sold. A name typed with no row chosen sells
+// the first product of that name. Run offscreen and at a real keyboard and mouse (X11): the list's keys and clicks
+// come through the window system to the open list.
+void SaleScreenWindows::sellTheRowChosenAmongProductsOfOneName()
+{
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    addProduct(QStringLiteral("EKMEK"), "101", 50000);
+    addProduct(QStringLiteral("EKMEK"), "102", 13218800);
+    addProduct(QStringLiteral("EKMEK"), "103", 70000);
+    addProduct(QStringLiteral("KEPEK EKMEĞİ"), "2", 90000);
+    TFormUrunSatis& screen = showWired();
+    auto* box = child<QComboBox>("urunAdi");
+    QAbstractItemView* completions = box->completer()->popup();
+    const auto until = [](const std::function<bool()>& done) { return QTest::qWaitFor(done, 20000); };
+    const auto lines = [this] { return grid()->model()->rowCount(); };
+    const auto intoTheBox = [&] {
+        screen.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        box->setFocus();
+        ASSERT_TRUE(until([&] { return QApplication::focusWidget() == box; }));
+    };
+    // Keys go where the window system sends them: to an open list, else to the focus.
+    const auto key = [&](const char* name, Qt::Key k) {
+        if (x11) {
+            ASSERT_TRUE(xdotoolDid({QStringLiteral("key"), QLatin1String(name)})) << name;
+            return;
+        }
+        QWidget* popup = QApplication::activePopupWidget();
+        QWidget* to = popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : QApplication::focusWidget();
+        ASSERT_NE(to, nullptr);
+        QTest::keyClick(to, k);
+    };
+    const auto type = [&](const QString& text) {
+        if (x11) {
+            ASSERT_TRUE(xdotoolDid({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text}));
+        } else {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+        }
+        ASSERT_TRUE(until([&] { return box->currentText().endsWith(text); })) << box->currentText().toStdString();
+    };
+    const auto offered = [&] {
+        QStringList rows;
+        const QAbstractItemModel* model = box->completer()->completionModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows << model->index(row, 0).data().toString();
+        return rows;
+    };
+    const auto enterAdds = [&](int line) {
+        key("Return", Qt::Key_Return);
+        ASSERT_TRUE(until([&] { return lines() == line; })) << lines();
+    };
+    // The newest line of the cart: its product's number, name and price.
+    const auto topLine = [&] { return QStringList{cell(0, 0), cell(0, 1), cell(0, 3)}.join(u'|').toStdString(); };
+
+    // The rows of one name tell the products apart.
+    intoTheBox();
+    type(QStringLiteral("ekm"));
+    ASSERT_TRUE(until([&] { return completions->isVisible() && offered().size() == 4; }));
+    EXPECT_EQ(offered().join(u'|').toStdString(), "EKMEK — 5,00 — Barkod: 101|EKMEK — 1.321,88 — Barkod: 102|"
+                                                  "EKMEK — 7,00 — Barkod: 103|KEPEK EKMEĞİ");
+
+    // The second row chosen with the arrows: the line shows its name, Enter sells it.
+    key("Down", Qt::Key_Down);
+    ASSERT_TRUE(until([&] { return completions->currentIndex().row() == 0; }));
+    key("Down", Qt::Key_Down);
+    ASSERT_TRUE(until([&] { return completions->currentIndex().row() == 1; }));
+    EXPECT_EQ(box->currentText(), QStringLiteral("EKMEK"));
+    enterAdds(1);
+    EXPECT_EQ(topLine(), "2|EKMEK|1.321,88");
+
+    // The third row touched, then Enter.
+    intoTheBox();
+    type(QStringLiteral("ekm"));
+    ASSERT_TRUE(until([&] { return completions->isVisible() && offered().size() == 4; }));
+    const QPoint third = completions->viewport()->mapTo(
+        completions, completions->visualRect(box->completer()->completionModel()->index(2, 0)).center());
+    if (x11) {
+        ASSERT_TRUE(xdotoolDid({QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                QString::number(completions->winId()), QString::number(third.x()),
+                                QString::number(third.y()), QStringLiteral("click"), QStringLiteral("1")}));
+    } else {
+        QTest::mouseClick(completions->viewport(), Qt::LeftButton, {},
+                          completions->viewport()->mapFrom(completions, third));
+    }
+    ASSERT_TRUE(until([&] { return !completions->isVisible(); }));
+    EXPECT_EQ(box->currentText(), QStringLiteral("EKMEK"));
+    EXPECT_EQ(lines(), 1) << "a touch chooses; Enter sells";
+    ASSERT_TRUE(until([&] { return QApplication::focusWidget() == box; }));
+    enterAdds(2);
+    EXPECT_EQ(topLine(), "3|EKMEK|7,00");
+
+    // The box's own list (F4): its second product of the name chosen with the arrows and Enter, then Enter sells.
+    intoTheBox();
+    key("F4", Qt::Key_F4);
+    ASSERT_TRUE(until([&] { return box->view()->isVisible(); }));
+    EXPECT_EQ(box->view()->model()->index(2, 0).data().toString().toStdString(), "EKMEK — 1.321,88 — Barkod: 102");
+    while (box->view()->currentIndex().row() != 2) {
+        const int row = box->view()->currentIndex().row();
+        const int step = row < 2 ? 1 : -1;
+        key(step > 0 ? "Down" : "Up", step > 0 ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_TRUE(until([&] { return box->view()->currentIndex().row() == row + step; }));
+    }
+    key("Return", Qt::Key_Return);
+    ASSERT_TRUE(until([&] { return !box->view()->isVisible(); }));
+    EXPECT_EQ(box->currentText(), QStringLiteral("EKMEK"));
+    EXPECT_EQ(lines(), 2);
+    enterAdds(3);
+    EXPECT_EQ(topLine(), "2|EKMEK|1.321,88");
+
+    // A name typed whole, no row chosen: the first product of that name.
+    intoTheBox();
+    type(QStringLiteral("EKMEK"));
+    enterAdds(4);
+    EXPECT_EQ(topLine(), "1|EKMEK|5,00");
+
+    // A row chosen, then typed over: the text typed is what Enter sells by.
+    intoTheBox();
+    type(QStringLiteral("ekm"));
+    ASSERT_TRUE(until([&] { return completions->isVisible() && offered().size() == 4; }));
+    key("Down", Qt::Key_Down);
+    key("Down", Qt::Key_Down);
+    key("Down", Qt::Key_Down);
+    ASSERT_TRUE(until([&] { return completions->currentIndex().row() == 2; }));
+    EXPECT_EQ(box->currentText(), QStringLiteral("EKMEK"));
+    key("BackSpace", Qt::Key_Backspace);
+    ASSERT_TRUE(until([&] { return box->currentText() == QStringLiteral("EKME"); }));
+    type(QStringLiteral("K"));
+    enterAdds(5);
+    EXPECT_EQ(topLine(), "1|EKMEK|5,00");
+
+    EXPECT_EQ(total().toStdString(), "2.660,76"); // 1.321,88 + 7,00 + 1.321,88 + 5,00 + 5,00
+    EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().texts().join(" | ").toStdString();
+}
+
+TEST_F(SaleScreenWindows, TheNameBoxSellsTheRowChosenAmongProductsOfOneName)
+{
+    sellTheRowChosenAmongProductsOfOneName();
+}
+
+TEST_F(SaleScreenWindows, DISABLED_TheNameBoxSellsTheRowChosenAmongProductsOfOneName)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    sellTheRowChosenAmongProductsOfOneName();
+}
+
+TEST(SaleScreenOnX11, TheNameBoxSellsTheRowChosenAmongProductsOfOneName)
+{
+    runDisabledTestOnX11("SaleScreenWindows", "TheNameBoxSellsTheRowChosenAmongProductsOfOneName");
 }
 
 // Enter in the customer box moves the focus on, with the box empty or a customer chosen, at a real keyboard: the keys

@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 #include "platform/SettingsStore.h"
 #include "report/ui/PrinterSink.h"
+#include "sale/SaleNoticeBar.h"
 #include "sale/SalePayment.h"
 #include "sale/UnitUrunSatis.h"
 #include "sale/logic/ReceiptModes.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -45,6 +47,8 @@ public:
 class PrintServiceAtTheTillTest : public ::testing::Test
 {
 protected:
+    explicit PrintServiceAtTheTillTest(qint64 maxRequestBytes = 0) : m_service(maxRequestBytes) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(m_database.error().isEmpty());
@@ -85,8 +89,9 @@ protected:
         QTest::mouseClick(part<QWidget>(m_screen.get(), "NakitSatis"), Qt::LeftButton);
     }
 
-    // Runs the window's event loop until the cashier is told something, counting the timer's ticks it delivered
-    // meanwhile. The limit is only a guard for a broken program: the bound ends the wait long before.
+    // Runs the window's event loop until the cashier is told something (on the sale screen's notice, or in a box),
+    // counting the timer's ticks it delivered meanwhile. The limit is only a guard for a broken program: the bound
+    // ends the wait long before.
     int ticksUntilTold()
     {
         int ticks = 0;
@@ -94,9 +99,21 @@ protected:
         QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
         tick.start(20);
         const QDeadlineTimer guard(120'000);
-        while (testPrompt().shown().isEmpty() && !guard.hasExpired())
+        while (news().isEmpty() && testPrompt().shown().isEmpty() && !guard.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         return ticks;
+    }
+
+    // What the sale screen's notice tells, oldest first.
+    QStringList news() const { return part<SaleNoticeBar>(m_screen.get(), "SaleNoticeBar")->waiting(); }
+
+    // The news of the first sale's receipt: its number, the time it was paid, its amount and why.
+    static QRegularExpression receiptNews(const QString& why)
+    {
+        return QRegularExpression(
+            QStringLiteral("^Fiş No 1, saat \\d\\d:\\d\\d, tutar 12,50: Satış kaydedildi, ancak fiş "
+                           "yazdırılamadı\\. %1$")
+                .arg(QRegularExpression::escape(why)));
     }
 
     int count(const char* table) const
@@ -111,6 +128,13 @@ protected:
     std::unique_ptr<TFormUrunSatis> m_screen;
 };
 
+// A service that takes a job's creation but no document over 4 KB, as a receipt's is.
+class PrintServiceWithARequestLimitAtTheTillTest : public PrintServiceAtTheTillTest
+{
+protected:
+    PrintServiceWithARequestLimitAtTheTillTest() : PrintServiceAtTheTillTest(4 * 1024) {}
+};
+
 } // namespace
 
 TEST_F(PrintServiceAtTheTillTest, AFrozenServiceLeavesTheTillFreeAndTheCashierIsToldOnce)
@@ -122,14 +146,17 @@ TEST_F(PrintServiceAtTheTillTest, AFrozenServiceLeavesTheTillFreeAndTheCashierIs
     EXPECT_EQ(count("Satislar"), 1);
     EXPECT_EQ(count("GeciciSatilanUrunler"), 0);
     EXPECT_TRUE(testPrompt().shown().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
+    EXPECT_TRUE(news().isEmpty()) << news().join(" | ").toStdString();
     // The next customer's bread goes into the cart while the receipt waits on the service.
     scanBread();
     EXPECT_EQ(count("GeciciSatilanUrunler"), 1);
 
     EXPECT_GT(ticksUntilTold(), 0);
-    EXPECT_EQ(testPrompt().texts(),
-              QStringList{QStringLiteral("Satış kaydedildi, ancak fiş yazdırılamadı. Yazıcı hizmeti yanıt vermiyor; "
-                                         "\"Fis58\" yazıcısına yazdırılamadı.")});
+    EXPECT_TRUE(testPrompt().texts().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
+    ASSERT_EQ(news().size(), 1);
+    EXPECT_TRUE(news().first().contains(
+        receiptNews(QStringLiteral("Yazıcı hizmeti yanıt vermiyor; \"Fis58\" yazıcısına yazdırılamadı."))))
+        << news().first().toStdString();
     EXPECT_EQ(count("Satislar"), 1);
     EXPECT_EQ(count("GeciciSatilanUrunler"), 1);
     m_service.thaw();
@@ -141,10 +168,29 @@ TEST_F(PrintServiceAtTheTillTest, AReceiptTheServiceRefusesIsToldWithItsReason)
     sellForCash();
     EXPECT_EQ(count("Satislar"), 1);
     ticksUntilTold();
-    EXPECT_EQ(testPrompt().texts(),
-              QStringList{QStringLiteral("Satış kaydedildi, ancak fiş yazdırılamadı. \"Fis58\" yazıcısı işi almadı: "
-                                         "yazıcı şu anda iş kabul etmiyor (server-error-not-accepting-jobs). "
-                                         "Yazdırılamadı.")});
+    EXPECT_TRUE(testPrompt().texts().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
+    ASSERT_EQ(news().size(), 1);
+    EXPECT_TRUE(news().first().contains(
+        receiptNews(QStringLiteral("\"Fis58\" yazıcısı işi almadı: yazıcı şu anda iş kabul etmiyor "
+                                   "(server-error-not-accepting-jobs). Yazdırılamadı."))))
+        << news().first().toStdString();
+}
+
+TEST_F(PrintServiceWithARequestLimitAtTheTillTest, AReceiptWhoseDocumentTheServiceRefusesIsToldWithItsReason)
+{
+    sellForCash();
+    EXPECT_EQ(count("Satislar"), 1);
+    ticksUntilTold();
+    EXPECT_TRUE(testPrompt().texts().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
+    ASSERT_EQ(news().size(), 1);
+    EXPECT_TRUE(news().first().contains(
+        receiptNews(QStringLiteral("\"Fis58\" yazıcısı işi almadı: iş, yazıcı hizmetinin kabul ettiği boyutu aşıyor "
+                                   "(client-error-request-value-too-long). Yazdırılamadı."))))
+        << news().first().toStdString();
+    // The job made for the receipt was cancelled (7): it does not wait at the service for a document.
+    ASSERT_EQ(m_receipts.jobs.size(), 1);
+    EXPECT_EQ(m_service.jobAttribute(1, "job-state"), QStringList{QStringLiteral("7")})
+        << m_service.jobList().toStdString();
 }
 
 TEST_F(PrintServiceAtTheTillTest, AReceiptTheServiceTakesIsPrintedWithoutAWord)
@@ -159,6 +205,7 @@ TEST_F(PrintServiceAtTheTillTest, AReceiptTheServiceTakesIsPrintedWithoutAWord)
     ASSERT_TRUE(job->answer()->taken()) << job->answer()->message.toStdString();
     EXPECT_EQ(job->answer()->jobId, 1);
     EXPECT_TRUE(testPrompt().shown().isEmpty()) << testPrompt().texts().join(" | ").toStdString();
+    EXPECT_TRUE(news().isEmpty()) << news().join(" | ").toStdString();
     QTemporaryDir folder;
     QFile receipt(folder.filePath(QStringLiteral("fis.pdf")));
     ASSERT_TRUE(receipt.open(QIODevice::WriteOnly));
@@ -168,6 +215,9 @@ TEST_F(PrintServiceAtTheTillTest, AReceiptTheServiceTakesIsPrintedWithoutAWord)
     text.start(QStringLiteral("pdftotext"), {receipt.fileName(), QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(60'000));
     EXPECT_TRUE(text.readAllStandardOutput().contains("EKMEK"));
+    // On the roll's width and as long as the receipt, not on the queue's default paper.
+    EXPECT_TRUE(m_service.jobAttribute(1, "media").value(0).startsWith(QStringLiteral("custom_58x")))
+        << m_service.jobAttribute(1, "media").join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(PrintServiceAtTheTillTest, AyarlarOpensAtOnceAndListsThePrintersWhenTheServiceAnswers)

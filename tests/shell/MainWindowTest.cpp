@@ -7,6 +7,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/HomeTileButton.h"
 #include "platform/ui/ProgramIcon.h"
+#include "platform/ui/QtPrompt.h"
+#include "platform/ui/WorkProgress.h"
 #include "quicksale/HexaColorPicker.h"
 #include "shell/Mdiunit.h"
 #include "shell/logic/DatabaseConnection.h"
@@ -27,8 +29,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSqlQuery>
@@ -589,4 +594,73 @@ TEST_F(MainWindowTest, DISABLED_TheMainWindowsCloseDuringTheProductListsWorkAndA
 TEST(MainWindowOnX11, ItsCloseDuringTheProductListsWorkStopsItAndAsksBeforeTheProgramEnds)
 {
     runDisabledTestOnX11("MainWindowTest", "TheMainWindowsCloseDuringTheProductListsWorkAndAfterIt");
+}
+
+// The main window's close through the window manager (its × through a pager, pressed again and again while the
+// question shows) asks "ÇIKIŞ" once: "Hayır" answers every close given meanwhile, and the program goes on. Once the
+// next close's "Evet" is given, the main window lets the end through: even Qt's quit(), which closes every window
+// first, returns from the event loop. (The program's own end is checked on the real program, ProgramEndOnX11Test.)
+TEST_F(MainWindowTest, DISABLED_ItsClosesWhileItsQuestionShowsAskOnceAndEvetEndsTheLoop)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QtPrompt boxes;
+    Prompt::setPrompt(&boxes);
+    const auto scripted = qScopeGuard([] { Prompt::setPrompt(&testPrompt()); });
+    WorkProgress::keepClosesUnderBoxes(); // before the test's own watch, which then sees every close first
+    const DeleteWindowSeen seen;
+    TMdiForm* window = open();
+    QObject::connect(window, &TMdiForm::programEndRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    // Each "ÇIKIŞ" box is answered once the closes given under it have reached the program.
+    bool yes = false;
+    QList<QPointer<QMessageBox>> asked;
+    int awaited = 0;
+    QEventLoop firstAnswered;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->windowTitle() != QStringLiteral("ÇIKIŞ") || !box->isActiveWindow())
+            return;
+        if (!asked.contains(box)) {
+            asked.append(box);
+            awaited = seen.seen;
+            if (asked.size() == 1) {
+                for (int i = 0; i < 3; ++i)
+                    ASSERT_TRUE(askWindowManagerToClose(window->winId()));
+                awaited += 3;
+            }
+        }
+        if (seen.seen < awaited)
+            return;
+        if (asked.size() == 1 && !yes) {
+            // Closes held while it showed and kept would come back at once, well before this.
+            QTimer::singleShot(1000, &firstAnswered, &QEventLoop::quit);
+        }
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == (yes ? QStringLiteral("Evet") : QStringLiteral("Hayır")))
+                button->click();
+        }
+    });
+    watch.start(20);
+
+    ASSERT_TRUE(askWindowManagerToClose(window->winId()));
+    firstAnswered.exec();
+    EXPECT_EQ(asked.size(), 1) << "a question for each close";
+    EXPECT_TRUE(window->isVisible());
+
+    yes = true;
+    QTimer::singleShot(0, window, [&] { ASSERT_TRUE(askWindowManagerToClose(window->winId())); });
+    QTimer hanging;
+    hanging.setSingleShot(true);
+    QObject::connect(&hanging, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    hanging.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the program did not end";
+    EXPECT_EQ(asked.size(), 2);
+}
+
+TEST(MainWindowOnX11, ItsClosesWhileItsQuestionShowsAskOnceAndEvetEndsTheLoop)
+{
+    runDisabledTestOnX11("MainWindowTest", "ItsClosesWhileItsQuestionShowsAskOnceAndEvetEndsTheLoop");
 }

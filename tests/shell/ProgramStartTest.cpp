@@ -6,8 +6,11 @@
 #include "data/ShopStore.h"
 #include "platform/SingleInstance.h"
 
+#include "support/X11Display.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -15,6 +18,11 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -280,6 +288,121 @@ TEST(ProgramStart, TheDatabaseCheckReportsADamagedPageAtOnceOrInTheBackground)
         ASSERT_TRUE(damaged.wait(30000)) << backgroundFrom;
         EXPECT_TRUE(damaged.first().first().toString().contains(QStringLiteral("yedeğinizi")));
     }
+}
+
+namespace {
+
+// While it lives, SQLite reads every file it opens through it, each read taking a millisecond: a walk of a whole file
+// lasts seconds on any machine. It counts the reads.
+class SlowReads
+{
+public:
+    SlowReads()
+    {
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.pNext = nullptr;
+        m_vfs.zName = "karven-slow-reads";
+        m_vfs.szOsFile = int(sizeof(File)) + s_real->szOsFile;
+        m_vfs.xOpen = &SlowReads::open;
+        s_reads = 0;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~SlowReads() { sqlite3_vfs_unregister(&m_vfs); }
+    SlowReads(const SlowReads&) = delete;
+    SlowReads& operator=(const SlowReads&) = delete;
+
+    static int reads() { return s_reads.load(); }
+
+private:
+    // The real file's own memory follows it.
+    struct File
+    {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+
+    static sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
+
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        static const sqlite3_io_methods methods = {
+            2,
+            [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
+            [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+                ++s_reads;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return real(f)->pMethods->xRead(real(f), data, amount, offset);
+            },
+            [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+                return real(f)->pMethods->xWrite(real(f), data, amount, offset);
+            },
+            [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); },
+            [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); },
+            [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); },
+            [](sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); },
+            [](sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); },
+            [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); },
+            [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); },
+            [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
+            [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+            [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+                return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
+            },
+            [](sqlite3_file* f, int offset, int n, int flags) {
+                return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+            },
+            [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); },
+            [](sqlite3_file* f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); },
+            nullptr,
+            nullptr,
+        };
+        auto* own = reinterpret_cast<File*>(file);
+        own->base.pMethods = nullptr;
+        own->real = reinterpret_cast<sqlite3_file*>(own + 1);
+        const int code = s_real->xOpen(s_real, name, own->real, flags, outFlags);
+        if (own->real->pMethods)
+            own->base.pMethods = &methods;
+        return code;
+    }
+
+    sqlite3_vfs m_vfs{};
+    static inline sqlite3_vfs* s_real = nullptr;
+    static inline std::atomic<int> s_reads = 0;
+};
+
+} // namespace
+
+// A large file is checked beside the window from the start. The program's end stops the check within a few of the
+// pages SQLite's walk reads, not after the whole file (seconds at a million products, half a minute when the file is
+// not cached, while the shop's lock stays held and a restart is refused).
+TEST(ProgramStart, TheProgramsEndStopsTheDatabaseCheckWithinAFewPages)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("veritabani.db"));
+    QString error;
+    ASSERT_TRUE(Database::create(path, &error)) << error.toStdString();
+    {
+        const karven::OpenResult opened = Database::open(path, QStringLiteral("doldur"));
+        ASSERT_TRUE(opened.ok()) << opened.error.toStdString();
+        QSqlQuery fill(opened.db);
+        ASSERT_TRUE(
+            fill.exec(QStringLiteral("INSERT INTO Tablo1 (Alan1) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                     "SELECT i + 1 FROM n WHERE i < 20000) SELECT printf('%.400d', i) FROM n")));
+    }
+    Database::close(QStringLiteral("doldur"));
+    const qint64 pages = QFileInfo(path).size() / 4096;
+    ASSERT_GT(pages, 2000);
+
+    const SlowReads slow;
+    int atTheEnd = 0;
+    {
+        karven::DatabaseCheck check;
+        check.start(path, 0);
+        ASSERT_TRUE(karven::test::waitFor([] { return SlowReads::reads() >= 100; }, 60000)) << "no check";
+        atTheEnd = SlowReads::reads();
+    }
+    EXPECT_LT(SlowReads::reads() - atTheEnd, 20) << "pages read after the end, of " << pages;
 }
 
 TEST(ProgramStart, WithoutADesktopSaysSoInTurkish)

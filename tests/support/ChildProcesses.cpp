@@ -9,6 +9,11 @@ namespace karven::test {
 
 QList<int> childProcesses()
 {
+    return childProcesses(qint64(getpid()));
+}
+
+QList<int> childProcesses(qint64 parent)
+{
     QList<int> children;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
@@ -22,7 +27,7 @@ QList<int> childProcesses()
         // "pid (name) state ppid ...": the name may hold spaces and brackets, so read from its last ')'.
         const QByteArray line = stat.readAll();
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toInt() == int(getpid()))
+        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
             children << pid;
     }
     return children;

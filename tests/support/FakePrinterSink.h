@@ -25,10 +25,17 @@ public:
     FakePrinterSink(const FakePrinterSink&) = delete;
     FakePrinterSink& operator=(const FakePrinterSink&) = delete;
 
-    // Answers at once: the named printers take every job, numbered from 1.
+    // Answers at once: the named printers take every job, numbered from 1. While answers are held, every job waits
+    // in held for the test to answer it (set()), as a print service that answers late.
     std::shared_ptr<PendingPrint> start(const ReportPages& pages, const QString& printerName,
                                         const ReportKeepGoing& keepGoing = {}) override
     {
+        if (holdAnswers) {
+            jobs.append({printerName, pages.document()});
+            // A bound far beyond any test: only the test's answer ends the wait.
+            held.append(std::make_shared<PendingPrint>(QDeadlineTimer(3'600'000), PrintAnswer::noAnswer(printerName)));
+            return held.last();
+        }
         PrintAnswer answer;
         if (!isDefaultPrinterName(printerName) && !printers.contains(printerName)) {
             answer.kind = PrintAnswer::Kind::NoPrinter;
@@ -55,6 +62,8 @@ public:
 
     QStringList printers;
     QList<Job> jobs;
+    bool holdAnswers = false;
+    QList<std::shared_ptr<PendingPrint>> held;
 };
 
 } // namespace karven

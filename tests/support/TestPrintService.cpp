@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cups/cups.h>
+
 #include <csignal>
 #include <cstring>
 #include <sys/prctl.h>
@@ -46,7 +48,7 @@ bool listensAt(const QString& path)
 } // namespace
 
 // A short folder under /tmp: a unix socket's path has room for about 100 bytes.
-TestPrintService::TestPrintService()
+TestPrintService::TestPrintService(qint64 maxRequestBytes)
     : m_folder(QStringLiteral("/tmp/karven-cups-XXXXXX")), m_hadServer(qEnvironmentVariableIsSet("CUPS_SERVER")),
       m_server(qgetenv("CUPS_SERVER"))
 {
@@ -61,20 +63,25 @@ TestPrintService::TestPrintService()
         return;
     }
     const QDir root(m_folder.path());
-    for (const char* folder : {"spool", "cache", "state", "log"})
+    for (const char* folder : {"spool", "cache", "state", "log", "printed"})
         root.mkpath(QString::fromLatin1(folder));
+    // A service started by root runs a driver's filters as its user lp, who must reach the spool.
+    QFile::setPermissions(root.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     const QString socket = root.filePath(QStringLiteral("cups.sock"));
-    const QString configuration = QStringLiteral("Listen %1\n"
-                                                 "LogLevel warn\n"
-                                                 "Browsing No\n"
-                                                 "WebInterface No\n"
-                                                 "DefaultAuthType None\n"
-                                                 "PreserveJobFiles Yes\n"
-                                                 "PreserveJobHistory Yes\n"
-                                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
-                                                 "  </Limit>\n</Policy>\n")
-                                      .arg(socket);
+    QString configuration = QStringLiteral("Listen %1\n"
+                                           "LogLevel warn\n"
+                                           "Browsing No\n"
+                                           "WebInterface No\n"
+                                           "DefaultAuthType None\n"
+                                           "PreserveJobFiles Yes\n"
+                                           "PreserveJobHistory Yes\n"
+                                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                           "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                                           "  </Limit>\n</Policy>\n")
+                                .arg(socket);
+    if (maxRequestBytes > 0)
+        configuration += QStringLiteral("MaxRequestSize %1\n").arg(maxRequestBytes);
     const QString files = QStringLiteral("ServerRoot %1\n"
                                          "RequestRoot %1/spool\n"
                                          "TempDir %1/spool\n"
@@ -116,6 +123,7 @@ TestPrintService::TestPrintService()
         return;
     }
     qputenv("CUPS_SERVER", socket.toLocal8Bit());
+    m_socket = socket;
     m_started = true;
 }
 
@@ -147,12 +155,22 @@ bool TestPrintService::run(const QString& program, const QStringList& arguments)
     return ok;
 }
 
-bool TestPrintService::addPrinter(const QString& name, bool asDefault)
+bool TestPrintService::addPrinter(const QString& name, bool asDefault, const QStringList& options)
 {
     // -E after -p: the queue is enabled and accepts jobs.
-    return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"),
-                                           QStringLiteral("file:/dev/null"), QStringLiteral("-E")}) &&
+    return run(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-p"), name, QStringLiteral("-v"),
+                                                      QStringLiteral("file:/dev/null"), QStringLiteral("-E")} +
+                                              options) &&
            (!asDefault || run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}));
+}
+
+bool TestPrintService::addRollPrinter(const QString& name)
+{
+    const QString output = QDir(m_folder.path()).filePath(QStringLiteral("printed/") + name);
+    return run(QStringLiteral("lpadmin"),
+               {QStringLiteral("-p"), name, QStringLiteral("-v"), QStringLiteral("file:") + output,
+                QStringLiteral("-P"), QStringLiteral(KARVEN_TEST_SUPPORT_DIR "/roll-printer.ppd"),
+                QStringLiteral("-E")});
 }
 
 bool TestPrintService::rejectJobs(const QString& name)
@@ -194,6 +212,53 @@ QString TestPrintService::jobList() const
     process.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
     process.waitForFinished(commandMs);
     return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QStringList TestPrintService::jobAttribute(int job, const char* name) const
+{
+    // By the socket's own path: the client library keeps the server a thread first asked for, which may be an earlier
+    // test's.
+    const QByteArray socket = m_socket.toLocal8Bit();
+    http_t* http =
+        httpConnect2(socket.constData(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, commandMs, nullptr);
+    if (!http)
+        return {};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, name);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    QStringList values;
+    ipp_attribute_t* attribute = response ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr;
+    for (int i = 0; attribute && i < ippGetCount(attribute); ++i) {
+        if (ippGetValueTag(attribute) == IPP_TAG_ENUM || ippGetValueTag(attribute) == IPP_TAG_INTEGER)
+            values.append(QString::number(ippGetInteger(attribute, i)));
+        else
+            values.append(QString::fromUtf8(ippGetString(attribute, i, nullptr)));
+    }
+    ippDelete(response);
+    httpClose(http);
+    return values;
+}
+
+bool TestPrintService::waitUntilDone(int job) const
+{
+    // Far above what a driver's filter takes on a busy machine.
+    const QDeadlineTimer guard(120'000);
+    while (!guard.hasExpired()) {
+        const QStringList state = jobAttribute(job, "job-state");
+        if (!state.isEmpty() && state.first().toInt() >= IPP_JSTATE_CANCELED)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+QByteArray TestPrintService::printedOutput(const QString& name) const
+{
+    QFile file(QDir(m_folder.path()).filePath(QStringLiteral("printed/") + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace karven::test

@@ -16,7 +16,9 @@ namespace karven::test {
 class TestPrintService
 {
 public:
-    TestPrintService();
+    // maxRequestBytes, when above 0, is the largest request the service takes (its MaxRequestSize): a job is created
+    // and its document, larger, refused.
+    explicit TestPrintService(qint64 maxRequestBytes = 0);
     ~TestPrintService();
     TestPrintService(const TestPrintService&) = delete;
     TestPrintService& operator=(const TestPrintService&) = delete;
@@ -24,8 +26,13 @@ public:
     bool started() const { return m_started; }
     QString failure() const { return m_failure; }
 
-    // Queue administration through the service's own programs, as a shop's desktop does it.
-    bool addPrinter(const QString& name, bool asDefault = false);
+    // Queue administration through the service's own programs, as a shop's desktop does it. lpadmin's own options
+    // (a default paper: "-o", "media-default=…") follow the queue's.
+    bool addPrinter(const QString& name, bool asDefault = false, const QStringList& options = {});
+    // A roll printer with a driver of its own (tests/support/roll-printer.ppd: 58 × 210 mm paper by default, a
+    // 78 × 38 mm label of the driver's own measure, custom sizes up to 80 mm wide) that passes the job on as PDF, at
+    // the paper the service chose, to a file of the test's own (printedOutput).
+    bool addRollPrinter(const QString& name);
     bool rejectJobs(const QString& name); // cupsreject: the desktop's "rejecting jobs"
     bool pause(const QString& name);      // cupsdisable: jobs are taken and wait
 
@@ -39,11 +46,18 @@ public:
     QByteArray jobDocument(int job) const;
     // The service's jobs of every state, as "lpstat -W all -o" lists them.
     QString jobList() const;
+    // The values of the job's attribute name (its "media", its "job-state"), as the service keeps them.
+    QStringList jobAttribute(int job, const char* name) const;
+    // Waits until the service is done with the job (completed, aborted or cancelled); false at the guard's deadline.
+    bool waitUntilDone(int job) const;
+    // What the roll printer's file last received.
+    QByteArray printedOutput(const QString& name) const;
 
 private:
     bool run(const QString& program, const QStringList& arguments);
 
     QTemporaryDir m_folder;
+    QString m_socket;
     QProcess m_cupsd;
     bool m_started = false;
     QString m_failure;

@@ -72,6 +72,12 @@ bool xdotoolDid(const QStringList& arguments)
     return runXdotool(QProcessEnvironment::systemEnvironment(), arguments);
 }
 
+QString xdotoolOutput(const QStringList& arguments)
+{
+    QString output;
+    return runXdotool(QProcessEnvironment::systemEnvironment(), arguments, &output) ? output : QString();
+}
+
 quint64 activeX11Window()
 {
     QString output;
@@ -88,9 +94,9 @@ quint64 focusedX11Window()
     return output.toULongLong();
 }
 
-void runDisabledTestOnX11(const char* fixture, const char* name)
+void runDisabledTestOnX11(const char* fixture, const char* name, QSize screen)
 {
-    X11Display x11;
+    X11Display x11(screen);
     if (x11.status() == X11Display::Status::Unavailable)
         GTEST_SKIP() << x11.why().toStdString() << ": not checked on a real X display here";
     ASSERT_EQ(x11.status(), X11Display::Status::Running) << x11.why().toStdString();
@@ -107,7 +113,7 @@ void runDisabledTestOnX11(const char* fixture, const char* name)
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
 }
 
-X11Display::X11Display()
+X11Display::X11Display(QSize screen)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
@@ -136,7 +142,8 @@ X11Display::X11Display()
     // Xvfb picks a free display itself and writes its number to the descriptor given.
     QProcess& server =
         start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                     QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                     QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
+                     QStringLiteral("tcp")});
     QString display;
     waitFor(
         [&] {

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -39,8 +40,10 @@ class X11Display
 {
 public:
     enum class Status { Running, Unavailable, Failed };
+    static constexpr QSize DefaultScreen{1366, 768};
 
-    X11Display();
+    // The screen is 1366 × 768 unless another size is given (1024 × 768 for the smallest screen a shop has).
+    explicit X11Display(QSize screen = DefaultScreen);
     X11Display(const X11Display&) = delete;
     X11Display& operator=(const X11Display&) = delete;
 
@@ -68,6 +71,8 @@ private:
 // xdotool on the display this program runs on (a program started on an X11Display); whether it did what it was
 // asked.
 bool xdotoolDid(const QStringList& arguments);
+// The same, giving its output, trimmed; the empty text when it fails.
+QString xdotoolOutput(const QStringList& arguments);
 
 // The X window with the keyboard as the window manager says (_NET_ACTIVE_WINDOW), on this program's display; 0 when
 // none or off X11.
@@ -76,7 +81,7 @@ quint64 activeX11Window();
 quint64 focusedX11Window();
 
 // Runs the one test fixture.DISABLED_name of this test program again on an X server of its own with openbox (see
-// X11Display), and expects it to pass; skipped where Xvfb is missing.
-void runDisabledTestOnX11(const char* fixture, const char* name);
+// X11Display) and a screen of the size given, and expects it to pass; skipped where Xvfb is missing.
+void runDisabledTestOnX11(const char* fixture, const char* name, QSize screen = X11Display::DefaultScreen);
 
 } // namespace karven::test

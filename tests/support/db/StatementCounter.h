@@ -1,31 +1,32 @@
 #pragma once
 
+#include "TraceWatch.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
+#include <atomic>
+
 namespace karven::test {
 
-// Counts, while it lives, the statements run on a connection whose SQL text holds a given fragment. It
-// watches the SQLite handle under the connection, so the code under test carries no hook of its own.
+// Counts, while it lives, the statements run on a connection whose SQL text holds a given fragment (and, when asked,
+// on the connections opened meanwhile: a long transaction's own). It watches the SQLite handle under the connection,
+// so the code under test carries no hook of its own.
 class StatementCounter
 {
 public:
-    StatementCounter(const QSqlDatabase& db, const QString& fragment);
-    ~StatementCounter();
-    StatementCounter(const StatementCounter&) = delete;
-    StatementCounter& operator=(const StatementCounter&) = delete;
+    StatementCounter(const QSqlDatabase& db, const QString& fragment,
+                     TraceWatch::Connections watched = TraceWatch::Connections::Given);
 
     // False when the connection has no SQLite handle to watch.
-    bool isWatching() const { return m_handle != nullptr; }
+    bool isWatching() const { return m_watch.isWatching(); }
     int count() const { return m_count; }
     void reset() { m_count = 0; }
 
 private:
-    static int traced(unsigned kind, void* self, void* statement, void* sql);
-
-    void* m_handle = nullptr;
     QByteArray m_fragment;
-    int m_count = 0;
+    std::atomic<int> m_count = 0;
+    TraceWatch m_watch; // last: it goes first
 };
 
 // Counts, while it lives, the rows that the statements run on a connection give back: what a piece of the program
@@ -34,19 +35,14 @@ class RowCounter
 {
 public:
     explicit RowCounter(const QSqlDatabase& db);
-    ~RowCounter();
-    RowCounter(const RowCounter&) = delete;
-    RowCounter& operator=(const RowCounter&) = delete;
 
-    bool isWatching() const { return m_handle != nullptr; }
+    bool isWatching() const { return m_watch.isWatching(); }
     qint64 count() const { return m_count; }
     void reset() { m_count = 0; }
 
 private:
-    static int traced(unsigned kind, void* self, void* statement, void* unused);
-
-    void* m_handle = nullptr;
-    qint64 m_count = 0;
+    std::atomic<qint64> m_count = 0;
+    TraceWatch m_watch;
 };
 
 } // namespace karven::test

@@ -1,0 +1,354 @@
+// The program's end as a shop meets it: the real program on an X server with a window manager, ended with real
+// clicks and keys. "Evet" ends the process (its event loop returned and what follows it ran: the exit code is the
+// loop's), by the "ÇIKIŞ" tile, by the window manager's close of the main window and by a signed-in cashier's
+// "KAPAT"; "Hayır" keeps it. What the program started goes with it, and the shop is free for the next start.
+#include "data/Database.h"
+#include "platform/Settings.h"
+#include "platform/SettingsStore.h"
+#include "sale/logic/SaleScreenLayout.h"
+#include "shell/logic/MainWindowLayout.h"
+#include "users/logic/AccountStore.h"
+
+#include "support/ChildProcesses.h"
+#include "support/CostlyPictures.h"
+#include "support/X11Display.h"
+#include "support/db/ShopSeed.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace karven;
+using namespace karven::test;
+
+namespace {
+
+const QString kBarcode = QStringLiteral("8690000000001");
+constexpr int Deadline = 30000; // only against hanging
+
+QVariant scalar(const QString& dbPath, const QString& sql)
+{
+    const QString connection = QStringLiteral("program-end-check");
+    QVariant value;
+    {
+        const OpenResult opened = Database::open(dbPath, connection);
+        QSqlQuery query(opened.db);
+        if (opened.ok() && query.exec(sql) && query.next())
+            value = query.value(0);
+    }
+    Database::close(connection);
+    return value;
+}
+
+// The first visible window whose name matches pattern; 0 when none.
+quint64 visibleWindow(const QString& pattern)
+{
+    const QString found =
+        xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+    return found.isEmpty() ? 0 : found.split(u'\n').first().toULongLong();
+}
+
+quint64 waitForWindow(const QString& pattern)
+{
+    quint64 window = 0;
+    waitFor([&] { return (window = visibleWindow(pattern)) != 0; }, Deadline);
+    return window;
+}
+
+QString windowName(quint64 window)
+{
+    return xdotoolOutput({QStringLiteral("getwindowname"), QString::number(window)});
+}
+
+// The box that has the keyboard once it comes: a window other than those given, named name.
+quint64 boxWithTheKeyboard(const QString& name, const QList<quint64>& notThese)
+{
+    quint64 box = 0;
+    waitFor(
+        [&] {
+            box = focusedX11Window();
+            return box != 0 && !notThese.contains(box) && windowName(box) == name;
+        },
+        Deadline);
+    return box;
+}
+
+void press(const char* key)
+{
+    ASSERT_TRUE(xdotoolDid({QStringLiteral("key"), QLatin1String(key)}));
+}
+
+void clickIn(quint64 window, const QRect& rect)
+{
+    const QStringList geometry =
+        xdotoolOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)})
+            .split(u'\n');
+    QPoint origin;
+    for (const QString& line : geometry) {
+        if (line.startsWith(QLatin1String("X=")))
+            origin.setX(line.mid(2).toInt());
+        else if (line.startsWith(QLatin1String("Y=")))
+            origin.setY(line.mid(2).toInt());
+    }
+    const QPoint at = origin + rect.center();
+    ASSERT_TRUE(xdotoolDid({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                            QStringLiteral("click"), QStringLiteral("1")}));
+}
+
+QSize screenSize()
+{
+    const QStringList size = xdotoolOutput({QStringLiteral("getdisplaygeometry")}).split(u' ');
+    return size.size() == 2 ? QSize(size.at(0).toInt(), size.at(1).toInt()) : QSize();
+}
+
+bool running(qint64 pid, const char* program)
+{
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(program);
+}
+
+// A shop in a folder of its own, with its settings beside it, and the program started there on this display.
+class Shop
+{
+public:
+    enum Option { Accounts = 1, HeldPictureDecoder = 2 };
+
+    explicit Shop(int options)
+    {
+        const QDir folder(m_folder.path());
+        m_db = folder.filePath(QStringLiteral("veritabani.db"));
+        QString error;
+        EXPECT_TRUE(Database::create(m_db, &error)) << error.toStdString();
+        const QString connection = QStringLiteral("program-end-shop");
+        {
+            const OpenResult opened = Database::open(m_db, connection);
+            EXPECT_TRUE(opened.ok()) << opened.error.toStdString();
+            ShopSeed(opened.db)
+                .product(QStringLiteral("ÇAY"))
+                .barcode(kBarcode)
+                .price(Currency::fromRaw(125000))
+                .group(QStringLiteral("GENEL"), 1)
+                .stock(Currency::fromRaw(100000))
+                .add();
+        }
+        Database::close(connection);
+
+        const QString config = folder.filePath(QStringLiteral("ayarlar"));
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        const QString testSettings = SettingsStore::configDirectory();
+        SettingsStore::setConfigDirectory(config);
+        if (options & Accounts) {
+            AccountStore accounts{HashCost::lowest()};
+            const QString question = securityQuestions().first();
+            EXPECT_TRUE(accounts.save(kAdministratorSlot, {QStringLiteral("patron"), QStringLiteral("patron-parola"),
+                                                           question, QStringLiteral("Pamuk")}) &&
+                        accounts.save(1, {QStringLiteral("kasa1"), QStringLiteral("kasa1-parola"), question,
+                                          QStringLiteral("Pamuk")}));
+        }
+        m_program = QStringLiteral(KARVEN_BIN_DIR "/karven");
+        if (options & HeldPictureDecoder) {
+            // The receipt prints a picture, decoded beside the window from the start by a decoder of the program's
+            // folder: here one that never answers, using a little processor time now and then as one at work does.
+            QImage logo(40, 20, QImage::Format_RGB32);
+            logo.fill(Qt::black);
+            EXPECT_TRUE(logo.save(folder.filePath(QStringLiteral("logo.png"))));
+            QFile receipt(folder.filePath(QStringLiteral("logolu.sablon")));
+            EXPECT_TRUE(receipt.open(QIODevice::WriteOnly) &&
+                        receipt.write(pictureReceiptTemplate(QStringLiteral("logo.png"), {}).toUtf8()) > 0);
+            EXPECT_TRUE(settings::FisTasarim.set(QStringLiteral("logolu.sablon")));
+            EXPECT_TRUE(folder.mkdir(QStringLiteral("program")));
+            const QString program = folder.filePath(QStringLiteral("program/karven"));
+            // The program's folder is the one it was started from: a link to it there, or a copy.
+            EXPECT_TRUE(::link(QFile::encodeName(m_program).constData(), QFile::encodeName(program).constData()) == 0 ||
+                        QFile::copy(m_program, program));
+            m_program = program;
+            QFile decoder(folder.filePath(QStringLiteral("program/karven-picture")));
+            EXPECT_TRUE(
+                decoder.open(QIODevice::WriteOnly) &&
+                decoder.write("#!/bin/sh\n"
+                              "while :; do i=0; while [ $i -lt 20000 ]; do i=$((i + 1)); done; sleep 0.5; done\n") > 0);
+            decoder.close();
+            EXPECT_TRUE(decoder.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        SettingsStore::setConfigDirectory(testSettings);
+    }
+
+    QString dbPath() const { return m_db; }
+
+    QProcess& start() { return m_processes.start(m_program, {}, m_env, m_folder.path()); }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_db;
+    QString m_program;
+    QProcessEnvironment m_env;
+    Processes m_processes; // ended before the folder goes
+};
+
+void expectEnded(QProcess& program)
+{
+    ASSERT_TRUE(program.waitForFinished(Deadline)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+}
+
+// The till (sale screen) and the main window under it, once both show; false when they do not.
+bool tillAndMainWindow(quint64* till, quint64* main)
+{
+    *till = waitForWindow(QStringLiteral("POS"));
+    *main = waitForWindow(QStringLiteral("^KARVEN$"));
+    return *till != 0 && *main != 0;
+}
+
+// The administrator's "KAPAT" on the till, "Evet": the till goes, the main window shows.
+void closeTheTill(quint64 till, quint64 main)
+{
+    clickIn(till, saleScreenLayout(screenSize()).Button3);
+    ASSERT_NE(boxWithTheKeyboard(QStringLiteral("KARVEN"), {till, main}), 0u) << "no question on the till";
+    press("Return");
+    ASSERT_TRUE(waitFor([] { return visibleWindow(QStringLiteral("POS")) == 0; }, Deadline));
+}
+
+} // namespace
+
+TEST(ProgramEnd, DISABLED_TheExitTileEndsTheProgramWithWhatItStarted)
+{
+    Shop shop(Shop::HeldPictureDecoder);
+    QProcess& program = shop.start();
+    quint64 till = 0;
+    quint64 main = 0;
+    ASSERT_TRUE(tillAndMainWindow(&till, &main)) << program.readAllStandardError().toStdString();
+    QList<int> decoders;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            decoders = childProcesses(program.processId());
+            return !decoders.isEmpty();
+        },
+        Deadline))
+        << "the receipt's picture was not being decoded";
+    ASSERT_NO_FATAL_FAILURE(closeTheTill(till, main));
+
+    const QRect exitTile = mainWindowLayout(screenSize()).tile(15).rect;
+    clickIn(main, exitTile);
+    ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main}), 0u) << "ÇIKIŞ asked nothing";
+    press("Escape"); // "Hayır"
+    ASSERT_TRUE(waitFor([] { return visibleWindow(QStringLiteral("ÇIKIŞ")) == 0; }, Deadline));
+    EXPECT_EQ(visibleWindow(QStringLiteral("^KARVEN$")), main) << "\"Hayır\" ended the program";
+
+    clickIn(main, exitTile);
+    ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main}), 0u) << "the program did not answer";
+    press("Return"); // "Evet"
+    expectEnded(program);
+    for (const int decoder : std::as_const(decoders))
+        EXPECT_FALSE(running(decoder, "karven-picture")) << "the picture decoder outlived the program";
+
+    // The shop is free: the next start shows the till.
+    QProcess& next = shop.start();
+    EXPECT_TRUE(
+        waitFor([&] { return visibleWindow(QStringLiteral("POS")) != 0 || next.waitForFinished(0); }, Deadline));
+    EXPECT_EQ(next.state(), QProcess::Running) << next.readAllStandardError().toStdString();
+}
+
+TEST(ProgramEnd, DISABLED_TheWindowManagersCloseOfTheMainWindowAsksOnceAndEvetEndsTheProgram)
+{
+    for (const bool altF4 : {false, true}) {
+        SCOPED_TRACE(altF4 ? "Alt+F4" : "the window manager's close (a pager's ×)");
+        Shop shop(0);
+        QProcess& program = shop.start();
+        quint64 till = 0;
+        quint64 main = 0;
+        ASSERT_TRUE(tillAndMainWindow(&till, &main)) << program.readAllStandardError().toStdString();
+        if (altF4) {
+            ASSERT_NO_FATAL_FAILURE(closeTheTill(till, main));
+            ASSERT_TRUE(waitFor([&] { return focusedX11Window() == main; }, Deadline));
+            press("alt+F4");
+        } else {
+            // The main window lies under the till; closed through the window manager, pressed again while its
+            // question shows: "Hayır" answers them all.
+            ASSERT_TRUE(askWindowManagerToClose(main));
+            ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main, till}), 0u);
+            ASSERT_TRUE(askWindowManagerToClose(main));
+            ASSERT_TRUE(askWindowManagerToClose(main));
+            press("Escape"); // "Hayır"
+            ASSERT_TRUE(waitFor([] { return visibleWindow(QStringLiteral("ÇIKIŞ")) == 0; }, Deadline));
+            EXPECT_EQ(visibleWindow(QStringLiteral("^KARVEN$")), main) << "\"Hayır\" ended the program";
+            ASSERT_TRUE(askWindowManagerToClose(main));
+        }
+        ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main, till}), 0u) << "the close asked nothing";
+        press("Return"); // "Evet"
+        expectEnded(program);
+    }
+}
+
+TEST(ProgramEnd, DISABLED_ASignedInCashiersKapatAndTheSignInsCloseEndTheProgram)
+{
+    Shop shop(Shop::Accounts);
+    QProcess& program = shop.start();
+    const auto focusedName = [] { return windowName(focusedX11Window()); };
+    ASSERT_TRUE(waitFor([&] { return focusedName().contains(QStringLiteral("ifre Giri")); }, Deadline))
+        << "no sign-in: " << program.readAllStandardError().toStdString();
+    // "Kasiyer 1" from the type list (choosing a type moves on to the password box), its password, Enter.
+    for (const char* key : {"Down", "shift+Tab", "shift+Tab", "Down"})
+        press(key);
+    ASSERT_TRUE(xdotoolDid(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("kasa1-parola")}));
+    press("Return");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return scalar(shop.dbPath(), QStringLiteral("SELECT Alan1 FROM Ureticiler WHERE UreticiNo = 1")).toInt() ==
+                   1;
+        },
+        Deadline))
+        << "cashier 1 was not signed in";
+    ASSERT_TRUE(waitFor([&] { return focusedName().contains(QStringLiteral("POS")); }, Deadline));
+    const quint64 till = focusedX11Window();
+    // A sale under way, given up by the end.
+    ASSERT_TRUE(xdotoolDid({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), kBarcode}));
+    press("Return");
+    const auto cartLines = [&] {
+        return scalar(shop.dbPath(), QStringLiteral("SELECT count(*) FROM GeciciSatilanUrunler")).toInt();
+    };
+    ASSERT_TRUE(waitFor([&] { return cartLines() == 1; }, Deadline));
+
+    const quint64 main = visibleWindow(QStringLiteral("^KARVEN$"));
+    clickIn(till, saleScreenLayout(screenSize()).Button3);
+    // "Programı Kapatmak İstediğinizden Emin misiniz ?"
+    ASSERT_NE(boxWithTheKeyboard(QStringLiteral("KARVEN"), {till, main}), 0u);
+    press("Return"); // "Evet"
+    expectEnded(program);
+    EXPECT_EQ(scalar(shop.dbPath(), QStringLiteral("SELECT Alan1 FROM Ureticiler WHERE UreticiNo = 1")).toInt(), 0)
+        << "the cashier is still signed in";
+    EXPECT_EQ(cartLines(), 0);
+
+    // The shop is free: the next start asks who signs in. Its window closed otherwise than by "Giriş" (Alt+F4) is
+    // the start's way out: that ends the program too.
+    QProcess& next = shop.start();
+    ASSERT_TRUE(waitFor([&] { return focusedName().contains(QStringLiteral("ifre Giri")) || next.waitForFinished(0); },
+                        Deadline));
+    ASSERT_EQ(next.state(), QProcess::Running) << next.readAllStandardError().toStdString();
+    press("alt+F4");
+    expectEnded(next);
+}
+
+TEST(ProgramEndOnX11, TheExitTileEndsTheProgramWithWhatItStarted)
+{
+    runDisabledTestOnX11("ProgramEnd", "TheExitTileEndsTheProgramWithWhatItStarted");
+}
+
+TEST(ProgramEndOnX11, TheWindowManagersCloseOfTheMainWindowAsksOnceAndEvetEndsTheProgram)
+{
+    runDisabledTestOnX11("ProgramEnd", "TheWindowManagersCloseOfTheMainWindowAsksOnceAndEvetEndsTheProgram");
+}
+
+TEST(ProgramEndOnX11, ASignedInCashiersKapatAndTheSignInsCloseEndTheProgram)
+{
+    runDisabledTestOnX11("ProgramEnd", "ASignedInCashiersKapatAndTheSignInsCloseEndTheProgram");
+}
