@@ -255,6 +255,7 @@ void TFormExcelAktar::printLabels(const QList<QVariantMap>& labels)
         // The window answers while the template's pictures are decoded (so the labels have them the first time) and
         // while the print service answers.
         ReportWork work(this, ReportWork::Step::Layout, 0, WorkProgress::Stop::NotCancellable);
+        const QScopedValueRollback working(m_work, &work.progress());
         ReportPages pages;
         if (work.layOut(m_import.labelLayout(), ExcelImport::labelData(labels), &pages, &error)) {
             work.setStep(ReportWork::Step::Printing, pages.count());
@@ -421,10 +422,11 @@ void TFormExcelAktar::kapatClick()
 
 void TFormExcelAktar::closeEvent(QCloseEvent* event)
 {
-    // The read, write or label read still uses the window and the sheet: it is told to stop (a label read goes
-    // on), and the window closes once it has returned (closedAfterWork).
+    // The read, write or labels' read or print still uses the window and the sheet: it is told to stop (the labels'
+    // read and print, which cannot, go on), and the window closes once it has returned (closedAfterWork).
     if (m_work) {
-        m_work->cancel();
+        if (m_work->stoppable())
+            m_work->cancel();
         m_closeWanted = true;
         event->ignore();
         return;

@@ -59,7 +59,7 @@ private:
     ImportOutcome writeWithProgress();
     // The labels of the last write for the choice, with a progress that cannot stop the read.
     QList<QVariantMap> labelsWithProgress(LabelChoice chosen);
-    // A close asked for while the read or write ran is done now that the work has returned: true then, and the
+    // A close asked for while a work of the window ran is done now that the work has returned: true then, and the
     // caller shows nothing more.
     bool closedAfterWork();
     void setUpGrid();
@@ -72,8 +72,8 @@ private:
     void printButton(LabelChoice printed);
 
     ExcelImport m_import;
-    // The progress of the read, write or label read running now: while it is set, the window stays and starts
-    // nothing else.
+    // The progress of the read, write, label read or label print running now: while it is set, the window stays and
+    // starts nothing else.
     WorkProgress* m_work = nullptr;
     bool m_closeWanted = false;
     SheetModel* m_model = nullptr;

@@ -78,13 +78,15 @@ function(karven_library name)
     endif()
 endfunction()
 
-# karven_test(name SOURCES ... [LIBS ...] [ENV ...]): the GoogleTest program of one test folder, run headless by
-# CTest in its own temporary working and settings folders (see tests/support/TestMain.cpp), twice: in a "C" session
-# (LC_ALL=C.UTF-8) and as name_tr_TR in a Turkish shop's session (LC_ALL=tr_TR.UTF-8, decimal comma), where every file
-# the program writes and reads must come out the same. Both find the locales the test run made (KARVEN_TEST_LOCALES,
-# through LOCPATH).
+# karven_test(name SOURCES ... [LIBS ...] [ENV ...] [SHARDS n]): the GoogleTest program of one test folder, run
+# headless by CTest in its own temporary working and settings folders (see tests/support/TestMain.cpp), twice: in a "C"
+# session (LC_ALL=C.UTF-8) and as name_tr_TR in a Turkish shop's session (LC_ALL=tr_TR.UTF-8, decimal comma), where
+# every file the program writes and reads must come out the same. Both find the locales the test run made
+# (KARVEN_TEST_LOCALES, through LOCPATH). A program of much processor work runs each session as n CTest tests
+# (name_1 ... name_n, name_tr_TR_1 ...), each with its share of the GoogleTest tests (GoogleTest's sharding): they run
+# side by side, and none holds a whole program's work within its time on a busy machine.
 function(karven_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE karven_testsupport ${ARG_LIBS})
     # The process-wide state of every library the program reaches is put back around each test
@@ -106,10 +108,24 @@ function(karven_test name)
     karven_use_pch(${name} tests)
     add_dependencies(${name} karven_test_locales)
     set(environment "QT_QPA_PLATFORM=offscreen;LOCPATH=${KARVEN_TEST_LOCALES};KARVEN_TEST_LOCALES_MADE=1;${ARG_ENV}")
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;${environment}" TIMEOUT 900)
-    add_test(NAME ${name}_tr_TR COMMAND ${name})
-    set_tests_properties(${name}_tr_TR PROPERTIES ENVIRONMENT "LC_ALL=tr_TR.UTF-8;${environment}" TIMEOUT 900)
+    foreach(session "C.UTF-8" "tr_TR.UTF-8")
+        set(test ${name})
+        if(session STREQUAL "tr_TR.UTF-8")
+            set(test ${name}_tr_TR)
+        endif()
+        if(NOT ARG_SHARDS)
+            add_test(NAME ${test} COMMAND ${name})
+            set_tests_properties(${test} PROPERTIES ENVIRONMENT "LC_ALL=${session};${environment}" TIMEOUT 900)
+            continue()
+        endif()
+        foreach(shard RANGE 1 ${ARG_SHARDS})
+            math(EXPR index "${shard} - 1")
+            add_test(NAME ${test}_${shard} COMMAND ${name})
+            set_tests_properties(${test}_${shard} PROPERTIES ENVIRONMENT
+                "LC_ALL=${session};${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+                TIMEOUT 900)
+        endforeach()
+    endforeach()
 endfunction()
 
 # The Qt modules and libraries a target reaches through its links, itself included.

@@ -75,6 +75,12 @@ std::function<void()>& checkStartHook()
     return hook;
 }
 
+std::function<void()>& checkEndHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 // Copies every page of source into dest; busy pages (a write of this program in progress) are waited for.
 // SQLITE_INTERRUPT when progress stopped it. pages: how many the database has.
 int copyPages(sqlite3* source, sqlite3* dest, const Database::BackupProgress& progress, qint64* pages)
@@ -194,6 +200,11 @@ void database_detail::setBackupCheckStart(std::function<void()> hook)
     checkStartHook() = std::move(hook);
 }
 
+void database_detail::setBackupCheckEnd(std::function<void()> hook)
+{
+    checkEndHook() = std::move(hook);
+}
+
 bool Database::backup(const QSqlDatabase& db, const QString& target, QString* error, const BackupProgress& progress)
 {
     sqlite3* source = sql::handle(db);
@@ -268,6 +279,8 @@ bool Database::backup(const QSqlDatabase& db, const QString& target, QString* er
                     sqlite3_interrupt(dest);
             }
             rc = finishing.get();
+            if (checkEndHook())
+                checkEndHook()();
             // The last question comes before the copy takes the backup's name.
             stopped = stop.load() || (rc == SQLITE_OK && progress && !progress(pages, pages));
         } catch (const std::system_error&) {

@@ -330,7 +330,7 @@ void TFormUrunSatis::buildControls()
     connect(&m_scale, &ScaleReader::gramajChanged, gramaj, &QLabel::setText);
     connect(&m_scale, &ScaleReader::failed, this, [this](const QString& error) {
         gramaj->setVisible(m_scale.isPolling());
-        m_notices->add(error);
+        tellNews(error);
     });
 
     setTabOrder(seriNumarasi, urunAdi);
@@ -374,6 +374,11 @@ void TFormUrunSatis::applyLayout(const SaleScreenLayout& layout)
     fitHeaderTitles(DBGrid1->horizontalHeader());
     // The completions reach from the name box to the cart's right edge: a whole name is read, not a cut one.
     urunAdi->completer()->popup()->setMinimumWidth(DBGrid1->geometry().right() - urunAdi->geometry().left() + 1);
+}
+
+void TFormUrunSatis::tellNews(const QString& text)
+{
+    m_notices->add(text);
 }
 
 void TFormUrunSatis::placeNotices(QSize screen)

@@ -79,6 +79,9 @@ public:
     void showTotal();
     // The cart changed outside the screen's own handlers (keypad, parking, free price): show it again.
     void cartChanged();
+    // News that reaches the till later than the cashier's own action: on the notice along the bottom, which takes no
+    // key, until the cashier touches it; it waits there while the screen is closed.
+    void tellNews(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;

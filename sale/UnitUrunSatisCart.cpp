@@ -8,7 +8,6 @@
 #include "platform/ui/Guarded.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/SaleAnnounce.h"
-#include "sale/SaleNoticeBar.h"
 #include "sale/SalePayment.h"
 #include "sale/UnitARATOPLAM.h"
 #include "sale/UnitUrunSatisWidgets.h"
@@ -371,7 +370,7 @@ void TFormUrunSatis::pay(PaymentType type)
 {
     // The question window may answer later; the screen shows the emptied sale once the sale is posted. A receipt
     // that failed is told on the screen's notice: the print service may answer while the next customer is scanned.
-    const QPointer<SaleNoticeBar> notices(m_notices);
+    const QPointer<TFormUrunSatis> till(this);
     SalePayment::pay(
         *m_sale, type, this,
         [this](const SalePayment::Outcome& outcome) {
@@ -380,9 +379,9 @@ void TFormUrunSatis::pay(PaymentType type)
             else
                 focusBarcode();
         },
-        [notices](const QString& news) {
-            if (notices)
-                notices->add(news);
+        [till](const QString& news) {
+            if (till)
+                till->tellNews(news);
         });
 }
 

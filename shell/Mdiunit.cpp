@@ -116,6 +116,8 @@ TMdiForm::TMdiForm(Session& session, QWidget* parent)
 
     m_baglanti = new TBaglantiEditoru(this);
     connect(m_baglanti, &TBaglantiEditoru::connected, this, [this] { databaseSwitched(); });
+    connectGuarded(&m_databaseCheck, &DatabaseCheck::damaged, this,
+                   [this](const QString& message) { tellLateNews(message, NewsBox::Warning); });
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -251,12 +253,22 @@ void TMdiForm::loadBackgroundPicture(const QString& path)
         m_backgroundLoader->deleteLater();
         m_backgroundLoader = nullptr;
         if (image.isNull()) {
-            prompt().information(QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !"), this);
+            tellLateNews(QStringLiteral("Arka Plan Resmi Silinmiş Veya Konumu Değiştirilmiş !"), NewsBox::Information);
             return;
         }
         setBackgroundPicture(image);
     });
     m_backgroundLoader->load(file, pictureFormatOfExtension(file));
+}
+
+void TMdiForm::tellLateNews(const QString& text, NewsBox box)
+{
+    if (m_saleScreen && m_saleScreen->isVisible())
+        m_saleScreen->tellNews(text);
+    else if (box == NewsBox::Warning)
+        prompt().warning(text, this);
+    else
+        prompt().information(text, this);
 }
 
 void TMdiForm::setBackgroundPicture(const QImage& picture)
@@ -691,6 +703,11 @@ void TMdiForm::databaseSwitched()
 }
 
 // ---- start-up
+
+void TMdiForm::checkDatabase(const QString& path, qint64 backgroundFromBytes)
+{
+    m_databaseCheck.start(path, backgroundFromBytes);
+}
 
 void TMdiForm::Timer1Timer()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/logic/DatabaseCheck.h"
 #include "shell/logic/LowStock.h"
 #include "shell/logic/MainWindowLayout.h"
 #include "users/logic/AccountStore.h"
@@ -65,6 +66,10 @@ public:
     void attachSaleScreen(TFormUrunSatis& screen);
     void closeActiveChildWindow();
 
+    // The start's check of the database file at path, once the till is on the glass; a file of backgroundFromBytes
+    // and more is checked beside the window.
+    void checkDatabase(const QString& path, qint64 backgroundFromBytes = DatabaseCheck::kBackgroundFromBytes);
+
     const MainWindowLayout& layout() const { return m_layout; }
     // The background picture is still being read.
     bool backgroundLoading() const { return m_backgroundLoader != nullptr; }
@@ -119,6 +124,11 @@ private:
     TFormUrunKayit* openStockEntry();
     void buildTiles();
     void loadBackgroundPicture(const QString& path);
+    // What arrives later than anything the user did (the database check's finding, the background picture read
+    // beside the window). While the sale screen shows, a scanner may be typing into it: the news goes to its notice,
+    // which takes no key. Otherwise the main window is in front, and a box over it tells the news.
+    enum class NewsBox { Information, Warning };
+    void tellLateNews(const QString& text, NewsBox box);
     void applyTileColours();
     void openCustomerDisplay();
     void tilePressed(HomeTileButton* button);
@@ -158,6 +168,7 @@ private:
     QAction* R3 = nullptr;
     TBaglantiEditoru* m_baglanti = nullptr;
     PictureLoader* m_backgroundLoader = nullptr;
+    DatabaseCheck m_databaseCheck;
 };
 
 } // namespace karven

@@ -11,7 +11,6 @@
 #include "sale/UnitUrunSatis.h"
 #include "sale/logic/ReceiptModes.h"
 #include "shell/Mdiunit.h"
-#include "shell/logic/DatabaseCheck.h"
 #include "shell/logic/ProgramStart.h"
 
 #include <QApplication>
@@ -98,10 +97,7 @@ int runProgram(int argc, char** argv)
 
         // The check reads the whole file: it starts once the sale screen has been painted, so that its reading
         // does not hold up the first screen (a cold start reads the same disk).
-        DatabaseCheck databaseCheck;
-        QObject::connect(&databaseCheck, &DatabaseCheck::damaged, &mainWindow,
-                         [&mainWindow](const QString& message) { prompt().warning(message, &mainWindow); });
-        runAfterNextPaint(saleScreen.get(), [&databaseCheck] { databaseCheck.start(Database::filePath()); });
+        runAfterNextPaint(saleScreen.get(), [&mainWindow] { mainWindow.checkDatabase(Database::filePath()); });
         // The receipt's pictures are decoded beside the window, so that the first sale finds them ready.
         runAfterNextPaint(saleScreen.get(), [] { warmReceiptPictures(); });
 

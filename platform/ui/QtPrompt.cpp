@@ -1,5 +1,6 @@
 #include "platform/ui/QtPrompt.h"
 
+#include "platform/ui/DeletionHold.h"
 #include "platform/ui/WindowManager.h"
 #include "platform/ui/WorkProgress.h"
 
@@ -177,51 +178,6 @@ private:
         }
         shown.setFixedSize(width, height);
     }
-};
-
-// Holds back the deletion of a box's window, and of the windows it lies in, while the box shows: a window closed
-// then (a close that lands as its box goes, the end of the program) would be deleted in the box's event loop, taking
-// the box along from under its caller, and the code after the box would run on it. Each one held is deleted once
-// the box has returned, when control is back in the event loop that closed it.
-class DeletionHold final : public QObject
-{
-public:
-    explicit DeletionHold(QWidget* window)
-    {
-        for (QWidget* part = window; part; part = part->parentWidget()) {
-            part->installEventFilter(this);
-            m_watched.append(part);
-        }
-    }
-
-    ~DeletionHold() override
-    {
-        for (const QPointer<QObject>& part : std::as_const(m_watched)) {
-            if (part)
-                part->removeEventFilter(this);
-        }
-        for (const QPointer<QObject>& part : std::as_const(m_held)) {
-            if (part)
-                part->deleteLater();
-        }
-    }
-
-    DeletionHold(const DeletionHold&) = delete;
-    DeletionHold& operator=(const DeletionHold&) = delete;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::DeferredDelete)
-            return false;
-        if (!m_held.contains(watched))
-            m_held.append(watched);
-        return true;
-    }
-
-private:
-    QList<QPointer<QObject>> m_watched;
-    QList<QPointer<QObject>> m_held;
 };
 
 // Runs a box whose buttons are given as (role, text) in order; returns the index of the pressed one.

@@ -26,6 +26,7 @@ constexpr int AnswerEveryMs = 50;
 constexpr qint64 LargestStep = std::numeric_limits<int>::max();
 
 int workRunning = 0;
+bool heldHidden = false;
 
 // The width at which the window manager shows the whole title: drawn in a font of its own (bold, at most 11 pt
 // with the usual desktops) after the program's name as Qt adds it, beside the window's icon and buttons.
@@ -193,6 +194,11 @@ void WorkProgress::closeAnswered(QWidget* window)
     closesHeld().removeAll(window);
 }
 
+void WorkProgress::holdHiddenForTests(bool held)
+{
+    heldHidden = held;
+}
+
 void WorkProgress::handlesCloseDuringWork(QWidget* window)
 {
     window->setProperty(HandlesCloseProperty, true);
@@ -347,7 +353,7 @@ void WorkProgress::answer()
         }
         m_dirty = false;
     }
-    if (!m_dialog->isVisible() && m_sinceStart.elapsed() >= ShowAfterMs)
+    if (!m_dialog->isVisible() && !heldHidden && m_sinceStart.elapsed() >= ShowAfterMs)
         m_dialog->show();
     if (m_dialog->isVisible()) {
         // The modal progress takes the user's input alone.

@@ -76,6 +76,10 @@ public:
     // often a window was closed while held back, it closes once.
     static void closeAnswered(QWidget* window);
 
+    // Tests only: while held, no progress shows, however long its work runs: a test that acts before the progress
+    // shows does so by construction, not by the machine's speed. False puts things back.
+    static void holdHiddenForTests(bool held);
+
 private:
     class CloseGuard;
     friend class CloseGuard;

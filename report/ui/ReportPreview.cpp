@@ -1,6 +1,7 @@
 #include "report/ui/ReportPreview.h"
 
 #include "platform/Prompt.h"
+#include "platform/ui/DeletionHold.h"
 #include "platform/ui/TextFitting.h"
 
 #include "report/ReportPainter.h"
@@ -128,6 +129,8 @@ ReportPreview::ReportPreview(const ReportPages& pages, const QString& printerNam
 
 void ReportPreview::preview(const ReportPages& pages, const QString& printerName, QWidget* parent)
 {
+    // The window that asked may be closed while the preview shows; deleted then, it would take the preview along.
+    const DeletionHold held(parent);
     ReportPreview window(pages, printerName, parent);
     window.setWindowState(Qt::WindowMaximized);
     window.exec();

@@ -29,7 +29,8 @@ public:
     ReportPreview(const ReportPages& pages, const QString& printerName, QWidget* parent = nullptr);
     ReportPreview(const ReportDocument& document, const QString& printerName, QWidget* parent = nullptr);
 
-    // Shows the pages modally, maximised; returns when the preview is closed.
+    // Shows the pages modally, maximised; returns when the preview is closed. parent (or a window it lies in) closed
+    // meanwhile goes once the preview has returned.
     static void preview(const ReportPages& pages, const QString& printerName, QWidget* parent = nullptr);
     static void preview(const ReportDocument& document, const QString& printerName, QWidget* parent = nullptr);
     // Lays the report out now, with a progress over parent, and previews it; false and a Turkish error when the

@@ -55,6 +55,8 @@ public:
     void letGo(QList<QVariantMap>& rows);
     void letGo(ReportData& data);
     void cancel() { m_progress.cancel(); }
+    // The progress itself, for a window that tells its work of its own close.
+    WorkProgress& progress() { return m_progress; }
     bool cancelled() const { return m_progress.cancelled(); }
 
     // Tests only: called with each page as the work of any report reaches it, before the window answers; a test

@@ -2,8 +2,10 @@
 #include "support/ChildProcesses.h"
 #include "support/FakePrinterSink.h"
 #include "support/FakeSpreadsheetOpener.h"
+#include "support/Hang.h"
 #include "support/Money.h"
 #include "support/RealBoxes.h"
+#include "support/SheetCells.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 #include "support/X11Display.h"
@@ -17,17 +19,17 @@
 #include "platform/ScreenMetrics.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/QtPrompt.h"
+#include "platform/ui/WorkProgress.h"
 #include "report/BuiltinReports.h"
 #include "report/ReportPictures.h"
 #include "report/ReportTemplateFile.h"
+#include "report/ui/ReportWork.h"
 #include "spreadsheet/WorkbookWriter.h"
 #include "spreadsheet/XlsReaderProcess.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -44,7 +46,6 @@
 #include <QWindow>
 
 #include <sqlite3.h>
-#include <xcb/xcb.h>
 
 #include <functional>
 
@@ -53,15 +54,7 @@ using namespace karven::test;
 
 namespace {
 
-SheetCell T(const char* text)
-{
-    return SheetCell::text(QString::fromUtf8(text));
-}
-SheetCell N(const char* decimal)
-{
-    return SheetCell::number(QString::fromLatin1(decimal));
-}
-const SheetCell E;
+using namespace test::cells;
 
 const QString Busy = QStringLiteral("Aktif Bir işleminiz bulunmktadır.");
 
@@ -866,6 +859,93 @@ TEST_F(ExcelImportWindow, TheLabelsOfALongWriteAreReadBehindAProgressThatCannotS
     EXPECT_EQ(closed.count(), 1);
 }
 
+// A close while the labels of a write are laid out or wait on the print service (KAPAT, or the program closing the
+// window) waits for the print as a close during the window's other work does: the labels go once, a refusal of the
+// service is told, and the window goes after. Accepted at once, the window was deleted under the print, which went
+// on using it and showed its refusal over it; taken as a stop, it would have left the labels unprinted unsaid.
+TEST_F(ExcelImportWindow, ClosedWhileTheLabelsPrintItGoesOnceThePrintIsDone)
+{
+    PrintAnswer taken;
+    taken.kind = PrintAnswer::Kind::Taken;
+    taken.jobId = 1;
+    taken.message = QStringLiteral("Yazıcıya gönderildi. İş numarası: 1.");
+    PrintAnswer refused;
+    refused.kind = PrintAnswer::Kind::Refused;
+    refused.message = QStringLiteral("Yazıcı işi kabul etmedi.");
+    enum class When { LaidOut, ServiceAsked };
+    const struct
+    {
+        const char* how;
+        When when;
+        std::function<void(TFormExcelAktar*)> close;
+        PrintAnswer answer;
+    } closes[] = {
+        {"KAPAT while the labels are laid out", When::LaidOut, [](TFormExcelAktar* w) { click(w, "BitBtn21"); }, taken},
+        {"KAPAT while the service is asked, the job taken", When::ServiceAsked,
+         [](TFormExcelAktar* w) { click(w, "BitBtn21"); }, taken},
+        {"closed by the program while the service is asked, the job refused", When::ServiceAsked,
+         [](TFormExcelAktar* w) { w->close(); }, refused},
+    };
+    int written = 0;
+    for (const auto& c : closes) {
+        reopen();
+        printer.jobs.clear();
+        printer.held.clear();
+        // New products each time: their labels print.
+        QList<SheetRow> rows = header;
+        for (const char* name : {"Su", "Tuz"})
+            rows << SheetRow{T(name), N(QByteArray::number(8690000000300 + written++).constData()), N("1"), N("2"), E,
+                             E};
+        choose(workbook(QStringLiteral("etiket.xlsx"), rows), true);
+        QTest::mouseClick(box("TumBARKOD"), Qt::LeftButton, {}, QPoint(8, box("TumBARKOD")->height() / 2));
+        testPrompt().clear();
+        QSignalSpy closed(form.data(), &TFormExcelAktar::closed);
+        const QPointer<TFormExcelAktar> window = form.data();
+        bool closedDuringThePrint = false;
+        bool windowThereAfterItsClose = false;
+        // Closes the window at the first look, and sees at the next whether it is still there.
+        const auto closeThenLook = [&] {
+            if (!closedDuringThePrint) {
+                closedDuringThePrint = true;
+                c.close(window);
+                return false;
+            }
+            windowThereAfterItsClose = !window.isNull();
+            return true;
+        };
+        QTimer watch; // while the print service is asked
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!printer.held.isEmpty() && closeThenLook()) {
+                watch.stop();
+                printer.held.last()->set(c.answer);
+            }
+        });
+        if (c.when == When::LaidOut) {
+            ReportWork::setPageObserverForTests([&](int) { closeThenLook(); });
+        } else {
+            printer.holdAnswers = true;
+            watch.start();
+        }
+        click(form, "BitBtn16");
+        watch.stop();
+        ReportWork::setPageObserverForTests({});
+        printer.holdAnswers = false;
+        EXPECT_TRUE(closedDuringThePrint) << c.how;
+        EXPECT_TRUE(windowThereAfterItsClose) << c.how;
+        EXPECT_EQ(printer.jobs.size(), 1) << c.how;
+        const QStringList said = messages();
+        ASSERT_EQ(said.size(), c.answer.taken() ? 1 : 2) << c.how << ": " << said.join(u'|').toStdString();
+        EXPECT_TRUE(said.first().contains(QStringLiteral("Şimdi Tüm Barkodlar basılmaya başlanacaktır."))) << c.how;
+        EXPECT_EQ(said.last(), c.answer.taken() ? said.first() : refused.message) << c.how;
+        flushDeletes();
+        EXPECT_TRUE(form.isNull()) << c.how;
+        EXPECT_EQ(closed.count(), 1) << c.how;
+        EXPECT_TRUE(browser->isEnabled()) << c.how;
+        EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM Urunler")).toInt(), written) << c.how;
+    }
+}
+
 // A barcode of 32 letters shows whole in the sheet's grid, and the two prices stay inside the view: the name
 // gives the room down to its floor, then the columns after the prices move out to the right.
 TEST_F(ExcelImportWindow, ALongBarcodeShowsWholeAndThePricesStayInView)
@@ -960,32 +1040,12 @@ void runOnX11(const char* test)
     runDisabledTestOnX11("ExcelImportWindow", test);
 }
 
-// Counts the keys let go that reach the program from the X server, before Qt makes events of them.
-class KeyReleases final : public QAbstractNativeEventFilter
-{
-public:
-    KeyReleases() { QCoreApplication::instance()->installNativeEventFilter(this); }
-    ~KeyReleases() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    KeyReleases(const KeyReleases&) = delete;
-    KeyReleases& operator=(const KeyReleases&) = delete;
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (type == "xcb_generic_event_t" &&
-            (static_cast<xcb_generic_event_t*>(message)->response_type & ~0x80) == XCB_KEY_RELEASE)
-            ++count;
-        return false;
-    }
-
-    int count = 0;
-};
-
 // The window given the keyboard by the window manager, as a user's click on it does.
 bool activated(QWidget* window)
 {
     window->raise();
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window, 10000);
+    return QTest::qWaitForWindowActive(window, HangMs);
 }
 
 // Stops a read or write from its progress, as its "İptal" does, shown or not.
@@ -998,6 +1058,9 @@ void stopFromTheProgress(QWidget* form, const QString& progress)
 TEST_F(ExcelImportWindow, DISABLED_AltF4InTheFirstMomentsOfAReadOrWrite)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    // However long the keys take through the server and the window manager, they come before the progress shows.
+    WorkProgress::holdHiddenForTests(true);
+    const DeleteWindowSeen arrived;
     for (const bool writing : {false, true}) {
         const std::string what = writing ? "write" : "read";
         reopen();
@@ -1009,25 +1072,33 @@ TEST_F(ExcelImportWindow, DISABLED_AltF4InTheFirstMomentsOfAReadOrWrite)
         ASSERT_TRUE(activated(form)) << what;
         const QString progress = QString::fromLatin1(writing ? "importProgress" : "readProgress");
         QSignalSpy closed(form.data(), &TFormExcelAktar::closed);
+        const int before = arrived.seen;
         bool pressed = false;
-        bool progressShown = false;
-        bool stoppedByTheTest = false;
-        // At the work's first answer, as a user presses the keys.
+        bool arrivedInTheWork = false;
+        bool stoppedByTheClose = false;
+        ASSERT_TRUE(waitUntilActiveOnX11(form->winId())) << what;
+        // At the work's first answer, as a user presses the keys; the work is held there until the close has reached
+        // the program. A work the close did not stop is stopped here.
+        AltF4 altF4;
         QTimer::singleShot(0, form, [&] {
-            pressed = xdotoolDid({QStringLiteral("key"), QStringLiteral("alt+F4")});
-            progressShown = topLevel(progress) != nullptr;
-        });
-        // A work the close did not stop ends anyway.
-        QTimer::singleShot(5000, form, [&] {
-            stoppedByTheTest = true;
-            stopFromTheProgress(form, progress);
+            pressed = altF4.press();
+            arrivedInTheWork = pressed && QTest::qWaitFor(
+                                              [&] {
+                                                  altF4.pressAgainIfNotTaken();
+                                                  return arrived.seen > before;
+                                              },
+                                              HangMs);
+            const auto* dialog = form ? form->findChild<QProgressDialog*>(progress) : nullptr;
+            stoppedByTheClose = dialog && dialog->labelText() == QStringLiteral("Durduruluyor…");
+            if (!stoppedByTheClose && form)
+                stopFromTheProgress(form, progress);
         });
         writing ? click(form, "BitBtn16") : startEndlessRead();
         slow.reset();
         flushDeletes();
         EXPECT_TRUE(pressed) << what;
-        EXPECT_FALSE(progressShown) << what << ": Alt+F4 came after the progress showed";
-        EXPECT_FALSE(stoppedByTheTest) << what << ": the close did not stop the work";
+        EXPECT_TRUE(arrivedInTheWork) << what << ": the close did not reach the program (a hang)";
+        EXPECT_TRUE(stoppedByTheClose) << what << ": the close did not stop the work";
         EXPECT_TRUE(form.isNull()) << what << ": the window did not close";
         EXPECT_EQ(closed.count(), 1) << what;
         EXPECT_TRUE(childProcesses().isEmpty()) << what;
@@ -1046,6 +1117,7 @@ TEST_F(ExcelImportWindow, DISABLED_ClickAndKeyBeforeTheProgressShows)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     ASSERT_TRUE(activated(form));
+    ASSERT_TRUE(waitUntilActiveOnX11(form->winId()));
     auto* instructions = part<QPushButton>(form, "BitBtn15");
     instructions->setFocus();
     const QPoint at = instructions->mapTo(form, instructions->rect().center());
@@ -1058,43 +1130,46 @@ TEST_F(ExcelImportWindow, DISABLED_ClickAndKeyBeforeTheProgressShows)
     QSignalSpy clicked(instructions, &QPushButton::clicked);
     const KeyReleases released;
     const QString progress = QStringLiteral("readProgress");
+    // However long the input takes through the server on a busy machine, it comes before the progress shows.
+    WorkProgress::holdHiddenForTests(true);
     bool given = false;
-    bool progressShown = false;
     int releasedInTheWork = 0;
-    QElapsedTimer sinceStart;
     QTimer watch;
     watch.setInterval(0); // once each time the work lets the window answer
     QObject::connect(&watch, &QTimer::timeout, form, [&] {
-        progressShown = progressShown || topLevel(progress);
         if (!given) {
+            instructions->setFocus(); // the read's button took it with its click
             given = xdotoolDid(clickAndKey);
+            if (!given)
+                stopFromTheProgress(form, progress);
             return;
         }
-        // Once the program has the input (the key came last), or before the progress would show.
+        // Once the program has the input (the key came last). Input held back from it would leave the read to
+        // its reader, which ends after 30 s with nothing read.
         releasedInTheWork = released.count;
-        if (released.count > 0 || sinceStart.elapsed() >= 300)
+        if (released.count > 0)
             stopFromTheProgress(form, progress);
     });
     watch.start();
-    sinceStart.start();
     startEndlessRead();
     watch.stop();
+    WorkProgress::holdHiddenForTests(false);
     EXPECT_TRUE(given);
-    EXPECT_FALSE(progressShown) << "the input came after the progress showed";
     EXPECT_GT(releasedInTheWork, 0) << "the click and key were held back from the program during the work";
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Aktarma iptal edildi. Hiçbir ürün kaydedilmedi.")});
 
     // After the work: a key that does nothing, then everything the server sent before it has been handled.
     const int before = released.count;
     ASSERT_TRUE(xdotoolDid({QStringLiteral("key"), QStringLiteral("shift")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return released.count > before; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released.count > before; }, HangMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(clicked.count(), 0) << "input given during the work acted after it";
     EXPECT_EQ(messages().size(), 1) << messages().join(u'|').toStdString();
 
     // The same click and key once the work is over each show the instructions.
+    instructions->setFocus();
     ASSERT_TRUE(xdotoolDid(clickAndKey));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 2; }, 10000)) << clicked.count();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 2; }, HangMs)) << clicked.count();
     EXPECT_EQ(messages().size(), 3) << messages().join(u'|').toStdString();
 }
 
@@ -1152,20 +1227,27 @@ TEST_F(ExcelImportWindow, DISABLED_ActiveAgainAfterTheProgressAndTheBox)
             EXPECT_TRUE(form->import().isLoaded()) << what << ": " << messages().join(u'|').toStdString();
             QFile::remove(QDir::current().absoluteFilePath(QStringLiteral("go")));
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }, HangMs))
             << what << ": the active window is "
             << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
         // The window manager makes it active on its own time: Qt may hear of the focus before the root window's
         // property says so, and on a busy machine the gap is long enough for one look to see no window at all.
         quint64 active = 0;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (active = activeX11Window()) == quint64(form->winId()); }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (active = activeX11Window()) == quint64(form->winId()); }, HangMs))
             << what << ": the window manager's active window is " << active;
         // The keys go where the server's focus is, which the window manager moves after its property.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (active = focusedX11Window()) == quint64(form->winId()); }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (active = focusedX11Window()) == quint64(form->winId()); }, HangMs))
             << what << ": the focus is in " << active;
         // Alt+F4 closes the window in front, not the one behind it.
-        ASSERT_TRUE(xdotoolDid({QStringLiteral("key"), QStringLiteral("alt+F4")})) << what;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 10000)) << what << ": the import window stayed";
+        AltF4 altF4;
+        ASSERT_TRUE(altF4.press()) << what;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                altF4.pressAgainIfNotTaken();
+                return form.isNull();
+            },
+            HangMs))
+            << what << ": the import window stayed";
         EXPECT_TRUE(browser->isVisible()) << what << ": the window behind it closed";
         browser->show();
         testPrompt().clear();
@@ -1195,27 +1277,28 @@ TEST_F(ExcelImportWindow, DISABLED_TheWindowManagersCloseUnderTheProgress)
         const QString progress = QString::fromLatin1(writing ? "importProgress" : "readProgress");
         QSignalSpy closed(form.data(), &TFormExcelAktar::closed);
         bool asked = false;
-        bool stoppedByTheTest = false;
+        bool stoppedByTheClose = false;
         QTimer watch;
         watch.setInterval(20);
+        // Once the progress shows, the work is held until the window manager has made it active and the close has
+        // stopped the work; a work the close did not stop is stopped here.
         QObject::connect(&watch, &QTimer::timeout, form, [&] {
             QWidget* shown = topLevel(progress);
-            if (asked || !shown || !shown->isActiveWindow())
+            if (asked || !shown)
                 return;
-            asked = askWindowManagerToClose(form->winId());
+            asked = true;
+            stoppedByTheClose =
+                QTest::qWaitForWindowActive(shown, HangMs) && closeAndHoldTheWorkUntilItStops(form->winId(), progress);
+            if (!stoppedByTheClose && form)
+                stopFromTheProgress(form, progress);
         });
         watch.start();
-        // A work the close did not stop ends anyway.
-        QTimer::singleShot(8000, form, [&] {
-            stoppedByTheTest = true;
-            stopFromTheProgress(form, progress);
-        });
         writing ? click(form, "BitBtn16") : startEndlessRead();
         watch.stop();
         slow.reset();
         flushDeletes();
         EXPECT_TRUE(asked) << what;
-        EXPECT_FALSE(stoppedByTheTest) << what << ": the close did not stop the work";
+        EXPECT_TRUE(stoppedByTheClose) << what << ": the close did not stop the work";
         EXPECT_TRUE(form.isNull()) << what << ": the window did not close";
         EXPECT_EQ(closed.count(), 1) << what;
         EXPECT_TRUE(childProcesses().isEmpty()) << what;

@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "support/Hang.h"
 #include "support/Money.h"
 #include "support/ReadOnlyPath.h"
 #include "support/RealBoxes.h"
@@ -34,6 +35,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 using namespace karven;
 using namespace karven::test;
@@ -599,13 +601,18 @@ TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseUnderTheProgress)
         const bool recorded = PriceChangeRecord::read(db()).present();
         const SlowProductWrites slow(db(), "UPDATE Urunler", 3, TraceWatch::Connections::AndOpenedMeanwhile);
         bool asked = false;
+        bool stoppedByTheClose = false;
         QTimer watch;
         watch.setInterval(20);
+        // Once the progress shows (a few products in), the work is held until the window manager has made it active
+        // and the close has stopped the work.
         QObject::connect(&watch, &QTimer::timeout, form, [&] {
             QWidget* shown = topLevel(QStringLiteral("workProgress"));
-            if (asked || !shown || !shown->isActiveWindow())
+            if (asked || !shown)
                 return;
-            asked = askWindowManagerToClose(form->winId());
+            asked = true;
+            stoppedByTheClose = QTest::qWaitForWindowActive(shown, HangMs) &&
+                                closeAndHoldTheWorkUntilItStops(form->winId(), QStringLiteral("workProgress"));
         });
         watch.start();
         testPrompt().setNextAnswer(true);
@@ -613,6 +620,7 @@ TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseUnderTheProgress)
         watch.stop();
         flushDeletes();
         EXPECT_TRUE(asked) << what;
+        EXPECT_TRUE(stoppedByTheClose) << what << ": the close did not stop the work";
         EXPECT_TRUE(form.isNull()) << what << ": the window stayed";
         EXPECT_EQ(sum(), before) << what;
         EXPECT_EQ(PriceChangeRecord::read(db()).present(), recorded) << what;
@@ -647,7 +655,8 @@ TEST_F(PriceChangeWindow, ClosedWhileItsBoxShowsItGoesOnceTheBoxHasReturned)
 }
 
 // The window manager's close once the commit of the change (or of its undo) has begun: the commit held until the
-// close has reached the program. The work is done whole, the window says so, and then closes.
+// window has the close, however long that takes on a busy machine. The work is done whole, the window says so, and
+// then closes.
 TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseDuringTheCommit)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -655,20 +664,18 @@ TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseDuringTheCommit)
         return database.scalar(QStringLiteral("SELECT SUM(BirimSatisFiyati) + SUM(BirimSatisFiyati2) FROM Urunler"))
             .toLongLong();
     };
-    WorkProgress::keepClosesUnderBoxes(); // before the watch below, which then sees the close first
-    const DeleteWindowSeen arrived;
+    WorkProgress::keepClosesUnderBoxes();
     std::atomic<int> step = 0;
     std::atomic<bool> committing = false;
+    std::atomic<bool> taken = false;
     database_detail::setCommitStepStart([&] {
         if (++step != 2) // the commit, after the log went on the disk
             return;
         committing = true;
-        const int before = arrived.seen;
         QElapsedTimer waited;
         waited.start();
-        while (arrived.seen == before && waited.elapsed() < 10000)
+        while (!taken && waited.elapsed() < HangMs)
             QThread::msleep(5);
-        QThread::msleep(300); // the window answers meanwhile and takes the close
     });
     const auto unhook = qScopeGuard([] { database_detail::setCommitStepStart({}); });
     for (const bool undo : {false, true}) {
@@ -677,18 +684,24 @@ TEST_F(PriceChangeWindow, DISABLED_TheWindowManagersCloseDuringTheCommit)
         const qint64 before = sum();
         step = 0;
         committing = false;
+        taken = false;
         bool asked = false;
+        std::optional<CloseEventSeen> closeSeen; // made within the work, after its guard
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, form, [&] {
-            if (!asked && committing)
-                asked = askWindowManagerToClose(form->winId());
+            if (asked || !committing)
+                return;
+            closeSeen.emplace(form.data(), taken);
+            asked = askWindowManagerToClose(form->winId());
         });
         watch.start(20);
         testPrompt().setNextAnswer(true);
         undo ? clickLabel(form, "Label2") : click(form, "degistir");
         watch.stop();
+        closeSeen.reset();
         flushDeletes();
         EXPECT_TRUE(asked) << what;
+        EXPECT_TRUE(taken) << what << ": the close did not reach the window during the commit";
         EXPECT_TRUE(form.isNull()) << what << ": the window stayed";
         EXPECT_NE(sum(), before) << what << ": the work was not done whole";
         EXPECT_EQ(PriceChangeRecord::read(db()).present(), !undo) << what;

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -540,5 +541,37 @@ TEST_F(SalesWindowsTest, ReportsWindowPrintsTheDebtsAndOneCustomersSales)
 
     click(reports, QStringLiteral("sSpeedButton6"));
     flushDeletes();
+    EXPECT_TRUE(main->isEnabled());
+}
+
+// The reports window closed while its preview shows (a close from a timer, the end of the program) goes once the
+// preview has returned: deleted under the preview, it took the preview along from under its caller. The report prints
+// once from the preview all the same, and the main window is usable again.
+TEST_F(SalesWindowsTest, ReportsWindowClosedWhileItsPreviewShowsGoesOnceThePreviewHasReturned)
+{
+    TMdiForm* main = open();
+    QTest::mouseClick(part<HomeTileButton>(main, QStringLiteral("sSpeedButton6")), Qt::LeftButton);
+    const QPointer<QWidget> reports = topLevel(QStringLiteral("FormRAPORLAR"));
+    ASSERT_FALSE(reports.isNull());
+    FakePrinterSink sink;
+    bool windowThereAfterItsClose = false;
+    QTimer answer;
+    const WhenPreviewShows preview([&](ReportPreview* shown) {
+        reports->close();
+        // The preview's loop goes on with the close done; then it prints and closes.
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, shown, [&, shown] {
+            windowThereAfterItsClose = !reports.isNull();
+            click(shown, QStringLiteral("yazdirButton"));
+            click(shown, QStringLiteral("kapatButton"));
+        });
+        answer.start(10);
+    });
+    click(reports, QStringLiteral("sSpeedButton17"));
+    EXPECT_TRUE(preview.shown());
+    EXPECT_TRUE(windowThereAfterItsClose);
+    EXPECT_EQ(sink.jobs.size(), 1);
+    flushDeletes();
+    EXPECT_TRUE(reports.isNull());
     EXPECT_TRUE(main->isEnabled());
 }

@@ -1,5 +1,7 @@
 #include "platform/PictureFile.h"
 
+#include "support/Hang.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,7 +76,7 @@ TEST(PictureFile, TheLoaderReadsInTheBackgroundAndSkipsAnUnchangedFile)
     loader.load(png, "png");
     loader.load(dir.filePath(QStringLiteral("yok.png")), "png");
     EXPECT_EQ(loader.pending(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.size() == 2; }, karven::test::HangMs));
     EXPECT_EQ(loader.pending(), 0);
     EXPECT_EQ(loaded.at(0).at(0).toString(), png) << "reported in the order asked";
     EXPECT_EQ(loaded.at(0).at(1).value<QImage>().size(), QSize(8, 6));
@@ -82,6 +84,6 @@ TEST(PictureFile, TheLoaderReadsInTheBackgroundAndSkipsAnUnchangedFile)
 
     const PictureStamp stamp = loaded.at(0).at(2).value<PictureStamp>();
     loader.load(png, "png", stamp);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.size() == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.size() == 3; }, karven::test::HangMs));
     EXPECT_TRUE(loaded.at(2).at(3).toBool()) << "an unchanged file is not read again";
 }

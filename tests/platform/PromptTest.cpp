@@ -2,6 +2,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/QtPrompt.h"
 
+#include "support/RealBoxes.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/X11Display.h"
@@ -36,6 +37,8 @@
 #include <stdexcept>
 
 using karven::prompt;
+using karven::test::ClosedUnderModal;
+using karven::test::closeUnderModal;
 using karven::test::ScopedScriptedPrompt;
 using karven::test::ScriptedPrompt;
 using karven::test::testPrompt;
@@ -335,51 +338,11 @@ TEST(QtPrompt, AWindowClosedUnderItsBoxGoesOnceTheBoxHasReturned)
     for (const auto& box : boxes) {
         for (const bool inside : {false, true}) {
             const std::string what = std::string(box.what) + (inside ? ", the window it lies in closed" : "");
-            // A window deleted on close; the box's own window is it, or a window inside it (a back-office window in
-            // the main window).
-            QPointer<QWidget> window = new QWidget;
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            QPointer<QWidget> owner = inside ? new QWidget(window) : window.data();
-            window->show();
-            bool closed = false;
-            bool answered = false;
-            QTimer watch;
-            watch.setInterval(10);
-            QObject::connect(&watch, &QTimer::timeout, [&] {
-                auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                if (!shown || !shown->isVisible())
-                    return;
-                if (!closed) {
-                    closed = true;
-                    window->close();
-                    return; // the box's loop goes on with the close done
-                }
-                if (!answered) {
-                    answered = true;
-                    shown->reject();
-                }
-            });
-            bool ownerAfterTheBox = false;
-            bool ownerAfterAnswering = false;
-            QEventLoop loop;
-            QTimer::singleShot(0, &loop, [&] {
-                watch.start();
-                box.show(owner);
-                watch.stop();
-                // The caller's code after the box, which may let the window answer, still has its window.
-                ownerAfterTheBox = !owner.isNull();
-                QCoreApplication::processEvents();
-                ownerAfterAnswering = !owner.isNull();
-                loop.quit();
-            });
-            loop.exec();
-            EXPECT_TRUE(closed && answered) << what;
-            EXPECT_TRUE(ownerAfterTheBox) << what;
-            EXPECT_TRUE(ownerAfterAnswering) << what;
-            // Back in the event loop the window is gone.
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(window.isNull()) << what;
-            delete window.data();
+            const ClosedUnderModal seen = closeUnderModal(inside, box.show, [](QDialog* shown) { shown->reject(); });
+            EXPECT_TRUE(seen.closed && seen.answered) << what;
+            EXPECT_TRUE(seen.ownerAfterTheModal) << what;
+            EXPECT_TRUE(seen.ownerAfterAnswering) << what;
+            EXPECT_TRUE(seen.windowGone) << what;
         }
     }
 }

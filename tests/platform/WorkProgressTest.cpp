@@ -1,6 +1,7 @@
 #include "platform/ui/WorkProgress.h"
 
 #include "platform/ui/QtPrompt.h"
+#include "support/Hang.h"
 #include "support/X11Display.h"
 
 #include <QAbstractNativeEventFilter>
@@ -37,13 +38,13 @@ QProgressDialog* shownProgress(const QString& name)
     return nullptr;
 }
 
-// Asks the work to go on until its progress named name shows, or a few seconds pass (null then).
+// Asks the work to go on until its progress named name shows (null after a hang).
 QProgressDialog* askUntilShown(WorkProgress& progress, const QString& name)
 {
     QProgressDialog* dialog = nullptr;
     QElapsedTimer clock;
     clock.start();
-    while (!dialog && clock.elapsed() < 5000) {
+    while (!dialog && clock.elapsed() < karven::test::HangMs) {
         progress.keepGoing();
         QTest::qWait(5);
         dialog = shownProgress(name);
@@ -51,12 +52,12 @@ QProgressDialog* askUntilShown(WorkProgress& progress, const QString& name)
     return dialog;
 }
 
-// Runs work until it is told to stop or a few seconds pass; returns whether it was stopped.
+// Runs work until it is told to stop; returns whether it was stopped (false after a hang).
 bool runUntilStopped(WorkProgress& progress, const std::function<void()>& eachRound = {})
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 5000) {
+    while (clock.elapsed() < karven::test::HangMs) {
         if (!progress.keepGoing())
             return true;
         if (eachRound)
@@ -251,9 +252,7 @@ TEST(WorkProgress, AHeldCloseWaitsForTheBoxShownAfterTheWork)
         ASSERT_TRUE(shown);
     }
     EXPECT_TRUE(aliveDuringTheBox);
-    QTest::qWait(200); // the held close follows the box
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(alive);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, karven::test::HangMs)) << "the held close was lost";
 }
 
 namespace {
@@ -276,7 +275,7 @@ protected:
 };
 
 // A box of the program over window, answered once the window manager's close has reached the program (or after a
-// few seconds).
+// hang).
 void boxUntilTheCloseCame(QWidget* window, const karven::test::DeleteWindowSeen& seen,
                           const std::function<void()>& sendClose)
 {
@@ -292,7 +291,7 @@ void boxUntilTheCloseCame(QWidget* window, const karven::test::DeleteWindowSeen&
         if (!sent) {
             sent = true;
             sendClose();
-        } else if (seen.seen > before || clock.elapsed() > 5000) {
+        } else if (seen.seen > before || clock.elapsed() > karven::test::HangMs) {
             box->buttons().first()->click();
         }
     });
@@ -349,11 +348,13 @@ TEST(WorkProgress, DISABLED_TheWindowManagersCloseLandsAtEveryMoment)
         QWidget* owner = c.inside ? &inner : &window;
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, karven::test::HangMs));
+        karven::test::AltF4 altF4;
         const auto sendClose = [&] {
-            if (c.moment == Moment::AltF4BeforeTheProgress || c.moment == Moment::AltF4AfterTheBox)
-                ASSERT_TRUE(karven::test::xdotoolDid({QStringLiteral("key"), QStringLiteral("alt+F4")}));
-            else
+            if (c.moment == Moment::AltF4BeforeTheProgress || c.moment == Moment::AltF4AfterTheBox) {
+                ASSERT_TRUE(karven::test::waitUntilActiveOnX11(window.winId()));
+                ASSERT_TRUE(altF4.press());
+            } else
                 ASSERT_TRUE(karven::test::askWindowManagerToClose(window.winId()));
         };
         if (c.moment == Moment::BoxBefore)
@@ -363,17 +364,19 @@ TEST(WorkProgress, DISABLED_TheWindowManagersCloseLandsAtEveryMoment)
             WorkProgress work(owner, QStringLiteral("KARVEN"), QStringLiteral("Yazılıyor"),
                               WorkProgress::Stop::Cancellable, QStringLiteral("x11Progress"));
             if (c.moment == Moment::BeforeTheProgress || c.moment == Moment::AltF4BeforeTheProgress) {
-                // The work's first step, long: the close reaches the program's connection meanwhile.
+                // The work's first step, long: the close reaches the program's connection meanwhile. However long
+                // it takes on a busy machine, it comes before the progress shows.
+                karven::WorkProgress::holdHiddenForTests(true);
                 const int before = seen.seen;
                 sendClose();
                 QThread::msleep(250);
-                stopped = runUntilStopped(work);
+                stopped = runUntilStopped(work, [&] { altF4.pressAgainIfNotTaken(); });
+                karven::WorkProgress::holdHiddenForTests(false);
                 EXPECT_GT(seen.seen, before);
-                EXPECT_EQ(shownProgress(QStringLiteral("x11Progress")), nullptr) << "the close came under the progress";
             } else if (c.moment == Moment::UnderTheProgress) {
                 QProgressDialog* shown = askUntilShown(work, QStringLiteral("x11Progress"));
                 ASSERT_NE(shown, nullptr);
-                ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(shown, karven::test::HangMs));
                 sendClose();
                 stopped = runUntilStopped(work);
             } else if (c.moment == Moment::BoxInTheWork) {
@@ -400,7 +403,7 @@ TEST(WorkProgress, DISABLED_TheWindowManagersCloseLandsAtEveryMoment)
                     QCoreApplication::processEvents();
                     return window.isActiveWindow();
                 },
-                5000))
+                karven::test::HangMs))
                 << "the work's window is not active again after its box";
             sendClose();
         }
@@ -409,9 +412,10 @@ TEST(WorkProgress, DISABLED_TheWindowManagersCloseLandsAtEveryMoment)
         EXPECT_TRUE(karven::test::waitFor(
             [&] {
                 QCoreApplication::processEvents();
+                altF4.pressAgainIfNotTaken();
                 return !window.isVisible();
             },
-            5000))
+            karven::test::HangMs))
             << "the close was lost";
         EXPECT_EQ(window.closes, 1);
         EXPECT_FALSE(window.closedDuringTheWork);

@@ -2,6 +2,7 @@
 #include "quicksale/logic/QuickSalePictureCache.h"
 
 #include "data/ProductStore.h"
+#include "support/Hang.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,7 +182,7 @@ protected:
     QImage picture(const QString& path)
     {
         m_cache.picture(path);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_cache.busy(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_cache.busy(); }, karven::test::HangMs));
         return m_cache.cached(path);
     }
 

@@ -2,6 +2,7 @@
 
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleSelectorButton.h"
+#include "support/Hang.h"
 #include "support/db/ShopSeed.h"
 #include "support/db/TestDatabase.h"
 
@@ -102,7 +103,7 @@ protected:
     }
     void settle()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_grid.picturesLoading(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_grid.picturesLoading(); }, karven::test::HangMs));
     }
 
     QuickSaleButton* label(int number)

@@ -7,6 +7,7 @@
 #include "report/ReportPictureDecoder.h"
 #include "report/ReportPictures.h"
 #include "support/CostlyPictures.h"
+#include "support/Hang.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -195,6 +196,11 @@ TEST_F(ReportPicturesTest, CostlyPicturesAreRefusedByTheDecodersBoundsNamingThem
          },
          large, 1},
     };
+    // Each millisecond of a decoder's processor time counts eight times: the refusal is the same at an eighth of the
+    // cost, which a decoder at its low priority gets slowly on a busy machine.
+    constexpr int Counted = 8;
+    setReportPictureDecoderLaunch(ReportPictureDecoderLaunch{
+        reportPictureDecoderLaunch().program, {QStringLiteral("--slower"), QString::number(Counted)}, 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const QString file = path(c.file);
@@ -212,7 +218,7 @@ TEST_F(ReportPicturesTest, CostlyPicturesAreRefusedByTheDecodersBoundsNamingThem
             const double bound =
                 double(reportPictureTimeMs(qint64(std::max(1, size.width())) * std::max(1, size.height()),
                                            QFileInfo(file).size())) *
-                sanitizedSlower / 1000;
+                sanitizedSlower / Counted / 1000;
             EXPECT_GE(spent, 2 * bound * 0.98);
             EXPECT_LE(spent, 2 * bound + 2);
         }
@@ -573,12 +579,13 @@ TEST_F(ReportPicturesTest, OnlyTheFileDecidesWhetherItsPicturePrints)
         const QString file = path(QStringLiteral("logo%1.png").arg(++n));
         ASSERT_TRUE(filled({40, 20}, QColor(n, 100, 200)).save(file));
         const QString marker = path(QStringLiteral("ilk%1").arg(n));
+        // No time limit of the stand-in's own: the program's watch gives up the stopped one, and the real decoder it
+        // runs at its low priority answers however busy the machine is.
         setReportPictureDecoderLaunch(standIn(
             QStringLiteral("if [ ! -e '%1' ]; then : > '%1'; %2; fi; %3; "
                            "exec \"$0\" \"$@\"")
                 .arg(marker, QString::fromLatin1(c.once).isEmpty() ? QStringLiteral(":") : QString::fromLatin1(c.once),
-                     QString::fromLatin1(c.always).isEmpty() ? QStringLiteral(":") : QString::fromLatin1(c.always)),
-            2000));
+                     QString::fromLatin1(c.always).isEmpty() ? QStringLiteral(":") : QString::fromLatin1(c.always))));
         QString problem;
         const Laid first = layOut(receipt(file), 1, &problem);
         EXPECT_EQ(problem, c.problem.arg(file));
@@ -704,7 +711,7 @@ TEST_F(ReportPicturesTest, AChangedPictureFileIsDecodedAgainBeforeALayoutAsks)
     bool ready = false;
     QElapsedTimer waited;
     waited.start();
-    while (!ready && waited.elapsed() < 10000) {
+    while (!ready && waited.elapsed() < HangMs) {
         QCoreApplication::processEvents();
         waitForReportPicturesForTests();
         const ReportPicturesMissed notHandedOn;

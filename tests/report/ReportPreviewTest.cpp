@@ -4,6 +4,7 @@
 #include "report/Report.h"
 #include "report/ui/ReportPreview.h"
 #include "support/FakePrinterSink.h"
+#include "support/RealBoxes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,6 +71,30 @@ TEST(ReportPreview, UnknownPrinterPrintsNothingAndSaysSo)
 
     EXPECT_TRUE(preview.savePdf(QStringLiteral("onizleme.pdf")));
     EXPECT_TRUE(pdfText(QStringLiteral("onizleme.pdf")).contains(QStringLiteral("72000002")));
+}
+
+// A window closed while the preview it opened shows (a close held under a box that lands as the box goes, the end of
+// the program, a close from a timer) goes once the preview has returned and control is back in the event loop:
+// deleted in the preview's own loop, it took the preview on the stack along ("double free or corruption"), and the
+// caller's code after the preview ran on a deleted window. So too when the window closed is one the caller's window
+// lies in (a back-office window in the main window). The preview still prints, once.
+TEST(ReportPreview, AWindowClosedUnderItsPreviewGoesOnceThePreviewHasReturned)
+{
+    for (const bool inside : {false, true}) {
+        const std::string what = inside ? "the window it lies in closed" : "its own window closed";
+        FakePrinterSink sink;
+        const ClosedUnderModal seen = closeUnderModal(
+            inside, [](QWidget* owner) { ReportPreview::preview(twoLabels(), QString(), owner); },
+            [](QDialog* shown) {
+                click(shown, "yazdirButton");
+                click(shown, "kapatButton");
+            });
+        EXPECT_TRUE(seen.closed && seen.answered) << what;
+        EXPECT_TRUE(seen.ownerAfterTheModal) << what;
+        EXPECT_TRUE(seen.ownerAfterAnswering) << what;
+        EXPECT_TRUE(seen.windowGone) << what;
+        EXPECT_EQ(sink.jobs.size(), 1) << what;
+    }
 }
 
 TEST(SystemPrinterSink, UnknownPrinterNamePrintsNothing)

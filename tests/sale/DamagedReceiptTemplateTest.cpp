@@ -237,6 +237,10 @@ TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyPictureInItsTemplateIsReco
          1},
         {"satir.sablon", files, 1},
     };
+    // Each millisecond of a decoder's processor time counts eight times: the refusals are the same at an eighth of
+    // the cost, which a decoder at its low priority gets slowly on a busy machine.
+    setReportPictureDecoderLaunch(ReportPictureDecoderLaunch{
+        reportPictureDecoderLaunch().program, {QStringLiteral("--slower"), QStringLiteral("8")}, 0});
     const QDir here(folder());
     ASSERT_TRUE(writeEmptyScansJpeg(here.filePath(QStringLiteral("bos-taramalar.jpg")), 2048, EmptyScans));
     ASSERT_TRUE(writeRunOnGif(here.filePath(QStringLiteral("uzayan.gif")), 1700 * 1024));

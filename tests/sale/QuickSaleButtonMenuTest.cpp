@@ -7,6 +7,7 @@
 #include "quicksale/QuickSaleButton.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/SaleScreenWiring.h"
+#include "support/Hang.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -122,7 +123,7 @@ TEST_F(ButtonMenuTest, PictureItemsPutAndTakeTheButtonsPicture)
     choose(37, "R1");
     EXPECT_EQ(prompt().shown().last().title, QStringLiteral("RESİM SEÇ"));
     // Read in the background.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button(37)->hasPicture(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(37)->hasPicture(); }, karven::test::HangMs));
     EXPECT_EQ(button(37)->picture().size(), QSize(179, 89));
     EXPECT_EQ(stored(QStringLiteral("URUN_RESIM"), QStringLiteral("KEK")), QStringLiteral("RESIMLER/buton37.PNG"));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("RESIMLER/buton37.PNG"))));

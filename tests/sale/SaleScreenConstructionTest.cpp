@@ -11,6 +11,7 @@
 #include "sale/logic/ProductNameList.h"
 #include "sale/logic/SaleScreenLayout.h"
 #include "support/FakeScale.h"
+#include "support/Hang.h"
 #include "support/db/StatementCounter.h"
 
 #include <QAbstractItemView>
@@ -197,7 +198,7 @@ TEST_F(SaleScreenTest, EveryButtonShowsItsProductOnceTheScreenIsShown)
 
     show();
     // Pictures come from a reader in the background.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_screen->quickSaleGrid()->picturesLoading(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_screen->quickSaleGrid()->picturesLoading(); }, karven::test::HangMs));
     const QColor green(0, 128, 0);
     for (int number = 2; number <= 449; ++number) {
         auto* button = child<QuickSaleButton>(QStringLiteral("Label%1").arg(number));
@@ -379,7 +380,7 @@ TEST_F(SaleScreenTest, AKeyInTheNameBoxReadsAScreenfulOfNamesWhateverTheCatalogu
     line->clear();
     EXPECT_LE(type(u'ğ'), ProductNameList::ProductsPerStep + screenful);
     EXPECT_TRUE(names->isSearching());
-    ASSERT_TRUE(QTest::qWaitFor([names] { return !names->isSearching(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([names] { return !names->isSearching(); }, karven::test::HangMs));
     EXPECT_EQ(offered(), QStringList{QStringLiteral("ZEYTİNYAĞI")});
     EXPECT_TRUE(popup->isVisible());
 

@@ -4,6 +4,7 @@
 #include "data/DatabaseBackupHook.h"
 #include "data/DatabaseCommitHook.h"
 #include "sale/SaleFixture.h"
+#include "support/Hang.h"
 #include "support/ReadOnlyPath.h"
 
 #include <QDir>
@@ -122,8 +123,8 @@ TEST_F(DatabaseBackupTest, ASecondBackupOnTheSameDayUnderTheSameNameReplacesTheF
     Database::close(QStringLiteral("yedek"));
 }
 
-// The backup reports its pages as it copies and checks them; stopped at its first or its last question it writes
-// nothing and leaves an earlier backup of that name as it was.
+// The backup reports its pages as it copies and checks them; stopped at its first question or at its last (the one
+// that follows the check of the copy) it writes nothing and leaves an earlier backup of that name as it was.
 TEST_F(DatabaseBackupTest, AStoppedBackupLeavesNothingAndKeepsTheEarlierOne)
 {
     QList<std::pair<qint64, qint64>> steps;
@@ -137,16 +138,31 @@ TEST_F(DatabaseBackupTest, AStoppedBackupLeavesNothingAndKeepsTheEarlierOne)
     EXPECT_GT(steps.last().second, 0);
     EXPECT_EQ(steps.last().first, steps.last().second);
 
+    // How often the progress is asked while the check runs follows the clock; the last question follows the check.
+    bool checked = false;
+    database_detail::setBackupCheckEnd([&] { checked = true; });
+    const auto unhook = qScopeGuard([] { database_detail::setBackupCheckEnd({}); });
     scan(m_tea);
     ASSERT_TRUE(m_sale->post(PaymentType::Nakit).ok);
-    for (const qsizetype stop : {qsizetype(1), steps.size()}) {
-        SCOPED_TRACE(stop);
+    for (const bool atTheLast : {false, true}) {
+        SCOPED_TRACE(atTheLast ? "at the last question" : "at the first question");
         qsizetype asked = 0;
-        const backup::Result stopped = backup::run(m_t.db(), chosen(QStringLiteral("yedek")), fifthOfDecember,
-                                                   [&](qint64, qint64) { return ++asked < stop; });
+        qsizetype askedAfterTheCheck = 0;
+        checked = false;
+        const backup::Result stopped =
+            backup::run(m_t.db(), chosen(QStringLiteral("yedek")), fifthOfDecember, [&](qint64, qint64) {
+                ++asked;
+                askedAfterTheCheck += checked ? 1 : 0;
+                return atTheLast && !checked;
+            });
         EXPECT_FALSE(stopped.ok);
         EXPECT_TRUE(stopped.cancelled);
-        EXPECT_EQ(asked, stop);
+        if (atTheLast) {
+            EXPECT_TRUE(checked);
+            EXPECT_EQ(askedAfterTheCheck, 1);
+        } else {
+            EXPECT_EQ(asked, 1);
+        }
         EXPECT_EQ(stopped.message, QStringLiteral("Yedekleme iptal edildi: yedek dosyası yazılmadı."));
         EXPECT_EQ(QDir(m_target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"yedek05.12.2026.db"});
         {
@@ -172,7 +188,7 @@ TEST_F(DatabaseBackupTest, TheProgressIsAskedWhileTheCopyIsChecked)
         const int before = asked.load();
         QElapsedTimer held;
         held.start();
-        while (asked.load() < before + 3 && held.elapsed() < 5000)
+        while (asked.load() < before + 3 && held.elapsed() < HangMs)
             QThread::msleep(5);
         askedWhileHeld = asked.load() - before;
     });

@@ -18,6 +18,7 @@
 #include "shell/Mdiunit.h"
 #include "shell/ProgramDatabase.h"
 #include "support/FakePrinterSink.h"
+#include "support/Hang.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
@@ -40,6 +41,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -577,54 +579,55 @@ TEST_F(SettingsWindowTest, TilesOpenTheirWindowsOverTheDisabledSettingsWindow)
     EXPECT_TRUE(testPrompt().shown().isEmpty());
 }
 
-// The window manager's close of the settings window while its backup runs (the copy's check held until the close
-// has reached the program): the backup stops as "İptal" stops it, or, when the close came after it, is whole; the
-// window says which, and closes.
+// The window manager's close of the settings window while its backup runs (the copy's check held until the program
+// has the close, however long that takes on a busy machine): the backup stops as "İptal" stops it, the window says so,
+// and closes.
 TEST_F(SettingsWindowTest, DISABLED_TheWindowManagersCloseDuringTheBackup)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QWidget* window = open();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, HangMs));
     WorkProgress::keepClosesUnderBoxes(); // before the watch below, which then sees the close first
     const DeleteWindowSeen arrived;
     std::atomic<bool> held = false;
+    std::atomic<bool> taken = false;
     database_detail::setBackupCheckStart([&] {
         held = true;
         QElapsedTimer waited;
         waited.start();
-        while (arrived.seen == 0 && waited.elapsed() < 10000)
+        while (!taken && waited.elapsed() < HangMs)
             QThread::msleep(5);
-        QThread::msleep(300); // the window answers meanwhile and takes the close
     });
     const auto unhook = qScopeGuard([] { database_detail::setBackupCheckStart({}); });
     bool asked = false;
+    std::optional<CloseEventSeen> closeSeen; // made within the work, after its guard
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!asked && held)
-            asked = askWindowManagerToClose(window->winId());
+        if (asked || !held)
+            return;
+        closeSeen.emplace(window, taken);
+        asked = askWindowManagerToClose(window->winId());
     });
     watch.start(20);
     QTemporaryDir folder;
     testPrompt().setNextFileName(QDir(folder.path()).filePath(QStringLiteral("yedek.db")));
     tap(window, "BitBtn3");
     watch.stop();
+    closeSeen.reset();
     EXPECT_TRUE(asked);
     EXPECT_GT(arrived.seen, 0);
+    EXPECT_TRUE(taken) << "the close did not reach the window during the backup";
     EXPECT_TRUE(waitFor(
         [&] {
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return m_window.isNull();
         },
-        5000))
+        HangMs))
         << "the close was lost";
-    const bool written = !QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty();
-    EXPECT_EQ(lastMessage().startsWith(QStringLiteral(" Veritabanınız başarılı bir şekilde yedeklendi.")), written)
-        << lastMessage().toStdString();
-    if (!written) {
-        EXPECT_EQ(lastMessage(), QStringLiteral("Yedekleme iptal edildi: yedek dosyası yazılmadı."));
-    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(lastMessage(), QStringLiteral("Yedekleme iptal edildi: yedek dosyası yazılmadı."));
 }
 
 TEST(SettingsWindowOnX11, TheWindowManagersCloseDuringTheBackupStopsItAndClosesTheWindow)

@@ -14,6 +14,8 @@
 #include "shell/logic/DatabaseConnection.h"
 #include "support/FakePrinterSink.h"
 #include "support/FakeSpreadsheetOpener.h"
+#include "support/FifoWaitWatch.h"
+#include "support/Hang.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 #include "support/X11Display.h"
@@ -41,18 +43,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace karven;
 using namespace karven::test;
@@ -352,24 +352,14 @@ TEST_F(MainWindowTest, BackgroundPictureFromTheSettingsWithoutHoldingUpTheStart)
         ASSERT_TRUE(settings::ResimYolu.set(path));
         testPrompt().clear();
 
-        // Should the window wait on the file, this gives the FIFO a writer after a while and lets it go on.
-        std::atomic<bool> built{false};
-        std::atomic<bool> waitedFor{false};
-        std::thread watchdog([&] {
-            for (int i = 0; i < 100 && !built; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (built)
-                return;
-            waitedFor = true;
-            const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
-            ::close(fd);
-        });
+        // Should the window wait on the file, the FIFO gets a writer that lets it go on.
+        std::optional<FifoWaitWatch> watch(path);
         TMdiForm* window = open();
-        built = true;
-        watchdog.join();
-        EXPECT_FALSE(waitedFor) << c.what << ": the window waited for the picture";
+        EXPECT_FALSE(watch->waitedOn()) << c.what << ": the window waited for the picture";
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->backgroundLoading(); })) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->backgroundLoading(); }, HangMs)) << c.what;
+        EXPECT_FALSE(watch->waitedOn()) << c.what << ": the picture's reader waited on the file";
+        watch.reset();
         const QPixmap pixmap = part<QLabel>(window, QStringLiteral("Image1"))->pixmap();
         if (c.shown.isEmpty()) {
             EXPECT_EQ(testPrompt().texts(), QStringList{missing}) << c.what;
@@ -496,11 +486,13 @@ private:
     sqlite3* m_handle;
 };
 
-bool questionAskedWithin(const QString& title, int milliseconds)
+bool questionAskedWithin(const QString& title, int milliseconds, const std::function<void()>& eachRound = {})
 {
     return waitFor(
         [&] {
             QCoreApplication::processEvents();
+            if (eachRound)
+                eachRound();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             for (const ScriptedPrompt::Shown& shown : testPrompt().shown()) {
                 if (shown.title == title)
@@ -528,7 +520,7 @@ TEST_F(MainWindowTest, DISABLED_TheMainWindowsCloseDuringTheProductListsWorkAndA
     const FakeSpreadsheetOpener opener;
     TMdiForm* window = open();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, HangMs));
     QSignalSpy ending(window, &TMdiForm::programEndRequested);
     QTest::mouseClick(tileButton(window, 4), Qt::LeftButton);
     auto* list = part(window, QStringLiteral("formUrunBilgileriD"));
@@ -547,8 +539,11 @@ TEST_F(MainWindowTest, DISABLED_TheMainWindowsCloseDuringTheProductListsWorkAndA
         }
         testPrompt().setNextAnswer(false); // ÇIKIŞ: "Hayır"
         bool asked = false;
+        bool stoppedByTheClose = false;
         bool previewShown = false;
         QTimer watch;
+        // Once the progress shows, the work is held until the window manager has made it active and the close has
+        // stopped the work, however long that takes on a busy machine.
         QObject::connect(&watch, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal && !qobject_cast<QProgressDialog*>(modal)) {
@@ -556,8 +551,11 @@ TEST_F(MainWindowTest, DISABLED_TheMainWindowsCloseDuringTheProductListsWorkAndA
                 modal->close();
                 return;
             }
-            if (!asked && modal && modal->isActiveWindow())
-                asked = askWindowManagerToClose(window->winId());
+            if (asked || !modal)
+                return;
+            asked = true;
+            stoppedByTheClose = QTest::qWaitForWindowActive(modal, HangMs) &&
+                                closeAndHoldTheWorkUntilItStops(window->winId(), modal->objectName());
         });
         watch.start(20);
         {
@@ -565,7 +563,8 @@ TEST_F(MainWindowTest, DISABLED_TheMainWindowsCloseDuringTheProductListsWorkAndA
             part<QAbstractButton>(list, QLatin1String(work.button))->click();
         }
         EXPECT_TRUE(asked);
-        EXPECT_TRUE(questionAskedWithin(QStringLiteral("ÇIKIŞ"), 10000)) << "the close was lost";
+        EXPECT_TRUE(stoppedByTheClose) << "the close did not stop the work";
+        EXPECT_TRUE(questionAskedWithin(QStringLiteral("ÇIKIŞ"), HangMs)) << "the close was lost";
         watch.stop();
         EXPECT_FALSE(previewShown) << "the work was not stopped";
         if (QLatin1String(work.button) == QLatin1String("BitBtnExcel")) {
@@ -585,9 +584,11 @@ TEST_F(MainWindowTest, DISABLED_TheMainWindowsCloseDuringTheProductListsWorkAndA
             QCoreApplication::processEvents();
             return window->isActiveWindow();
         },
-        5000));
-    ASSERT_TRUE(xdotoolDid({QStringLiteral("key"), QStringLiteral("alt+F4")}));
-    EXPECT_TRUE(questionAskedWithin(QStringLiteral("ÇIKIŞ"), 10000));
+        HangMs));
+    ASSERT_TRUE(waitUntilActiveOnX11(window->winId()));
+    AltF4 altF4;
+    ASSERT_TRUE(altF4.press());
+    EXPECT_TRUE(questionAskedWithin(QStringLiteral("ÇIKIŞ"), HangMs, [&] { altF4.pressAgainIfNotTaken(); }));
     EXPECT_EQ(ending.count(), 1);
 }
 

@@ -11,6 +11,7 @@
 
 #include "support/ChildProcesses.h"
 #include "support/CostlyPictures.h"
+#include "support/WindowManagerClose.h"
 #include "support/X11Display.h"
 #include "support/db/ShopSeed.h"
 
@@ -65,6 +66,20 @@ quint64 waitForWindow(const QString& pattern)
 QString windowName(quint64 window)
 {
     return xdotoolOutput({QStringLiteral("getwindowname"), QString::number(window)});
+}
+
+// Whether the program runs on with its window shown. A search of the window tree fails now and then while a
+// window it walks goes (the box just answered), so a window not found is looked for again.
+bool stillShown(QProcess& program, quint64 window)
+{
+    bool ended = false;
+    const auto listed = [&] {
+        return xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                              QStringLiteral("^KARVEN$")})
+            .split(u'\n')
+            .contains(QString::number(window));
+    };
+    return waitFor([&] { return (ended = program.waitForFinished(0)) || listed(); }, Deadline) && !ended;
 }
 
 // The box that has the keyboard once it comes: a window other than those given, named name.
@@ -157,6 +172,7 @@ public:
         if (options & HeldPictureDecoder) {
             // The receipt prints a picture, decoded beside the window from the start by a decoder of the program's
             // folder: here one that never answers, using a little processor time now and then as one at work does.
+            // It stops once the test's folder is gone: one left by a program killed at a test's end does not stay.
             QImage logo(40, 20, QImage::Format_RGB32);
             logo.fill(Qt::black);
             EXPECT_TRUE(logo.save(folder.filePath(QStringLiteral("logo.png"))));
@@ -171,10 +187,11 @@ public:
                         QFile::copy(m_program, program));
             m_program = program;
             QFile decoder(folder.filePath(QStringLiteral("program/karven-picture")));
-            EXPECT_TRUE(
-                decoder.open(QIODevice::WriteOnly) &&
-                decoder.write("#!/bin/sh\n"
-                              "while :; do i=0; while [ $i -lt 20000 ]; do i=$((i + 1)); done; sleep 0.5; done\n") > 0);
+            EXPECT_TRUE(decoder.open(QIODevice::WriteOnly) &&
+                        decoder.write("#!/bin/sh\n"
+                                      "while [ -e \"$0\" ]; do\n"
+                                      "    i=0; while [ $i -lt 20000 ]; do i=$((i + 1)); done; sleep 0.5\n"
+                                      "done\n") > 0);
             decoder.close();
             EXPECT_TRUE(decoder.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         }
@@ -241,7 +258,7 @@ TEST(ProgramEnd, DISABLED_TheExitTileEndsTheProgramWithWhatItStarted)
     ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main}), 0u) << "ÇIKIŞ asked nothing";
     press("Escape"); // "Hayır"
     ASSERT_TRUE(waitFor([] { return visibleWindow(QStringLiteral("ÇIKIŞ")) == 0; }, Deadline));
-    EXPECT_EQ(visibleWindow(QStringLiteral("^KARVEN$")), main) << "\"Hayır\" ended the program";
+    EXPECT_TRUE(stillShown(program, main)) << "\"Hayır\" ended the program";
 
     clickIn(main, exitTile);
     ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main}), 0u) << "the program did not answer";
@@ -277,9 +294,12 @@ TEST(ProgramEnd, DISABLED_TheWindowManagersCloseOfTheMainWindowAsksOnceAndEvetEn
             ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main, till}), 0u);
             ASSERT_TRUE(askWindowManagerToClose(main));
             ASSERT_TRUE(askWindowManagerToClose(main));
+            // Both closes gone to the program before the key: openbox, slow on a busy machine, would otherwise send
+            // them after "Hayır", and they would ask anew, as closes given then do.
+            ASSERT_TRUE(windowManagerCaughtUp());
             press("Escape"); // "Hayır"
             ASSERT_TRUE(waitFor([] { return visibleWindow(QStringLiteral("ÇIKIŞ")) == 0; }, Deadline));
-            EXPECT_EQ(visibleWindow(QStringLiteral("^KARVEN$")), main) << "\"Hayır\" ended the program";
+            EXPECT_TRUE(stillShown(program, main)) << "\"Hayır\" ended the program";
             ASSERT_TRUE(askWindowManagerToClose(main));
         }
         ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main, till}), 0u) << "the close asked nothing";

@@ -2,6 +2,7 @@
 // value they were last computed to, empty texts as empty. The workbooks are LibreOffice's own, made in a Turkish
 // session by tools/make-sheet-fixtures.sh.
 #include "WorkbookFiles.h"
+#include "support/SheetCells.h"
 
 #include "spreadsheet/NumberFormat.h"
 #include "spreadsheet/WorkbookReader.h"
@@ -23,18 +24,8 @@ QString fixture(const char* name)
     return QStringLiteral(KARVEN_SHEET_FIXTURES "/") + QString::fromLatin1(name);
 }
 
-SheetCell T(const char* text)
-{
-    return SheetCell::text(QString::fromUtf8(text));
-}
-SheetCell N(const char* decimal)
-{
-    return SheetCell::number(QString::fromLatin1(decimal));
-}
-SheetCell D(const char* shown)
-{
-    return {SheetCell::Type::Date, QString::fromUtf8(shown)};
-}
+using namespace test::cells;
+
 SheetCell B(bool value)
 {
     return {SheetCell::Type::Boolean, value ? QStringLiteral("1") : QStringLiteral("0")};
@@ -43,7 +34,6 @@ SheetCell Err(const char* code)
 {
     return {SheetCell::Type::Error, QString::fromLatin1(code)};
 }
-const SheetCell E;
 
 // The built-in date formats as a Turkish session shows them, a workbook's own codes with their quoted and
 // bracketed parts, times, elapsed times, the 1904 base; and formats that are no dates.

@@ -2,21 +2,18 @@
 
 #include "platform/QuotedText.h"
 #include "spreadsheet/WorkbookReader.h"
+#include "support/FifoWaitWatch.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-#include <atomic>
-#include <chrono>
 #include <climits>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -26,6 +23,7 @@
 
 namespace karven {
 namespace {
+using test::FifoWaitWatch;
 using test::writeHandmadeXlsx;
 
 SheetCell T(const char* text)
@@ -443,10 +441,10 @@ TEST_F(WorkbookReaderTest, APartThatInflatesBeyondWhatASheetNeedsIsRefusedAtOnce
         const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
         ASSERT_TRUE(test::writeInflatingXlsx(file, sharedCell, {QStringLiteral("yer")}, c.big)) << c.name;
         EXPECT_LT(QFileInfo(file).size(), MB) << c.name;
-        QElapsedTimer timer;
-        timer.start();
-        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
-        EXPECT_LT(timer.elapsed(), 10000) << c.name; // catches a part inflated whole, not a slow machine
+        // The read asks after each BytesBetweenAsks inflated: a part inflated whole asks for every one of its bytes.
+        qint64 asked = 0;
+        const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"), [&] { return ++asked > 0; });
+        EXPECT_LE(asked, 128 * MB / workbook_detail::BytesBetweenAsks + 4) << c.name;
         EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable) << c.name;
         EXPECT_TRUE(read.sheet.rows.isEmpty()) << c.name;
         EXPECT_TRUE(read.error.contains(c.said)) << c.name << ": " << read.error.toStdString();
@@ -553,32 +551,16 @@ TEST_F(WorkbookReaderTest, AFifoOrADeviceIsRefusedWithoutWaitingOnIt)
     ASSERT_TRUE(QFile::link(fifo, linked));
     const QString device = path(QStringLiteral("sifir.xlsx"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
-    // Should the read wait all the same, a writer comes after a while and lets it go, so the test ends and fails.
-    std::atomic<bool> writerCame = false;
-    std::atomic<bool> readsDone = false;
-    std::thread writer([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!readsDone && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (readsDone)
-            return;
-        writerCame = true;
-        for (int i = 0; i < 2; ++i) {
-            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-        }
-    });
+    // Should the read wait all the same, the FIFO gets a writer that lets it go, so the test ends and fails.
+    const FifoWaitWatch watch(fifo);
     for (const QString& name : {fifo, linked, device}) {
         SCOPED_TRACE(name.toStdString());
         const WorkbookRead read = readWorkbookSheet(name, QStringLiteral("Sayfa1"));
-        EXPECT_FALSE(writerCame) << "the read waited on the FIFO";
+        EXPECT_FALSE(watch.waitedOn()) << "the read waited on the FIFO";
         EXPECT_EQ(read.status, WorkbookRead::Status::Unreadable);
         EXPECT_TRUE(read.error.startsWith(QStringLiteral("Bu dosya bir Excel çalışma kitabı değil")))
             << read.error.toStdString();
     }
-    readsDone = true;
-    writer.join();
 }
 
 TEST_F(WorkbookReaderTest, DamagedFilesAreUnreadableNotShort)

@@ -3,6 +3,7 @@
 // is a small workbook made record by record (XlsFiles.h).
 #include "XlsFiles.h"
 #include "support/ChildProcesses.h"
+#include "support/SheetCells.h"
 
 #include "spreadsheet/WorkbookReader.h"
 #include "spreadsheet/XlsReaderProcess.h"
@@ -20,19 +21,7 @@ using Status = WorkbookRead::Status;
 
 const QString Damaged = QStringLiteral("Dosya bozuk ya da bu sürümde okunamıyor.");
 
-SheetCell T(const char* text)
-{
-    return SheetCell::text(QString::fromUtf8(text));
-}
-SheetCell N(const char* decimal)
-{
-    return SheetCell::number(QString::fromLatin1(decimal));
-}
-SheetCell D(const char* shown)
-{
-    return {SheetCell::Type::Date, QString::fromUtf8(shown)};
-}
-const SheetCell E;
+using namespace test::cells;
 
 // Rows as text, each cell its kind and value, so that a difference reads in the test's output.
 std::string shown(const QList<SheetRow>& rows)

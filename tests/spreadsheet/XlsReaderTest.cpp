@@ -357,7 +357,8 @@ TEST_F(XlsReaderTest, AReaderThatFailsIsRefused)
         {"not allowed to run", "exit 126", 60000, Status::Unreadable, unreadable(file, installedWrongly())},
         {"another version", "printf 'KARVEN-XLS 0\\nsheets 0\\nnosheet\\n'", 60000, Status::Unreadable,
          unreadable(file, installedWrongly())},
-        {"another version, still running", "printf 'KARVEN-XLS 21\\n'; exec sleep 60", 60000, Status::Unreadable,
+        // Told by its first line: a read that waited for more would end at its time limit, out of time.
+        {"another version, still running", "printf 'KARVEN-XLS 21\\n'; exec sleep 600", 60000, Status::Unreadable,
          unreadable(file, installedWrongly())},
         {"the same code after some output", "printf 'KARVEN-XLS 2\\n'; exit 127", 60000, Status::Unreadable,
          unreadable(file, Damaged)},
@@ -367,13 +368,10 @@ TEST_F(XlsReaderTest, AReaderThatFailsIsRefused)
             XlsReaderLaunch{QStringLiteral("/bin/sh"),
                             {QStringLiteral("-c"), QString::fromLatin1(c.script), QStringLiteral("xls")},
                             c.timeLimitMs});
-        QElapsedTimer clock;
-        clock.start();
         const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
         EXPECT_EQ(read.status, c.status) << c.what;
         EXPECT_EQ(read.error, c.error) << c.what;
         EXPECT_TRUE(read.sheet.rows.isEmpty()) << c.what;
-        EXPECT_LT(clock.elapsed(), 30000) << c.what;
         EXPECT_TRUE(test::childProcesses().isEmpty()) << c.what;
     }
 

@@ -7,9 +7,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+
+#include <functional>
 
 namespace karven::test {
 
@@ -96,5 +100,62 @@ private:
     bool m_windowThereAfter = false;
     QString m_told;
 };
+
+// What the caller of a modal window (a box, a file dialog, a report preview) saw when the window it showed it over
+// was closed while it ran.
+struct ClosedUnderModal
+{
+    bool closed = false;              // the window was closed while the modal one showed
+    bool answered = false;            // and the modal one was answered after that, in its own loop
+    bool ownerAfterTheModal = false;  // the caller's window was there when the modal one returned
+    bool ownerAfterAnswering = false; // and still after the caller let the windows answer
+    bool windowGone = false;          // the window closed was gone once control was back in the event loop
+};
+
+// Shows a modal window from the event loop (show(owner)) over a window deleted on close, or over a window inside it
+// (a back-office window in the main window); closes that window while the modal one shows (as a close lands under
+// it, or the end of the program closes every window), lets the modal one's loop go on with the close done, then
+// answers it (answer(shown)).
+inline ClosedUnderModal closeUnderModal(bool inside, const std::function<void(QWidget* owner)>& show,
+                                        const std::function<void(QDialog* shown)>& answer)
+{
+    ClosedUnderModal seen;
+    QPointer<QWidget> window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QWidget> owner = inside ? new QWidget(window) : window.data();
+    window->show();
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!shown || !shown->isVisible())
+            return;
+        if (!seen.closed) {
+            seen.closed = true;
+            window->close();
+            return; // the modal window's loop goes on with the close done
+        }
+        if (!seen.answered) {
+            seen.answered = true;
+            answer(shown);
+        }
+    });
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        watch.start();
+        show(owner);
+        watch.stop();
+        // The caller's code after the modal window, which may let the windows answer, still has its window.
+        seen.ownerAfterTheModal = !owner.isNull();
+        QCoreApplication::processEvents();
+        seen.ownerAfterAnswering = !owner.isNull();
+        loop.quit();
+    });
+    loop.exec();
+    QCoreApplication::processEvents();
+    seen.windowGone = window.isNull();
+    delete window.data();
+    return seen;
+}
 
 } // namespace karven::test

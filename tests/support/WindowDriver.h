@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Hang.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -60,7 +62,7 @@ inline void waitUntilPainted(QWidget* window)
         }
     } watch;
     window->installEventFilter(&watch);
-    const bool painted = QTest::qWaitFor([&] { return watch.seen; }, 5000);
+    const bool painted = QTest::qWaitFor([&] { return watch.seen; }, HangMs);
     window->removeEventFilter(&watch);
     ASSERT_TRUE(painted) << window->objectName().toStdString() << " never painted";
     QCoreApplication::processEvents(); // what the paint posted to follow it

@@ -1,5 +1,7 @@
 #include "X11Display.h"
 
+#include "Hang.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -94,6 +96,61 @@ quint64 focusedX11Window()
     return output.toULongLong();
 }
 
+KeyReleases::KeyReleases()
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+KeyReleases::~KeyReleases()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool KeyReleases::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+{
+    if (type == "xcb_generic_event_t" &&
+        (static_cast<xcb_generic_event_t*>(message)->response_type & ~0x80) == XCB_KEY_RELEASE)
+        ++count;
+    return false;
+}
+
+AltF4::AltF4()
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+AltF4::~AltF4()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool AltF4::press()
+{
+    m_atPress = m_altKeysSeen;
+    return xdotoolDid({QStringLiteral("key"), QStringLiteral("alt+F4")});
+}
+
+void AltF4::pressAgainIfNotTaken()
+{
+    if (m_altKeysSeen > m_atPress)
+        press();
+}
+
+bool AltF4::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+{
+    // Taken, F4 goes to the window manager: only Alt itself, pressed before it was held, reaches the program.
+    if (type == "xcb_generic_event_t" &&
+        (static_cast<xcb_generic_event_t*>(message)->response_type & ~0x80) == XCB_KEY_PRESS &&
+        (static_cast<xcb_key_press_event_t*>(message)->state & XCB_MOD_MASK_1) != 0)
+        ++m_altKeysSeen;
+    return false;
+}
+
+bool waitUntilActiveOnX11(quint64 window)
+{
+    return waitFor([&] { return activeX11Window() == window && focusedX11Window() == window; }, HangMs);
+}
+
 void runDisabledTestOnX11(const char* fixture, const char* name, QSize screen)
 {
     X11Display x11(screen);
@@ -132,6 +189,9 @@ X11Display::X11Display(QSize screen)
         return;
     }
     m_env = QProcessEnvironment::systemEnvironment();
+    // A test program run as a shard runs one test there, not a share of one.
+    m_env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    m_env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     m_env.insert(QStringLiteral("HOME"), m_home.path());
     m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
     m_env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));

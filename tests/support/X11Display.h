@@ -2,6 +2,8 @@
 
 #include "WindowManagerClose.h"
 
+#include <QAbstractNativeEventFilter>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSize>
@@ -79,6 +81,46 @@ QString xdotoolOutput(const QStringList& arguments);
 quint64 activeX11Window();
 // The window that has the X server's input focus, where a key goes; 0 when it cannot be told.
 quint64 focusedX11Window();
+// Waits until the window manager has made window the active one and the server's focus is in it, where Alt+F4 then
+// goes: Qt hears of the focus before the window manager says so, and on a busy machine the gap is long. False after a
+// hang.
+bool waitUntilActiveOnX11(quint64 window);
+
+// Counts the keys let go that reach the program from the X server, before Qt makes events of them.
+class KeyReleases final : public QAbstractNativeEventFilter
+{
+public:
+    KeyReleases();
+    ~KeyReleases() override;
+    KeyReleases(const KeyReleases&) = delete;
+    KeyReleases& operator=(const KeyReleases&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+    int count = 0;
+};
+
+// Alt+F4 through the X server, as a user presses it. Now and then on a busy machine openbox does not take it, and the
+// key reaches the program instead: pressAgainIfNotTaken(), called while a test waits for the close, then presses it
+// again, so that the test's verdict is the program's handling of the close.
+class AltF4 final : public QAbstractNativeEventFilter
+{
+public:
+    AltF4();
+    ~AltF4() override;
+    AltF4(const AltF4&) = delete;
+    AltF4& operator=(const AltF4&) = delete;
+
+    // Whether xdotool pressed it.
+    bool press();
+    void pressAgainIfNotTaken();
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+private:
+    int m_altKeysSeen = 0; // keys pressed with Alt held that reached the program
+    int m_atPress = 0;
+};
 
 // Runs the one test fixture.DISABLED_name of this test program again on an X server of its own with openbox (see
 // X11Display) and a screen of the size given, and expects it to pass; skipped where Xvfb is missing.

@@ -1,14 +1,19 @@
 // An export in a process of its own, for the tests of what a killed one leaves.
 //   rows   writes a new workbook of 2 000 rows, prints "yaziliyor" halfway through its rows and waits there
-//   close  the same, waiting once its rows are done, when the library writes the workbook out or has done so
+//   close  the same, waiting once its rows are done, the library's write-out of the workbook held at its start (had it
+//          run on meanwhile, the test would see its files come and go)
 // It waits to be killed; when its input closes it stops the export and exits.
 #include "platform/NumericLocale.h"
 #include "spreadsheet/SpreadsheetOpener.h"
+#include "spreadsheet/WorkbookWriter.h"
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 int main(int argc, char* argv[])
 {
@@ -23,6 +28,13 @@ int main(int argc, char* argv[])
     for (int i = 0; i < 2000; ++i)
         rows << karven::SheetRow{karven::SheetCell::number(double(i)),
                                  karven::SheetCell::text(QStringLiteral("ÜRÜN %1").arg(i))};
+    std::atomic<bool> inputClosed = false;
+    if (atClose) {
+        karven::workbook_detail::setWriteOutStart([&] {
+            while (!inputClosed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+    }
     bool waited = false;
     int allDone = 0;
     QString error;
@@ -38,6 +50,7 @@ int main(int argc, char* argv[])
                                                       std::fflush(stdout);
                                                       while (std::getchar() != EOF) {
                                                       }
+                                                      inputClosed = true;
                                                       return false;
                                                   });
     return path.isEmpty() ? 1 : 0;
