@@ -121,11 +121,13 @@ void TFormUrunSatis::FormCreate()
     buildMenus();
     connectSale();
 
+    const SaleScreenLayout layout = saleScreenLayout(screen);
+    const QuickSaleLayout quickSale = quickSaleLayout(screen);
     constructionStep([&] { applyFonts(screen.width()); });
-    constructionStep([&] { applyLayout(saleScreenLayout(screen)); });
+    constructionStep([&] { applyLayout(layout); });
     constructionStep([&] { setUpScale(); });
-    constructionStep([&] { m_grid->applyLayout(quickSaleLayout(screen)); });
-    constructionStep([&] { placeNotices(screen); });
+    constructionStep([&] { m_grid->applyLayout(quickSale); });
+    constructionStep([&] { placeNotices(layout, quickSale); });
     constructionStep([&] { applyPageLook(); });
     // Amounts, quantities and the barcode show whole at every screen size, a barcode with letters too.
     keepTextsFitted(this);
@@ -381,9 +383,9 @@ void TFormUrunSatis::tellNews(const QString& text)
     m_notices->add(text);
 }
 
-void TFormUrunSatis::placeNotices(QSize screen)
+void TFormUrunSatis::placeNotices(const SaleScreenLayout& layout, const QuickSaleLayout& quickSale)
 {
-    m_notices->setGeometry(saleNoticeArea(saleScreenLayout(screen), quickSaleLayout(screen)));
+    m_notices->setGeometry(saleNoticeArea(layout, quickSale));
 }
 
 void TFormUrunSatis::wireNameCompletions(QCompleter* completer)
@@ -556,9 +558,10 @@ void TFormUrunSatis::resetForOpening()
     m_grid->showPage(1);
 
     const QSize screen = ScreenMetrics::primaryScreenSize();
+    const QuickSaleLayout quickSale = quickSaleLayout(screen);
     constructionStep([this] { setUpScale(); });
-    constructionStep([&] { m_grid->applyLayout(quickSaleLayout(screen)); });
-    constructionStep([&] { placeNotices(screen); });
+    constructionStep([&] { m_grid->applyLayout(quickSale); });
+    constructionStep([&] { placeNotices(saleScreenLayout(screen), quickSale); });
     constructionStep([this] { applyPageLook(); });
     focusBarcode();
 }

@@ -30,6 +30,7 @@ class SaleButtonPanel;
 class SaleNoticeBar;
 class SaleScreenWiring;
 struct SaleScreenLayout;
+struct QuickSaleLayout;
 
 // The till window "Ürün Satışı - POS": entry boxes, multipliers, the cart and the payment buttons on the
 // left, the quick-sale grid on the right. One instance lives for the whole run; closing hides it. The
@@ -95,7 +96,7 @@ private:
     void FormCreate();
     void buildControls();
     void applyLayout(const SaleScreenLayout& layout);
-    void placeNotices(QSize screen);
+    void placeNotices(const SaleScreenLayout& layout, const QuickSaleLayout& quickSale);
     void applyFonts(int screenWidth);
     void wireNameCompletions(QCompleter* completer);
     // A row of the name box's lists chosen (keys or mouse): its product is the one Enter adds while the box shows

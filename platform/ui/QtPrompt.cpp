@@ -36,16 +36,6 @@ QWidget* ownerWindow(QWidget* parent)
     return parent ? parent : QApplication::activeWindow();
 }
 
-// The width of the widest line of text, laid out without breaks.
-int unbrokenWidth(const QTextDocument& text)
-{
-    const std::unique_ptr<QTextDocument> laid(text.clone());
-    QTextOption option = laid->defaultTextOption();
-    option.setWrapMode(QTextOption::NoWrap);
-    laid->setDefaultTextOption(option);
-    return int(std::ceil(laid->idealWidth())) + 1;
-}
-
 // The box's text, laid out between words and, where a run of letters is wider than the box (a long path, a damaged
 // file's value of digits), within the run, so that it never runs past the box's edge and hides the "…" that cuts it.
 // Only the layout breaks the run: the text stays as given, and a name selected and copied from the box is the name.
@@ -68,7 +58,15 @@ public:
         setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 
-    int naturalWidth() const { return unbrokenWidth(*document()); }
+    // The width of the widest line, laid out without breaks.
+    int naturalWidth() const
+    {
+        const std::unique_ptr<QTextDocument> laid(document()->clone());
+        QTextOption option = laid->defaultTextOption();
+        option.setWrapMode(QTextOption::NoWrap);
+        laid->setDefaultTextOption(option);
+        return int(std::ceil(laid->idealWidth())) + 1;
+    }
 
     // The width of the widest piece the layout cannot break between words (a run of letters without blanks or
     // hyphens, a long path): no narrower text shows it unbroken.
