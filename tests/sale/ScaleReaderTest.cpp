@@ -21,6 +21,13 @@ constexpr int WaitMs = 15000;
 // Short, so the waits end soon; nothing depends on it.
 constexpr int TestIntervalMs = 10;
 
+// A port that does not exist, of this test program alone: the serial port locks a port's name while it opens it,
+// and the same name tried by the other session's program at that moment is "in use" instead of "not found".
+QString missingPort(const char* name)
+{
+    return QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(QCoreApplication::applicationPid());
+}
+
 ScaleConfig configFor(ScaleModel model, const QString& port, int intervalMs = TestIntervalMs)
 {
     ScaleConfig config;
@@ -201,7 +208,7 @@ TEST(ScaleReader, RepeatedSetUpKeepsThePortAndReopensOnlyForAnotherPort)
     EXPECT_TRUE(third.isPolling());
 
     // Moved to a port that fails: the old port's reading is no longer the weight.
-    EXPECT_FALSE(reader.setUp(configFor(ScaleModel::CasErJr, QStringLiteral("/dev/pts/karven-yok"))).isEmpty());
+    EXPECT_FALSE(reader.setUp(configFor(ScaleModel::CasErJr, missingPort("/dev/pts/karven-yok"))).isEmpty());
     EXPECT_FALSE(reader.isPolling());
     EXPECT_EQ(reader.gramaj(), QString());
 }
@@ -220,22 +227,23 @@ TEST(ScaleReader, FailuresAreReportedOncePerOpening)
     {
         const char* what;
         ScaleConfig config;
-        const char* mentions;
+        QString mentions;
     };
     ScaleConfig badInterval = configFor(ScaleModel::AclasPs1, QStringLiteral("ttyS0"));
     badInterval.error = QStringLiteral("ACLAS PS1 terazisinin okuma hızı \"abc\" geçerli bir sayı değil.");
+    const QString missingPath = missingPort("/dev/pts/karven-yok");
+    const QString missingName = missingPort("ttyKARVENYOK");
     const Case cases[] = {
-        {"missing device path", configFor(ScaleModel::CasErJr, QStringLiteral("/dev/pts/karven-yok")),
-         "\"/dev/pts/karven-yok\""},
-        {"missing port name", configFor(ScaleModel::CasErJr, QStringLiteral("ttyKARVENYOK9")), "\"ttyKARVENYOK9\""},
-        {"no port chosen", configFor(ScaleModel::CasSw1, QString()), "port seçilmemiş"},
-        {"unreadable interval", badInterval, "okuma hızı"},
+        {"missing device path", configFor(ScaleModel::CasErJr, missingPath), u'"' + missingPath + u'"'},
+        {"missing port name", configFor(ScaleModel::CasErJr, missingName), u'"' + missingName + u'"'},
+        {"no port chosen", configFor(ScaleModel::CasSw1, QString()), QStringLiteral("port seçilmemiş")},
+        {"unreadable interval", badInterval, QStringLiteral("okuma hızı")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScaleReader reader;
         const QString error = reader.setUp(c.config);
-        EXPECT_TRUE(error.contains(QString::fromUtf8(c.mentions))) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.mentions)) << error.toStdString();
         EXPECT_FALSE(reader.isPolling());
         // The sale screen's opening meets the same failure again: the user has already been told.
         EXPECT_EQ(reader.setUp(c.config), QString());
