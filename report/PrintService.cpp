@@ -1,5 +1,6 @@
 #include "report/PrintService.h"
 
+#include <QList>
 #include <QSize>
 
 #include <cups/cups.h>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <optional>
 
 namespace karven {
 
@@ -203,13 +203,16 @@ namespace printservice {
 
 JobPaper jobPaper(const QSizeF& pageSize, const QStringList& queueMedia)
 {
-    const int width = qRound(pageSize.width() * 100);
-    const int length = qRound(pageSize.height() * 100);
-    JobPaper paper;
-    bool listsSizes = false;
-    std::optional<QSize> customMin;
-    std::optional<QSize> customMax;
-    int nearest = std::numeric_limits<int>::max();
+    const QSize own(qRound(pageSize.width() * 100), qRound(pageSize.height() * 100));
+    struct Listed
+    {
+        QByteArray keyword;
+        QSize size;
+    };
+    QList<Listed> listed;
+    // The sizes a queue takes from a least to a most, in pairs by their order: custom sizes (custom_min_…,
+    // custom_max_…) and the rolls an IPP printer holds (roll_min_…, roll_max_…).
+    QList<QSize> customMin, customMax, rollMin, rollMax;
     for (const QString& name : queueMedia) {
         const QByteArray keyword = name.toUtf8();
         const pwg_media_t* media = pwgMediaForPWG(keyword.constData());
@@ -219,30 +222,65 @@ JobPaper jobPaper(const QSizeF& pageSize, const QStringList& queueMedia)
             continue;
         // Copied at once: the library gives every custom size in one buffer of the thread's.
         const QSize size(media->width, media->length);
-        // The custom sizes a queue takes, from custom_min_… to custom_max_….
-        if (keyword.startsWith("custom_min_")) {
-            customMin = size;
-            continue;
-        }
-        if (keyword.startsWith("custom_max_")) {
-            customMax = size;
-            continue;
-        }
-        listsSizes = true;
-        const int widthOff = std::abs(size.width() - width);
-        const int lengthOff = std::abs(size.height() - length);
-        if (widthOff <= paperTolerance && lengthOff <= paperTolerance && widthOff + lengthOff < nearest) {
-            nearest = widthOff + lengthOff;
-            paper.media = keyword;
-        }
+        if (keyword.startsWith("custom_min_"))
+            customMin.append(size);
+        else if (keyword.startsWith("custom_max_"))
+            customMax.append(size);
+        else if (keyword.startsWith("roll_min_"))
+            rollMin.append(size);
+        else if (keyword.startsWith("roll_max_"))
+            rollMax.append(size);
+        else
+            listed.append({keyword, size});
     }
-    if (!paper.media.isEmpty())
+
+    JobPaper paper;
+    // The queue's own size of the printout, the nearest within the tolerance; a page turned on it (A4 landscape on
+    // A4, a label on the driver's label as it runs through) is turned by the service's filter to fit.
+    for (const QSize& wanted : {own, own.transposed()}) {
+        int nearest = std::numeric_limits<int>::max();
+        for (const Listed& size : listed) {
+            const int widthOff = std::abs(size.size.width() - wanted.width());
+            const int lengthOff = std::abs(size.size.height() - wanted.height());
+            if (widthOff <= paperTolerance && lengthOff <= paperTolerance && widthOff + lengthOff < nearest) {
+                nearest = widthOff + lengthOff;
+                paper.media = size.keyword;
+            }
+        }
+        if (!paper.media.isEmpty())
+            return paper;
+    }
+
+    if (const pwg_media_t* ownName = pwgMediaForSize(own.width(), own.height()))
+        paper.media = ownName->pwg;
+    const auto covers = [&](const QList<QSize>& least, const QList<QSize>& most) {
+        for (qsizetype i = 0; i < std::min(least.size(), most.size()); ++i) {
+            if (own.width() >= least[i].width() && own.width() <= most[i].width() &&
+                own.height() >= least[i].height() && own.height() <= most[i].height())
+                return true;
+        }
+        return false;
+    };
+    const bool namesNone =
+        listed.isEmpty() && customMin.isEmpty() && customMax.isEmpty() && rollMin.isEmpty() && rollMax.isEmpty();
+    if (namesNone || covers(customMin, customMax) || covers(rollMin, rollMax))
         return paper;
-    if (const pwg_media_t* own = pwgMediaForSize(width, length))
-        paper.media = own->pwg;
-    const bool custom = customMin && customMax && width >= customMin->width() && width <= customMax->width() &&
-                        length >= customMin->height() && length <= customMax->height();
-    paper.offered = !listsSizes || custom;
+
+    // A driver of fixed lengths: its size of the printout's width that holds it, the shortest, rather than the
+    // default paper. Only upright: a receipt's length follows the sale, and one that happened to be as long as the roll
+    // is wide would come out sideways.
+    const Listed* holding = nullptr;
+    for (const Listed& size : listed) {
+        if (std::abs(size.size.width() - own.width()) <= paperTolerance && size.size.height() >= own.height() &&
+            (!holding || size.size.height() < holding->size.height()))
+            holding = &size;
+    }
+    if (holding) {
+        paper.media = holding->keyword;
+        paper.atTop = true;
+        return paper;
+    }
+    paper.offered = false;
     return paper;
 }
 
@@ -308,7 +346,9 @@ PrintAnswer submitPdf(const QString& printerName, const QByteArray& pdf, const Q
     if (bound.gaveUp)
         return PrintAnswer::noAnswer(printerName);
     cups_option_t* options = nullptr;
-    const int optionCount = paper.media.isEmpty() ? 0 : cupsAddOption("media", paper.media.constData(), 0, &options);
+    int optionCount = paper.media.isEmpty() ? 0 : cupsAddOption("media", paper.media.constData(), 0, &options);
+    if (paper.atTop)
+        optionCount = cupsAddOption("position", "top", optionCount, &options);
     const QByteArray titleText = title.toUtf8();
     const int job = cupsCreateJob(http.get(), dest->name, titleText.constData(), optionCount, options);
     cupsFreeOptions(optionCount, options);

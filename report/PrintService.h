@@ -52,15 +52,23 @@ PrinterList printers(QDeadlineTimer deadline, const std::atomic_bool* abandoned 
 struct JobPaper
 {
     QByteArray media;
-    // false when the queue lists its sizes and neither one of them nor its custom sizes take the printout's: the
-    // service then prints on the queue's default paper.
+    // false when the queue lists its sizes and neither one of them nor its custom sizes or rolls take the printout:
+    // the service then prints on the queue's default paper.
     bool offered = true;
+    // The paper is longer than the printout: the service's filter is asked to put the page at its top, where the
+    // roll starts, and not in its middle.
+    bool atTop = false;
 };
 
 // The paper for pages of pageSize (millimetres, width by height as printed) on a queue that offers queueMedia (its
-// "media-supported" names; none for a queue that takes the document as it is): the queue's own size within the
-// service's tolerance of 5 points (1,76 mm), the nearest of them; else the printout's own size by its self-describing
-// name, which the service takes as a custom size (a receipt on a roll as long as the receipt).
+// "media-supported" names; none for a queue that takes the document as it is), first of these:
+// - the queue's own size of the printout within the service's tolerance of 5 points (1,76 mm), the nearest of them,
+//   else the same turned (A4 for an A4 landscape page), by the name the queue gives it;
+// - the printout's own size by its self-describing name, where the queue names no size or its custom sizes or a roll
+//   (custom_min_/custom_max_, roll_min_/roll_max_) take it: a receipt on a roll as long as the receipt;
+// - the queue's size of the printout's width (within the tolerance) that holds its length, the shortest of them: a
+//   receipt on a driver of fixed lengths;
+// - else the printout's own size, not offered.
 JobPaper jobPaper(const QSizeF& pageSize, const QStringList& queueMedia);
 
 // Hands a PDF document whose pages measure pageSize (millimetres) to the named printer ("Default" or empty: the

@@ -166,11 +166,15 @@ bool TestPrintService::addPrinter(const QString& name, bool asDefault, const QSt
 
 bool TestPrintService::addRollPrinter(const QString& name)
 {
+    return addDriverPrinter(name, QStringLiteral("roll-printer.ppd"));
+}
+
+bool TestPrintService::addDriverPrinter(const QString& name, const QString& ppdFile)
+{
     const QString output = QDir(m_folder.path()).filePath(QStringLiteral("printed/") + name);
     return run(QStringLiteral("lpadmin"),
                {QStringLiteral("-p"), name, QStringLiteral("-v"), QStringLiteral("file:") + output,
-                QStringLiteral("-P"), QStringLiteral(KARVEN_TEST_SUPPORT_DIR "/roll-printer.ppd"),
-                QStringLiteral("-E")});
+                QStringLiteral("-P"), QStringLiteral(KARVEN_TEST_SUPPORT_DIR "/") + ppdFile, QStringLiteral("-E")});
 }
 
 bool TestPrintService::rejectJobs(const QString& name)

@@ -33,6 +33,9 @@ public:
     // 78 × 38 mm label of the driver's own measure, custom sizes up to 80 mm wide) that passes the job on as PDF, at
     // the paper the service chose, to a file of the test's own (printedOutput).
     bool addRollPrinter(const QString& name);
+    // A printer with another driver of the tests' own (a file in tests/support, as roll-printer.ppd): the same road
+    // to printedOutput, its paper the driver's.
+    bool addDriverPrinter(const QString& name, const QString& ppdFile);
     bool rejectJobs(const QString& name); // cupsreject: the desktop's "rejecting jobs"
     bool pause(const QString& name);      // cupsdisable: jobs are taken and wait
 
@@ -50,7 +53,7 @@ public:
     QStringList jobAttribute(int job, const char* name) const;
     // Waits until the service is done with the job (completed, aborted or cancelled); false at the guard's deadline.
     bool waitUntilDone(int job) const;
-    // What the roll printer's file last received.
+    // What the printer's file (a driver's queue) last received.
     QByteArray printedOutput(const QString& name) const;
 
 private:
