@@ -380,6 +380,13 @@ TEST(PrintServicePaper, ADriverOfFixedSizesGetsItsOwnSizeForThePrintout)
          " Yazıcıda 100,5 × 150,25 mm kağıt tanımlı değil; iş, yazıcının varsayılan kağıdına basılacak.",
          {80, 200},
          false},
+        {"SabitRulo",
+         "78 × 38 mm label",
+         twoLabels(),
+         "custom_78x38mm_78x38mm",
+         " Yazıcıda 78 × 38 mm kağıt tanımlı değil; iş, yazıcının varsayılan kağıdına basılacak.",
+         {80, 200},
+         true},
         // The label on the driver's label as it runs through, turned.
         {"Etiket", "78 × 38 mm label", twoLabels(), "custom_38x78mm_38x78mm", "", {38, 78}, true},
         // A landscape report on the office printer's A4, turned.
