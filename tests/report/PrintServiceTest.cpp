@@ -380,6 +380,7 @@ TEST(PrintServicePaper, ADriverOfFixedSizesGetsItsOwnSizeForThePrintout)
          " Yazıcıda 100,5 × 150,25 mm kağıt tanımlı değil; iş, yazıcının varsayılan kağıdına basılacak.",
          {80, 200},
          false},
+        // The label, 2 mm narrower than the 80 mm roll: not its size either; the filter turns it onto the default.
         {"SabitRulo",
          "78 × 38 mm label",
          twoLabels(),
