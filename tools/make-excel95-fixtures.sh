@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates tests/spreadsheet/fixtures/formul-95.xls: an Excel 5.0/95 workbook (BIFF7) as Gnumeric saves it in a
-# Turkish session (code page 1254), the .xls library reading its cells and the program's own reader its formulas.
+# Turkish session (code page 1254), read by the program's own reader as an Excel 97-2003 one is.
 # Its sheet "Sayfa1" holds the rows of formul.xls (tools/make-sheet-fixtures.sh): stock, sale price, label and a
 # note as formulas, each keeping the value it was last computed to; its sheet "Diğer" a date typed in a date style,
 # the same date as a formula, and a formula's text of Turkish letters. Keep it equal to the tables in

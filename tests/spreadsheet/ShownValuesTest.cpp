@@ -26,15 +26,6 @@ QString fixture(const char* name)
 
 using namespace test::cells;
 
-SheetCell B(bool value)
-{
-    return {SheetCell::Type::Boolean, value ? QStringLiteral("1") : QStringLiteral("0")};
-}
-SheetCell Err(const char* code)
-{
-    return {SheetCell::Type::Error, QString::fromLatin1(code)};
-}
-
 // The built-in date formats as a Turkish session shows them, a workbook's own codes with their quoted and
 // bracketed parts, times, elapsed times, the 1904 base; and formats that are no dates.
 TEST(NumberFormat, DatesAreShownAsTheirFormatSays)
@@ -171,14 +162,13 @@ TEST(ShownValues, AFormulaCellOfAnXlsGivesItsValue)
 }
 
 // An Excel 5.0/95 workbook's other sheet, named in its code page (windows-1254): a formula's text in Turkish letters
-// from that code page, and a formula's date as the workbook shows it. A date typed in a cell is the .xls library's
-// text, as it always was.
+// from that code page, and a date, typed or a formula's, as the workbook shows it (a typed one was "2026-05-01").
 TEST(ShownValues, AnExcel95SheetsFormulasAreReadInItsCodePage)
 {
     const WorkbookRead read = readWorkbookSheet(fixture("formul-95.xls"), QStringLiteral("Diğer"));
     ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
     EXPECT_EQ(read.sheetNames, QStringList({QStringLiteral("Sayfa1"), QStringLiteral("Diğer")}));
-    EXPECT_EQ(read.sheet.denseRows(), QList<SheetRow>({{T("2026-05-01"), D("01.05.2026")}, {T("Dağ çileği"), E}}));
+    EXPECT_EQ(read.sheet.denseRows(), QList<SheetRow>({{D("01.05.2026"), D("01.05.2026")}, {T("Dağ çileği"), E}}));
 }
 
 // An .xls holding an empty text cell (the .xls library refused it as a workbook without sheets) is read, the cell
