@@ -1009,11 +1009,11 @@ TEST_F(ExcelImportTest, AListWithAnEmbeddedWorkbookImportsItsOwnPrices)
     EXPECT_EQ(known("8690000000101").StoktakiBirimMiktari, money("24"));
 }
 
-// The same shop list saved as Excel 5.0/95 and as Excel 97-2003 imports alike, through the import itself: a price in
-// 0.00 and a stock in kg in 0.000 after a date format in the workbook's table are amounts (every such row was
-// refused as a date, "1900-01-05"); a name in rich text is the product's name (it was "Ürün Adı Boş"); a typed
-// #N/A or TRUE in a price or stock refuses its row (they were the numbers 1 and 0); a number in a date format
-// (dd.mm.yyyy, yyyy) refuses its row as the date it shows.
+// The same shop list saved as Excel 5.0/95 and as Excel 97-2003 imports alike through the import itself, made record
+// by record and saved by Gnumeric: a price in 0.00 and a stock in kg in 0.000 after a date format in the workbook's
+// table are amounts (every such row was refused as a date, "1900-01-05"); a name in rich text is the product's name
+// (it was "Ürün Adı Boş"); a typed #N/A or TRUE in a price or stock refuses its row (they were the numbers 1 and 0);
+// a number in a date format (dd.mm.yyyy, yyyy) refuses its row as the date it shows.
 TEST_F(ExcelImportTest, AListImportsAlikeInItsExcel95AndExcel97Forms)
 {
     using namespace xls;
@@ -1047,11 +1047,16 @@ TEST_F(ExcelImportTest, AListImportsAlikeInItsExcel95AndExcel97Forms)
         dateRefusal("01.05.2026"),
         dateRefusal("2026"),
     };
-    for (const Form form : {Form::Excel95, Form::Excel97}) {
-        SCOPED_TRACE(form == Form::Excel95 ? "Excel 5.0/95" : "Excel 97-2003");
+    const QString handmade95 = QDir::current().absoluteFilePath(QStringLiteral("liste-95.xls"));
+    const QString handmade97 = QDir::current().absoluteFilePath(QStringLiteral("liste-97.xls"));
+    ASSERT_TRUE(writeFile(handmade95, listOf(Form::Excel95)));
+    ASSERT_TRUE(writeFile(handmade97, listOf(Form::Excel97)));
+    // The same list as Gnumeric saves it in either form (tools/make-excel95-fixtures.sh), its rich text a plain one.
+    const QString saved95 = QStringLiteral(KARVEN_SHEET_FIXTURES "/stok-kg-95.xls");
+    const QString saved97 = QStringLiteral(KARVEN_SHEET_FIXTURES "/stok-kg-97.xls");
+    for (const QString& file : {handmade95, handmade97, saved95, saved97}) {
+        SCOPED_TRACE(file.toStdString());
         database.exec(QStringLiteral("DELETE FROM Urunler"));
-        const QString file = QDir::current().absoluteFilePath(QStringLiteral("liste.xls"));
-        ASSERT_TRUE(writeFile(file, listOf(form)));
         ExcelImport import(db());
         const ExcelImport::Load load = import.load(file, false);
         ASSERT_TRUE(load.loaded) << load.message.toStdString();

@@ -171,6 +171,28 @@ TEST(ShownValues, AnExcel95SheetsFormulasAreReadInItsCodePage)
     EXPECT_EQ(read.sheet.denseRows(), QList<SheetRow>({{D("01.05.2026"), D("01.05.2026")}, {T("Dağ çileği"), E}}));
 }
 
+// A shop list as Gnumeric saves it in Excel 5.0/95 and in Excel 97-2003 reads alike, cell by cell: prices in 0.00 and
+// stocks in kg in 0.000 after the expiry column's date format are numbers (in Excel 5.0/95 they were dates,
+// "1900-01-05"), typed #N/A and TRUE are an error and a truth value (they were 1 and 0), a number in yyyy is a date.
+TEST(ShownValues, AListSavedInExcel95AndExcel97ReadsAlike)
+{
+    const QList<SheetRow> expected = {
+        {T("Ürün Adı"), T("Barkod"), T("Alış"), T("Satış"), T("Stok"), T("Etiket"), T("Son Kullanma")},
+        {T("Çay 500 g"), N("8690000000101"), N("10"), N("20.5"), N("2.5"), E, D("01.05.2026")},
+        {T("Şeker 1 kg"), N("8690000000102"), N("20"), N("30.75"), N("7"), E, D("31.05.2026")},
+        {T("Su 0,5 L"), N("8690000000103"), N("3"), Err("#N/A"), N("5"), E, E},
+        {T("Tuz"), N("8690000000104"), N("2"), N("4"), B(true), E, E},
+        {T("Un"), N("8690000000105"), N("5"), D("01.05.2026"), N("1"), E, E},
+        {T("Pirinç"), N("8690000000106"), N("40"), D("2026"), N("1"), E, E},
+    };
+    for (const char* file : {"stok-kg-95.xls", "stok-kg-97.xls"}) {
+        SCOPED_TRACE(file);
+        const WorkbookRead read = readWorkbookSheet(fixture(file), QStringLiteral("Sayfa1"));
+        ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+        EXPECT_EQ(read.sheet.denseRows(), expected);
+    }
+}
+
 // An .xls holding an empty text cell (the .xls library refused it as a workbook without sheets) is read, the cell
 // as empty.
 TEST(ShownValues, AnEmptyTextCellOfAnXlsIsEmpty)

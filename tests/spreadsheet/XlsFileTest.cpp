@@ -445,9 +445,8 @@ TEST_F(XlsFileTest, AChartSheetIsPassedOver)
 {
     for (const Form form : {Form::Excel95, Form::Excel97}) {
         SCOPED_TRACE(form == Form::Excel95 ? "Excel 5.0/95" : "Excel 97-2003");
-        // A chart's own records: its units, its frame, a series of numbers.
-        const QByteArray chart =
-            record(0x1001, u16(0)) + record(0x1032, u16(0) + u16(2)) + record(0x1003, QByteArray(12, '\0'));
+        // A chart's own records: its units and its place.
+        const QByteArray chart = record(0x1001, u16(0)) + record(0x1002, QByteArray(16, '\0'));
         const QByteArray list = label(form, 0, 0, "Çay") + number(0, 1, 20);
         const WorkbookRead book =
             read("grafik.xls",
