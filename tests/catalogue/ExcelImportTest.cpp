@@ -41,6 +41,14 @@ Sheet sheetOf(const QList<SheetRow>& rows)
     return Sheet::fromRows(QList<SheetRow>{Header} + rows, QStringLiteral("Sayfa1"));
 }
 
+// Why a row whose amount is a date is refused: what, and the date as the sheet shows it.
+QString dateRefusal(const char* what, const char* shown)
+{
+    return QStringLiteral("%1 bir tarih: \"%2\" (\"1.5\" gibi yazılan bir sayıyı hesap tablosu programı tarihe "
+                          "çevirmiş olabilir; ondalık ayracı virgüldür, örn. 12,50).")
+        .arg(QString::fromUtf8(what), QLatin1String(shown));
+}
+
 class ExcelImportTest : public CatalogueTest
 {
 protected:
@@ -54,6 +62,26 @@ protected:
     }
 
     // A stored product with group, second price, limit and manufacturer of its own, to see what the import keeps.
+    // Imports the file whole, with no labels: what the write did (nothing when the file did not load).
+    ImportOutcome importWhole(const QString& file)
+    {
+        ExcelImport import(db());
+        const ExcelImport::Load load = import.load(file, false);
+        EXPECT_TRUE(load.loaded) << load.message.toStdString();
+        if (!load.loaded)
+            return {};
+        const ImportOutcome outcome = import.write();
+        EXPECT_TRUE(outcome.committed) << outcome.error.toStdString();
+        return outcome;
+    }
+    static QStringList reasonsOf(const ImportOutcome& outcome)
+    {
+        QStringList reasons;
+        for (const ImportOutcome::Refused& r : outcome.refused)
+            reasons << r.reason;
+        return reasons;
+    }
+
     void addKnown(const QString& name, const QString& barcode, const char* price)
     {
         addProduct(name, barcode, price);
@@ -925,11 +953,6 @@ TEST_F(ExcelImportTest, PriceListsImportAsTheirSpreadsheetProgramShowsThem)
     const auto fixture = [](const char* name) {
         return QStringLiteral(KARVEN_SHEET_FIXTURES "/") + QString::fromLatin1(name);
     };
-    const auto dateRefusal = [](const char* what, const char* shown) {
-        return QStringLiteral("%1 bir tarih: \"%2\" (\"1.5\" gibi yazılan bir sayıyı hesap tablosu programı tarihe "
-                              "çevirmiş olabilir; ondalık ayracı virgüldür, örn. 12,50).")
-            .arg(QString::fromUtf8(what), QLatin1String(shown));
-    };
     const struct
     {
         const char* file;
@@ -959,15 +982,8 @@ TEST_F(ExcelImportTest, PriceListsImportAsTheirSpreadsheetProgramShowsThem)
         // A known product with a stock of its own: a stock read as empty would keep it.
         addKnown(QStringLiteral("Kahve"), QStringLiteral("8690000000102"), "5");
         database.exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 70000"));
-        ExcelImport import(db());
-        const ExcelImport::Load load = import.load(fixture(c.file), false);
-        ASSERT_TRUE(load.loaded) << load.message.toStdString();
-        const ImportOutcome outcome = import.write();
-        ASSERT_TRUE(outcome.committed) << outcome.error.toStdString();
-        QStringList reasons;
-        for (const ImportOutcome::Refused& r : outcome.refused)
-            reasons << r.reason;
-        EXPECT_EQ(reasons, c.refused);
+        const ImportOutcome outcome = importWhole(fixture(c.file));
+        EXPECT_EQ(reasonsOf(outcome), c.refused);
         const QString message = ExcelImport::completionMessage(LabelChoice::None, outcome, false, {});
         EXPECT_EQ(message.startsWith(QStringLiteral("İşleminiz Başarılı")), c.refused.isEmpty())
             << message.toStdString();
@@ -1036,16 +1052,11 @@ TEST_F(ExcelImportTest, AListImportsAlikeInItsExcel95AndExcel97Forms)
         cells += product(6, "Pirinç", 8690000000106, 40) + rk(6, 3, rkWhole(46143), 4) + number(6, 4, 1);
         return fileOf(form, streamOf(form, globals, {{"Sayfa1", cells}}));
     };
-    const auto dateRefusal = [](const char* shown) {
-        return QStringLiteral("Birim satış fiyatı bir tarih: \"%1\" (\"1.5\" gibi yazılan bir sayıyı hesap tablosu "
-                              "programı tarihe çevirmiş olabilir; ondalık ayracı virgüldür, örn. 12,50).")
-            .arg(QLatin1String(shown));
-    };
     const QStringList refused = {
         QStringLiteral("Birim satış fiyatı hücresinde bir hata değeri var: \"#N/A\"."),
         QStringLiteral("Stok miktarı geçerli bir sayı değil: \"DOĞRU\" (ondalık ayracı virgüldür, örn. 12,50)."),
-        dateRefusal("01.05.2026"),
-        dateRefusal("2026"),
+        dateRefusal("Birim satış fiyatı", "01.05.2026"),
+        dateRefusal("Birim satış fiyatı", "2026"),
     };
     const QString handmade95 = QDir::current().absoluteFilePath(QStringLiteral("liste-95.xls"));
     const QString handmade97 = QDir::current().absoluteFilePath(QStringLiteral("liste-97.xls"));
@@ -1057,15 +1068,7 @@ TEST_F(ExcelImportTest, AListImportsAlikeInItsExcel95AndExcel97Forms)
     for (const QString& file : {handmade95, handmade97, saved95, saved97}) {
         SCOPED_TRACE(file.toStdString());
         database.exec(QStringLiteral("DELETE FROM Urunler"));
-        ExcelImport import(db());
-        const ExcelImport::Load load = import.load(file, false);
-        ASSERT_TRUE(load.loaded) << load.message.toStdString();
-        const ImportOutcome outcome = import.write();
-        ASSERT_TRUE(outcome.committed) << outcome.error.toStdString();
-        QStringList reasons;
-        for (const ImportOutcome::Refused& r : outcome.refused)
-            reasons << r.reason;
-        EXPECT_EQ(reasons.join(u'\n').toStdString(), refused.join(u'\n').toStdString());
+        EXPECT_EQ(reasonsOf(importWhole(file)).join(u'\n').toStdString(), refused.join(u'\n').toStdString());
         EXPECT_EQ(productCount(), 2);
         EXPECT_EQ(known("8690000000101").UrunAdi, QStringLiteral("Çay 500 g"));
         EXPECT_EQ(known("8690000000101").BirimSatisFiyati, money("20.5"));
