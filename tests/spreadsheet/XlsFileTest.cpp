@@ -66,17 +66,19 @@ protected:
         return readWorkbookSheet(write(name, bytes), QStringLiteral("Sayfa1"));
     }
 
-    void expectDamaged(const char* name, const QByteArray& bytes)
+    // The file refused for the cause given.
+    void expectRefused(const char* name, const QByteArray& bytes, const QString& cause)
     {
         const QString file = write(name, bytes);
         const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
         EXPECT_EQ(int(read.status), int(Status::Unreadable)) << name;
-        EXPECT_EQ(read.error.toStdString(), QStringLiteral("Excel dosyası okunamadı:\n%1\n%2")
-                                                .arg(QDir::toNativeSeparators(file), Damaged)
-                                                .toStdString())
+        EXPECT_EQ(
+            read.error.toStdString(),
+            QStringLiteral("Excel dosyası okunamadı:\n%1\n%2").arg(QDir::toNativeSeparators(file), cause).toStdString())
             << name;
         EXPECT_TRUE(read.sheet.rows.isEmpty()) << name;
     }
+    void expectDamaged(const char* name, const QByteArray& bytes) { expectRefused(name, bytes, Damaged); }
 };
 
 // The handmade file itself reads, so that each case below differs from it by its own fault alone.
@@ -412,8 +414,7 @@ TEST_F(XlsFileTest, AnExcel95RecordIsReadWithinItsBoundsOrRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        expectDamaged(c.name, compoundFile({{QStringLiteral("Root Entry"), 5, {}, NoEntry, NoEntry, 1},
-                                            {QStringLiteral("Book"), 2, c.stream}}));
+        expectDamaged(c.name, fileOf(Form::Excel95, c.stream));
     }
 }
 
@@ -454,6 +455,24 @@ TEST_F(XlsFileTest, AChartSheetIsPassedOver)
         expectRows(book, {{T("Çay"), N("20")}});
         EXPECT_EQ(book.sheetNames, QStringList({QStringLiteral("Sayfa1")}));
     }
+}
+
+// An encrypted list (FILEPASS among its globals) is told as one, in either form; an Excel 5.0/95 list in a code page
+// no converter knows as such: never read as other letters.
+TEST_F(XlsFileTest, AnEncryptedListOrAnUnknownCodePageIsTold)
+{
+    const QString password = QStringLiteral("Dosya parola ile korunuyor.");
+    const QString charset =
+        QStringLiteral("Dosyanın karakter kümesi okunamadı: dosya bozuk ya da bu sürümde okunamıyor.");
+    const QByteArray cells = number(0, 0, 20);
+    for (const Form form : {Form::Excel95, Form::Excel97}) {
+        SCOPED_TRACE(form == Form::Excel95 ? "Excel 5.0/95" : "Excel 97-2003");
+        expectRefused("parola.xls",
+                      fileOf(form, streamOf(form, record(0x002F, u16(0) + QByteArray(4, '\0')), {{"Sayfa1", cells}})),
+                      password);
+    }
+    expectRefused("kod-sayfasi.xls", fileOf(Form::Excel95, olderWorkbookStream(record(0x0042, u16(9999)), cells)),
+                  charset);
 }
 
 } // namespace
