@@ -116,12 +116,6 @@ public:
         }
         if (!found)
             return Outcome::NotWorkbook;
-        // The .xls library takes the first stream of the name anywhere in the directory.
-        m_firstOfName = true;
-        for (std::size_t at = 0; at < *found; at += 128) {
-            if (directory[at + 66] == 2 && sameName(entryName(at), name))
-                m_firstOfName = false;
-        }
         const std::uint32_t start = u32(directory.data() + *found + 116);
         const std::uint64_t size = u32(directory.data() + *found + 120);
         if (size > m_file.size())
@@ -145,9 +139,6 @@ public:
             return Outcome::Damaged;
         return Outcome::Read;
     }
-
-    // Whether the stream found is the first of its name in the directory: another storage's may come before it.
-    bool firstOfName() const { return m_firstOfName; }
 
 private:
     bool readFat(const char* h)
@@ -232,7 +223,6 @@ private:
     }
 
     const std::string& m_file;
-    bool m_firstOfName = true;
     std::size_t m_sectorSize = 512;
     std::size_t m_sectors = 0;
     std::uint32_t m_miniCutoff = 4096;
@@ -476,15 +466,10 @@ Outcome Workbook::readStream(const std::string& file)
 {
     CompoundFile compound(file);
     const Outcome workbook = compound.stream(u"Workbook", m_stream);
-    m_libraryReadsAnother = !compound.firstOfName();
     if (workbook != Outcome::NotWorkbook)
         return workbook;
-    // Excel 5.0 and 95 named their stream "Book".
-    if (compound.stream(u"Book", m_stream) != Outcome::Read)
-        return Outcome::NotWorkbook;
-    m_bookStream = true;
-    m_libraryReadsAnother = !compound.firstOfName();
-    return Outcome::Read;
+    // Excel 5.0 and 95 named their stream "Book"; one that cannot be read is as damaged as a Workbook stream.
+    return compound.stream(u"Book", m_stream);
 }
 
 namespace {
@@ -553,28 +538,13 @@ Outcome Workbook::readGlobals()
 {
     Records records(m_stream, 0);
     const bool bof = records.next() && records.type() == 0x0809 && records.body().size() >= 4;
-    const int version = bof ? u16(records.body().data()) : 0;
-    if (version == 0x0500) {
-        // Its globals are read once the .xls library, which reads its other cells, has taken the file.
-        m_older = true;
-        return Outcome::OlderFormat;
-    }
-    if (m_bookStream || (bof && version != 0x0600))
-        return Outcome::OlderFormat; // read by the .xls library alone
     if (!bof)
         return records.damaged() || m_stream.size() < 4 ? Outcome::Damaged : Outcome::NotWorkbook;
-    return readGlobalRecords(records);
-}
-
-Outcome Workbook::readOlderGlobals()
-{
-    Records records(m_stream, 0);
-    records.next(); // its BOF, read by open
-    return readGlobalRecords(records);
-}
-
-Outcome Workbook::readGlobalRecords(Records& records)
-{
+    // Excel 97-2003 (BIFF8) or Excel 5.0/95 (BIFF5 and BIFF7 alike); no other version is written in a compound file.
+    const int version = u16(records.body().data());
+    if (version != 0x0600 && version != 0x0500)
+        return Outcome::Damaged;
+    m_older = version == 0x0500;
     while (records.next()) {
         const std::string_view b = records.body();
         switch (records.type()) {
@@ -639,9 +609,8 @@ Outcome Workbook::readGlobalRecords(Records& records)
                 return Outcome::Damaged;
             if (const Outcome text = readText(records, *count, name); text != Outcome::Read)
                 return text;
-            // A worksheet; charts and macro sheets hold no cells to read. The .xls library, which reads the
-            // older workbooks' cells, names every sheet.
-            if (kind == 0 || m_older) {
+            // A worksheet; charts, macro and module sheets hold no cells to read.
+            if (kind == 0) {
                 m_names << QString::fromStdString(name);
                 m_sheetOffsets.push_back(offset);
             }
@@ -658,7 +627,7 @@ Outcome Workbook::readGlobalRecords(Records& records)
                 }
                 m_dateCodes.push_back(numberFormat::dateCode(id, code));
             }
-            return m_older ? Outcome::OlderFormat : Outcome::Read;
+            return Outcome::Read;
         }
         default:
             break;
@@ -728,9 +697,6 @@ Outcome Workbook::readSheet(int index, std::vector<Cell>& cells)
             // The formula's text never came: the cell is not read as empty.
             awaitingText.reset();
         }
-        // In an Excel 5.0/95 workbook the .xls library reads the other cells.
-        if (m_older && type != 0x0200 && type != 0x0006 && type != 0x0207)
-            continue;
         int row = 0, column = 0, xf = 0;
         switch (type) {
         case 0x0200: // DIMENSIONS
@@ -777,13 +743,17 @@ Outcome Workbook::readSheet(int index, std::vector<Cell>& cells)
         case 0x00D6: { // RSTRING
             if (!place(b, 8, &row, &column, &xf))
                 return Outcome::Damaged;
+            // Its text, after which a rich text's runs are passed over; a length past the record and its
+            // continuations is damage, never bytes of the records after it.
             records.bytes(6);
             const auto count = records.number(2);
-            const auto text = count ? records.text(*count) : std::nullopt;
-            if (!text)
+            std::string text;
+            if (!count)
                 return Outcome::Damaged;
-            if (!text->empty())
-                found.push_back(textCell(row, column, 't', *text));
+            if (const Outcome read = readText(records, *count, text); read != Outcome::Read)
+                return read;
+            if (!text.empty())
+                found.push_back(textCell(row, column, 't', std::move(text)));
             break;
         }
         case 0x0205: // BOOLERR

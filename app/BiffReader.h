@@ -12,11 +12,12 @@
 
 namespace karven::biff {
 
-// An Excel 97-2003 workbook (BIFF8 in an OLE2 compound file) read record by record, as the program that wrote it
+// An Excel 97-2003 workbook (BIFF8 in an OLE2 compound file, stream "Workbook") or an Excel 5.0/95 one (BIFF5/BIFF7,
+// stream "Book", texts as bytes in the workbook's code page) read record by record, as the program that wrote it
 // shows it: a formula cell gives the value it was last computed to, a number in a date style is the date's text,
-// an empty text is an empty cell. Only this reader process runs it (app/xlsreader.cpp); every offset, count and
-// length it takes from the file is checked against the bytes there are, and a file that does not hold together is
-// Damaged, never read in part.
+// an empty text is an empty cell. Both are read by the same paths, record for record; only their texts differ. Only
+// this reader process runs it (app/xlsreader.cpp); every offset, count and length it takes from the file is checked
+// against the bytes there are, and a file that does not hold together is Damaged, never read in part.
 struct Cell
 {
     int row = 0;
@@ -32,7 +33,6 @@ struct Cell
 
 enum class Outcome {
     Read,
-    OlderFormat, // an Excel 5.0/95 workbook (BIFF5/BIFF7): its cells other than formulas not read here
     NotWorkbook, // no compound file, or no workbook in it
     Password,
     Damaged,
@@ -45,20 +45,11 @@ class Records;
 class Workbook
 {
 public:
-    // Read, or OlderFormat for an Excel 5.0/95 workbook, whose other cells the .xls library reads.
+    // Reads the workbook's globals: its sheet list, styles, formats and shared strings.
     Outcome open(const char* path);
-    // The worksheets' names, in the workbook's order; in an Excel 5.0/95 workbook every sheet's, as the .xls
-    // library names them.
+    // The worksheets' names, in the workbook's order (chart and macro sheets hold no cells and are not named).
     const QStringList& sheetNames() const { return m_names; }
-    // Whether open found an Excel 5.0/95 workbook whose formulas readSheet gives, once readOlderGlobals has read its
-    // sheet list and styles (OlderFormat when it did).
-    bool readsOlderFormulas() const { return m_older; }
-    Outcome readOlderGlobals();
-    // Whether the .xls library, given an Excel 5.0/95 workbook, would read another stream than the root storage's
-    // (an embedded object's of the same name, before it in the directory).
-    bool libraryReadsAnother() const { return m_libraryReadsAnother; }
-    // The cells of a worksheet, in row and column order, a cell given twice once (its later value); in an Excel
-    // 5.0/95 workbook its formulas alone.
+    // The cells of a worksheet, in row and column order, a cell given twice once (its later value).
     Outcome readSheet(int index, std::vector<Cell>& cells);
     std::string_view textOf(const Cell& cell) const
     {
@@ -66,7 +57,7 @@ public:
     }
 
 private:
-    std::string m_stream; // the Workbook stream
+    std::string m_stream; // the Workbook (or Book) stream
     QStringList m_names;
     std::vector<std::uint32_t> m_sheetOffsets;
     std::vector<std::string> m_strings; // the shared strings, UTF-8
@@ -74,15 +65,12 @@ private:
     std::vector<std::pair<int, QString>> m_formats;
     std::vector<std::optional<QString>> m_dateCodes; // each cell style's, when it shows dates
     bool m_base1904 = false;
-    bool m_bookStream = false; // the stream was Excel 5.0/95's "Book"
-    bool m_libraryReadsAnother = false;
     bool m_older = false;  // an Excel 5.0/95 workbook: texts of bytes in its code page
     int m_codePage = 1252; // Excel's own until its CODEPAGE record says another
     std::optional<QStringDecoder> m_decoder;
 
     Outcome readStream(const std::string& file);
     Outcome readGlobals();
-    Outcome readGlobalRecords(Records& records);
     // A text of count letters, in UTF-8: Damaged, or Charset for one not in the workbook's code page.
     Outcome readText(Records& records, std::size_t count, std::string& out);
     const QString* dateCode(int xf) const;

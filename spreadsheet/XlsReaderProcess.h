@@ -12,8 +12,7 @@
 namespace karven::workbook_detail {
 
 // An .xls is read by karven-xls (app/xlsreader.cpp), a program of its own beside the running one: it reads every
-// offset and length from a file that may be damaged or hostile, and runs the .xls library for the older Excel
-// 5.0/95 files, which crashes, loops or reads past its buffers on damaged ones; that must cost the reader alone,
+// offset and length from a file that may be damaged or hostile, and a fault in that must cost the reader alone,
 // within its memory and processor limits. It writes on its standard output, every line ending in "\n":
 //
 //   KARVEN-XLS 2

@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev qt6-multimedia-dev
-    libsqlite3-dev libsodium-dev libminizip-dev libfreexl-dev libxlsxwriter-dev libzint-dev
+    libsqlite3-dev libsodium-dev libminizip-dev libxlsxwriter-dev libzint-dev
     libgtest-dev libbenchmark-dev
     fonts-liberation2 poppler-utils zbar-tools qt6-translations-l10n sqlite3
     xvfb openbox xdotool libxcb1-dev

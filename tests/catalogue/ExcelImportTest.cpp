@@ -41,6 +41,14 @@ Sheet sheetOf(const QList<SheetRow>& rows)
     return Sheet::fromRows(QList<SheetRow>{Header} + rows, QStringLiteral("Sayfa1"));
 }
 
+// Why a row whose amount is a date is refused: what, and the date as the sheet shows it.
+QString dateRefusal(const char* what, const char* shown)
+{
+    return QStringLiteral("%1 bir tarih: \"%2\" (\"1.5\" gibi yazılan bir sayıyı hesap tablosu programı tarihe "
+                          "çevirmiş olabilir; ondalık ayracı virgüldür, örn. 12,50).")
+        .arg(QString::fromUtf8(what), QLatin1String(shown));
+}
+
 class ExcelImportTest : public CatalogueTest
 {
 protected:
@@ -54,6 +62,26 @@ protected:
     }
 
     // A stored product with group, second price, limit and manufacturer of its own, to see what the import keeps.
+    // Imports the file whole, with no labels: what the write did (nothing when the file did not load).
+    ImportOutcome importWhole(const QString& file)
+    {
+        ExcelImport import(db());
+        const ExcelImport::Load load = import.load(file, false);
+        EXPECT_TRUE(load.loaded) << load.message.toStdString();
+        if (!load.loaded)
+            return {};
+        const ImportOutcome outcome = import.write();
+        EXPECT_TRUE(outcome.committed) << outcome.error.toStdString();
+        return outcome;
+    }
+    static QStringList reasonsOf(const ImportOutcome& outcome)
+    {
+        QStringList reasons;
+        for (const ImportOutcome::Refused& r : outcome.refused)
+            reasons << r.reason;
+        return reasons;
+    }
+
     void addKnown(const QString& name, const QString& barcode, const char* price)
     {
         addProduct(name, barcode, price);
@@ -925,11 +953,6 @@ TEST_F(ExcelImportTest, PriceListsImportAsTheirSpreadsheetProgramShowsThem)
     const auto fixture = [](const char* name) {
         return QStringLiteral(KARVEN_SHEET_FIXTURES "/") + QString::fromLatin1(name);
     };
-    const auto dateRefusal = [](const char* what, const char* shown) {
-        return QStringLiteral("%1 bir tarih: \"%2\" (\"1.5\" gibi yazılan bir sayıyı hesap tablosu programı tarihe "
-                              "çevirmiş olabilir; ondalık ayracı virgüldür, örn. 12,50).")
-            .arg(QString::fromUtf8(what), QLatin1String(shown));
-    };
     const struct
     {
         const char* file;
@@ -959,15 +982,8 @@ TEST_F(ExcelImportTest, PriceListsImportAsTheirSpreadsheetProgramShowsThem)
         // A known product with a stock of its own: a stock read as empty would keep it.
         addKnown(QStringLiteral("Kahve"), QStringLiteral("8690000000102"), "5");
         database.exec(QStringLiteral("UPDATE Urunler SET StoktakiBirimMiktari = 70000"));
-        ExcelImport import(db());
-        const ExcelImport::Load load = import.load(fixture(c.file), false);
-        ASSERT_TRUE(load.loaded) << load.message.toStdString();
-        const ImportOutcome outcome = import.write();
-        ASSERT_TRUE(outcome.committed) << outcome.error.toStdString();
-        QStringList reasons;
-        for (const ImportOutcome::Refused& r : outcome.refused)
-            reasons << r.reason;
-        EXPECT_EQ(reasons, c.refused);
+        const ImportOutcome outcome = importWhole(fixture(c.file));
+        EXPECT_EQ(reasonsOf(outcome), c.refused);
         const QString message = ExcelImport::completionMessage(LabelChoice::None, outcome, false, {});
         EXPECT_EQ(message.startsWith(QStringLiteral("İşleminiz Başarılı")), c.refused.isEmpty())
             << message.toStdString();
@@ -1007,6 +1023,60 @@ TEST_F(ExcelImportTest, AListWithAnEmbeddedWorkbookImportsItsOwnPrices)
     EXPECT_EQ(outcome.added, 1);
     EXPECT_EQ(known("8690000000101").BirimSatisFiyati, money("20"));
     EXPECT_EQ(known("8690000000101").StoktakiBirimMiktari, money("24"));
+}
+
+// The same shop list saved as Excel 5.0/95 and as Excel 97-2003 imports alike through the import itself, made record
+// by record and saved by Gnumeric: a price in 0.00 and a stock in kg in 0.000 after a date format in the workbook's
+// table are amounts (every such row was refused as a date, "1900-01-05"); a name in rich text is the product's name
+// (it was "Ürün Adı Boş"); a typed #N/A or TRUE in a price or stock refuses its row (they were the numbers 1 and 0);
+// a number in a date format (dd.mm.yyyy, yyyy) refuses its row as the date it shows.
+TEST_F(ExcelImportTest, AListImportsAlikeInItsExcel95AndExcel97Forms)
+{
+    using namespace xls;
+    const auto listOf = [](Form form) {
+        // Styles: 0 general, 1 dd.mm.yyyy, 2 0.000, 3 the built-in 0.00, 4 yyyy.
+        const QByteArray globals = format(form, 164, "dd.mm.yyyy") + format(form, 165, "0.000") +
+                                   format(form, 166, "yyyy") + style(form, 0) + style(form, 164) + style(form, 165) +
+                                   style(form, 2) + style(form, 166);
+        const auto product = [&](int row, const char* name, double barcode, int buying) {
+            return label(form, row, 0, name) + number(row, 1, barcode) + rk(row, 2, rkWhole(buying), 3);
+        };
+        QByteArray cells = label(form, 0, 0, "Ürün Adı") + label(form, 0, 1, "Barkod") + label(form, 0, 2, "Alış") +
+                           label(form, 0, 3, "Satış") + label(form, 0, 4, "Stok") + label(form, 0, 5, "Etiket");
+        cells += product(1, "Çay 500 g", 8690000000101, 10) + number(1, 3, 20.5, 3) + number(1, 4, 2.5, 2);
+        cells += richText(form, 2, 0, "Şeker 1 kg") + number(2, 1, 8690000000102) +
+                 mulRk(2, 2, {{3, rkWhole(20)}, {3, rkHundredths(3075)}, {2, rkWhole(7)}});
+        cells += product(3, "Su 0,5 L", 8690000000103, 3) + errorValue(3, 3, 0x2A) + number(3, 4, 5);
+        cells += product(4, "Tuz", 8690000000104, 2) + number(4, 3, 4, 3) + truthValue(4, 4, true);
+        cells += product(5, "Un", 8690000000105, 5) + number(5, 3, 46143, 1) + number(5, 4, 1);
+        cells += product(6, "Pirinç", 8690000000106, 40) + rk(6, 3, rkWhole(46143), 4) + number(6, 4, 1);
+        return fileOf(form, streamOf(form, globals, {{"Sayfa1", cells}}));
+    };
+    const QStringList refused = {
+        QStringLiteral("Birim satış fiyatı hücresinde bir hata değeri var: \"#N/A\"."),
+        QStringLiteral("Stok miktarı geçerli bir sayı değil: \"DOĞRU\" (ondalık ayracı virgüldür, örn. 12,50)."),
+        dateRefusal("Birim satış fiyatı", "01.05.2026"),
+        dateRefusal("Birim satış fiyatı", "2026"),
+    };
+    const QString handmade95 = QDir::current().absoluteFilePath(QStringLiteral("liste-95.xls"));
+    const QString handmade97 = QDir::current().absoluteFilePath(QStringLiteral("liste-97.xls"));
+    ASSERT_TRUE(writeFile(handmade95, listOf(Form::Excel95)));
+    ASSERT_TRUE(writeFile(handmade97, listOf(Form::Excel97)));
+    // The same list as Gnumeric saves it in either form (tools/make-excel95-fixtures.sh), its rich text a plain one.
+    const QString saved95 = QStringLiteral(KARVEN_SHEET_FIXTURES "/stok-kg-95.xls");
+    const QString saved97 = QStringLiteral(KARVEN_SHEET_FIXTURES "/stok-kg-97.xls");
+    for (const QString& file : {handmade95, handmade97, saved95, saved97}) {
+        SCOPED_TRACE(file.toStdString());
+        database.exec(QStringLiteral("DELETE FROM Urunler"));
+        EXPECT_EQ(reasonsOf(importWhole(file)).join(u'\n').toStdString(), refused.join(u'\n').toStdString());
+        EXPECT_EQ(productCount(), 2);
+        EXPECT_EQ(known("8690000000101").UrunAdi, QStringLiteral("Çay 500 g"));
+        EXPECT_EQ(known("8690000000101").BirimSatisFiyati, money("20.5"));
+        EXPECT_EQ(known("8690000000101").StoktakiBirimMiktari, money("2.5"));
+        EXPECT_EQ(known("8690000000102").UrunAdi, QStringLiteral("Şeker 1 kg"));
+        EXPECT_EQ(known("8690000000102").BirimSatisFiyati, money("30.75"));
+        EXPECT_EQ(known("8690000000102").StoktakiBirimMiktari, money("7"));
+    }
 }
 
 // A refused row quotes what its cell holds as a short piece: a cell of a hundred thousand letters is no message.

@@ -26,15 +26,6 @@ QString fixture(const char* name)
 
 using namespace test::cells;
 
-SheetCell B(bool value)
-{
-    return {SheetCell::Type::Boolean, value ? QStringLiteral("1") : QStringLiteral("0")};
-}
-SheetCell Err(const char* code)
-{
-    return {SheetCell::Type::Error, QString::fromLatin1(code)};
-}
-
 // The built-in date formats as a Turkish session shows them, a workbook's own codes with their quoted and
 // bracketed parts, times, elapsed times, the 1904 base; and formats that are no dates.
 TEST(NumberFormat, DatesAreShownAsTheirFormatSays)
@@ -171,14 +162,35 @@ TEST(ShownValues, AFormulaCellOfAnXlsGivesItsValue)
 }
 
 // An Excel 5.0/95 workbook's other sheet, named in its code page (windows-1254): a formula's text in Turkish letters
-// from that code page, and a formula's date as the workbook shows it. A date typed in a cell is the .xls library's
-// text, as it always was.
+// from that code page, and a date, typed or a formula's, as the workbook shows it (a typed one was "2026-05-01").
 TEST(ShownValues, AnExcel95SheetsFormulasAreReadInItsCodePage)
 {
     const WorkbookRead read = readWorkbookSheet(fixture("formul-95.xls"), QStringLiteral("Diğer"));
     ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
     EXPECT_EQ(read.sheetNames, QStringList({QStringLiteral("Sayfa1"), QStringLiteral("Diğer")}));
-    EXPECT_EQ(read.sheet.denseRows(), QList<SheetRow>({{T("2026-05-01"), D("01.05.2026")}, {T("Dağ çileği"), E}}));
+    EXPECT_EQ(read.sheet.denseRows(), QList<SheetRow>({{D("01.05.2026"), D("01.05.2026")}, {T("Dağ çileği"), E}}));
+}
+
+// A shop list as Gnumeric saves it in Excel 5.0/95 and in Excel 97-2003 reads alike, cell by cell: prices in 0.00 and
+// stocks in kg in 0.000 after the expiry column's date format are numbers (in Excel 5.0/95 they were dates,
+// "1900-01-05"), typed #N/A and TRUE are an error and a truth value (they were 1 and 0), a number in yyyy is a date.
+TEST(ShownValues, AListSavedInExcel95AndExcel97ReadsAlike)
+{
+    const QList<SheetRow> expected = {
+        {T("Ürün Adı"), T("Barkod"), T("Alış"), T("Satış"), T("Stok"), T("Etiket"), T("Son Kullanma")},
+        {T("Çay 500 g"), N("8690000000101"), N("10"), N("20.5"), N("2.5"), E, D("01.05.2026")},
+        {T("Şeker 1 kg"), N("8690000000102"), N("20"), N("30.75"), N("7"), E, D("31.05.2026")},
+        {T("Su 0,5 L"), N("8690000000103"), N("3"), Err("#N/A"), N("5"), E, E},
+        {T("Tuz"), N("8690000000104"), N("2"), N("4"), B(true), E, E},
+        {T("Un"), N("8690000000105"), N("5"), D("01.05.2026"), N("1"), E, E},
+        {T("Pirinç"), N("8690000000106"), N("40"), D("2026"), N("1"), E, E},
+    };
+    for (const char* file : {"stok-kg-95.xls", "stok-kg-97.xls"}) {
+        SCOPED_TRACE(file);
+        const WorkbookRead read = readWorkbookSheet(fixture(file), QStringLiteral("Sayfa1"));
+        ASSERT_EQ(read.status, WorkbookRead::Status::Read) << read.error.toStdString();
+        EXPECT_EQ(read.sheet.denseRows(), expected);
+    }
 }
 
 // An .xls holding an empty text cell (the .xls library refused it as a workbook without sheets) is read, the cell

@@ -1,6 +1,6 @@
 // The structure of an .xls file as the reader takes it: the compound file's directory and sectors, the records of
-// the workbook stream, and the formulas of an Excel 5.0/95 list, whose other cells the .xls library reads. Each case
-// is a small workbook made record by record (XlsFiles.h).
+// the workbook stream, and an Excel 5.0/95 list read cell by cell as its Excel 97-2003 form. Each case is a small
+// workbook made record by record (XlsFiles.h).
 #include "XlsFiles.h"
 #include "support/ChildProcesses.h"
 #include "support/SheetCells.h"
@@ -66,17 +66,19 @@ protected:
         return readWorkbookSheet(write(name, bytes), QStringLiteral("Sayfa1"));
     }
 
-    void expectDamaged(const char* name, const QByteArray& bytes)
+    // The file refused for the cause given.
+    void expectRefused(const char* name, const QByteArray& bytes, const QString& cause)
     {
         const QString file = write(name, bytes);
         const WorkbookRead read = readWorkbookSheet(file, QStringLiteral("Sayfa1"));
         EXPECT_EQ(int(read.status), int(Status::Unreadable)) << name;
-        EXPECT_EQ(read.error.toStdString(), QStringLiteral("Excel dosyası okunamadı:\n%1\n%2")
-                                                .arg(QDir::toNativeSeparators(file), Damaged)
-                                                .toStdString())
+        EXPECT_EQ(
+            read.error.toStdString(),
+            QStringLiteral("Excel dosyası okunamadı:\n%1\n%2").arg(QDir::toNativeSeparators(file), cause).toStdString())
             << name;
         EXPECT_TRUE(read.sheet.rows.isEmpty()) << name;
     }
+    void expectDamaged(const char* name, const QByteArray& bytes) { expectRefused(name, bytes, Damaged); }
 };
 
 // The handmade file itself reads, so that each case below differs from it by its own fault alone.
@@ -256,9 +258,8 @@ TEST_F(XlsFileTest, ADateCountsFromTheWorkbooksBase)
     }
 }
 
-// An Excel 5.0/95 list: the .xls library reads its cells, this reader its formulas, whose texts are bytes in the
-// workbook's code page (windows-1254 in a Turkish session), as the library reads its text cells. The formulas go
-// among the library's cells in their places, past the last the library counted as well.
+// An Excel 5.0/95 list: its texts, a cell's and a formula's, are bytes in the workbook's code page (windows-1254 in
+// a Turkish session). The formulas go among the other cells in their places.
 TEST_F(XlsFileTest, AnExcel95ListsFormulasAreReadInItsCodePage)
 {
     const QByteArray textResult = QByteArray("\0\0\0\0\0\0\xFF\xFF", 8);
@@ -284,10 +285,11 @@ TEST_F(XlsFileTest, AnExcel95ListsFormulasAreReadInItsCodePage)
     }
 }
 
-// The .xls library takes the first stream named "Book" anywhere in the file: where an embedded object's comes
-// before the list's own, it would read the object's sheet. Such a file is refused, never read from another list
-// than the one spreadsheet programs show (it was imported from the object's).
-TEST_F(XlsFileTest, AnExcel95ListWhoseLibraryWouldReadAnotherSheetIsRefused)
+// An Excel 5.0/95 list is the root storage's own "Book" stream, as spreadsheet programs show it, wherever an embedded
+// object's stream of that name, or of "Workbook", lies in the directory: before the list's own it was imported
+// from the object's (the .xls library took the first such stream in the file), then refused as damaged. Small
+// streams lie in the root's small-stream area in the directory's order: the list's comes after its neighbour's.
+TEST_F(XlsFileTest, AnExcel95ListIsTheRootStoragesOwnBookStream)
 {
     const auto list = [](double price) {
         return olderWorkbookStream(record(0x0042, u16(1254)), record(0x0204, u16(0) + u16(0) + u16(0) + u16(3) +
@@ -302,10 +304,175 @@ TEST_F(XlsFileTest, AnExcel95ListWhoseLibraryWouldReadAnotherSheetIsRefused)
                                        {QStringLiteral("MBD0001"), 1, {}, NoEntry, NoEntry, 3},
                                        {QStringLiteral("Book"), 2, list(99)}}));
     expectRows(first, {{T("Çay"), N("20")}});
-    expectDamaged("sonra.xls", compoundFile({{QStringLiteral("Root Entry"), 5, {}, NoEntry, NoEntry, 3},
-                                             {QStringLiteral("MBD0001"), 1, {}, NoEntry, NoEntry, 2},
-                                             {QStringLiteral("Book"), 2, list(99)},
-                                             {QStringLiteral("Book"), 2, list(20), 1}}));
+    const QByteArray object97 = workbookStream({}, label(0, 0, "Kahve") + number(0, 1, 49.5) + number(0, 2, 999));
+    const struct
+    {
+        const char* name;
+        QList<DirectoryEntry> entries;
+    } cases[] = {
+        // The object's storage, entry 1, is the left sibling of the list's stream, entry 3, and holds entry 2.
+        {"sonra.xls",
+         {{QStringLiteral("Root Entry"), 5, {}, NoEntry, NoEntry, 3},
+          {QStringLiteral("MBD0001"), 1, {}, NoEntry, NoEntry, 2},
+          {QStringLiteral("Book"), 2, list(99)},
+          {QStringLiteral("Book"), 2, list(20), 1}}},
+        {"gomulu-97.xls",
+         {{QStringLiteral("Root Entry"), 5, {}, NoEntry, NoEntry, 3},
+          {QStringLiteral("MBD0001"), 1, {}, NoEntry, NoEntry, 2},
+          {QStringLiteral("Workbook"), 2, object97},
+          {QStringLiteral("Book"), 2, list(20), 1}}},
+        // A neighbour in the small-stream area, before the list: another list's bytes.
+        {"komsu.xls",
+         {{QStringLiteral("Root Entry"), 5, {}, NoEntry, NoEntry, 2},
+          {QStringLiteral("\x05SummaryInformation"), 2, list(99)},
+          {QStringLiteral("Book"), 2, list(20), 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRows(read(c.name, compoundFile(c.entries)), {{T("Çay"), N("20")}});
+    }
+}
+
+// An Excel 5.0/95 list gives every cell as its Excel 97-2003 form does: texts (in the workbook's code page; a rich
+// text's letters), numbers of every record, truth values and error values as such (they were the numbers 1 and 0),
+// blanks empty; a number is a date by its cell's format alone, found by the format's number (a stock in kg styled
+// 0.000 after a date format in the table was a date, "1900-01-05"), and shown as the workbook shows it.
+TEST_F(XlsFileTest, EveryCellOfAnExcel95ListReadsAsItsExcel97Form)
+{
+    for (const Form form : {Form::Excel95, Form::Excel97}) {
+        SCOPED_TRACE(form == Form::Excel95 ? "Excel 5.0/95" : "Excel 97-2003");
+        // Styles: 0 general, 1 dd.mm.yyyy, 2 0.000, 3 the built-in 0.00, 4 yyyy, 5 the built-in date 14.
+        const QByteArray globals = format(form, 164, "dd.mm.yyyy") + format(form, 165, "0.000") +
+                                   format(form, 166, "yyyy") + style(form, 0) + style(form, 164) + style(form, 165) +
+                                   style(form, 2) + style(form, 166) + style(form, 14);
+        const QByteArray cells =
+            label(form, 0, 0, "Ürün Adı") + label(form, 0, 1, "Stok") + label(form, 0, 2, "Fiyat") +
+            label(form, 0, 3, "Son Kullanma") + label(form, 0, 4, "Not") +
+            // Numbers in number styles, a date, a truth value.
+            label(form, 1, 0, "Çay 500 g") + number(1, 1, 2.5, 2) + rk(1, 2, rkHundredths(2050), 3) +
+            number(1, 3, 46143, 1) + truthValue(1, 4, true) +
+            // A rich text; numbers side by side; a number styled as a year; an error.
+            richText(form, 2, 0, "Şeker 1 kg") + mulRk(2, 1, {{2, rkWhole(7)}, {3, rkHundredths(3000)}}) +
+            rk(2, 3, rkWhole(46143), 4) + errorValue(2, 4, 0x2A) +
+            // Blanks, a date of the built-in format, a false value and another error.
+            label(form, 3, 0, "Dağ çileği") + blank(3, 1) + mulBlank(3, 2, 2) + number(3, 3, 46143, 5) +
+            truthValue(3, 5, false) + errorValue(3, 6, 0x07);
+        const WorkbookRead list = read("hucreler.xls", fileOf(form, streamOf(form, globals, {{"Sayfa1", cells}})));
+        expectRows(list, {{T("Ürün Adı"), T("Stok"), T("Fiyat"), T("Son Kullanma"), T("Not"), E, E},
+                          {T("Çay 500 g"), N("2.5"), N("20.5"), D("01.05.2026"), B(true), E, E},
+                          {T("Şeker 1 kg"), N("7"), N("30"), D("2026"), Err("#N/A"), E, E},
+                          {T("Dağ çileği"), E, E, D("01.05.2026"), E, B(false), Err("#DIV/0!")}});
+    }
+}
+
+// A text longer than one record holds goes on in CONTINUE records (in Excel 5.0/95 its bytes simply go on; in
+// Excel 97-2003 each piece starts with its flags): read whole, letter for letter, and the cells after it as well.
+// In Excel 5.0/95 it was refused as damaged, or read from what uninitialised memory held.
+TEST_F(XlsFileTest, ALongTextIsReadWholeFromItsContinuations)
+{
+    const QByteArray text = QString::fromUtf8("Çay şekeri ığdır ").repeated(500).toUtf8();
+    for (const Form form : {Form::Excel95, Form::Excel97}) {
+        SCOPED_TRACE(form == Form::Excel95 ? "Excel 5.0/95" : "Excel 97-2003");
+        const QByteArray cell = label(form, 0, 0, text.constData());
+        ASSERT_GE(cell.count(QByteArray("\x3C\0", 2)), 1) << "no CONTINUE record";
+        const QByteArray cells = cell + number(0, 1, 20) + label(form, 1, 0, "Su");
+        const WorkbookRead list = read("uzun.xls", fileOf(form, streamOf(form, {}, {{"Sayfa1", cells}})));
+        expectRows(list, {{T(text.constData()), N("20")}, {T("Su"), E}});
+    }
+}
+
+// Every read of an Excel 5.0/95 record stays within it and its CONTINUE records: a text whose stated length runs
+// past them (it was read from the records after it, and one changed byte read 57 620 bytes past the library's
+// buffer), a record shorter than its kind, a record cut by the stream's end is a damaged file, never read in part.
+// Built with AddressSanitizer (tools/sanitize.sh), the reader is stopped at any over-read itself.
+TEST_F(XlsFileTest, AnExcel95RecordIsReadWithinItsBoundsOrRefused)
+{
+    const QByteArray name = "\xC7"
+                            "ay";
+    const QByteArray after = number(1, 1, 5) + number(2, 1, 7);
+    const QByteArray whole = olderWorkbookStream(record(0x0042, u16(1254)), number(0, 1, 20) + after);
+    const struct
+    {
+        const char* name;
+        QByteArray stream;
+    } cases[] = {
+        {"etiket-tasiyor.xls",
+         olderWorkbookStream({}, record(0x0204, u16(0) + u16(0) + u16(0) + u16(200) + name) + after)},
+        {"etiket-65535.xls",
+         olderWorkbookStream({}, record(0x0204, u16(0) + u16(0) + u16(0) + u16(0xFFFF) + name) + after)},
+        {"devami-kisa.xls", olderWorkbookStream({}, record(0x0204, u16(0) + u16(0) + u16(0) + u16(20) + name) +
+                                                        record(0x003C, QByteArray(10, 'a')) + after)},
+        {"zengin-tasiyor.xls",
+         olderWorkbookStream({}, record(0x00D6, u16(0) + u16(0) + u16(0) + u16(40) + name + '\0') + after)},
+        {"etiket-kisa.xls", olderWorkbookStream({}, record(0x0204, u16(0) + u16(0) + u16(0) + '\x03') + after)},
+        {"mantiksal-kisa.xls", olderWorkbookStream({}, record(0x0205, u16(0) + u16(0) + u16(0) + '\x01') + after)},
+        {"rk-kisa.xls", olderWorkbookStream({}, record(0x027E, u16(0) + u16(0) + u16(0) + u16(1)) + after)},
+        {"mulrk-eksik.xls",
+         olderWorkbookStream({}, record(0x00BD, u16(0) + u16(0) + u16(0) + u32(2) + u16(1)) + after)},
+        {"kesik-kayit.xls", whole.left(whole.size() - 4 - 10)},
+        {"kesik-baslik.xls", whole.left(whole.size() - 4 - 16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectDamaged(c.name, fileOf(Form::Excel95, c.stream));
+    }
+}
+
+// A stream that cannot be read (its first sector beyond the file) is a damaged file, "Book" as "Workbook": it was
+// "not an .xls" in Excel 5.0/95.
+TEST_F(XlsFileTest, ABrokenBookStreamIsDamagedAsABrokenWorkbookStream)
+{
+    for (const Form form : {Form::Excel95, Form::Excel97}) {
+        SCOPED_TRACE(form == Form::Excel95 ? "Excel 5.0/95" : "Excel 97-2003");
+        QByteArray prices;
+        for (int row = 0; row < 400; ++row)
+            prices += number(row, 1, row);
+        const QByteArray list = streamOf(form, {}, {{"Sayfa1", prices}});
+        ASSERT_GE(list.size(), 4096);
+        QByteArray file = fileOf(form, list);
+        // The stream's entry is the directory's second: its first sector at 116.
+        const QByteArray entryName =
+            QByteArray(form == Form::Excel95 ? "B\0o\0o\0k\0" : "W\0o\0r\0k\0b\0", form == Form::Excel95 ? 8 : 10);
+        const qsizetype entry = file.indexOf(entryName);
+        ASSERT_GT(entry, 0);
+        file.replace(entry + 116, 4, u32(0x7FFFFFF0));
+        expectDamaged("kirik.xls", file);
+    }
+}
+
+// A chart sheet holds no cells: it is passed over, not named, and the list beside it read (it was refused as
+// damaged in Excel 5.0/95).
+TEST_F(XlsFileTest, AChartSheetIsPassedOver)
+{
+    for (const Form form : {Form::Excel95, Form::Excel97}) {
+        SCOPED_TRACE(form == Form::Excel95 ? "Excel 5.0/95" : "Excel 97-2003");
+        // A chart's own records: its units and its place.
+        const QByteArray chart = record(0x1001, u16(0)) + record(0x1002, QByteArray(16, '\0'));
+        const QByteArray list = label(form, 0, 0, "Çay") + number(0, 1, 20);
+        const WorkbookRead book =
+            read("grafik.xls",
+                 fileOf(form, streamOf(form, {}, {{"Grafik1", chart, 2}, {"Sayfa1", list}, {"Grafik2", chart, 2}})));
+        expectRows(book, {{T("Çay"), N("20")}});
+        EXPECT_EQ(book.sheetNames, QStringList({QStringLiteral("Sayfa1")}));
+    }
+}
+
+// An encrypted list (FILEPASS among its globals) is told as one, in either form; an Excel 5.0/95 list in a code page
+// no converter knows as such: never read as other letters.
+TEST_F(XlsFileTest, AnEncryptedListOrAnUnknownCodePageIsTold)
+{
+    const QString password = QStringLiteral("Dosya parola ile korunuyor.");
+    const QString charset =
+        QStringLiteral("Dosyanın karakter kümesi okunamadı: dosya bozuk ya da bu sürümde okunamıyor.");
+    const QByteArray cells = number(0, 0, 20);
+    for (const Form form : {Form::Excel95, Form::Excel97}) {
+        SCOPED_TRACE(form == Form::Excel95 ? "Excel 5.0/95" : "Excel 97-2003");
+        expectRefused("parola.xls",
+                      fileOf(form, streamOf(form, record(0x002F, u16(0) + QByteArray(4, '\0')), {{"Sayfa1", cells}})),
+                      password);
+    }
+    expectRefused("kod-sayfasi.xls", fileOf(Form::Excel95, olderWorkbookStream(record(0x0042, u16(9999)), cells)),
+                  charset);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "XlsFiles.h"
 
 #include <QFile>
+#include <QStringEncoder>
 
 #include <bit>
 #include <cstdint>
@@ -77,26 +78,84 @@ QByteArray bof(int version, int kind)
                               (version == Excel97 ? u32(0) + u32(0x06) : QByteArray()));
 }
 
-QByteArray boundSheet(int version, quint32 offset, const QByteArray& name)
+QByteArray boundSheet(int version, quint32 offset, const QByteArray& name, int kind = 0)
 {
     const QByteArray shownName = version == Excel97 ? shortText(name) : char(name.size()) + name;
-    return record(0x0085, u32(offset) + '\0' + '\0' + shownName);
+    return record(0x0085, u32(offset) + '\0' + char(kind) + shownName);
 }
 
 const QByteArray Eof = record(0x000A, {});
 
-QByteArray stream(int version, const QByteArray& globals, const QList<QPair<QByteArray, QByteArray>>& sheets)
+// Sheet names as the file holds them: bytes of the form's own.
+QByteArray stream(int version, const QByteArray& globals, const QList<Sheet>& sheets)
 {
     qsizetype size = bof(version, 0x0005).size() + globals.size() + Eof.size();
-    for (const auto& sheet : sheets)
-        size += boundSheet(version, 0, sheet.first).size();
+    for (const Sheet& sheet : sheets)
+        size += boundSheet(version, 0, sheet.name).size();
     QByteArray head = bof(version, 0x0005) + globals;
     QByteArray bodies;
-    for (const auto& [name, records] : sheets) {
-        head += boundSheet(version, quint32(size + bodies.size()), name);
-        bodies += bof(version, 0x0010) + records + Eof;
+    for (const Sheet& sheet : sheets) {
+        head += boundSheet(version, quint32(size + bodies.size()), sheet.name, sheet.kind);
+        bodies += bof(version, sheet.kind == 2 ? 0x0020 : 0x0010) + sheet.records + Eof;
     }
     return head + Eof + bodies;
+}
+
+QByteArray stream(int version, const QByteArray& globals, const QList<QPair<QByteArray, QByteArray>>& sheets)
+{
+    QList<Sheet> all;
+    for (const auto& [name, records] : sheets)
+        all.append({name, records});
+    return stream(version, globals, all);
+}
+
+// A text's bytes in the form's own: windows-1254 for Excel 5.0/95; for Excel 97-2003 letters of one byte where
+// all fit in one, else of two, after their flags.
+QByteArray textBytes(Form form, const QString& text)
+{
+    if (form == Form::Excel95) {
+        QStringEncoder encoder("windows-1254");
+        return encoder(text);
+    }
+    bool narrow = true;
+    for (const QChar letter : text)
+        narrow = narrow && letter.unicode() < 0x100;
+    if (narrow)
+        return '\0' + text.toLatin1();
+    QByteArray bytes(1, '\x01');
+    for (const QChar letter : text)
+        bytes += u16(letter.unicode());
+    return bytes;
+}
+
+// A text record's letters from the given on, cut into the record and its CONTINUE records where they outgrow the
+// form's record (an Excel 97-2003 continuation starting with the flags again).
+QByteArray continued(Form form, quint16 type, const QByteArray& head, const QString& text, const QByteArray& tail)
+{
+    const qsizetype limit = form == Form::Excel95 ? 2080 : 8224;
+    const QByteArray letters = textBytes(form, text);
+    const bool flags = form == Form::Excel97;
+    const qsizetype width = flags && letters.at(0) == '\x01' ? 2 : 1;
+    QByteArray rest = flags ? letters.mid(1) : letters;
+    QByteArray body = head + (flags ? letters.left(1) : QByteArray());
+    QByteArray out;
+    quint16 recordType = type;
+    while (true) {
+        const qsizetype room = (limit - body.size()) / width * width;
+        if (rest.size() + tail.size() <= limit - body.size()) {
+            out += record(recordType, body + rest + tail);
+            return out;
+        }
+        out += record(recordType, body + rest.left(room));
+        rest = rest.mid(room);
+        recordType = 0x003C;
+        body = flags ? letters.left(1) : QByteArray();
+    }
+}
+
+QByteArray place(int row, int column, int xf)
+{
+    return u16(row) + u16(column) + u16(xf);
 }
 
 } // namespace
@@ -113,7 +172,96 @@ QByteArray workbookStream(const QByteArray& globals, const QByteArray& sheet)
 
 QByteArray olderWorkbookStream(const QByteArray& globals, const QByteArray& sheet)
 {
-    return stream(Excel95, globals, {{"Sayfa1", sheet}});
+    return stream(Excel95, globals, QList<QPair<QByteArray, QByteArray>>{{"Sayfa1", sheet}});
+}
+
+QByteArray label(Form form, int row, int column, const char* text, int xf)
+{
+    const QString letters = QString::fromUtf8(text);
+    return continued(form, 0x0204, place(row, column, xf) + u16(int(letters.size())), letters, {});
+}
+
+QByteArray richText(Form form, int row, int column, const char* text)
+{
+    const QString letters = QString::fromUtf8(text);
+    const QByteArray runs = form == Form::Excel95 ? char(1) + QByteArray("\x01\0\x05\0", 4) : u16(1) + u16(1) + u16(5);
+    return continued(form, 0x00D6, place(row, column, 0) + u16(int(letters.size())), letters, runs);
+}
+
+QByteArray format(Form form, int id, const char* code)
+{
+    const QString letters = QString::fromUtf8(code);
+    const QByteArray length = form == Form::Excel95 ? QByteArray(1, char(letters.size())) : u16(int(letters.size()));
+    return record(0x041E, u16(id) + length + textBytes(form, letters));
+}
+
+QByteArray style(Form form, int format)
+{
+    return record(0x00E0, u16(0) + u16(format) + QByteArray(form == Form::Excel95 ? 12 : 16, '\0'));
+}
+
+QByteArray truthValue(int row, int column, bool value)
+{
+    return record(0x0205, place(row, column, 0) + char(value ? 1 : 0) + '\0');
+}
+
+QByteArray errorValue(int row, int column, int code)
+{
+    return record(0x0205, place(row, column, 0) + char(code) + '\x01');
+}
+
+QByteArray rk(int row, int column, quint32 value, int xf)
+{
+    return record(0x027E, place(row, column, xf) + u32(value));
+}
+
+QByteArray mulRk(int row, int first, const QList<QPair<int, quint32>>& cells)
+{
+    QByteArray body = u16(row) + u16(first);
+    for (const auto& [xf, value] : cells)
+        body += u16(xf) + u32(value);
+    return record(0x00BD, body + u16(first + int(cells.size()) - 1));
+}
+
+quint32 rkWhole(int value)
+{
+    return quint32(value) << 2 | 2;
+}
+
+quint32 rkHundredths(int hundredths)
+{
+    return quint32(hundredths) << 2 | 3;
+}
+
+QByteArray blank(int row, int column)
+{
+    return record(0x0201, place(row, column, 0));
+}
+
+QByteArray mulBlank(int row, int first, int last)
+{
+    QByteArray body = u16(row) + u16(first);
+    for (int column = first; column <= last; ++column)
+        body += u16(0);
+    return record(0x00BE, body + u16(last));
+}
+
+QByteArray streamOf(Form form, const QByteArray& globals, const QList<Sheet>& sheets)
+{
+    QList<Sheet> named;
+    for (const Sheet& sheet : sheets) {
+        // Excel 97-2003's names here are of one-byte letters (flags 0).
+        const QString name = QString::fromUtf8(sheet.name);
+        named.append({form == Form::Excel95 ? textBytes(form, name) : name.toLatin1(), sheet.records, sheet.kind});
+    }
+    return stream(form == Form::Excel95 ? Excel95 : Excel97,
+                  record(0x0042, u16(form == Form::Excel95 ? 1254 : 1200)) + globals, named);
+}
+
+QByteArray fileOf(Form form, const QByteArray& stream)
+{
+    return compoundFile({{QStringLiteral("Root Entry"), 5, {}, NoEntry, NoEntry, 1},
+                         {form == Form::Excel95 ? QStringLiteral("Book") : QStringLiteral("Workbook"), 2, stream}});
 }
 
 namespace {

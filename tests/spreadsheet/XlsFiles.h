@@ -39,6 +39,45 @@ QByteArray workbookStream(const QByteArray& globals, const QByteArray& sheet);
 // name in bytes. Its texts are bytes in the code page of its CODEPAGE record, after a length (LABEL, STRING).
 QByteArray olderWorkbookStream(const QByteArray& globals, const QByteArray& sheet);
 
+// The two forms a list is saved in. Their records are the same but for texts: Excel 97-2003's are letters of one
+// or two bytes after a flags byte, Excel 5.0/95's bytes in the workbook's code page (windows-1254 here, as a
+// Turkish session saves), after a length of one byte in FORMAT and BOUNDSHEET.
+enum class Form { Excel97, Excel95 };
+
+// A LABEL of the text given in UTF-8; where it is longer than the form's records hold (8 224 and 2 080 bytes) its
+// rest in CONTINUE records, an Excel 97-2003 continuation starting with the flags again.
+QByteArray label(Form form, int row, int column, const char* text, int xf = 0);
+// An RSTRING: the same text, then one run of rich text (a font from its second letter on).
+QByteArray richText(Form form, int row, int column, const char* text);
+// A FORMAT record: a number format of the workbook's own, and an XF record: a cell style showing format id.
+QByteArray format(Form form, int id, const char* code);
+QByteArray style(Form form, int format);
+// A BOOLERR: a truth value (1 or 0) or an error code (0x2A #N/A, 0x07 #DIV/0!).
+QByteArray truthValue(int row, int column, bool value);
+QByteArray errorValue(int row, int column, int code);
+// An RK number as the file stores it, and a MULRK of several side by side: each its style and its RK.
+QByteArray rk(int row, int column, quint32 value, int xf = 0);
+QByteArray mulRk(int row, int first, const QList<QPair<int, quint32>>& cells);
+// RK values: a whole number; a number of two decimals, stored as its hundredths.
+quint32 rkWhole(int value);
+quint32 rkHundredths(int hundredths);
+QByteArray blank(int row, int column);
+QByteArray mulBlank(int row, int first, int last);
+
+// A sheet of a workbook: a worksheet, or a chart sheet (kind 2), whose records are a chart's. Names of letters of
+// one byte in Excel 97-2003.
+struct Sheet
+{
+    QByteArray name;
+    QByteArray records;
+    int kind = 0;
+};
+// The workbook stream in the form given: BOF, a CODEPAGE (1200 or 1254), the globals given, a BOUNDSHEET for each
+// sheet and EOF; then each sheet's BOF, its records and EOF. Names are given in UTF-8.
+QByteArray streamOf(Form form, const QByteArray& globals, const QList<Sheet>& sheets);
+// The usual file: a root whose one child is the stream, "Workbook" or "Book".
+QByteArray fileOf(Form form, const QByteArray& stream);
+
 // An OLE2 compound file. Entry 0 is the root storage; left, right and child are entry numbers as the directory
 // stores them (NoEntry for none). Streams shorter than 4 096 bytes lie in the root's small-stream area, as
 // writers put them.

@@ -19,6 +19,14 @@ inline SheetCell D(const char* shown)
 {
     return {SheetCell::Type::Date, QString::fromUtf8(shown)};
 }
+inline SheetCell B(bool value)
+{
+    return {SheetCell::Type::Boolean, value ? QStringLiteral("1") : QStringLiteral("0")};
+}
+inline SheetCell Err(const char* code)
+{
+    return {SheetCell::Type::Error, QString::fromLatin1(code)};
+}
 inline const SheetCell E;
 
 } // namespace karven::test::cells

@@ -1,7 +1,7 @@
 // libFuzzer target for an .xls as the import reads it: the input is written to a file and read through
 // readWorkbookSheet with the import's sheet name, which starts the reader process this build makes
-// (KARVEN_FUZZ_XLS_READER). The reader may crash or run out of its limits on the .xls library's own faults;
-// what is fuzzed is this side: it must not crash, leak or hang, and it must refuse with a Turkish message.
+// (KARVEN_FUZZ_XLS_READER). The reader may run out of its limits on a hostile file; what is fuzzed is this side:
+// it must not crash, leak or hang, and it must refuse with a Turkish message.
 // Built only by tools/fuzz.sh.
 #include "spreadsheet/XlsReaderProcess.h"
 
