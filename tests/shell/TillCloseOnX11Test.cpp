@@ -87,8 +87,8 @@ QList<quint64> stackingOrder()
     if (!atom)
         return order;
     const std::unique_ptr<xcb_get_property_reply_t, void (*)(void*)> property(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 4096), nullptr),
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 4096),
+                               nullptr),
         std::free);
     if (!property)
         return order;
@@ -287,10 +287,13 @@ quint64 tillsQuestion(quint64 till, quint64 main, Close how)
     return box;
 }
 
-void answerHayir(quint64 box)
+// "Hayır" (Esc) to the box; once it has gone, the keyboard is back in window (unless 0), where the next scan types.
+void answerHayir(quint64 box, quint64 window)
 {
     press("Escape");
     ASSERT_TRUE(waitFor([&] { return !visibleWindows(QStringLiteral(".")).contains(box); }, Deadline));
+    ASSERT_TRUE(window == 0 || waitFor([&] { return focusedX11Window() == window; }, Deadline))
+        << "the keyboard did not come back to " << windowName(window).toStdString();
 }
 
 } // namespace
@@ -310,7 +313,7 @@ TEST(TillClose, DISABLED_TheAdministratorsCloseOfTheTillIsKapat)
         const quint64 box = tillsQuestion(till, main, how);
         ASSERT_NE(box, 0u);
         keepScreenshot(QStringLiteral("yonetici-kapat-sorusu"));
-        ASSERT_NO_FATAL_FAILURE(answerHayir(box));
+        ASSERT_NO_FATAL_FAILURE(answerHayir(box, till));
         EXPECT_EQ(visibleWindows(QStringLiteral("POS")), QList<quint64>{till}) << "\"Hayır\" closed the till";
         EXPECT_EQ(shop.cartLines(), lines) << "\"Hayır\" emptied the cart";
         EXPECT_TRUE(shop.scanLands(++lines)) << "the scan after \"Hayır\" did not land in the cart";
@@ -341,7 +344,7 @@ TEST(TillClose, DISABLED_ACashiersTillClosesOnlyByKapatsQuestionAndTheMainWindow
     const quint64 box = tillsQuestion(till, main, Close::AltF4);
     ASSERT_NE(box, 0u);
     keepScreenshot(QStringLiteral("kasiyer-kapat-sorusu"));
-    ASSERT_NO_FATAL_FAILURE(answerHayir(box));
+    ASSERT_NO_FATAL_FAILURE(answerHayir(box, till));
     EXPECT_EQ(shop.cartLines(), 1) << "\"Hayır\" emptied the cart";
     EXPECT_TRUE(shop.cashierSignedIn());
     EXPECT_TRUE(shop.scanLands(2)) << "the scan after \"Hayır\" did not land in the cart";
@@ -357,7 +360,7 @@ TEST(TillClose, DISABLED_ACashiersTillClosesOnlyByKapatsQuestionAndTheMainWindow
     ASSERT_NE(exitQuestion, 0u) << "the main window's close asked nothing";
     keepScreenshot(QStringLiteral("kasiyer-ana-pencere-kapali"));
     EXPECT_TRUE(visibleWindows(QStringLiteral("ifre")).isEmpty()) << "the cashier opened a back-office window";
-    ASSERT_NO_FATAL_FAILURE(answerHayir(exitQuestion));
+    ASSERT_NO_FATAL_FAILURE(answerHayir(exitQuestion, 0));
     ASSERT_TRUE(xdotoolDid({QStringLiteral("windowactivate"), QString::number(till)}));
     ASSERT_TRUE(waitFor([&] { return focusedX11Window() == till; }, Deadline));
     EXPECT_TRUE(shop.scanLands(3)) << "the scan back at the till did not land in the cart";
@@ -389,7 +392,7 @@ TEST(TillClose, DISABLED_TheMainWindowsCloseAsksAboveTheTillAndEvetKeepsTheCart)
         ASSERT_NE(box, 0u) << "the main window's close asked nothing";
         EXPECT_TRUE(stackedAbove(box, till)) << "the question is under the till";
         keepScreenshot(cashier ? QStringLiteral("kasiyer-cikis-sorusu") : QStringLiteral("yonetici-cikis-sorusu"));
-        ASSERT_NO_FATAL_FAILURE(answerHayir(box));
+        ASSERT_NO_FATAL_FAILURE(answerHayir(box, till));
         EXPECT_FALSE(program.waitForFinished(0)) << "\"Hayır\" ended the program";
         EXPECT_TRUE(shop.scanLands(2)) << "the scan after \"Hayır\" did not land in the cart";
 
