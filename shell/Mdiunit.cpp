@@ -334,6 +334,10 @@ void TMdiForm::placeChildren()
 
 bool TMdiForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // The mouse reaches these filters on a disabled window too; a window kept disabled (a cashier's, one under a
+    // dialog-like window) takes no touch.
+    if (!isEnabled())
+        return QWidget::eventFilter(watched, event);
     const bool leftRelease =
         event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     if (watched == Image2 && event->type() == QEvent::MouseButtonDblClick) {
