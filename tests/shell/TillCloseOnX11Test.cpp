@@ -237,6 +237,23 @@ public:
         return program;
     }
 
+    struct Run
+    {
+        QProcess* program = nullptr;
+        quint64 till = 0;
+        quint64 main = 0;
+    };
+
+    // The program started and signed in (start()) with a sale under way: one line scanned into the cart.
+    Run startSelling(Account account)
+    {
+        Run run;
+        run.program = &start(account, &run.till, &run.main);
+        EXPECT_TRUE(run.till != 0 && run.main != 0);
+        EXPECT_TRUE(scanLands(1)) << "the first scan did not land in the cart";
+        return run;
+    }
+
     // A scan into whatever has the keyboard, as a scanner types it; whether the cart then holds lines lines.
     bool scanLands(int lines) const
     {
@@ -301,11 +318,11 @@ void answerHayir(quint64 box, quint64 window)
 TEST(TillClose, DISABLED_TheAdministratorsCloseOfTheTillIsKapat)
 {
     Shop shop;
-    quint64 till = 0;
-    quint64 main = 0;
-    QProcess& program = shop.start(Shop::Account::Administrator, &till, &main);
-    ASSERT_TRUE(till != 0 && main != 0);
-    ASSERT_TRUE(shop.scanLands(1));
+    Shop::Run run = shop.startSelling(Shop::Account::Administrator);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    QProcess& program = *run.program;
+    const quint64 till = run.till;
+    const quint64 main = run.main;
 
     int lines = 1;
     for (const Close how : {Close::AltF4, Close::Panel}) {
@@ -335,11 +352,11 @@ TEST(TillClose, DISABLED_TheAdministratorsCloseOfTheTillIsKapat)
 TEST(TillClose, DISABLED_ACashiersTillClosesOnlyByKapatsQuestionAndTheMainWindowStaysDisabled)
 {
     Shop shop;
-    quint64 till = 0;
-    quint64 main = 0;
-    QProcess& program = shop.start(Shop::Account::Cashier, &till, &main);
-    ASSERT_TRUE(till != 0 && main != 0);
-    ASSERT_TRUE(shop.scanLands(1));
+    Shop::Run run = shop.startSelling(Shop::Account::Cashier);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    QProcess& program = *run.program;
+    const quint64 till = run.till;
+    const quint64 main = run.main;
 
     const quint64 box = tillsQuestion(till, main, Close::AltF4);
     ASSERT_NE(box, 0u);
@@ -381,11 +398,11 @@ TEST(TillClose, DISABLED_TheMainWindowsCloseAsksAboveTheTillAndEvetKeepsTheCart)
         const bool cashier = account == Shop::Account::Cashier;
         SCOPED_TRACE(cashier ? "cashier" : "administrator");
         Shop shop;
-        quint64 till = 0;
-        quint64 main = 0;
-        QProcess& program = shop.start(account, &till, &main);
-        ASSERT_TRUE(till != 0 && main != 0);
-        ASSERT_TRUE(shop.scanLands(1));
+        Shop::Run run = shop.startSelling(account);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        QProcess& program = *run.program;
+        const quint64 till = run.till;
+        const quint64 main = run.main;
 
         ASSERT_TRUE(askWindowManagerToClose(main));
         const quint64 box = boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {till, main});
@@ -403,8 +420,10 @@ TEST(TillClose, DISABLED_TheMainWindowsCloseAsksAboveTheTillAndEvetKeepsTheCart)
         EXPECT_EQ(shop.cartLines(), 2) << "the end emptied the cart";
 
         // The next start finds the sale where it was left; the next scan joins it.
-        QProcess& next = shop.start(account, &till, &main);
-        ASSERT_TRUE(till != 0) << next.readAllStandardError().toStdString();
+        quint64 nextTill = 0;
+        quint64 nextMain = 0;
+        QProcess& next = shop.start(account, &nextTill, &nextMain);
+        ASSERT_TRUE(nextTill != 0) << next.readAllStandardError().toStdString();
         EXPECT_TRUE(shop.scanLands(3));
     }
 }
