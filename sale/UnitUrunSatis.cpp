@@ -528,6 +528,19 @@ void TFormUrunSatis::changeEvent(QEvent* event)
 
 void TFormUrunSatis::closeEvent(QCloseEvent* event)
 {
+    // While a window holds the till disabled (the sign-in, a list, a keypad) KAPAT takes no touch, and its close
+    // does nothing either: the window in front is where the user answers.
+    if (!m_kapatAnswered && !isEnabled()) {
+        event->ignore();
+        return;
+    }
+    bool closing = m_kapatAnswered;
+    if (!closing)
+        guarded([&] { closing = askKapat(); });
+    if (!closing) {
+        event->ignore();
+        return;
+    }
     guarded([this] { FormClose(); });
     QWidget::closeEvent(event); // hidden, not destroyed
 }

@@ -88,6 +88,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // The till coming back, enabled or activated again, gives the keyboard to the barcode box.
     void changeEvent(QEvent* event) override;
+    // Only KAPAT's "Evet" closes the till. Any other close (the window manager's: Alt+F4, a panel's; one held back
+    // while a box showed) takes KAPAT's road, its question included: no close empties a cart unasked.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -157,6 +159,9 @@ private:
 
     // The shell (UnitUrunSatisShell.cpp).
     void Button3Click();
+    // KAPAT's question for the signed-in account and what its "Evet" does, but the close itself: true when the till
+    // is to close (the administrator's "Evet").
+    bool askKapat();
     void Label419MouseDown(int number, QPoint globalPos);
     void sSpeedButton55MouseDown(QPoint globalPos);
     void R3Click();
@@ -185,7 +190,8 @@ private:
     QString m_label450;
     QString m_lastReported;
     bool m_nameListsDue = false;
-    qint64 m_chosenUrunNo = 0; // the product of the name row chosen, 0 when none is
+    bool m_kapatAnswered = false; // KAPAT's "Evet" is closing the till
+    qint64 m_chosenUrunNo = 0;    // the product of the name row chosen, 0 when none is
     QString m_chosenName;
 
     QLineEdit* Edit2 = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/WorkProgress.h"
 #include "quicksale/QuickSaleGrid.h"
 #include "sale/logic/CashierSale.h"
 #include "sale/logic/ProductNameList.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QTimer>
 
@@ -83,9 +85,22 @@ void TFormUrunSatis::buildMenus()
 
 void TFormUrunSatis::Button3Click()
 {
+    if (!askKapat())
+        return;
+    m_kapatAnswered = true;
+    const auto answered = qScopeGuard([this] { m_kapatAnswered = false; });
+    close(); // FormClose empties the cart and stops the scale
+}
+
+bool TFormUrunSatis::askKapat()
+{
+    bool closing = false;
     const int cashier = m_session.cashierNumber();
     if (cashier != 0) {
-        if (prompt().question(QStringLiteral("Programı Kapatmak İstediğinizden Emin misiniz ?"), this)) {
+        const bool yes = prompt().question(QStringLiteral("Programı Kapatmak İstediğinizden Emin misiniz ?"), this);
+        // The window manager's closes given while the question showed are answered with it.
+        WorkProgress::closeAnswered(this);
+        if (yes) {
             QString error;
             if (!ShopStore(m_db).setCashierSignedIn(cashier, false, &error))
                 prompt().error(error, this);
@@ -97,13 +112,15 @@ void TFormUrunSatis::Button3Click()
             else
                 endProgram();
         }
-    } else if (prompt().question(QStringLiteral("POS Ekranını Kapatmak İstediğinizden Emin misiniz ?"), this)) {
-        close(); // FormClose empties the cart and stops the scale
+    } else {
+        closing = prompt().question(QStringLiteral("POS Ekranını Kapatmak İstediğinizden Emin misiniz ?"), this);
+        WorkProgress::closeAnswered(this);
     }
     // Whatever the answer: the main window's low-stock list and banner are rebuilt. After "Hayır" the sale
     // in progress stays as it was, cart and total together.
     if (m_openers.rebuildLowStock)
         m_openers.rebuildLowStock();
+    return closing;
 }
 
 void TFormUrunSatis::Label419MouseDown(int number, QPoint globalPos)

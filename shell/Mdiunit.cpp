@@ -334,6 +334,10 @@ void TMdiForm::placeChildren()
 
 bool TMdiForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // The mouse reaches these filters on a disabled window too; a window kept disabled (a cashier's, one under a
+    // dialog-like window) takes no touch.
+    if (!isEnabled())
+        return QWidget::eventFilter(watched, event);
     const bool leftRelease =
         event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     if (watched == Image2 && event->type() == QEvent::MouseButtonDblClick) {
@@ -523,10 +527,17 @@ void TMdiForm::sSpeedButton14Click()
     TformKategoriBilgileriD::open(Database::connection(), TformKategoriBilgileriD::Opener::MainWindow, this);
 }
 
+QWidget* TMdiForm::questionOwner()
+{
+    if (m_saleScreen && m_saleScreen->isVisible() && !m_saleScreen->isMinimized())
+        return m_saleScreen;
+    return this;
+}
+
 void TMdiForm::MenuCikisClick()
 {
-    const bool yes =
-        prompt().question(QStringLiteral("ÇIKIŞ"), QStringLiteral("Çıkış Yapmak İstediğinizden Emin misiniz ?"), this);
+    const bool yes = prompt().question(QStringLiteral("ÇIKIŞ"),
+                                       QStringLiteral("Çıkış Yapmak İstediğinizden Emin misiniz ?"), questionOwner());
     // The window manager's closes given while the question showed (its × pressed again) are answered with it.
     WorkProgress::closeAnswered(this);
     if (yes)
@@ -549,6 +560,19 @@ void TMdiForm::closeEvent(QCloseEvent* event)
     }
     event->ignore();
     guarded([this] { MenuCikisClick(); });
+}
+
+void TMdiForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        keepAccessRule();
+}
+
+void TMdiForm::keepAccessRule()
+{
+    if (isEnabled() && !m_session.mayUseMainWindow())
+        setEnabled(false);
 }
 
 void TMdiForm::R3Click()
@@ -719,6 +743,7 @@ void TMdiForm::Timer1Timer()
             return;
         case StartupOutcome::Kind::SignedIn:
             m_session = outcome.session;
+            keepAccessRule();
             if (outcome.openCustomerDisplay)
                 openCustomerDisplay();
             return;

@@ -116,8 +116,12 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The window manager's close (Alt+F4, also once a box over a back-office window inside has gone) is "ÇIKIŞ".
+    // The window manager's close (Alt+F4, a panel's, also once a box over a back-office window inside has gone) is
+    // "ÇIKIŞ".
     void closeEvent(QCloseEvent* event) override;
+    // The access rule, whatever enabled the window (a window lock's end, the sign-in): a cashier works in the sale
+    // screen alone, and the main window stays disabled for the cashier's whole run.
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormCreate();
@@ -142,6 +146,11 @@ private:
     // The user said "Evet" to the end (or closed the start's sign-in): asked once, from now on a close lets it
     // through.
     void requestProgramEnd();
+    // Where a question of the main window shows: on the till while the till shows, which covers the main window (a
+    // question under it would be out of sight, and the till's next scan would answer it); else on the main window.
+    QWidget* questionOwner();
+    // Disables the window while the session does not allow it.
+    void keepAccessRule();
 
     Session& m_session;
     QPointer<TFormUrunSatis> m_saleScreen;

@@ -22,6 +22,13 @@ bool PressAndHold::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_control)
         return false;
+    // A disabled control takes no touch, as Qt's own buttons do: the mouse reaches this filter all the same (a window
+    // kept disabled under a tool window, a cashier's main window).
+    if (!m_control->isEnabled()) {
+        m_hold.stop();
+        m_pressed = false;
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -67,7 +74,7 @@ bool PressAndHold::eventFilter(QObject* watched, QEvent* event)
 
 void PressAndHold::holdElapsed()
 {
-    if (!m_pressed)
+    if (!m_pressed || !m_control->isEnabled())
         return;
     m_held = true;
     m_onMenu(m_pressGlobalPos);

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace karven;
 
 namespace {
@@ -358,15 +360,26 @@ TEST_F(QuickSaleGridTest, ScreenshotOfTheFirstPage)
     EXPECT_EQ(shot.pixelColor(six.left() + 6, six.top() + 6), kGreen);
 }
 
-TEST(QuickSaleGridTouch, AHeldPressAsksForTheMenuAndSellsNothing)
+namespace {
+
+// A grid whose buttons' hold ends at the next turn of the event loop, without waiting: a hold time of zero.
+std::unique_ptr<QuickSaleGrid> gridHeldAtOnce()
 {
-    // A hold time of zero lets the hold end at the next turn of the event loop, without waiting.
     QStyleHints* hints = QGuiApplication::styleHints();
     const int holdTime = hints->mousePressAndHoldInterval();
     hints->setMousePressAndHoldInterval(0);
-    QuickSaleGrid grid;
+    auto grid = std::make_unique<QuickSaleGrid>();
     hints->setMousePressAndHoldInterval(holdTime);
-    grid.show();
+    grid->show();
+    return grid;
+}
+
+} // namespace
+
+TEST(QuickSaleGridTouch, AHeldPressAsksForTheMenuAndSellsNothing)
+{
+    const std::unique_ptr<QuickSaleGrid> held = gridHeldAtOnce();
+    QuickSaleGrid& grid = *held;
     QSignalSpy clicked(&grid, &QuickSaleGrid::buttonClicked);
     QSignalSpy menu(&grid, &QuickSaleGrid::buttonMenuRequested);
     QSignalSpy selectorMenu(&grid, &QuickSaleGrid::selectorMenuRequested);
@@ -385,4 +398,38 @@ TEST(QuickSaleGridTouch, AHeldPressAsksForTheMenuAndSellsNothing)
     QTest::mouseRelease(selector, Qt::LeftButton);
     EXPECT_EQ(selectorMenu.count(), 1);
     EXPECT_EQ(grid.currentPage(), 1) << "a held page button switches nothing";
+}
+
+// A window kept disabled (under a tool window, or a cashier's main window with its tiles) takes no touch: neither a
+// click nor a held press nor a right press reaches the grid's buttons until it is enabled again.
+TEST(QuickSaleGridTouch, ADisabledGridTakesNoTouch)
+{
+    const std::unique_ptr<QuickSaleGrid> held = gridHeldAtOnce();
+    QuickSaleGrid& grid = *held;
+    QSignalSpy clicked(&grid, &QuickSaleGrid::buttonClicked);
+    QSignalSpy menu(&grid, &QuickSaleGrid::buttonMenuRequested);
+    QWidget* button = grid.findChild<QWidget*>("Label9");
+    ASSERT_NE(button, nullptr);
+
+    grid.setEnabled(false);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents(); // the hold's time has passed
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(button, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(menu.count(), 0);
+
+    // Pressed while enabled and disabled before the hold ends: no menu, and the release clicks nothing.
+    grid.setEnabled(true);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    grid.setEnabled(false);
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(menu.count(), 0);
+
+    grid.setEnabled(true);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicked.count(), 1);
 }

@@ -455,7 +455,8 @@ TEST_F(SaleScreenTest, EachScaleModelDrivesGramaj)
         EXPECT_TRUE(prompt().shown().isEmpty()) << prompt().texts().join(" | ").toStdString();
 
         // Closing stops the polling; the last reading stays.
-        m_screen->close();
+        closeByKapat();
+        prompt().clear();
         EXPECT_FALSE(m_screen->scale().isPolling());
         EXPECT_EQ(gramaj->text(), QLatin1String(c.gramaj));
         m_screen.reset();
@@ -548,7 +549,7 @@ TEST_F(SaleScreenTest, EveryLossOfTheScaleIsToldAndAWeighedProductNeedsAFreshWei
     ASSERT_TRUE(QTest::qWaitFor([&] { return gramaj->text() == QLatin1String("01.250"); }, 15000));
 
     // Closed and opened again: the last showing's weight is not this customer's.
-    window.close();
+    closeByKapat();
     EXPECT_EQ(gramaj->text(), QStringLiteral("01.250"));
     window.resetForOpening();
     window.show();
@@ -569,7 +570,7 @@ TEST_F(SaleScreenTest, EveryLossOfTheScaleIsToldAndAWeighedProductNeedsAFreshWei
     EXPECT_TRUE(prompt().texts().last().startsWith(QStringLiteral("Terazi ağırlık vermiyor.")));
 
     // The same port lost again after the screen was opened anew: told again.
-    window.close();
+    closeByKapat();
     FakeScale second(QByteArrayLiteral("00.500kg"));
     connectScale(second);
     window.resetForOpening();

@@ -92,6 +92,13 @@ protected:
     // Presses a touch button of the screen by its speed button's name.
     void press(const QString& buttonName) const;
 
+    // The screen closed as the administrator leaves it: KAPAT's question, answered "Evet".
+    void closeByKapat() const
+    {
+        prompt().setNextAnswer(true);
+        m_screen->close();
+    }
+
     ScriptedPrompt& prompt() const { return testPrompt(); }
     RecordingBeeper& beeper() const { return testBeeper(); }
 

@@ -143,7 +143,8 @@ TEST_F(SaleScreenOpening, ReopeningSetsUpTheScaleAndThePageLookAgain)
     settings.setValue(QStringLiteral("CASSW1Hizi"), QStringLiteral("10"));
     TFormUrunSatis& window = show();
     ASSERT_TRUE(window.scale().isPolling());
-    window.close();
+    closeByKapat();
+    prompt().clear();
     ASSERT_FALSE(window.scale().isPolling());
 
     exec(QStringLiteral("UPDATE PLUBASLIKTUSLARI SET PLU1 = 'SICAK', PLURENK = 'clBlue' WHERE no = 1"));

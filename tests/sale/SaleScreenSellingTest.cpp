@@ -16,6 +16,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QWindow>
+
+#include <functional>
 
 using namespace karven;
 using namespace karven::test;
@@ -369,6 +372,66 @@ TEST_F(SaleScreenTest, KapatForTheAdministratorHidesTheScreen)
     EXPECT_EQ(window.quickSaleGrid()->currentPage(), 1);
     EXPECT_TRUE(child("Panel1")->isVisible());
     EXPECT_TRUE(child("sPanel2")->isVisible());
+}
+
+// The till's close through the window system (Alt+F4, a panel's close; or one held back while a box showed, which
+// comes later as a plain close) is KAPAT's: the same question for the signed-in account. "Hayır" keeps the till and its
+// cart, and the next scan joins it; "Evet" does what KAPAT does. While a window holds the till disabled, nothing.
+TEST_F(SaleScreenTest, TheTillsCloseFromOutsideTakesKapatsRoad)
+{
+    const std::pair<const char*, std::function<void(TFormUrunSatis&)>> roads[] = {
+        {"the window system's close", [](TFormUrunSatis& w) { w.windowHandle()->close(); }},
+        {"a close held back under a box", [](TFormUrunSatis& w) { w.close(); }},
+    };
+    addProduct(QStringLiteral("SU"), "5", 25000);
+    for (const bool cashier : {false, true}) {
+        for (const auto& [road, closeTill] : roads) {
+            SCOPED_TRACE(std::string(cashier ? "cashier: " : "administrator: ") + road);
+            exec(QStringLiteral("UPDATE Ureticiler SET Alan3 = 1 WHERE UreticiNo = 1"));
+            m_session = cashier ? Session{QStringLiteral("AYŞE"), QStringLiteral("Kasiyer 3")}
+                                : Session{QStringLiteral("YÖNETİCİ"), QStringLiteral("Yönetici")};
+            TFormUrunSatis& window = show();
+            int ended = 0;
+            window.openers().endProgram = [&] { ++ended; };
+            auto* barcode = child<QLineEdit>("seriNumarasi");
+            const auto scanWater = [&] {
+                QTest::keyClicks(barcode, QStringLiteral("5"));
+                QTest::keyClick(barcode, Qt::Key_Return);
+            };
+            const auto lines = [&] { return scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(); };
+            scanWater();
+            ASSERT_EQ(lines(), 1);
+            prompt().clear();
+
+            // Held disabled by a window over it, the till is closed by nothing, as KAPAT takes no touch then.
+            window.setEnabled(false);
+            closeTill(window);
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(prompt().texts().isEmpty()) << prompt().texts().join(u'|').toStdString();
+            window.setEnabled(true);
+
+            prompt().setNextAnswer(false);
+            closeTill(window);
+            ASSERT_EQ(prompt().texts(), QStringList{cashier ? QStringLiteral("Programı Kapatmak İstediğinizden Emin "
+                                                                             "misiniz ?")
+                                                            : QStringLiteral("POS Ekranını Kapatmak İstediğinizden "
+                                                                             "Emin misiniz ?")});
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(lines(), 1);
+            EXPECT_EQ(child<QLabel>("labelToplamTutar")->text(), QStringLiteral("2,50"));
+            scanWater();
+            EXPECT_EQ(lines(), 2);
+
+            prompt().setNextAnswer(true);
+            closeTill(window);
+            EXPECT_EQ(lines(), 0);
+            EXPECT_EQ(window.isVisible(), cashier) << "the administrator goes back to the main window";
+            EXPECT_EQ(ended, cashier ? 1 : 0);
+            EXPECT_EQ(scalar("SELECT Alan3 FROM Ureticiler WHERE UreticiNo = 1").toInt(), cashier ? 0 : 1);
+            EXPECT_EQ(prompt().pendingAnswers(), 0);
+            m_screen.reset();
+        }
+    }
 }
 
 TEST_F(SaleScreenTest, EscClosesTheMainWindowsActiveChild)

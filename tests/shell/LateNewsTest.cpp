@@ -80,7 +80,10 @@ protected:
         screen = createSaleScreen(session);
         form->attachSaleScreen(*screen);
         if (!tillShown) {
+            // As the administrator leaves it: KAPAT's question, "Evet".
+            testPrompt().setNextAnswer(true);
             screen->close();
+            testPrompt().clear();
             form->show();
             return;
         }
@@ -159,8 +162,10 @@ TEST_F(LateNews, TheDatabaseChecksFindingGoesToTheTillsNoticeAndStaysUntilTouche
         EXPECT_TRUE(notices()->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), barcode());
 
-        // Closed before anyone touched it, the till shows it again at its next opening.
+        // Closed before anyone touched it (KAPAT, "Evet"), the till shows it again at its next opening.
+        testPrompt().setNextAnswer(true);
         screen->close();
+        testPrompt().clear();
         QTest::mouseClick(part<HomeTileButton>(form.get(), QStringLiteral("sSpeedButton2")), Qt::LeftButton);
         ASSERT_TRUE(screen->isVisible());
         EXPECT_TRUE(notices()->isVisible());

@@ -125,6 +125,19 @@ TEST_F(LowStockBannerTest, ShowsBlinksAndHidesWithTheList)
     EXPECT_FALSE(banner->isVisible());
 }
 
+// A main window kept disabled (a cashier's, or one under a dialog-like window) takes no touch on its banner either.
+TEST_F(LowStockBannerTest, ADisabledMainWindowsBannerTakesNoTouch)
+{
+    addProduct(QStringLiteral("Rize"), QStringLiteral("Çay"), 5, 5, 10, 15);
+    ASSERT_TRUE(form.refreshLowStockBanner());
+    form.setEnabled(false);
+    QTest::mouseClick(closePicture, Qt::LeftButton);
+    EXPECT_TRUE(banner->isVisible());
+    form.setEnabled(true);
+    QTest::mouseClick(closePicture, Qt::LeftButton);
+    EXPECT_FALSE(banner->isVisible());
+}
+
 TEST_F(LowStockBannerTest, ClickingTheBannerPreviewsTheListByGroupWithItsSums)
 {
     FakePrinterSink sink;

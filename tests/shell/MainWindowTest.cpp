@@ -8,6 +8,7 @@
 #include "platform/ui/HomeTileButton.h"
 #include "platform/ui/ProgramIcon.h"
 #include "platform/ui/QtPrompt.h"
+#include "platform/ui/WindowShape.h"
 #include "platform/ui/WorkProgress.h"
 #include "quicksale/HexaColorPicker.h"
 #include "shell/Mdiunit.h"
@@ -454,6 +455,51 @@ TEST_F(MainWindowTest, ClosingTheSignInWithoutAnAccountEndsTheProgram)
     signIn->close();
     flushDeletes();
     EXPECT_EQ(ending.count(), 1);
+}
+
+// A cashier works in the sale screen alone: whatever enables the main window during the cashier's run (a window that
+// locked it closing, its lock let go early, the program's own enabling), it stays disabled and its tiles take no
+// touch. The administrator's main window comes back with the lock's end.
+TEST_F(MainWindowTest, ACashiersMainWindowStaysDisabledWhateverEnablesIt)
+{
+    const std::pair<const char*, std::function<void(TMdiForm*)>> roads[] = {
+        {"a window that locked it closes",
+         [](TMdiForm* window) {
+             window->menuAcilisSifresiClick(); // "GÜVENLİK", as the tile opens it
+             QWidget* locking = topLevel("formSifreDegisimi");
+             ASSERT_NE(locking, nullptr);
+             EXPECT_FALSE(window->isEnabled());
+             locking->close();
+             flushDeletes();
+         }},
+        {"a lock let go early",
+         [](TMdiForm* window) {
+             QWidget dialog(nullptr, Qt::Window);
+             OpenerLock::lock(window, &dialog)->release();
+         }},
+        {"the program enables it", [](TMdiForm* window) { window->setEnabled(true); }},
+    };
+    for (const bool cashier : {true, false}) {
+        for (const auto& [road, enable] : roads) {
+            SCOPED_TRACE(std::string(cashier ? "cashier: " : "administrator: ") + road);
+            TMdiForm* window = open();
+            window->Timer1Timer(); // the start's sign-in, done here: no account asks for it
+            // Signed in, as the sign-in leaves it.
+            session = cashier ? Session{QStringLiteral("Ayşe"), QStringLiteral("Kasiyer 2")}
+                              : Session{QStringLiteral("patron"), QStringLiteral("Yönetici")};
+            window->setEnabled(!cashier);
+            ASSERT_NO_FATAL_FAILURE(enable(window));
+            EXPECT_EQ(window->isEnabled(), !cashier);
+            // The back office's tiles: "GÜVENLİK" opens its window only for the administrator.
+            QTest::mouseClick(tileButton(window, 11), Qt::LeftButton);
+            QWidget* opened = topLevel("formSifreDegisimi");
+            EXPECT_EQ(opened != nullptr, !cashier);
+            if (opened)
+                opened->close();
+            form.reset();
+            flushDeletes();
+        }
+    }
 }
 
 namespace {
