@@ -5,6 +5,7 @@
 
 #include "platform/Settings.h"
 #include "sale/SaleNoticeBar.h"
+#include "sale/SaleScreenWiring.h"
 #include "sale/logic/ReceiptModes.h"
 #include "support/FakePrinterSink.h"
 #include "support/RealBoxes.h"
@@ -147,6 +148,41 @@ TEST_F(OwnedWindowsAtTheTill, DISABLED_TheReceiptQuestionStaysAboveTheTillWhatev
 TEST(OwnedWindowsAtTheTillOnX11, TheReceiptQuestionStaysAboveTheTillWhateverIsTouched)
 {
     runDisabledTestOnX11("OwnedWindowsAtTheTill", "TheReceiptQuestionStaysAboveTheTillWhateverIsTouched",
+                         QSize(1024, 768));
+}
+
+// "Cari Listesi" over the till, the till touched beside it: the list stays above and the screen shows it; its "KAPAT"
+// gives the till back, and the next scan lands in the cart.
+TEST_F(OwnedWindowsAtTheTill, DISABLED_TheCustomerListStaysAboveTheTillWhateverIsTouched)
+{
+    TFormUrunSatis& screen = showTheTill();
+    connectSaleScreenWindows(screen);
+    touch(child("sSpeedButton16")); // "Cari Listesi"
+    QWidget* list = nullptr;
+    ASSERT_TRUE(until([&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("FormCARI_LISTESI") && window->isVisible())
+                list = window;
+        }
+        return list && above(list, &screen);
+    })) << "no customer list over the till";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    for (const char* beside : {"DBGrid1", "labelToplamTutar", "sPanel469"}) {
+        SCOPED_TRACE(beside);
+        touch(child(beside), QPoint(5, 5));
+        EXPECT_TRUE(above(list, &screen)) << "the till rose over the list";
+        EXPECT_TRUE(list->isVisible());
+    }
+    EXPECT_GT(shownOnTheScreen(list), 0.9) << "the list is not what the screen shows";
+    touch(list->findChild<QWidget*>(QStringLiteral("Label1"))); // KAPAT
+    ASSERT_TRUE(until([&] { return screen.isEnabled() && QApplication::activeWindow() == &screen; }));
+    scan();
+    EXPECT_TRUE(until([&] { return lines() == 1; })) << "the scan after the list was lost";
+}
+
+TEST(OwnedWindowsAtTheTillOnX11, TheCustomerListStaysAboveTheTillWhateverIsTouched)
+{
+    runDisabledTestOnX11("OwnedWindowsAtTheTill", "TheCustomerListStaysAboveTheTillWhateverIsTouched",
                          QSize(1024, 768));
 }
 
