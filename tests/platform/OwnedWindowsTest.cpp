@@ -173,8 +173,7 @@ TEST(OwnedWindows, DISABLED_ATouchBesideAWindowLeavesItAboveTheWindowItBlocks)
         ASSERT_TRUE(windowManagerCaughtUp());
     };
     const auto shownAbove = [](QWidget* window, QWidget* below) {
-        return QTest::qWaitFor(
-            [&] { return stackedAbove(quint64(window->winId()), quint64(below->winId())); }, 20000);
+        return QTest::qWaitFor([&] { return stackedAbove(quint64(window->winId()), quint64(below->winId())); }, 20000);
     };
 
     QWidget mainWindow;
@@ -236,8 +235,8 @@ TEST(OwnedWindows, DISABLED_ATouchBesideAWindowLeavesItAboveTheWindowItBlocks)
     bool above = false;
     bool boxShown = false;
     withTheNextBox([&](QMessageBox& box) {
-        boxShown = QTest::qWaitFor([&] { return stackedAbove(quint64(box.winId()), quint64(mainWindow.winId())); },
-                                   20000);
+        boxShown =
+            QTest::qWaitFor([&] { return stackedAbove(quint64(box.winId()), quint64(mainWindow.winId())); }, 20000);
         touch(&mainWindow, QPoint(20, 20));
         above = stackedAbove(quint64(box.winId()), quint64(mainWindow.winId()));
     });
