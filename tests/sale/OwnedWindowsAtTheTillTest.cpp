@@ -77,6 +77,20 @@ protected:
         return stackedAbove(quint64(window->winId()), quint64(below->winId()));
     }
 
+    // Touches on the till beside window (the cart, the total, the strip along the left): window stays above the till,
+    // and the screen shows it.
+    void expectAboveTheTillWhenTouchedBeside(QWidget* window) const
+    {
+        for (const char* beside : {"DBGrid1", "labelToplamTutar", "sPanel469"}) {
+            SCOPED_TRACE(beside);
+            touch(child(beside), QPoint(5, 5));
+            EXPECT_TRUE(above(window, m_screen.get())) << "the till rose over " << window->objectName().toStdString();
+            EXPECT_TRUE(window->isVisible());
+        }
+        EXPECT_GT(shownOnTheScreen(window), 0.9)
+            << window->objectName().toStdString() << " is not what the screen shows";
+    }
+
     // How much of window's own picture the screen shows where window lies, 0 to 1.
     static double shownOnTheScreen(QWidget* window)
     {
@@ -128,13 +142,7 @@ TEST_F(OwnedWindowsAtTheTill, DISABLED_TheReceiptQuestionStaysAboveTheTillWhatev
         EXPECT_FALSE(screen.isEnabled());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(question)); // on the screen, painted as it is exposed
 
-        for (const char* beside : {"DBGrid1", "labelToplamTutar", "sPanel469"}) {
-            SCOPED_TRACE(beside);
-            touch(child(beside), QPoint(5, 5));
-            EXPECT_TRUE(above(question, &screen)) << "the till rose over the question";
-            EXPECT_TRUE(question->isVisible());
-        }
-        EXPECT_GT(shownOnTheScreen(question), 0.9) << "the question is not what the screen shows";
+        expectAboveTheTillWhenTouchedBeside(question);
         EXPECT_EQ(lines(), 1) << "the till took a touch under its question";
 
         touch(question->findChild<QWidget*>(QStringLiteral("BitBtn1"))); // HAYIR: posted without a receipt
@@ -167,13 +175,7 @@ TEST_F(OwnedWindowsAtTheTill, DISABLED_TheCustomerListStaysAboveTheTillWhateverI
         return list && above(list, &screen);
     })) << "no customer list over the till";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
-    for (const char* beside : {"DBGrid1", "labelToplamTutar", "sPanel469"}) {
-        SCOPED_TRACE(beside);
-        touch(child(beside), QPoint(5, 5));
-        EXPECT_TRUE(above(list, &screen)) << "the till rose over the list";
-        EXPECT_TRUE(list->isVisible());
-    }
-    EXPECT_GT(shownOnTheScreen(list), 0.9) << "the list is not what the screen shows";
+    expectAboveTheTillWhenTouchedBeside(list);
     touch(list->findChild<QWidget*>(QStringLiteral("Label1"))); // KAPAT
     ASSERT_TRUE(until([&] { return screen.isEnabled() && QApplication::activeWindow() == &screen; }));
     scan();
