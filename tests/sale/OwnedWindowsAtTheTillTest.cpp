@@ -77,11 +77,11 @@ protected:
         return stackedAbove(quint64(window->winId()), quint64(below->winId()));
     }
 
-    // Touches on the till beside window (the cart, the total, the strip along the left): window stays above the till,
-    // and the screen shows it.
+    // Touches on the till beside window (the cart, the total, the strip along the left, "SATIR SİL"): window stays
+    // above the till, and the screen shows it.
     void expectAboveTheTillWhenTouchedBeside(QWidget* window) const
     {
-        for (const char* beside : {"DBGrid1", "labelToplamTutar", "sPanel469"}) {
+        for (const char* beside : {"DBGrid1", "labelToplamTutar", "sPanel469", "sSpeedButton5"}) {
             SCOPED_TRACE(beside);
             touch(child(beside), QPoint(5, 5));
             EXPECT_TRUE(above(window, m_screen.get())) << "the till rose over " << window->objectName().toStdString();
@@ -143,7 +143,7 @@ TEST_F(OwnedWindowsAtTheTill, DISABLED_TheReceiptQuestionStaysAboveTheTillWhatev
         ASSERT_TRUE(QTest::qWaitForWindowExposed(question)); // on the screen, painted as it is exposed
 
         expectAboveTheTillWhenTouchedBeside(question);
-        EXPECT_EQ(lines(), 1) << "the till took a touch under its question";
+        EXPECT_EQ(lines(), 1) << "the till took a touch under its question (\"SATIR SİL\")";
 
         touch(question->findChild<QWidget*>(QStringLiteral("BitBtn1"))); // HAYIR: posted without a receipt
         ASSERT_TRUE(until([&] { return lines() == 0 && screen.isEnabled(); }));
