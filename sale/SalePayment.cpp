@@ -21,22 +21,6 @@ ReceiptOutput* installedOutput = nullptr;
 
 enum class Receipt { None, Print, Preview };
 
-// Lays the receipt out with the template in force. A template the layout refuses for this sale (an expression that
-// fails on its figures, more work than the sale allows) is refused like a damaged file: the cashier is told why, and
-// the built-in receipt prints in its place.
-bool layoutReceipt(const ReportTemplate& report, const ReportData& data, ReportPages* pages, QWidget* opener,
-                   QString* error)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    QString refusal;
-    if (layoutReport(report, data, now, pages, &refusal))
-        return true;
-    prompt().warning(
-        QStringLiteral("Fiş şablonu bu satışta kullanılamadı: %1 Yerleşik fiş şablonu kullanılacak.").arg(refusal),
-        opener);
-    return layoutReport(receiptReport(), data, now, pages, error);
-}
-
 // Which sale's receipt failed, by the number it prints as "Fiş No", the time it was paid and the amount charged, so
 // that the cashier knows whose receipt it was when the news comes customers later; and why.
 QString receiptFailure(const Sale& sale, const QTime& paid, const QString& why)
@@ -52,6 +36,22 @@ void tell(const SaleNews& news, const QString& text, QWidget* opener)
         news(text);
     else
         prompt().warning(text, opener);
+}
+
+// Lays the receipt out with the template in force. A template the layout refuses for this sale (an expression that
+// fails on its figures, more work than the sale allows) is refused like a damaged file: the cashier is told why (as
+// news: the sale is paid already), and the built-in receipt prints in its place.
+bool layoutReceipt(const ReportTemplate& report, const ReportData& data, ReportPages* pages, const SaleNews& news,
+                   QWidget* opener, QString* error)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QString refusal;
+    if (layoutReport(report, data, now, pages, &refusal))
+        return true;
+    tell(news,
+         QStringLiteral("Fiş şablonu bu satışta kullanılamadı: %1 Yerleşik fiş şablonu kullanılacak.").arg(refusal),
+         opener);
+    return layoutReport(receiptReport(), data, now, pages, error);
 }
 
 // The cashier hears of a receipt the print service did not take once it is known.
@@ -85,12 +85,12 @@ SalePayment::Outcome postAndReceipt(CashierSale& sale, PaymentType type, Receipt
     QString warning;
     const ReportTemplate report = receiptTemplate(settings.templateName, &warning);
     if (!warning.isEmpty())
-        prompt().warning(warning, opener);
+        tell(news, warning, opener); // the sale is paid: the next customer may be scanned already
     ReportData data;
     QString error;
     ReportPages pages;
     bool done = receiptData(sale.database(), posted, sale.session(), &data, &error) &&
-                layoutReceipt(report, data, &pages, opener, &error);
+                layoutReceipt(report, data, &pages, news, opener, &error);
     if (done && receipt == Receipt::Print) {
         outcome.receipt = SalePayment::output().print(pages, settings.printer);
         if (const std::optional<PrintAnswer> known = outcome.receipt->answer()) {

@@ -46,15 +46,16 @@ public:
     virtual bool preview(const ReportPages& pages, const QString& printer, QWidget* parent, QString* error);
 };
 
-// News of a posted sale that comes after its payment: its receipt was not printed, and why. The till shows it where
-// it does not take the keyboard (a scanner types at any moment). Called on the window's thread, at once or when the
-// print service answers.
+// News of a posted sale that comes after its payment: its receipt template was refused and the built-in one stood in,
+// its receipt was not printed, and why. The till shows it where it does not take the keyboard (a scanner types at any
+// moment, the next customer's scan too). Called on the window's thread, at once or when the print service answers.
 using SaleNews = std::function<void(const QString& text)>;
 
 // One payment of the sale screen: NakitSatisClick, KartliSatisClick and veresiyeSatisGizliClick call
 // SalePayment::pay. Empty-cart test (cash and card), receipt mode of the payment type, the question when
-// the mode asks, posting, then the receipt from the posted sale. Messages go through the prompt, but a receipt that
-// failed is news of a sale already paid: it goes to news, naming the sale, and the sale stays posted. The till never
+// the mode asks, posting, then the receipt from the posted sale. Messages go through the prompt, but what is heard
+// once the sale is posted (a template refused, a receipt that failed) is news of a sale already paid: it goes to
+// news, a failed receipt naming the sale, and the sale stays posted. The till never
 // waits on the print service: the payment is over once the sale is posted and its receipt handed over, and what the
 // service answered is told when it is known.
 class SalePayment

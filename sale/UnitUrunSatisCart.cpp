@@ -368,16 +368,19 @@ void TFormUrunSatis::veresiyeSatisGizliClick()
 
 void TFormUrunSatis::pay(PaymentType type)
 {
-    // The question window may answer later; the screen shows the emptied sale once the sale is posted. A receipt
-    // that failed is told on the screen's notice: the print service may answer while the next customer is scanned.
+    // The question window may answer later; the screen shows the emptied sale once the sale is posted. What is heard
+    // after that (a receipt that failed, a template refused, a cart that would not empty) is told on the screen's
+    // notice: the next customer may be scanned already.
     const QPointer<TFormUrunSatis> till(this);
     SalePayment::pay(
         *m_sale, type, this,
         [this](const SalePayment::Outcome& outcome) {
-            if (outcome.result == SalePayment::Result::Posted)
-                ButtonSilClick(nullptr);
-            else
-                focusBarcode();
+            if (outcome.result == SalePayment::Result::Posted) {
+                if (const SaleResult cleared = m_sale->clear(); !cleared.message.isEmpty())
+                    tellNews(cleared.message);
+                showSaleCleared();
+            }
+            focusBarcode();
         },
         [till](const QString& news) {
             if (till)

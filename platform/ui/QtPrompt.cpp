@@ -194,6 +194,7 @@ int runBox(QMessageBox::Icon icon, const QString& title, const QString& text, QW
         showWrapping(box, text);
         // Dialog-like windows of the program stay on top; the box must not fall behind them.
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        ownWindow(&box, owner);
         QList<QAbstractButton*> added;
         for (const auto& [role, caption] : buttons)
             added.append(box.addButton(caption, role));
@@ -260,6 +261,7 @@ QString runFileDialog(QFileDialog::AcceptMode mode, const QString& title, const 
     const QStringList chosen = [&] {
         const DeletionHold held(owner);
         QFileDialog dialog(owner, title, directory, filter);
+        ownWindow(&dialog, owner);
         dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks |
                           QFileDialog::DontUseCustomDirectoryIcons);
         dialog.setIconProvider(&icons);

@@ -2,6 +2,7 @@
 
 #include "platform/ColourText.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/ui/WindowManager.h"
 #include "platform/ui/WindowShape.h"
 
 #include <QCloseEvent>
@@ -17,6 +18,7 @@ ToolWindow::ToolWindow(QWidget* opener, const QString& objectName, const QString
                        Qt::WindowFlags flags)
     : QWidget(opener, Qt::Window | flags), m_opener(opener)
 {
+    ownWindow(this, opener);
     setObjectName(objectName);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);

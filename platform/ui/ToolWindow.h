@@ -14,8 +14,8 @@ class OpenerLock;
 // The base of the small windows a screen opens for a moment: the till's keypads, the subtotal pad, the
 // parking slots, the price display, the on-screen keyboard, the receipt question, and the back office's
 // dialog windows. What they share:
-//  - a frameless window that stays on top of its opener and belongs to it (freed with it), freed itself
-//    when closed;
+//  - a frameless window that stays on top of its opener and belongs to it (freed with it; above the opener's window
+//    whatever is touched, see ownWindow), freed itself when closed;
 //  - filled with a background colour, by default the till's clGradientInactiveCaption;
 //  - the opener disabled from lockOpener() until the window closes or is hidden by the program;
 //  - closed() once it closed, after the opener is enabled again, so a handler can give the focus back.

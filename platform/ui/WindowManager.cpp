@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -67,6 +68,30 @@ bool blockedByModal(const QWidget* window)
 }
 
 } // namespace
+
+void ownWindow(QWidget* window, QWidget* owner)
+{
+    if (!window || !owner || !window->isWindow())
+        return;
+    QWidget* const blocked = owner->window();
+    if (blocked == window)
+        return;
+    Qt::WindowFlags flags = window->windowFlags();
+    // A dialog: a plain window is told no owner, and openbox gives an owned tool window (a helper of its owner) the
+    // keyboard only with its owner.
+    if (window->windowType() == Qt::Window || window->windowType() == Qt::Tool)
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    if (blocked->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        flags |= Qt::WindowStaysOnTopHint;
+    if (flags != window->windowFlags() && !window->isVisible())
+        window->setWindowFlags(flags); // the position given stays: a window before and after
+    QWindow* const under = blocked->windowHandle();
+    if (!under)
+        return;      // an owner never shown: nothing lies under window
+    window->winId(); // the window system's window, to be told its owner
+    if (QWindow* const above = window->windowHandle())
+        above->setTransientParent(under);
+}
 
 void activateAgain(QWidget* window)
 {

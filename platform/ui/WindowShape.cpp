@@ -2,6 +2,7 @@
 
 #include "platform/Rounding.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/ui/WindowManager.h"
 
 #include <QEvent>
 #include <QHash>
@@ -226,6 +227,8 @@ OpenerLock* OpenerLock::lock(QWidget* opener, QWidget* window)
 
 OpenerLock::OpenerLock(QWidget* opener, QWidget* window) : QObject(window), m_opener(opener)
 {
+    // The window blocks its opener: it stays above it whatever is touched.
+    ownWindow(window, opener);
     opener->setProperty(kLockCount, opener->property(kLockCount).toInt() + 1);
     QList<QWidget*> ownedWindows;
     collectEnabledWindows(opener, ownedWindows);

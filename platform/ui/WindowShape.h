@@ -48,7 +48,8 @@ void placeOnScreen(QWidget* window, QPoint topLeft);
 
 // Keeps an opener window disabled while a dialog-like window is open: from lock() until the window is
 // closed or hidden by the program, or destroyed. Several locks on one opener enable it only when the
-// last one ends. The lock belongs to the window and ends with it.
+// last one ends. The lock belongs to the window and ends with it. The window belongs to the opener's window
+// (ownWindow): lock it before it first shows.
 class OpenerLock final : public QObject
 {
     Q_OBJECT

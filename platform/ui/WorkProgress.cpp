@@ -231,6 +231,7 @@ WorkProgress::WorkProgress(QWidget* owner, const QString& title, const QString& 
 {
     ++workRunning;
     m_dialog = new StopAskingProgress(owner);
+    ownWindow(m_dialog, owner);
     m_dialog->setObjectName(objectName);
     // Its own close is a cancel, for this work and any work around it.
     handlesCloseDuringWork(m_dialog);

@@ -2,6 +2,7 @@
 
 #include "platform/Prompt.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/WindowManager.h"
 #include "report/ReportLayout.h"
 #include "report/ReportTemplateFile.h"
 #include "report/ui/ReportDesignCanvas.h"
@@ -145,6 +146,7 @@ ReportDesigner* ReportDesigner::open(const ReportTemplate& report, const QString
     auto* designer = new ReportDesigner(report, fileName, sample, printerName, parent);
     designer->setAttribute(Qt::WA_DeleteOnClose);
     designer->setWindowModality(Qt::ApplicationModal);
+    ownWindow(designer, parent);
     designer->showMaximized();
     return designer;
 }

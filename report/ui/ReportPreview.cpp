@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "platform/ui/DeletionHold.h"
 #include "platform/ui/TextFitting.h"
+#include "platform/ui/WindowManager.h"
 
 #include "report/ReportPainter.h"
 #include "report/ui/PrinterSink.h"
@@ -132,6 +133,7 @@ void ReportPreview::preview(const ReportPages& pages, const QString& printerName
     // The window that asked may be closed while the preview shows; deleted then, it would take the preview along.
     const DeletionHold held(parent);
     ReportPreview window(pages, printerName, parent);
+    ownWindow(&window, parent);
     window.setWindowState(Qt::WindowMaximized);
     window.exec();
 }

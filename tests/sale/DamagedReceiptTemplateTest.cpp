@@ -1,9 +1,11 @@
 // A cash sale whose receipt template is damaged: the sale is recorded once, the till emptied, and the cashier
-// told why the receipt did not come as the template says.
+// told why the receipt did not come as the template says, on the till's notice: the sale is paid, and the next
+// customer's scan must not go into a box.
 #include "SaleScreenFixture.h"
 
 #include "report/ReportPictures.h"
 #include "report/ui/ReportPreview.h"
+#include "sale/SaleNoticeBar.h"
 #include "sale/logic/ReceiptModes.h"
 #include "support/CostlyPictures.h"
 #include "support/FakePrinterSink.h"
@@ -53,6 +55,21 @@ public:
 private:
     QTimer m_timer;
 };
+
+// What the till told of the sale once it was paid: no box (the next customer's scan would go into it), the news on
+// its notice, which is then put away as the cashier's touch does.
+QStringList toldAfterThePayment(const TFormUrunSatis& screen, const ScriptedPrompt& boxes)
+{
+    EXPECT_EQ(boxes.texts(), QStringList()) << "a box after the payment";
+    auto* bar = screen.findChild<SaleNoticeBar*>(QStringLiteral("SaleNoticeBar"));
+    if (!bar)
+        return {};
+    const QStringList news = bar->waiting();
+    EXPECT_EQ(bar->isVisible(), !news.isEmpty());
+    while (!bar->waiting().isEmpty())
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+    return news;
+}
 
 } // namespace
 
@@ -120,16 +137,17 @@ TEST_F(SaleScreenTest, ACashSaleWithADamagedReceiptTemplateIsRecordedOnceAndSays
         ASSERT_EQ(child<QTableView>("DBGrid1")->model()->rowCount(), 1);
         press("NakitSatis");
 
+        const QStringList told = toldAfterThePayment(*m_screen, prompt());
         if (c.message == tooMuchWorkMessage) {
-            ASSERT_EQ(prompt().texts().size(), 1);
-            const QString said = prompt().texts().first();
+            ASSERT_EQ(told.size(), 1);
+            const QString said = told.first();
             EXPECT_TRUE(said.startsWith(c.message) &&
                         said.endsWith(QStringLiteral("\" metni istiyor. Daha sade bir şablon kullanın. Yerleşik fiş "
                                                      "şablonu kullanılacak.")))
                 << said.toStdString();
         } else {
-            EXPECT_EQ(prompt().texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message})
-                << prompt().texts().join(u'|').toStdString();
+            EXPECT_EQ(told, c.message.isEmpty() ? QStringList() : QStringList{c.message})
+                << told.join(u'|').toStdString();
         }
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM Satislar").toInt(), ++sales);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM SatilanUrunler").toInt(), sales);
@@ -194,19 +212,20 @@ TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyTemplateIsRecordedOnceAndP
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM SatilanUrunler").toInt(), sales * Lines);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(), 0);
         ASSERT_EQ(printer.jobs.size(), 1);
+        const QStringList told = toldAfterThePayment(*m_screen, prompt());
         if (c.refused) {
-            ASSERT_EQ(prompt().texts().size(), 1);
-            EXPECT_TRUE(prompt().texts().first().startsWith(
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told.first().startsWith(
                 QStringLiteral("Fiş şablonu bu satışta kullanılamadı: Şablon bu veri için çok fazla iş gerektiriyor; "
                                "en çok işi ")))
-                << prompt().texts().first().toStdString();
+                << told.first().toStdString();
             // The built-in receipt names every line.
             QStringList printed;
             for (const ReportPage& page : printer.jobs.first().document.pages)
                 printed += page.texts();
             EXPECT_TRUE(printed.join(u'|').contains(QStringLiteral("ÜRÜN 99"))) << printed.join(u'|').toStdString();
         } else {
-            EXPECT_EQ(prompt().texts(), QStringList());
+            EXPECT_EQ(told, QStringList());
         }
     }
 }
@@ -293,7 +312,7 @@ TEST_F(SaleScreenTest, AHundredLineCashSaleWithACostlyPictureInItsTemplateIsReco
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM Satislar").toInt(), sales);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM SatilanUrunler").toInt(), sales * Lines);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM GeciciSatilanUrunler").toInt(), 0);
-        EXPECT_EQ(prompt().texts(),
+        EXPECT_EQ(toldAfterThePayment(*m_screen, prompt()),
                   QStringList{QStringLiteral("Fiş şablonu bu satışta kullanılamadı: %1 Yerleşik fiş şablonu "
                                              "kullanılacak.")
                                   .arg(c.cause)});

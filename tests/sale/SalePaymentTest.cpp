@@ -261,7 +261,8 @@ TEST_F(SalePaymentTest, TemplateFileOrBuiltIn)
     ASSERT_EQ(m_printer.jobs.size(), 1);
     EXPECT_TRUE(pageTexts(m_printer.jobs[0].document).contains(QStringLiteral("KENDİ FİŞİMİZ")));
 
-    // A broken file, a missing one or a path outside the folder: a message, and the built-in receipt.
+    // A broken file, a missing one or a path outside the folder: news of the paid sale (no box: the next scan would
+    // go into it), and the built-in receipt.
     QFile broken(QStringLiteral("bozuk.sablon"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("{ bozuk");
@@ -269,15 +270,17 @@ TEST_F(SalePaymentTest, TemplateFileOrBuiltIn)
     for (const char* name : {"bozuk.sablon", "yok.sablon", "../fis.sablon"}) {
         SCOPED_TRACE(name);
         testPrompt().clear();
+        m_news.clear();
         m_printer.jobs.clear();
         SettingsStore().setValue(QStringLiteral("FisTasarim"), QString::fromLatin1(name));
         scan(m_tea);
         EXPECT_EQ(pay(PaymentType::Nakit).result, SalePayment::Result::Posted);
         ASSERT_EQ(m_printer.jobs.size(), 1);
         EXPECT_TRUE(pageTexts(m_printer.jobs[0].document).contains(QStringLiteral("Güneş Market")));
-        ASSERT_EQ(testPrompt().texts().size(), 1);
+        EXPECT_EQ(testPrompt().texts(), QStringList());
+        ASSERT_EQ(m_news.size(), 1);
         // Said once, not twice over.
-        const QString shown = testPrompt().texts()[0];
+        const QString shown = m_news[0];
         EXPECT_EQ(shown.count(QStringLiteral("kullanılacak")), 1) << shown.toStdString();
         EXPECT_TRUE(shown.endsWith(QStringLiteral("şablon kullanılacak.")) ||
                     shown.endsWith(QStringLiteral("tasarımı kullanılacak.")))

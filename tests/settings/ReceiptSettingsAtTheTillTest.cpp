@@ -7,6 +7,7 @@
 #include "report/BuiltinReports.h"
 #include "report/ReportPictures.h"
 #include "report/ReportTemplateFile.h"
+#include "sale/SaleNoticeBar.h"
 #include "sale/UnitUrunSatis.h"
 #include "sale/logic/ReceiptModes.h"
 #include "support/CostlyPictures.h"
@@ -269,8 +270,11 @@ TEST_F(ReceiptSettingsAtTheTillTest, ATemplateBeyondItsBoundsStoredEarlierGivesT
     ASSERT_EQ(m_printers.jobs.size(), 1);
     EXPECT_EQ(m_printers.jobs.first().document.pages.size(), 1);
     EXPECT_TRUE(printedTexts(m_printers).contains(QStringLiteral("1*EKMEK")));
-    ASSERT_EQ(testPrompt().texts().size(), 1);
-    EXPECT_EQ(testPrompt().texts().first().toStdString(),
+    // The sale is paid: told on the till's notice, not in a box the next scan would go into.
+    EXPECT_EQ(testPrompt().texts(), QStringList());
+    const auto* notices = part<SaleNoticeBar>(m_screen.get(), "SaleNoticeBar");
+    ASSERT_EQ(notices->waiting().size(), 1);
+    EXPECT_EQ(notices->waiting().first().toStdString(),
               "\"bantlar.sablon\" şablon dosyası yüklenemedi: şablonda 101 bant var (en çok 100). Yerleşik şablon "
               "kullanılacak.");
     QFile::remove(QStringLiteral("bantlar.sablon"));

@@ -96,6 +96,41 @@ quint64 focusedX11Window()
     return output.toULongLong();
 }
 
+QList<quint64> stackedX11Windows()
+{
+    QList<quint64> stacked;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return stacked;
+    }
+    const char name[] = "_NET_CLIENT_LIST_STACKING";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* list = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+        if (list && list->format == 32) {
+            const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+            for (int i = 0; i < xcb_get_property_value_length(list) / 4; ++i)
+                stacked.append(windows[i]);
+        }
+        std::free(list);
+    }
+    std::free(atom);
+    xcb_disconnect(connection);
+    return stacked;
+}
+
+bool stackedAbove(quint64 window, quint64 below)
+{
+    const QList<quint64> stacked = stackedX11Windows();
+    const qsizetype at = stacked.indexOf(window);
+    const qsizetype under = stacked.indexOf(below);
+    return at >= 0 && under >= 0 && at > under;
+}
+
 KeyReleases::KeyReleases()
 {
     QCoreApplication::instance()->installNativeEventFilter(this);

@@ -3,6 +3,7 @@
 #include "WindowManagerClose.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QList>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -85,6 +86,12 @@ quint64 focusedX11Window();
 // goes: Qt hears of the focus before the window manager says so, and on a busy machine the gap is long. False after a
 // hang.
 bool waitUntilActiveOnX11(quint64 window);
+
+// The windows the window manager manages on this program's display, bottom first, as it stacks them
+// (_NET_CLIENT_LIST_STACKING on the root window): what lies over what on the screen. Empty off X11.
+QList<quint64> stackedX11Windows();
+// Whether window lies above below in that order (both managed and shown).
+bool stackedAbove(quint64 window, quint64 below);
 
 // Counts the keys let go that reach the program from the X server, before Qt makes events of them.
 class KeyReleases final : public QAbstractNativeEventFilter
