@@ -48,26 +48,6 @@ QVariant scalar(const QString& dbPath, const QString& sql)
     return value;
 }
 
-// The first visible window whose name matches pattern; 0 when none.
-quint64 visibleWindow(const QString& pattern)
-{
-    const QString found =
-        xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
-    return found.isEmpty() ? 0 : found.split(u'\n').first().toULongLong();
-}
-
-quint64 waitForWindow(const QString& pattern)
-{
-    quint64 window = 0;
-    waitFor([&] { return (window = visibleWindow(pattern)) != 0; }, Deadline);
-    return window;
-}
-
-QString windowName(quint64 window)
-{
-    return xdotoolOutput({QStringLiteral("getwindowname"), QString::number(window)});
-}
-
 // Whether the program runs on with its window shown. A search of the window tree fails now and then while a
 // window it walks goes (the box just answered), so a window not found is looked for again.
 bool stillShown(QProcess& program, quint64 window)
@@ -80,19 +60,6 @@ bool stillShown(QProcess& program, quint64 window)
             .contains(QString::number(window));
     };
     return waitFor([&] { return (ended = program.waitForFinished(0)) || listed(); }, Deadline) && !ended;
-}
-
-// The box that has the keyboard once it comes: a window other than those given, named name.
-quint64 boxWithTheKeyboard(const QString& name, const QList<quint64>& notThese)
-{
-    quint64 box = 0;
-    waitFor(
-        [&] {
-            box = focusedX11Window();
-            return box != 0 && !notThese.contains(box) && windowName(box) == name;
-        },
-        Deadline);
-    return box;
 }
 
 void press(const char* key)
@@ -220,8 +187,8 @@ void expectEnded(QProcess& program)
 // The till (sale screen) and the main window under it, once both show; false when they do not.
 bool tillAndMainWindow(quint64* till, quint64* main)
 {
-    *till = waitForWindow(QStringLiteral("POS"));
-    *main = waitForWindow(QStringLiteral("^KARVEN$"));
+    *till = waitForX11Window(QStringLiteral("POS"), Deadline);
+    *main = waitForX11Window(QStringLiteral("^KARVEN$"), Deadline);
     return *till != 0 && *main != 0;
 }
 
@@ -229,9 +196,9 @@ bool tillAndMainWindow(quint64* till, quint64* main)
 void closeTheTill(quint64 till, quint64 main)
 {
     clickIn(till, saleScreenLayout(screenSize()).Button3);
-    ASSERT_NE(boxWithTheKeyboard(QStringLiteral("KARVEN"), {till, main}), 0u) << "no question on the till";
+    ASSERT_NE(boxWithTheKeyboard(QStringLiteral("KARVEN"), {till, main}, Deadline), 0u) << "no question on the till";
     press("Return");
-    ASSERT_TRUE(waitFor([] { return visibleWindow(QStringLiteral("POS")) == 0; }, Deadline));
+    ASSERT_TRUE(waitFor([] { return visibleX11Windows(QStringLiteral("POS")).isEmpty(); }, Deadline));
 }
 
 } // namespace
@@ -255,13 +222,14 @@ TEST(ProgramEnd, DISABLED_TheExitTileEndsTheProgramWithWhatItStarted)
 
     const QRect exitTile = mainWindowLayout(screenSize()).tile(15).rect;
     clickIn(main, exitTile);
-    ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main}), 0u) << "ÇIKIŞ asked nothing";
+    ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main}, Deadline), 0u) << "ÇIKIŞ asked nothing";
     press("Escape"); // "Hayır"
-    ASSERT_TRUE(waitFor([] { return visibleWindow(QStringLiteral("ÇIKIŞ")) == 0; }, Deadline));
+    ASSERT_TRUE(waitFor([] { return visibleX11Windows(QStringLiteral("ÇIKIŞ")).isEmpty(); }, Deadline));
     EXPECT_TRUE(stillShown(program, main)) << "\"Hayır\" ended the program";
 
     clickIn(main, exitTile);
-    ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main}), 0u) << "the program did not answer";
+    ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main}, Deadline), 0u)
+        << "the program did not answer";
     press("Return"); // "Evet"
     expectEnded(program);
     for (const int decoder : std::as_const(decoders))
@@ -269,8 +237,8 @@ TEST(ProgramEnd, DISABLED_TheExitTileEndsTheProgramWithWhatItStarted)
 
     // The shop is free: the next start shows the till.
     QProcess& next = shop.start();
-    EXPECT_TRUE(
-        waitFor([&] { return visibleWindow(QStringLiteral("POS")) != 0 || next.waitForFinished(0); }, Deadline));
+    EXPECT_TRUE(waitFor([&] { return !visibleX11Windows(QStringLiteral("POS")).isEmpty() || next.waitForFinished(0); },
+                        Deadline));
     EXPECT_EQ(next.state(), QProcess::Running) << next.readAllStandardError().toStdString();
 }
 
@@ -291,18 +259,19 @@ TEST(ProgramEnd, DISABLED_TheWindowManagersCloseOfTheMainWindowAsksOnceAndEvetEn
             // The main window lies under the till; closed through the window manager, pressed again while its
             // question shows: "Hayır" answers them all.
             ASSERT_TRUE(askWindowManagerToClose(main));
-            ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main, till}), 0u);
+            ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main, till}, Deadline), 0u);
             ASSERT_TRUE(askWindowManagerToClose(main));
             ASSERT_TRUE(askWindowManagerToClose(main));
             // Both closes gone to the program before the key: openbox, slow on a busy machine, would otherwise send
             // them after "Hayır", and they would ask anew, as closes given then do.
             ASSERT_TRUE(windowManagerCaughtUp());
             press("Escape"); // "Hayır"
-            ASSERT_TRUE(waitFor([] { return visibleWindow(QStringLiteral("ÇIKIŞ")) == 0; }, Deadline));
+            ASSERT_TRUE(waitFor([] { return visibleX11Windows(QStringLiteral("ÇIKIŞ")).isEmpty(); }, Deadline));
             EXPECT_TRUE(stillShown(program, main)) << "\"Hayır\" ended the program";
             ASSERT_TRUE(askWindowManagerToClose(main));
         }
-        ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main, till}), 0u) << "the close asked nothing";
+        ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main, till}, Deadline), 0u)
+            << "the close asked nothing";
         press("Return"); // "Evet"
         expectEnded(program);
     }
@@ -312,7 +281,7 @@ TEST(ProgramEnd, DISABLED_ASignedInCashiersKapatAndTheSignInsCloseEndTheProgram)
 {
     Shop shop(Shop::Accounts);
     QProcess& program = shop.start();
-    const auto focusedName = [] { return windowName(focusedX11Window()); };
+    const auto focusedName = [] { return x11WindowName(focusedX11Window()); };
     ASSERT_TRUE(waitFor([&] { return focusedName().contains(QStringLiteral("ifre Giri")); }, Deadline))
         << "no sign-in: " << program.readAllStandardError().toStdString();
     // "Kasiyer 1" from the type list (choosing a type moves on to the password box), its password, Enter.
@@ -338,10 +307,10 @@ TEST(ProgramEnd, DISABLED_ASignedInCashiersKapatAndTheSignInsCloseEndTheProgram)
     };
     ASSERT_TRUE(waitFor([&] { return cartLines() == 1; }, Deadline));
 
-    const quint64 main = visibleWindow(QStringLiteral("^KARVEN$"));
+    const quint64 main = visibleX11Windows(QStringLiteral("^KARVEN$")).value(0);
     clickIn(till, saleScreenLayout(screenSize()).Button3);
     // "Programı Kapatmak İstediğinizden Emin misiniz ?"
-    ASSERT_NE(boxWithTheKeyboard(QStringLiteral("KARVEN"), {till, main}), 0u);
+    ASSERT_NE(boxWithTheKeyboard(QStringLiteral("KARVEN"), {till, main}, Deadline), 0u);
     press("Return"); // "Evet"
     expectEnded(program);
     EXPECT_EQ(scalar(shop.dbPath(), QStringLiteral("SELECT Alan1 FROM Ureticiler WHERE UreticiNo = 1")).toInt(), 0)

@@ -34,87 +34,11 @@ const QString kBarcode = QStringLiteral("8690000000001");
 constexpr int Deadline = 30000; // only against hanging
 constexpr QSize SmallestScreen{1024, 768};
 
-QString windowName(quint64 window)
-{
-    return xdotoolOutput({QStringLiteral("getwindowname"), QString::number(window)});
-}
-
-// The visible windows whose names match pattern.
-QList<quint64> visibleWindows(const QString& pattern)
-{
-    QList<quint64> windows;
-    const QString found =
-        xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
-    for (const QString& id : found.split(u'\n', Qt::SkipEmptyParts))
-        windows.append(id.toULongLong());
-    return windows;
-}
-
-quint64 waitForWindow(const QString& pattern)
-{
-    QList<quint64> windows;
-    waitFor([&] { return !(windows = visibleWindows(pattern)).isEmpty(); }, Deadline);
-    return windows.value(0);
-}
-
-// The box that has the keyboard once it comes: a window other than those given, named name.
-quint64 boxWithTheKeyboard(const QString& name, const QList<quint64>& notThese)
-{
-    quint64 box = 0;
-    waitFor(
-        [&] {
-            box = focusedX11Window();
-            return box != 0 && !notThese.contains(box) && windowName(box) == name;
-        },
-        Deadline);
-    return box;
-}
-
-// The program's windows as the window manager stacks them, bottom to top (_NET_CLIENT_LIST_STACKING).
-QList<quint64> stackingOrder()
-{
-    QList<quint64> order;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const auto disconnect = std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)>(connection, xcb_disconnect);
-    if (xcb_connection_has_error(connection))
-        return order;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const QByteArray name("_NET_CLIENT_LIST_STACKING");
-    const std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()),
-                              nullptr),
-        std::free);
-    if (!atom)
-        return order;
-    const std::unique_ptr<xcb_get_property_reply_t, void (*)(void*)> property(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 4096),
-                               nullptr),
-        std::free);
-    if (!property)
-        return order;
-    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
-    const int count = xcb_get_property_value_length(property.get()) / int(sizeof(xcb_window_t));
-    for (int i = 0; i < count; ++i)
-        order.append(windows[i]);
-    return order;
-}
-
 // Whether the window manager stacks box above window, once it has put the box in its list.
-bool stackedAbove(quint64 box, quint64 window)
+bool stackedAboveOnceListed(quint64 box, quint64 window)
 {
-    QList<quint64> order;
-    waitFor([&] { return (order = stackingOrder()).contains(box); }, Deadline);
-    return order.contains(window) && order.indexOf(box) > order.indexOf(window);
-}
-
-// A picture of the whole screen for whoever looks at what the test saw: saved under the folder that
-// KARVEN_TEST_SCREENSHOTS names, when it names one.
-void keepScreenshot(const QString& name)
-{
-    const QString folder = qEnvironmentVariable("KARVEN_TEST_SCREENSHOTS");
-    if (folder.isEmpty() || !QGuiApplication::primaryScreen())
-        return;
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    waitFor([&] { return stackedX11Windows().contains(box); }, Deadline);
+    return stackedAbove(box, window);
 }
 
 void press(const char* key)
@@ -216,7 +140,7 @@ public:
     {
         QProcess& program = m_processes.start(QStringLiteral(KARVEN_BIN_DIR "/karven"), {}, m_env, m_folder.path());
         EXPECT_TRUE(program.waitForStarted(Deadline));
-        const auto focusedName = [] { return windowName(focusedX11Window()); };
+        const auto focusedName = [] { return x11WindowName(focusedX11Window()); };
         EXPECT_TRUE(waitFor([&] { return focusedName().contains(QStringLiteral("ifre Giri")); }, Deadline))
             << "no sign-in: " << program.readAllStandardError().toStdString();
         const bool cashier = account == Account::Cashier;
@@ -233,7 +157,7 @@ public:
         EXPECT_TRUE(waitFor([&] { return focusedName().contains(QStringLiteral("POS")); }, Deadline))
             << "the till did not get the keyboard: " << program.readAllStandardError().toStdString();
         *till = focusedX11Window();
-        *main = waitForWindow(QStringLiteral("^KARVEN$"));
+        *main = waitForX11Window(QStringLiteral("^KARVEN$"), Deadline);
         return program;
     }
 
@@ -298,9 +222,9 @@ const char* nameOf(Close how)
 quint64 tillsQuestion(quint64 till, quint64 main, Close how)
 {
     closeThroughTheWindowManager(till, how);
-    const quint64 box = boxWithTheKeyboard(QStringLiteral("KARVEN"), {till, main});
+    const quint64 box = boxWithTheKeyboard(QStringLiteral("KARVEN"), {till, main}, Deadline);
     EXPECT_NE(box, 0u) << nameOf(how) << " of the till asked nothing";
-    EXPECT_TRUE(box == 0 || stackedAbove(box, till)) << "the question is under the till";
+    EXPECT_TRUE(box == 0 || stackedAboveOnceListed(box, till)) << "the question is under the till";
     return box;
 }
 
@@ -308,9 +232,9 @@ quint64 tillsQuestion(quint64 till, quint64 main, Close how)
 void answerHayir(quint64 box, quint64 window)
 {
     press("Escape");
-    ASSERT_TRUE(waitFor([&] { return !visibleWindows(QStringLiteral(".")).contains(box); }, Deadline));
+    ASSERT_TRUE(waitFor([&] { return !visibleX11Windows(QStringLiteral(".")).contains(box); }, Deadline));
     ASSERT_TRUE(window == 0 || waitFor([&] { return focusedX11Window() == window; }, Deadline))
-        << "the keyboard did not come back to " << windowName(window).toStdString();
+        << "the keyboard did not come back to " << x11WindowName(window).toStdString();
 }
 
 } // namespace
@@ -329,9 +253,9 @@ TEST(TillClose, DISABLED_TheAdministratorsCloseOfTheTillIsKapat)
         SCOPED_TRACE(nameOf(how));
         const quint64 box = tillsQuestion(till, main, how);
         ASSERT_NE(box, 0u);
-        keepScreenshot(QStringLiteral("yonetici-kapat-sorusu"));
+        keepScreenPicture(QStringLiteral("yonetici-kapat-sorusu"));
         ASSERT_NO_FATAL_FAILURE(answerHayir(box, till));
-        EXPECT_EQ(visibleWindows(QStringLiteral("POS")), QList<quint64>{till}) << "\"Hayır\" closed the till";
+        EXPECT_EQ(visibleX11Windows(QStringLiteral("POS")), QList<quint64>{till}) << "\"Hayır\" closed the till";
         EXPECT_EQ(shop.cartLines(), lines) << "\"Hayır\" emptied the cart";
         EXPECT_TRUE(shop.scanLands(++lines)) << "the scan after \"Hayır\" did not land in the cart";
     }
@@ -340,11 +264,11 @@ TEST(TillClose, DISABLED_TheAdministratorsCloseOfTheTillIsKapat)
     // till again for the next sale.
     ASSERT_NE(tillsQuestion(till, main, Close::AltF4), 0u);
     press("Return");
-    ASSERT_TRUE(waitFor([] { return visibleWindows(QStringLiteral("POS")).isEmpty(); }, Deadline));
+    ASSERT_TRUE(waitFor([] { return visibleX11Windows(QStringLiteral("POS")).isEmpty(); }, Deadline));
     EXPECT_EQ(shop.cartLines(), 0);
     EXPECT_FALSE(program.waitForFinished(0)) << "the administrator's \"Evet\" ended the program";
     clickIn(main, mainWindowLayout(screenSize()).tile(2).rect);
-    ASSERT_TRUE(waitFor([] { return windowName(focusedX11Window()).contains(QStringLiteral("POS")); }, Deadline))
+    ASSERT_TRUE(waitFor([] { return x11WindowName(focusedX11Window()).contains(QStringLiteral("POS")); }, Deadline))
         << "the main window's sale tile did not open the till";
     EXPECT_TRUE(shop.scanLands(1));
 }
@@ -360,7 +284,7 @@ TEST(TillClose, DISABLED_ACashiersTillClosesOnlyByKapatsQuestionAndTheMainWindow
 
     const quint64 box = tillsQuestion(till, main, Close::AltF4);
     ASSERT_NE(box, 0u);
-    keepScreenshot(QStringLiteral("kasiyer-kapat-sorusu"));
+    keepScreenPicture(QStringLiteral("kasiyer-kapat-sorusu"));
     ASSERT_NO_FATAL_FAILURE(answerHayir(box, till));
     EXPECT_EQ(shop.cartLines(), 1) << "\"Hayır\" emptied the cart";
     EXPECT_TRUE(shop.cashierSignedIn());
@@ -370,13 +294,13 @@ TEST(TillClose, DISABLED_ACashiersTillClosesOnlyByKapatsQuestionAndTheMainWindow
     // opens nothing. The close of the main window that follows is handled after the touch: once its question shows,
     // the touch's window would be there.
     ASSERT_TRUE(xdotoolDid({QStringLiteral("windowminimize"), QString::number(till)}));
-    ASSERT_TRUE(waitFor([&] { return !visibleWindows(QStringLiteral("POS")).contains(till); }, Deadline));
+    ASSERT_TRUE(waitFor([&] { return !visibleX11Windows(QStringLiteral("POS")).contains(till); }, Deadline));
     clickIn(main, mainWindowLayout(screenSize()).tile(11).rect);
     ASSERT_TRUE(askWindowManagerToClose(main));
-    const quint64 exitQuestion = boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {till, main});
+    const quint64 exitQuestion = boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {till, main}, Deadline);
     ASSERT_NE(exitQuestion, 0u) << "the main window's close asked nothing";
-    keepScreenshot(QStringLiteral("kasiyer-ana-pencere-kapali"));
-    EXPECT_TRUE(visibleWindows(QStringLiteral("ifre")).isEmpty()) << "the cashier opened a back-office window";
+    keepScreenPicture(QStringLiteral("kasiyer-ana-pencere-kapali"));
+    EXPECT_TRUE(visibleX11Windows(QStringLiteral("ifre")).isEmpty()) << "the cashier opened a back-office window";
     ASSERT_NO_FATAL_FAILURE(answerHayir(exitQuestion, 0));
     ASSERT_TRUE(xdotoolDid({QStringLiteral("windowactivate"), QString::number(till)}));
     ASSERT_TRUE(waitFor([&] { return focusedX11Window() == till; }, Deadline));
@@ -405,16 +329,16 @@ TEST(TillClose, DISABLED_TheMainWindowsCloseAsksAboveTheTillAndEvetKeepsTheCart)
         const quint64 main = run.main;
 
         ASSERT_TRUE(askWindowManagerToClose(main));
-        const quint64 box = boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {till, main});
+        const quint64 box = boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {till, main}, Deadline);
         ASSERT_NE(box, 0u) << "the main window's close asked nothing";
-        EXPECT_TRUE(stackedAbove(box, till)) << "the question is under the till";
-        keepScreenshot(cashier ? QStringLiteral("kasiyer-cikis-sorusu") : QStringLiteral("yonetici-cikis-sorusu"));
+        EXPECT_TRUE(stackedAboveOnceListed(box, till)) << "the question is under the till";
+        keepScreenPicture(cashier ? QStringLiteral("kasiyer-cikis-sorusu") : QStringLiteral("yonetici-cikis-sorusu"));
         ASSERT_NO_FATAL_FAILURE(answerHayir(box, till));
         EXPECT_FALSE(program.waitForFinished(0)) << "\"Hayır\" ended the program";
         EXPECT_TRUE(shop.scanLands(2)) << "the scan after \"Hayır\" did not land in the cart";
 
         ASSERT_TRUE(askWindowManagerToClose(main));
-        ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {till, main}), 0u);
+        ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {till, main}, Deadline), 0u);
         press("Return");
         expectEnded(program);
         EXPECT_EQ(shop.cartLines(), 2) << "the end emptied the cart";

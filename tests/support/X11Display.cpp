@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -129,6 +132,48 @@ bool stackedAbove(quint64 window, quint64 below)
     const qsizetype at = stacked.indexOf(window);
     const qsizetype under = stacked.indexOf(below);
     return at >= 0 && under >= 0 && at > under;
+}
+
+QString x11WindowName(quint64 window)
+{
+    return xdotoolOutput({QStringLiteral("getwindowname"), QString::number(window)});
+}
+
+QList<quint64> visibleX11Windows(const QString& pattern)
+{
+    QList<quint64> windows;
+    const QString found =
+        xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+    for (const QString& id : found.split(u'\n', Qt::SkipEmptyParts))
+        windows.append(id.toULongLong());
+    return windows;
+}
+
+quint64 waitForX11Window(const QString& pattern, int milliseconds)
+{
+    QList<quint64> windows;
+    waitFor([&] { return !(windows = visibleX11Windows(pattern)).isEmpty(); }, milliseconds);
+    return windows.value(0);
+}
+
+quint64 boxWithTheKeyboard(const QString& name, const QList<quint64>& notThese, int milliseconds)
+{
+    quint64 box = 0;
+    const bool came = waitFor(
+        [&] {
+            box = focusedX11Window();
+            return box != 0 && !notThese.contains(box) && x11WindowName(box) == name;
+        },
+        milliseconds);
+    return came ? box : 0;
+}
+
+void keepScreenPicture(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KARVEN_TEST_PICTURES");
+    if (folder.isEmpty() || !QGuiApplication::primaryScreen())
+        return;
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 KeyReleases::KeyReleases()

@@ -93,6 +93,19 @@ QList<quint64> stackedX11Windows();
 // Whether window lies above below in that order (both managed and shown).
 bool stackedAbove(quint64 window, quint64 below);
 
+// The name the window system shows for window (its title).
+QString x11WindowName(quint64 window);
+// The visible windows whose names match pattern (a regular expression), as the window system lists them.
+QList<quint64> visibleX11Windows(const QString& pattern);
+// The first visible window whose name matches pattern once one shows; 0 when none showed within milliseconds.
+quint64 waitForX11Window(const QString& pattern, int milliseconds);
+// The box that has the keyboard once it comes: a window other than those given, named name; 0 when none came within
+// milliseconds.
+quint64 boxWithTheKeyboard(const QString& name, const QList<quint64>& notThese, int milliseconds);
+// A picture of the whole screen for whoever looks at what a test saw: saved as name.png in the folder that
+// KARVEN_TEST_PICTURES names, when it names one.
+void keepScreenPicture(const QString& name);
+
 // Counts the keys let go that reach the program from the X server, before Qt makes events of them.
 class KeyReleases final : public QAbstractNativeEventFilter
 {
