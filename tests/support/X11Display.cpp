@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace karven::test {
@@ -165,7 +167,14 @@ quint64 boxWithTheKeyboard(const QString& name, const QList<quint64>& notThese, 
             return box != 0 && !notThese.contains(box) && x11WindowName(box) == name;
         },
         milliseconds);
-    return came ? box : 0;
+    if (came)
+        return box;
+    // What the screen held instead, for whoever reads the failure.
+    const quint64 focused = focusedX11Window();
+    std::fprintf(stderr, "no window named \"%s\" took the keyboard; it is in \"%s\", and %d such window(s) show\n",
+                 qPrintable(name), qPrintable(x11WindowName(focused)),
+                 int(visibleX11Windows(QRegularExpression::escape(name)).size()));
+    return 0;
 }
 
 void keepScreenPicture(const QString& name)
