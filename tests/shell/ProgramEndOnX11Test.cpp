@@ -69,25 +69,7 @@ void press(const char* key)
 
 void clickIn(quint64 window, const QRect& rect)
 {
-    const QStringList geometry =
-        xdotoolOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)})
-            .split(u'\n');
-    QPoint origin;
-    for (const QString& line : geometry) {
-        if (line.startsWith(QLatin1String("X=")))
-            origin.setX(line.mid(2).toInt());
-        else if (line.startsWith(QLatin1String("Y=")))
-            origin.setY(line.mid(2).toInt());
-    }
-    const QPoint at = origin + rect.center();
-    ASSERT_TRUE(xdotoolDid({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                            QStringLiteral("click"), QStringLiteral("1")}));
-}
-
-QSize screenSize()
-{
-    const QStringList size = xdotoolOutput({QStringLiteral("getdisplaygeometry")}).split(u' ');
-    return size.size() == 2 ? QSize(size.at(0).toInt(), size.at(1).toInt()) : QSize();
+    ASSERT_TRUE(clickInX11Window(window, rect));
 }
 
 bool running(qint64 pid, const char* program)
@@ -177,13 +159,6 @@ private:
     Processes m_processes; // ended before the folder goes
 };
 
-void expectEnded(QProcess& program)
-{
-    ASSERT_TRUE(program.waitForFinished(Deadline)) << "the program did not end";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-}
-
 // The till (sale screen) and the main window under it, once both show; false when they do not.
 bool tillAndMainWindow(quint64* till, quint64* main)
 {
@@ -195,7 +170,7 @@ bool tillAndMainWindow(quint64* till, quint64* main)
 // The administrator's "KAPAT" on the till, "Evet": the till goes, the main window shows.
 void closeTheTill(quint64 till, quint64 main)
 {
-    clickIn(till, saleScreenLayout(screenSize()).Button3);
+    clickIn(till, saleScreenLayout(x11ScreenSize()).Button3);
     ASSERT_NE(boxWithTheKeyboard(QStringLiteral("KARVEN"), {till, main}, Deadline), 0u) << "no question on the till";
     press("Return");
     ASSERT_TRUE(waitFor([] { return visibleX11Windows(QStringLiteral("POS")).isEmpty(); }, Deadline));
@@ -220,7 +195,7 @@ TEST(ProgramEnd, DISABLED_TheExitTileEndsTheProgramWithWhatItStarted)
         << "the receipt's picture was not being decoded";
     ASSERT_NO_FATAL_FAILURE(closeTheTill(till, main));
 
-    const QRect exitTile = mainWindowLayout(screenSize()).tile(15).rect;
+    const QRect exitTile = mainWindowLayout(x11ScreenSize()).tile(15).rect;
     clickIn(main, exitTile);
     ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main}, Deadline), 0u) << "ÇIKIŞ asked nothing";
     press("Escape"); // "Hayır"
@@ -231,7 +206,7 @@ TEST(ProgramEnd, DISABLED_TheExitTileEndsTheProgramWithWhatItStarted)
     ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main}, Deadline), 0u)
         << "the program did not answer";
     press("Return"); // "Evet"
-    expectEnded(program);
+    expectProgramEnded(program, Deadline);
     for (const int decoder : std::as_const(decoders))
         EXPECT_FALSE(running(decoder, "karven-picture")) << "the picture decoder outlived the program";
 
@@ -273,7 +248,7 @@ TEST(ProgramEnd, DISABLED_TheWindowManagersCloseOfTheMainWindowAsksOnceAndEvetEn
         ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {main, till}, Deadline), 0u)
             << "the close asked nothing";
         press("Return"); // "Evet"
-        expectEnded(program);
+        expectProgramEnded(program, Deadline);
     }
 }
 
@@ -308,11 +283,11 @@ TEST(ProgramEnd, DISABLED_ASignedInCashiersKapatAndTheSignInsCloseEndTheProgram)
     ASSERT_TRUE(waitFor([&] { return cartLines() == 1; }, Deadline));
 
     const quint64 main = visibleX11Windows(QStringLiteral("^KARVEN$")).value(0);
-    clickIn(till, saleScreenLayout(screenSize()).Button3);
+    clickIn(till, saleScreenLayout(x11ScreenSize()).Button3);
     // "Programı Kapatmak İstediğinizden Emin misiniz ?"
     ASSERT_NE(boxWithTheKeyboard(QStringLiteral("KARVEN"), {till, main}, Deadline), 0u);
     press("Return"); // "Evet"
-    expectEnded(program);
+    expectProgramEnded(program, Deadline);
     EXPECT_EQ(scalar(shop.dbPath(), QStringLiteral("SELECT Alan1 FROM Ureticiler WHERE UreticiNo = 1")).toInt(), 0)
         << "the cashier is still signed in";
     EXPECT_EQ(cartLines(), 0);
@@ -324,7 +299,7 @@ TEST(ProgramEnd, DISABLED_ASignedInCashiersKapatAndTheSignInsCloseEndTheProgram)
                         Deadline));
     ASSERT_EQ(next.state(), QProcess::Running) << next.readAllStandardError().toStdString();
     press("alt+F4");
-    expectEnded(next);
+    expectProgramEnded(next, Deadline);
 }
 
 TEST(ProgramEndOnX11, TheExitTileEndsTheProgramWithWhatItStarted)

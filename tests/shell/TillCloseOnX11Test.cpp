@@ -51,26 +51,9 @@ void typeText(const QString& text)
     ASSERT_TRUE(xdotoolDid({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}));
 }
 
-QSize screenSize()
-{
-    const QStringList size = xdotoolOutput({QStringLiteral("getdisplaygeometry")}).split(u' ');
-    return size.size() == 2 ? QSize(size.at(0).toInt(), size.at(1).toInt()) : QSize();
-}
-
 void clickIn(quint64 window, const QRect& rect)
 {
-    QPoint origin;
-    const QString geometry =
-        xdotoolOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
-    for (const QString& line : geometry.split(u'\n')) {
-        if (line.startsWith(QLatin1String("X=")))
-            origin.setX(line.mid(2).toInt());
-        else if (line.startsWith(QLatin1String("Y=")))
-            origin.setY(line.mid(2).toInt());
-    }
-    const QPoint at = origin + rect.center();
-    ASSERT_TRUE(xdotoolDid({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                            QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(clickInX11Window(window, rect));
 }
 
 // A shop in a folder of its own with one product, an administrator and cashier 1, its settings beside it; the
@@ -193,13 +176,6 @@ private:
     Processes m_processes; // ended before the folder goes
 };
 
-void expectEnded(QProcess& program)
-{
-    ASSERT_TRUE(program.waitForFinished(Deadline)) << "the program did not end";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-}
-
 // The window manager's close of window, by Alt+F4 on it (it has the keyboard) or by a panel's close.
 enum class Close { AltF4, Panel };
 
@@ -267,7 +243,7 @@ TEST(TillClose, DISABLED_TheAdministratorsCloseOfTheTillIsKapat)
     ASSERT_TRUE(waitFor([] { return visibleX11Windows(QStringLiteral("POS")).isEmpty(); }, Deadline));
     EXPECT_EQ(shop.cartLines(), 0);
     EXPECT_FALSE(program.waitForFinished(0)) << "the administrator's \"Evet\" ended the program";
-    clickIn(main, mainWindowLayout(screenSize()).tile(2).rect);
+    clickIn(main, mainWindowLayout(x11ScreenSize()).tile(2).rect);
     ASSERT_TRUE(waitFor([] { return x11WindowName(focusedX11Window()).contains(QStringLiteral("POS")); }, Deadline))
         << "the main window's sale tile did not open the till";
     EXPECT_TRUE(shop.scanLands(1));
@@ -295,7 +271,7 @@ TEST(TillClose, DISABLED_ACashiersTillClosesOnlyByKapatsQuestionAndTheMainWindow
     // the touch's window would be there.
     ASSERT_TRUE(xdotoolDid({QStringLiteral("windowminimize"), QString::number(till)}));
     ASSERT_TRUE(waitFor([&] { return !visibleX11Windows(QStringLiteral("POS")).contains(till); }, Deadline));
-    clickIn(main, mainWindowLayout(screenSize()).tile(11).rect);
+    clickIn(main, mainWindowLayout(x11ScreenSize()).tile(11).rect);
     ASSERT_TRUE(askWindowManagerToClose(main));
     const quint64 exitQuestion = boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {till, main}, Deadline);
     ASSERT_NE(exitQuestion, 0u) << "the main window's close asked nothing";
@@ -309,7 +285,7 @@ TEST(TillClose, DISABLED_ACashiersTillClosesOnlyByKapatsQuestionAndTheMainWindow
     // "Evet" to the till's close is KAPAT's: the cashier signed out, the sale given up, the program ended.
     ASSERT_NE(tillsQuestion(till, main, Close::Panel), 0u);
     press("Return");
-    expectEnded(program);
+    expectProgramEnded(program, Deadline);
     EXPECT_FALSE(shop.cashierSignedIn());
     EXPECT_EQ(shop.cartLines(), 0);
 }
@@ -340,7 +316,7 @@ TEST(TillClose, DISABLED_TheMainWindowsCloseAsksAboveTheTillAndEvetKeepsTheCart)
         ASSERT_TRUE(askWindowManagerToClose(main));
         ASSERT_NE(boxWithTheKeyboard(QStringLiteral("ÇIKIŞ — KARVEN"), {till, main}, Deadline), 0u);
         press("Return");
-        expectEnded(program);
+        expectProgramEnded(program, Deadline);
         EXPECT_EQ(shop.cartLines(), 2) << "the end emptied the cart";
 
         // The next start finds the sale where it was left; the next scan joins it.

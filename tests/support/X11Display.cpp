@@ -177,6 +177,35 @@ quint64 boxWithTheKeyboard(const QString& name, const QList<quint64>& notThese, 
     return 0;
 }
 
+QSize x11ScreenSize()
+{
+    const QStringList size = xdotoolOutput({QStringLiteral("getdisplaygeometry")}).split(u' ');
+    return size.size() == 2 ? QSize(size.at(0).toInt(), size.at(1).toInt()) : QSize();
+}
+
+bool clickInX11Window(quint64 window, const QRect& rect)
+{
+    QPoint origin;
+    const QString geometry =
+        xdotoolOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
+    for (const QString& line : geometry.split(u'\n')) {
+        if (line.startsWith(QLatin1String("X=")))
+            origin.setX(line.mid(2).toInt());
+        else if (line.startsWith(QLatin1String("Y=")))
+            origin.setY(line.mid(2).toInt());
+    }
+    const QPoint at = origin + rect.center();
+    return xdotoolDid({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                       QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void expectProgramEnded(QProcess& program, int milliseconds)
+{
+    ASSERT_TRUE(program.waitForFinished(milliseconds)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+}
+
 void keepScreenPicture(const QString& name)
 {
     const QString folder = qEnvironmentVariable("KARVEN_TEST_PICTURES");

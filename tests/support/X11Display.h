@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -102,6 +103,13 @@ quint64 waitForX11Window(const QString& pattern, int milliseconds);
 // The box that has the keyboard once it comes: a window other than those given, named name; 0 when none came within
 // milliseconds.
 quint64 boxWithTheKeyboard(const QString& name, const QList<quint64>& notThese, int milliseconds);
+// The size of this program's X screen; empty when it cannot be told.
+QSize x11ScreenSize();
+// A touch (the left button pressed and let go) at the middle of rect, in window's own coordinates; whether xdotool
+// made it.
+bool clickInX11Window(quint64 window, const QRect& rect);
+// Waits for a program to end of itself within milliseconds, and expects it to have ended well.
+void expectProgramEnded(QProcess& program, int milliseconds);
 // A picture of the whole screen for whoever looks at what a test saw: saved as name.png in the folder that
 // KARVEN_TEST_PICTURES names, when it names one.
 void keepScreenPicture(const QString& name);
