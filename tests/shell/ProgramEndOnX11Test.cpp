@@ -14,6 +14,7 @@
 #include "support/WindowManagerClose.h"
 #include "support/X11Display.h"
 #include "support/db/ShopSeed.h"
+#include "support/db/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,20 +34,6 @@ namespace {
 
 const QString kBarcode = QStringLiteral("8690000000001");
 constexpr int Deadline = 30000; // only against hanging
-
-QVariant scalar(const QString& dbPath, const QString& sql)
-{
-    const QString connection = QStringLiteral("program-end-check");
-    QVariant value;
-    {
-        const OpenResult opened = Database::open(dbPath, connection);
-        QSqlQuery query(opened.db);
-        if (opened.ok() && query.exec(sql) && query.next())
-            value = query.value(0);
-    }
-    Database::close(connection);
-    return value;
-}
 
 // Whether the program runs on with its window shown. A search of the window tree fails now and then while a
 // window it walks goes (the box just answered), so a window not found is looked for again.
@@ -267,8 +254,8 @@ TEST(ProgramEnd, DISABLED_ASignedInCashiersKapatAndTheSignInsCloseEndTheProgram)
     press("Return");
     ASSERT_TRUE(waitFor(
         [&] {
-            return scalar(shop.dbPath(), QStringLiteral("SELECT Alan1 FROM Ureticiler WHERE UreticiNo = 1")).toInt() ==
-                   1;
+            return scalarInFile(shop.dbPath(), QStringLiteral("SELECT Alan1 FROM Ureticiler WHERE UreticiNo = 1"))
+                       .toInt() == 1;
         },
         Deadline))
         << "cashier 1 was not signed in";
@@ -278,7 +265,7 @@ TEST(ProgramEnd, DISABLED_ASignedInCashiersKapatAndTheSignInsCloseEndTheProgram)
     ASSERT_TRUE(xdotoolDid({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), kBarcode}));
     press("Return");
     const auto cartLines = [&] {
-        return scalar(shop.dbPath(), QStringLiteral("SELECT count(*) FROM GeciciSatilanUrunler")).toInt();
+        return scalarInFile(shop.dbPath(), QStringLiteral("SELECT count(*) FROM GeciciSatilanUrunler")).toInt();
     };
     ASSERT_TRUE(waitFor([&] { return cartLines() == 1; }, Deadline));
 
@@ -288,7 +275,8 @@ TEST(ProgramEnd, DISABLED_ASignedInCashiersKapatAndTheSignInsCloseEndTheProgram)
     ASSERT_NE(boxWithTheKeyboard(QStringLiteral("KARVEN"), {till, main}, Deadline), 0u);
     press("Return"); // "Evet"
     expectProgramEnded(program, Deadline);
-    EXPECT_EQ(scalar(shop.dbPath(), QStringLiteral("SELECT Alan1 FROM Ureticiler WHERE UreticiNo = 1")).toInt(), 0)
+    EXPECT_EQ(scalarInFile(shop.dbPath(), QStringLiteral("SELECT Alan1 FROM Ureticiler WHERE UreticiNo = 1")).toInt(),
+              0)
         << "the cashier is still signed in";
     EXPECT_EQ(cartLines(), 0);
 

@@ -10,6 +10,7 @@
 #include "support/WindowManagerClose.h"
 #include "support/X11Display.h"
 #include "support/db/ShopSeed.h"
+#include "support/db/TestDatabase.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -96,19 +97,7 @@ public:
         SettingsStore::setConfigDirectory(testSettings);
     }
 
-    QVariant scalar(const QString& sql) const
-    {
-        const QString connection = QStringLiteral("till-close-check");
-        QVariant value;
-        {
-            const OpenResult opened = Database::open(m_db, connection);
-            QSqlQuery query(opened.db);
-            if (opened.ok() && query.exec(sql) && query.next())
-                value = query.value(0);
-        }
-        Database::close(connection);
-        return value;
-    }
+    QVariant scalar(const QString& sql) const { return scalarInFile(m_db, sql); }
 
     int cartLines() const { return scalar(QStringLiteral("SELECT count(*) FROM GeciciSatilanUrunler")).toInt(); }
     bool cashierSignedIn() const

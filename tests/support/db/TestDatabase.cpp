@@ -42,4 +42,18 @@ QVariant TestDatabase::scalar(const QString& sql) const
     return q.value(0);
 }
 
+QVariant scalarInFile(const QString& path, const QString& sql)
+{
+    const QString connection = QStringLiteral("test-file-check");
+    QVariant value;
+    {
+        const OpenResult opened = Database::open(path, connection);
+        QSqlQuery query(opened.db);
+        if (opened.ok() && query.exec(sql) && query.next())
+            value = query.value(0);
+    }
+    Database::close(connection);
+    return value;
+}
+
 } // namespace karven::test

@@ -34,4 +34,8 @@ private:
     QString m_error;
 };
 
+// The first column of the first row of a query on the shop database in the file path, read on a connection of its
+// own that is closed again: for a test that checks what a running program wrote. Empty when it cannot be read.
+QVariant scalarInFile(const QString& path, const QString& sql);
+
 } // namespace karven::test
